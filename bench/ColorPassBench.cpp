@@ -86,7 +86,7 @@ struct ColorPassBench {
 private:
     void Renew() {
         core = pattern.Core();
-        core->SetCurrentRow(0);
+        core->State().SetCurrentRow(0);
         core->SetRowWeaveMode();
         // The yarn stands where odd pages start; every pass takes it across.
         core->YarnSides()[0] = 1;

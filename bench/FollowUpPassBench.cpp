@@ -97,7 +97,7 @@ void PlaceSubPlansAndScan(benchmark::State& state, Start start) {
     FollowUpBench bench(state);
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
-        const compile::ColorActionTable& actions = bench.core->ColorActions();
+        const compile::ColorActionTable& actions = bench.core->State().m_ColorActions;
         bench.core->GenerateFollowUpActions(bench.colours, bench.by14, 1, nullptr);
         bench.core->GenerateFollowUpActions(bench.colours, bench.by13, 1, nullptr);
         std::size_t found = 0;

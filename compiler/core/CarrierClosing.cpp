@@ -104,7 +104,7 @@ void ClosingStages::HandleYarnsLeftOut() {
     if (m_core.m_nCarriersStillIn == 0 || !m_core.m_bSystemFlagsUsed) {
         return;
     }
-    switch ((*m_core.m_pParameter)[OptionAutoYarnOut]) {
+    switch ((*m_state.m_pParameter)[OptionAutoYarnOut]) {
         case 1:
             TakeOutAtLastPages();
             MarkLastCarrierOut();
@@ -140,7 +140,7 @@ void ClosingStages::TakeOutAtLastPages() {
 
 void ClosingStages::TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers) const {
     std::uint32_t out = 0;
-    for (int system = 1; system <= m_core.SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         out |= page.GetYarnMask(system) & carriers;
     }
     if (out == 0) {
@@ -177,11 +177,11 @@ void ClosingStages::MarkLastCarrierOut() {
 
 void ClosingStages::AddClosingPages() {
     const std::optional<std::size_t> found = FindLastKnittingPage();
-    if (!found || m_core.SystemCount() < 1) {
+    if (!found || m_state.SystemCount() < 1) {
         return;
     }
     std::size_t position = *found;
-    if (m_core.m_pMachineInfo->cntMachineValue8 == 0 || !m_core.m_bNoCarrierOutYet) {
+    if (m_state.m_pMachineInfo->cntMachineValue8 == 0 || !m_core.m_bNoCarrierOutYet) {
         TakeOutOnPage(m_core.m_Pages[position], m_core.m_nCarriersStillIn);
         if (position > 0) {
             TakeOutOnPage(m_core.m_Pages[position - 1], m_core.m_nCarriersStillIn);
@@ -197,8 +197,8 @@ void ClosingStages::AddClosingPages() {
     const std::uint16_t firstDirection = position % 2 == 0 ? kRightwards : kLeftwards;
     const auto pairsFor = [this](std::uint16_t direction) {
         return (CountCarriersByDirection(m_core.m_nCarriersStillIn, direction) +
-                m_core.SystemCount() - 1) /
-               m_core.SystemCount();
+                m_state.SystemCount() - 1) /
+               m_state.SystemCount();
     };
     const int firstPairs = pairsFor(firstDirection);
     const int secondPairs = pairsFor(Opposite(firstDirection));
@@ -245,16 +245,16 @@ void ClosingStages::AddClosingPages() {
 void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
                                         std::uint16_t direction, std::size_t& position,
                                         std::size_t& lineIndex) {
-    const std::size_t needles = std::size_t{m_core.m_nPlanBytes} * 2;
+    const std::size_t needles = std::size_t{m_state.m_nPlanBytes} * 2;
     for (int pair = 0; pair < pairs && remaining != 0; ++pair) {
         m_core.ResetCarrierRecords();
         const tagCntDataPage followed = m_core.m_Pages[position];
         tagCntDataPage page;
         m_core.InitPage(page);
         int system = 0;
-        for (std::size_t step = 0; step < needles && system < m_core.SystemCount(); ++step) {
+        for (std::size_t step = 0; step < needles && system < m_state.SystemCount(); ++step) {
             const std::size_t needle = direction == kLeftwards ? step : needles - 1 - step;
-            for (int carrier = 1; carrier <= CntCarriers && system < m_core.SystemCount();
+            for (int carrier = 1; carrier <= CntCarriers && system < m_state.SystemCount();
                  ++carrier) {
                 tagCarrierPair& record =
                     m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
@@ -263,7 +263,7 @@ void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
                     continue;
                 }
                 ++system;
-                std::vector<std::uint8_t> line(m_core.m_nPlanBytes, 0);
+                std::vector<std::uint8_t> line(m_state.m_nPlanBytes, 0);
                 SetNeedleCode(line, needle, kCarrierPassCode);
                 page.SetYarnMask(system, CarrierBit(carrier));
                 page.SetActionKind(system, true, 1);
@@ -286,7 +286,7 @@ void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
         page.SetFlagBit(kOddPageFlag, direction == kLeftwards);
         page.SetFlagBit(kYarnMoveFlag, true);
         page.SetFlagBit(kInsertedPageFlag, true);
-        page.ApplyDefaults(m_core.SystemCount());
+        page.ApplyDefaults(m_state.SystemCount());
         page.Carriers() = m_core.m_carrierRecords;
         InsertPageAfter(position, page);
 
@@ -309,7 +309,7 @@ void ClosingStages::InsertEmptyPage(std::size_t& position) {
     page.SetFlagBit(kOddPageFlag, position % 2 != 0);
     page.SetFlagBit(kEmptyPageFlag, true);
     page.SetFlagBit(kInsertedPageFlag, true);
-    page.ApplyDefaults(m_core.SystemCount());
+    page.ApplyDefaults(m_state.SystemCount());
     page.Carriers() = m_core.m_carrierRecords;
     InsertPageAfter(position, page);
 }
@@ -341,7 +341,7 @@ int ClosingStages::CountCarriersByDirection(std::uint32_t carriers, std::uint16_
 }
 
 bool ClosingStages::IsYarnlessPage(const tagCntDataPage& page) const {
-    for (int system = 1; system <= m_core.SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (!m_core.IsWorkingSystem(page, system)) {
             continue;
         }
@@ -369,8 +369,8 @@ std::optional<std::size_t> ClosingStages::FindLastKnittingPage() const {
 // --- Carrier positions ------------------------------------------------------------
 
 void ClosingStages::MatchYarnCarrierPositions() {
-    if (m_core.m_pMachineInfo->glovesMachine != 0 ||
-        (m_core.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed)) {
+    if (m_state.m_pMachineInfo->glovesMachine != 0 ||
+        (m_state.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed)) {
         return;
     }
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
@@ -405,7 +405,7 @@ std::optional<ClosingStages::CarrierPlace> ClosingStages::FindFirstCarrierPlace(
         if (IsSubProgramPage(page)) {
             continue;
         }
-        for (int system = 1; system <= m_core.SystemCount(); ++system) {
+        for (int system = 1; system <= m_state.SystemCount(); ++system) {
             if ((page.GetYarnMask(system) & CarrierBit(carrier)) != 0) {
                 return CarrierPlace{index, system};
             }
@@ -417,7 +417,7 @@ std::optional<ClosingStages::CarrierPlace> ClosingStages::FindFirstCarrierPlace(
 std::optional<ClosingStages::CarrierPlace> ClosingStages::FindLastCarrierPlace(int carrier) const {
     for (std::size_t index = m_core.m_Pages.size(); index >= 1; --index) {
         const tagCntDataPage& page = m_core.m_Pages[index - 1];
-        for (int system = 1; system <= m_core.SystemCount(); ++system) {
+        for (int system = 1; system <= m_state.SystemCount(); ++system) {
             if ((page.GetYarnMask(system) & CarrierBit(carrier)) != 0) {
                 return CarrierPlace{index - 1, system};
             }

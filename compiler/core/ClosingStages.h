@@ -5,6 +5,7 @@
 
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
+#include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/parts/PartBuffers.h"
 #include "platform/support/Export.h"
@@ -26,7 +27,7 @@ class CCompileCore;
 class VEK_EXPORT ClosingStages {
 public:
     // `core` holds the page list, the PAT lines, the carriers and the bound records.
-    explicit ClosingStages(CCompileCore& core) : m_core(core) {}
+    ClosingStages(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -230,6 +231,7 @@ private:
     void AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries);
 
     CCompileCore& m_core;
+    CoreState& m_state;
     mutable std::vector<PageLeads> m_pageLeads;
     mutable std::uint64_t m_nLeadScans = 0;
     bool m_bTrailingPagesMarked = false;

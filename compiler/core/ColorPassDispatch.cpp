@@ -75,12 +75,12 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
                                             std::span<std::uint8_t> outBackPlan) {
     const std::size_t steps = row.stepColors.size();
     if (steps < kMinSteps || steps > kMaxColorPassSteps || step >= steps) {
-        throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
     }
     RunCatchingFaults([&] {
-        std::vector<std::uint8_t> frontPlan(m_nPlanBytes, 0);
-        std::vector<std::uint8_t> backPlan(m_nPlanBytes, 0);
-        const std::vector<std::uint8_t> colours = WorkingColours(row, m_nWidth);
+        std::vector<std::uint8_t> frontPlan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> backPlan(m_state.m_nPlanBytes, 0);
+        const std::vector<std::uint8_t> colours = WorkingColours(row, m_state.m_nWidth);
         const tagColorPassStep passStep{
             .row = row,
             .colours = colours,
@@ -98,8 +98,8 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
         if (floatMode) {
             PlaceRowTieIns(row, step, frontPlan, backPlan);
         }
-        if (IsIsolatedNeedleMode(WeaveMode2) && !IsOptionSet(OptionField19) &&
-            !IsOptionSet(OptionJacquardNew)) {
+        if (IsIsolatedNeedleMode(WeaveMode2) && !m_state.IsOptionSet(OptionField19) &&
+            !m_state.IsOptionSet(OptionJacquardNew)) {
             PlaceIsolatedBacking(passStep, frontPlan, backPlan);
         }
         const bool empty = IsPlanEmpty(frontPlan) && IsPlanEmpty(backPlan);
@@ -117,7 +117,7 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
                         outBackPlan.begin());
             return;
         }
-        std::vector<std::uint8_t> combinedPlan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> combinedPlan(m_state.m_nPlanBytes, 0);
         if (CombineBedPlans(frontPlan, backPlan, combinedPlan)) {
             EmitPlanCopy(combinedPlan.data());
             GenerateSystemColorActionsEx(yarnEntry, frontPlan, backPlan, combinedPlan,
@@ -139,7 +139,7 @@ void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
                                         std::span<std::uint8_t> frontPlan,
                                         std::span<std::uint8_t> backPlan) const {
     const auto build = [&](std::uint32_t value) {
-        if (IsOptionSet(OptionJacquardNew)) {
+        if (m_state.IsOptionSet(OptionJacquardNew)) {
             BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
         } else {
             BuildKnitMode2Plans(value, step, frontPlan, backPlan);
@@ -150,7 +150,7 @@ void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
         return;
     }
     std::array<bool, 256> present{};
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (step.row.intarsiaColors[needle] != 0) {
             present[step.row.mode2Colors[needle]] = true;
         }
@@ -177,13 +177,13 @@ void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleCol
     };
     std::array<FaceStitch, 256> stitches{};
     for (std::size_t colour = 0; colour < stitches.size(); ++colour) {
-        const tagColorAction& action = m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         FaceStitch& stitch = stitches[colour];
         stitch.backMark = colour == kIntarsiaKnitColour && action.frontCode == 1;
         stitch.front = stitch.backMark ? 0 : JacquardPlanCode(action.frontCode, true);
         stitch.back = JacquardPlanCode(action.backCode, false);
     }
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const FaceStitch& stitch = stitches[stepNeedleColors[needle]];
         if (stitch.backMark) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
@@ -198,7 +198,7 @@ void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleCol
 
 void CCompileCore::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
                                            std::span<std::uint8_t> backPlan) const {
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (row.intarsiaColors[needle] == kIntarsiaKnitColour && row.mode2Colors[needle] != 0) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }
@@ -214,7 +214,7 @@ void CCompileCore::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
         const std::uint8_t code = GetNeedleCode(plan, needle);
         return code != 0 && code != kJacquardKnitMark;
     };
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         std::uint8_t& mark = tieInMarks[needle];
         if ((mark == kFrontFallMark && stitches(frontPlan, needle)) ||
             (mark == kBackFallMark && stitches(backPlan, needle))) {
@@ -228,15 +228,15 @@ void CCompileCore::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
 void CCompileCore::PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step,
                                   std::span<std::uint8_t> frontPlan,
                                   std::span<std::uint8_t> backPlan) const {
-    const std::int32_t distance = (*m_pParameter)[OptionJacquardTuckDistance];
-    const std::int32_t interval = (*m_pParameter)[OptionJacquardTuckInterval];
+    const std::int32_t distance = (*m_state.m_pParameter)[OptionJacquardTuckDistance];
+    const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
     const bool frontKnits = !IsPlanEmpty(frontPlan);
     if (distance <= 0 || interval <= 0 || distance < interval ||
         (!frontKnits && IsPlanEmpty(backPlan))) {
         return;
     }
     const std::span<const std::uint8_t> floatPlan = frontKnits ? frontPlan : backPlan;
-    const auto width = static_cast<std::int32_t>(m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     const auto isTieInNeedle = [&](std::int32_t needle) {
         const auto at = static_cast<std::size_t>(needle);
         return row.passColors[at] != 0 && row.intarsiaColors[at] != 0;
@@ -272,16 +272,16 @@ void CCompileCore::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::u
                                     std::int32_t runEnd, std::int32_t firstNeedle,
                                     std::int32_t& tieInCounter) const {
     // Wide needles (option 19) stand two apart.
-    const std::int64_t scale = IsOptionSet(OptionField19) ? 2 : 1;
-    const std::int64_t distance = scale * (*m_pParameter)[OptionJacquardTuckDistance];
-    const std::int64_t interval = scale * (*m_pParameter)[OptionJacquardTuckInterval];
+    const std::int64_t scale = m_state.IsOptionSet(OptionField19) ? 2 : 1;
+    const std::int64_t distance = scale * (*m_state.m_pParameter)[OptionJacquardTuckDistance];
+    const std::int64_t interval = scale * (*m_state.m_pParameter)[OptionJacquardTuckInterval];
     const std::int64_t phase = scale * row.repeatRows;
     const std::int64_t length = std::int64_t{runEnd} - runStart;
     if (length < distance || runStart < 0 || interval <= 0 || distance <= 0) {
         return;
     }
     std::int64_t position = 0;
-    if ((*m_pParameter)[OptionJacquardTuckPosition] == 0) {
+    if ((*m_state.m_pParameter)[OptionJacquardTuckPosition] == 0) {
         // One grid for every run of the step.
         position = (firstNeedle + interval - scale + phase) % interval;
         while (position < runStart) {
@@ -295,7 +295,7 @@ void CCompileCore::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::u
         }
         position = runStart + offset;
     }
-    const std::int32_t perPosition = (*m_pParameter)[OptionJacquardTuckNumber];
+    const std::int32_t perPosition = (*m_state.m_pParameter)[OptionJacquardTuckNumber];
     for (; position < runEnd; position += interval) {
         const auto at = static_cast<std::size_t>(position);
         if (row.passColors[at] == 0 || row.intarsiaColors[at] == 0) {
@@ -327,7 +327,7 @@ void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::u
     constexpr std::uint8_t FrontTuck = 4;
     constexpr std::uint8_t BackTuck = 5;
     std::uint8_t code = FrontTuck;
-    switch ((*m_pParameter)[OptionJacquardTuckMode]) {
+    switch ((*m_state.m_pParameter)[OptionJacquardTuckMode]) {
         case 1:
             code = BackTuck;
             break;
@@ -354,12 +354,12 @@ void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::u
     SetNeedleCode(plan, at, code);
     // Colours of these kinds mark their front tie-ins, the others their
     // back tie-ins.
-    const std::uint32_t kind = m_ColorActions[colour].actionKind;
+    const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind;
     const bool marksFront = kind == 2 || kind == 5 || kind == 7 || kind == 9;
     if (front != marksFront) {
         return;
     }
-    switch ((*m_pParameter)[OptionJacquardTuckFall]) {
+    switch ((*m_state.m_pParameter)[OptionJacquardTuckFall]) {
         case 1:
             row.tieInMarks[at] = front ? kFrontFallMark : kBackFallMark;
             break;
@@ -376,7 +376,7 @@ void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::u
 void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
                                         std::span<std::uint8_t> frontPlan,
                                         std::span<std::uint8_t> backPlan) const {
-    const std::size_t needles = m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     const std::span<std::uint8_t> marks = step.row.tieInMarks;
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t mode =
@@ -397,7 +397,7 @@ void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
         }
         marks[needle] = kBackingTaken;
         const std::uint8_t colour = step.colours[needle];
-        const std::uint32_t stitch = m_ColorActions[colour].frontCode;
+        const std::uint32_t stitch = m_state.m_ColorActions[colour].frontCode;
         const std::uint8_t code = colour == kIntarsiaKnitColour && stitch == 1
                                       ? kJacquardKnitMark
                                       : JacquardPlanCode(stitch, mirror);
@@ -411,10 +411,10 @@ void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
 void CCompileCore::PlaceBackgroundMode(const tagColorPassStep& step,
                                        std::span<std::uint8_t> backPlan) const {
     constexpr std::uint8_t BackKnit = 2;
-    const std::size_t pitch = IsOptionSet(OptionField19) ? 2 : 1;
+    const std::size_t pitch = m_state.IsOptionSet(OptionField19) ? 2 : 1;
     std::size_t first = 0;
     std::size_t every = 2 * pitch;
-    switch ((*m_pParameter)[OptionJacquardBackMode]) {
+    switch ((*m_state.m_pParameter)[OptionJacquardBackMode]) {
         case 1:
             every = 1;
             break;
@@ -426,7 +426,7 @@ void CCompileCore::PlaceBackgroundMode(const tagColorPassStep& step,
         default:
             return;
     }
-    for (std::size_t needle = first; needle < m_nWidth; needle += every) {
+    for (std::size_t needle = first; needle < m_state.m_nWidth; needle += every) {
         if (IsParticipating(step, needle)) {
             SetNeedleCode(backPlan, needle, BackKnit);
         }
@@ -437,7 +437,7 @@ void CCompileCore::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::
                                    std::span<std::uint8_t> backPlan) const {
     std::optional<std::size_t> leftmost;
     std::size_t rightmost = 0;
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (IsParticipating(step, needle)) {
             leftmost = leftmost.value_or(needle);
             rightmost = needle;
@@ -461,7 +461,7 @@ bool CCompileCore::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
     };
     // Two needles a byte; the odd half of the last byte of an odd width is
     // no needle of the pass.
-    const std::size_t needles = m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     const std::size_t pairs = (needles + 1) / 2;
     const auto halfMask = [needles](std::size_t pair) {
         return static_cast<std::uint8_t>(2 * pair + 1 < needles ? 0xFF : 0xF0);

@@ -79,7 +79,7 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
         .backLine = static_cast<std::uint16_t>(combined ? patLine : patLine + 1),
         .passFlags = passFlags,
     };
-    const std::size_t needles = m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     // Two needles a byte; the odd half of the last byte of an odd width is
     // no needle of the pass.
     const std::size_t pairs = (needles + 1) / 2;
@@ -147,7 +147,7 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
                 // A needle acting on both beds selects its sum there.
                 code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
             }
-            placement.systems = KnitSystemCount();
+            placement.systems = m_state.KnitSystemCount();
             PlacePassCode(
                 used, [&] { return PlaceColorCodeOnPage(code, placement); },
                 [&] { return StartColorCodeOnNextPage(code, placement); });
@@ -201,10 +201,10 @@ int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
     if (!yarnsCross()) {
         EmitPage(false);
         if (!yarnsCross()) {
-            throw CCompileException(kErrorYarnArray1, {CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray1, {m_state.CurrentUserRow()});
         }
     }
-    if (IsOptionSet(OptionJacquardSpeed)) {
+    if (m_state.IsOptionSet(OptionJacquardSpeed)) {
         entry.system = 1;
     }
     const int system = entry.system;
@@ -220,7 +220,7 @@ bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placem
     if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return false;
     }
-    if (!IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
+    if (!m_state.IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
         return false;
     }
     if (systems == 1) {

@@ -141,9 +141,9 @@ bool CCompileCore::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours)
 }
 
 std::vector<std::uint8_t> CCompileCore::WidthCopy(std::span<const std::uint8_t> colours) const {
-    const auto known = colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
+    const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
     std::vector<std::uint8_t> copy(known.begin(), known.end());
-    copy.resize(m_nWidth, 0);
+    copy.resize(m_state.m_nWidth, 0);
     return copy;
 }
 
@@ -154,7 +154,7 @@ std::uint16_t CCompileCore::AppendPassPlan(const std::vector<std::uint8_t>& plan
 
 void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
     const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
-        return m_ColorActions[colour].specialClass != 0;
+        return m_state.m_ColorActions[colour].specialClass != 0;
     });
     if (GetFuncLine(4, 1) != 0 || !anyTransfer) {
         return;
@@ -185,12 +185,12 @@ void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
         }
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
-        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         CodeTables<1> codes;
         FreeCodes free;
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = resolved[needle];
-            if (m_ColorActions[colour].specialClass == 0) {
+            if (m_state.m_ColorActions[colour].specialClass == 0) {
                 continue;
             }
             std::uint8_t& code = codes.At(0, colour);
@@ -212,19 +212,19 @@ void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
     RunCatchingFaults([&] {
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
-        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         CodeTables<2> codes;
         std::uint8_t next = FirstFreeCode;
         for (const std::uint32_t parity : {0U, 1U}) {
-            for (std::uint32_t needle = parity; needle < m_nWidth; needle += 2) {
+            for (std::uint32_t needle = parity; needle < m_state.m_nWidth; needle += 2) {
                 const std::uint8_t colour = resolved[needle];
-                if (m_ColorActions[colour].specialClass == 0) {
+                if (m_state.m_ColorActions[colour].specialClass == 0) {
                     continue;
                 }
                 std::uint8_t& code = codes.At(parity, colour);
                 if (code == Unnumbered) {
                     if (next >= SelectsNothing) {
-                        throw CCompileException(kErrorTransfer, {CurrentUserRow()});
+                        throw CCompileException(kErrorTransfer, {m_state.CurrentUserRow()});
                     }
                     code = next++;
                     if (parity == 1 && next > LastFreeCode) {
@@ -261,18 +261,18 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         for (std::size_t needle = 0; needle < pass.size() && !moves; ++needle) {
             const std::uint8_t colour = pass[needle];
             moves = colour != 0 &&
-                    (m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
+                    (m_state.m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
         }
         if (!moves) {
             return;
         }
-        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         CodeTables<2> codes;
         FreeCodes free;
         bool coded = false;
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = pass[needle];
-            const std::uint32_t moveClass = m_ColorActions[colour].moveClass;
+            const std::uint32_t moveClass = m_state.m_ColorActions[colour].moveClass;
             if (colour == 0 || moveClass == 0) {
                 continue;
             }
@@ -293,13 +293,14 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             free.Restart();
         }
 
-        std::vector<std::uint8_t> group(m_nWidth, 0);
+        std::vector<std::uint8_t> group(m_state.m_nWidth, 0);
         const auto handOn = [&] {
             GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), false);
         };
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
-            for (const std::uint32_t needle : NeedlesByAmount(group, m_needleAmounts, m_nWidth)) {
+            for (const std::uint32_t needle :
+                 NeedlesByAmount(group, m_needleAmounts, m_state.m_nWidth)) {
                 const std::uint8_t colour = group[needle];
                 coded = true;
                 std::uint8_t& code = codes.At(g, colour);
@@ -331,26 +332,27 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
     RunCatchingFaults([&] {
         RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
-        std::vector<bool> done(m_nWidth, false);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<bool> done(m_state.m_nWidth, false);
 
         bool coded = false;
-        for (std::uint32_t start = 0; start < m_nWidth; ++start) {
+        for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
             const std::uint8_t colour = pass[start];
-            const std::uint32_t moveClass = m_ColorActions[colour].moveClass;
+            const std::uint32_t moveClass = m_state.m_ColorActions[colour].moveClass;
             if (done[start] || colour == 0 || moveClass == 0) {
                 continue;
             }
             coded = true;
             std::uint32_t position = 0;
-            WalkRun(m_ColorActions[colour].moveDirection, start, m_nWidth, [&](std::uint32_t at) {
-                if (!IsSameColumn3Move(pass[at], colour)) {
-                    position = 0;
-                    return;
-                }
-                SetNeedleCode(plan, at, SharedRunCode(moveClass, position++ % 2 != 0));
-                done[at] = true;
-            });
+            WalkRun(m_state.m_ColorActions[colour].moveDirection, start, m_state.m_nWidth,
+                    [&](std::uint32_t at) {
+                        if (!IsSameColumn3Move(pass[at], colour)) {
+                            position = 0;
+                            return;
+                        }
+                        SetNeedleCode(plan, at, SharedRunCode(moveClass, position++ % 2 != 0));
+                        done[at] = true;
+                    });
         }
         if (coded) {
             GenerateSplitPlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan));
@@ -360,7 +362,7 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
         // Per needle group and run parity.
         CodeTables<4> codes;
         FreeCodes free;
-        std::vector<std::uint8_t> group(m_nWidth, 0);
+        std::vector<std::uint8_t> group(m_state.m_nWidth, 0);
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
             for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
@@ -370,24 +372,24 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
                     std::uint8_t& code = codes.At(2U * g + (odd ? 1U : 0U), colour);
                     if (code == Unnumbered) {
                         code = free.Take().value_or(
-                            SharedRunCode(m_ColorActions[colour].moveClass, odd));
+                            SharedRunCode(m_state.m_ColorActions[colour].moveClass, odd));
                     }
                     return code;
                 };
-                for (std::uint32_t start = 0; start < m_nWidth; ++start) {
+                for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
                     const std::uint8_t colour = group[start];
                     if (done[start] || colour == 0 || m_needleAmounts[start] != amount) {
                         continue;
                     }
                     levelCoded = true;
-                    const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+                    const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
                     if (!IsRunDirection(direction)) {
                         SetNeedleCode(plan, start, codeOf(colour, start % 2 != 0));
                         done[start] = true;
                         continue;
                     }
                     std::uint32_t position = 0;
-                    WalkRun(direction, start, m_nWidth, [&](std::uint32_t at) {
+                    WalkRun(direction, start, m_state.m_nWidth, [&](std::uint32_t at) {
                         if (m_needleAmounts[at] != amount ||
                             !IsSameColumn4Move(group[at], colour)) {
                             position = 0;
@@ -417,15 +419,15 @@ void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
             return;
         }
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         bool coded = false;
-        for (std::uint32_t source = 0; source < m_nWidth; ++source) {
-            const std::uint32_t secondClass = m_ColorActions[pass[source]].secondMoveClass;
+        for (std::uint32_t source = 0; source < m_state.m_nWidth; ++source) {
+            const std::uint32_t secondClass = m_state.m_ColorActions[pass[source]].secondMoveClass;
             if (!IsTransferBackClass(secondClass)) {
                 continue;
             }
             const std::int64_t target = std::int64_t{source} + GetColumn7RackOffset(pass[source]);
-            if (IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+            if (m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 SetNeedleCode(plan, static_cast<std::size_t>(target),
                               TransferBackCode(secondClass, false));
                 coded = true;
@@ -442,13 +444,13 @@ void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
 void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
-        std::vector<bool> done(m_nWidth, false);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<bool> done(m_state.m_nWidth, false);
         bool coded = false;
         const auto codeTarget = [&](std::uint32_t source, std::uint32_t secondClass,
                                     std::optional<bool> odd) {
             const std::int64_t target = std::int64_t{source} + GetColumn7RackOffset(pass[source]);
-            if (!IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+            if (!m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 return;
             }
             const bool oddPlace = odd.value_or(target % 2 != 0);
@@ -456,20 +458,20 @@ void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
                           TransferBackCode(secondClass, oddPlace));
             coded = true;
         };
-        for (std::uint32_t start = 0; start < m_nWidth; ++start) {
+        for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
             const std::uint8_t colour = pass[start];
-            const std::uint32_t secondClass = m_ColorActions[colour].secondMoveClass;
+            const std::uint32_t secondClass = m_state.m_ColorActions[colour].secondMoveClass;
             if (done[start] || !IsTransferBackClass(secondClass)) {
                 continue;
             }
-            const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+            const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
             if (!IsRunDirection(direction)) {
                 codeTarget(start, secondClass, std::nullopt);
                 done[start] = true;
                 continue;
             }
             std::uint32_t position = 0;
-            WalkRun(direction, start, m_nWidth, [&](std::uint32_t at) {
+            WalkRun(direction, start, m_state.m_nWidth, [&](std::uint32_t at) {
                 if (pass[at] != colour) {
                     position = 0;
                     return;

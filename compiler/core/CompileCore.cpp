@@ -13,11 +13,7 @@ CCompileCore::~CCompileCore() {
 
 void CCompileCore::BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                                const tagMachineCompileParameter& options, bool converted) {
-    m_pHcdBuffers = &documentSet;
-    m_pMachineInfo = &machine;
-    m_pParameter = &options;
-    m_bSkipMarkedRows = converted;
-    CCompileAssist::InitColorAction(m_ColorActions, options[OptionTuckAutoConnection] != 0);
+    m_state.Bind(documentSet, machine, options, converted);
     m_boneSlotsSource.built = false;
 }
 
@@ -33,20 +29,6 @@ void CCompileCore::CloseProgress() {
     m_pProgress.reset();
 }
 
-void CCompileCore::SetUwdState(int item, int height, int subRow) {
-    m_nUwdItem = item;
-    m_nUwdHeight = height;
-    m_nUwdSubRow = subRow;
-}
-
-void CCompileCore::ResetMeasures() {
-    m_nWidth = 0;
-    m_nWidthCopy = 0;
-    m_nRows = 0;
-    m_nPlanBytes = 0;
-    m_nFuncWidth = 0;
-}
-
 void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
                                       std::int32_t& last) {
     first = -1;
@@ -60,10 +42,6 @@ void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::i
         }
         last = static_cast<std::int32_t>(needle);
     }
-}
-
-bool CCompileCore::MarksWithoutComb() const {
-    return m_pMachineInfo->cntMarks != 0 && m_nCombState == 0;
 }
 
 }  // namespace compile

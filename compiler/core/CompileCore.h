@@ -6,6 +6,7 @@
 #include "compiler/core/ClosingStages.h"
 #include "compiler/core/ColorPassRow.h"
 #include "compiler/core/ConvertingStage.h"
+#include "compiler/core/CoreState.h"
 #include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/FirstChecks.h"
 #include "compiler/core/NeedleSpan.h"
@@ -89,9 +90,7 @@ public:
 
     // --- Entry ---------------------------------------------------------------
 
-    // The records the stages work on, and whether the document was expanded
-    // by the Converting stage (its rows with function line 1 item 7 were
-    // inserted there, and no row shown to the user counts them).
+    // Binds the state to the records (CoreState::Bind).
     void BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                      const tagMachineCompileParameter& options, bool converted);
 
@@ -143,16 +142,20 @@ public:
 
     // --- Function-line access ----------------------------------------------
 
-    // The canvas byte of function line `line` item `item` in row `row`.
-    std::uint8_t GetFuncLineRaw(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
-    // The same, unless the current row is expanded from a UWD item whose
-    // sub-row holds a value for that item: then that value.
+    std::uint8_t GetFuncLineRaw(std::uint32_t line, std::uint32_t item, std::uint32_t row) const {
+        return m_state.GetFuncLineRaw(line, item, row);
+    }
     std::uint8_t ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t row,
-                              int uwdItem, int uwdSubRow) const;
-    std::uint8_t GetFuncLine(std::uint32_t line, std::uint32_t item) const;
-    std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
-    // Function line 8 item 2, with 100 read as 0.
-    std::uint8_t GetLine8Item2At(std::uint32_t row) const;
+                              int uwdItem, int uwdSubRow) const {
+        return m_state.ReadFuncLine(line, item, row, uwdItem, uwdSubRow);
+    }
+    std::uint8_t GetFuncLine(std::uint32_t line, std::uint32_t item) const {
+        return m_state.GetFuncLine(line, item);
+    }
+    std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const {
+        return m_state.GetFuncLineAt(line, item, row);
+    }
+    std::uint8_t GetLine8Item2At(std::uint32_t row) const { return m_state.GetLine8Item2At(row); }
 
     // --- Knit rows: merge tests, cams and yarn sides ---------------------------
 
@@ -237,9 +240,6 @@ public:
     // placed), yarn n at n - 1.
     std::array<std::uint8_t, 128>& YarnSides() { return m_yarnTable; }
     const std::array<std::uint8_t, 128>& YarnSides() const { return m_yarnTable; }
-
-    // What each palette colour does, filled when the records are bound.
-    const ColorActionTable& ColorActions() const { return m_ColorActions; }
 
     // The palette colour of yarn `yarn` (0 for 0); throws 17 above 32.
     std::uint8_t GetYarnCarrierIndex(std::uint8_t yarn) const;
@@ -881,10 +881,6 @@ public:
 
     // --- Row actions ------------------------------------------------------------
 
-    bool IsNeedleInWidth(std::int32_t needle) const {
-        return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
-    }
-
     // --- Machine-file parts -----------------------------------------------------
 
     // First and last needle with a non-zero code in a PAT line; -1 for both
@@ -896,17 +892,14 @@ public:
 
     // --- Measures ------------------------------------------------------------
 
-    std::uint32_t PatternWidth() const { return m_nWidth; }
-    std::uint32_t EndRow() const { return m_nRows; }
-    std::uint16_t PlanBytes() const { return m_nPlanBytes; }
-    std::uint32_t FuncLineWidth() const { return m_nFuncWidth; }
-    int CombState() const { return m_nCombState; }
+    std::uint32_t PatternWidth() const { return m_state.m_nWidth; }
+    std::uint32_t EndRow() const { return m_state.m_nRows; }
+    std::uint16_t PlanBytes() const { return m_state.m_nPlanBytes; }
+    std::uint32_t FuncLineWidth() const { return m_state.m_nFuncWidth; }
+    int CombState() const { return m_state.m_nCombState; }
     const std::array<tagYarnRecord, YarnRecordCount>& YarnRecords() const { return m_yarnRecords; }
 
-    // The row the compile is at, and the UWD item, height and sub-row it is
-    // expanded from (height 0: none).
-    void SetCurrentRow(std::uint32_t row) { m_nRow = row; }
-    void SetUwdState(int item, int height, int subRow);
+    CoreState& State() { return m_state; }
 
     // --- Intarsia rows ----------------------------------------------------------
 
@@ -948,20 +941,7 @@ public:
     void ShowCompileReport() { m_closing.ShowCompileReport(); }
 
 private:
-    // A row shown to the user: rows inserted by the conversion do not count.
-    int UserRow(std::uint32_t row) const;
-    int CountInsertedRowsUpTo(std::uint32_t row) const;
-
-    void ResetMeasures();
-    bool IsOptionSet(CompileOption option) const { return (*m_pParameter)[option] != 0; }
-
-    const tagDataBufferInfo& Slot(std::size_t slot) const { return m_pHcdBuffers->parts[slot]; }
-
-    tagHcdBufferInfo* m_pHcdBuffers = nullptr;
-    tagMachineCompileInfo* m_pMachineInfo = nullptr;
-    const tagMachineCompileParameter* m_pParameter = nullptr;
-    bool m_bSkipMarkedRows = false;
-    std::uint32_t m_nSkippedRows = 0;
+    CoreState m_state;
     std::unique_ptr<CProgressDlg> m_pProgress;
 
     // The side each yarn's carrier parks on now (1 left, 2 right, 0 not
@@ -970,18 +950,6 @@ private:
     std::array<std::uint8_t, 128> m_yarnTableCopy{};
     std::array<tagYarnRecord, YarnRecordCount> m_yarnRecords{};
     std::array<tagYarnRecord, YarnRecordCount> m_startYarnRecords{};
-
-    std::uint32_t m_nRow = 0;
-    int m_nUwdItem = 0;
-    int m_nUwdHeight = 0;
-    int m_nUwdSubRow = 0;
-
-    std::uint32_t m_nWidth = 0;
-    std::uint32_t m_nWidthCopy = 0;
-    std::uint32_t m_nRows = 0;
-    std::uint16_t m_nPlanBytes = 0;
-    std::uint32_t m_nFuncWidth = 0;
-    int m_nCombState = 0;
 
     // --- Pages ------------------------------------------------------------------
 
@@ -1009,9 +977,7 @@ private:
     void CheckRoomForPages(std::size_t count) const;
     void CheckRoomForPatLines(std::size_t count) const;
 
-    int SystemCount() const;
     bool IsOddPage() const { return (m_nPageNo & 1) != 0; }
-    int CurrentUserRow() const;
     // The canvas row system `system` holds on `page`; none for 0xFFFF.
     std::optional<std::uint32_t> SystemRow(const tagCntDataPage& page, int system) const;
     // Holds a row and does something on the page.
@@ -1092,8 +1058,6 @@ private:
 
     // --- Machine-file parts -------------------------------------------------------
 
-    bool MarksWithoutComb() const;
-
     std::uint32_t m_nKnitTimeHigh = 0;
     std::uint32_t m_nKnitTimeMiddle = 0;
     std::uint32_t m_nKnitTimeLow = 0;
@@ -1102,8 +1066,6 @@ private:
 
     // --- Knit rows: merge tests, cams and yarn sides -----------------------------
 
-    // The system count of the machine; throws 2 outside 1 to 4.
-    int KnitSystemCount() const;
     // Needles of the front bed minus those of the back bed that a racking
     // of `amount` in direction `direction` (function line 8 item 1) brings
     // together.
@@ -1135,7 +1097,6 @@ private:
     std::uint32_t YarnPairB = 0;
     std::uint32_t CurYarnPair = 0;
     std::array<std::uint8_t, 256> YarnSwapTable{};
-    ColorActionTable m_ColorActions{};
 
     // --- Knit rows: plans and the plan generator -------------------------------
 
@@ -1574,16 +1535,16 @@ private:
     friend class MarkerRows;
     friend class RowActionTracker;
     friend class VNeckRows;
-    ClosingStages m_closing{*this};
-    ColorRows m_colorRows{*this};
-    ConvertingStage m_converting{*this};
-    EconomyBlocks m_economy{*this};
-    FirstChecks m_firstChecks{*this};
-    GlovesRows m_gloves{*this};
-    IntarsiaRows m_intarsia{*this};
-    MarkerRows m_markers{*this, m_colorRows, m_intarsia};
-    RowActionTracker m_rowActions{*this};
-    VNeckRows m_vNeck{*this, m_intarsia};
+    ClosingStages m_closing{*this, m_state};
+    ColorRows m_colorRows{*this, m_state};
+    ConvertingStage m_converting{*this, m_state};
+    EconomyBlocks m_economy{*this, m_state};
+    FirstChecks m_firstChecks{*this, m_state};
+    GlovesRows m_gloves{*this, m_state};
+    IntarsiaRows m_intarsia{*this, m_state};
+    MarkerRows m_markers{*this, m_state, m_colorRows, m_intarsia};
+    RowActionTracker m_rowActions{*this, m_state};
+    VNeckRows m_vNeck{*this, m_state, m_intarsia};
 };
 
 }  // namespace compile

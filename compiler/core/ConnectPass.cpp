@@ -72,7 +72,8 @@ bool CCompileCore::BuildBedPlan(std::span<std::uint8_t> bedPlan,
     constexpr std::uint8_t Unknown = 0xFF;
     std::array<std::uint8_t, 256> bedOfColour{};
     bedOfColour.fill(Unknown);
-    const std::size_t width = std::min({bedPlan.size(), colours.size(), std::size_t{m_nWidth}});
+    const std::size_t width =
+        std::min({bedPlan.size(), colours.size(), std::size_t{m_state.m_nWidth}});
     for (std::size_t needle = 0; needle < width; ++needle) {
         std::uint8_t& bed = bedOfColour[colours[needle]];
         if (bed == Unknown) {
@@ -87,21 +88,21 @@ std::uint8_t CCompileCore::BedOfColour(std::uint8_t colour, bool allBoth) const 
     if (allBoth && colour != 0) {
         colour = 3;
     }
-    if (NextNoStitchForAmounts == 1 && m_ColorActions[colour].moveAmount != 0) {
+    if (NextNoStitchForAmounts == 1 && m_state.m_ColorActions[colour].moveAmount != 0) {
         colour = 0;
     }
-    return BedOfKind(m_ColorActions[colour].actionKind);
+    return BedOfKind(m_state.m_ColorActions[colour].actionKind);
 }
 
 bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
                                        std::span<std::uint8_t> needleFlags,
                                        std::span<const std::uint8_t> colours) {
     try {
-        if (bedPlan.size() < m_nWidth || needleFlags.size() < m_nWidth ||
-            colours.size() < m_nWidth) {
+        if (bedPlan.size() < m_state.m_nWidth || needleFlags.size() < m_state.m_nWidth ||
+            colours.size() < m_state.m_nWidth) {
             throw CCompileException(kErrorRuntime);
         }
-        for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+        for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             if (m_FrontNeedles.State(needle) == 0 && m_BackNeedles.State(needle) == 0) {
                 needleFlags[needle] = 0;
             }
@@ -129,15 +130,16 @@ bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
 
 std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
     std::span<const std::uint8_t> needleFlags, std::span<const std::uint8_t> colours) const {
-    std::vector<std::uint8_t> state(m_nWidth, 0);
-    const std::span<const std::uint8_t> given = colours.first(m_nWidth);
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    std::vector<std::uint8_t> state(m_state.m_nWidth, 0);
+    const std::span<const std::uint8_t> given = colours.first(m_state.m_nWidth);
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         // A run of a colour that keeps its loops in place takes its kind at
         // every needle.
         if (const std::uint8_t colour = given[needle];
             colour != ColorTakeLoops && colour != ColorDropFront && colour != ColorDropBack &&
-            colour != ColorDropBoth && colour != 0 && m_ColorActions[colour].actionKind <= 3) {
-            const auto kind = static_cast<std::uint8_t>(m_ColorActions[colour].actionKind);
+            colour != ColorDropBoth && colour != 0 &&
+            m_state.m_ColorActions[colour].actionKind <= 3) {
+            const auto kind = static_cast<std::uint8_t>(m_state.m_ColorActions[colour].actionKind);
             const std::size_t end = platform::runEnd(given, needle);
             for (std::size_t inRun = needle; inRun < end; ++inRun) {
                 state[inRun] |= kind;
@@ -168,7 +170,7 @@ std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
                 break;
         }
         // Kinds 0 to 3 keep their loops in place, on the beds they name.
-        if (const std::uint32_t kind = m_ColorActions[colour].actionKind; kind <= 3) {
+        if (const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind; kind <= 3) {
             state[needle] |= static_cast<std::uint8_t>(kind);
             continue;
         }
@@ -179,7 +181,7 @@ std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
 
 void CCompileCore::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t needle,
                                  std::uint8_t colour, std::uint8_t flags) const {
-    const tagColorAction& action = m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     const std::int64_t offset = (16 - static_cast<std::int64_t>(action.moveAmount)) / 2;
     const auto at = static_cast<std::int64_t>(needle);
     // The needle `offset` further toward lower numbers for direction 1 and
@@ -196,8 +198,9 @@ void CCompileCore::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t n
         }
     };
     const auto land = [&](std::int64_t to, std::uint8_t loop) {
-        if (to < 0 || to >= static_cast<std::int64_t>(m_nWidth)) {
-            throw CCompileException(kErrorConnect, {CurrentUserRow(), static_cast<int>(at + 1)});
+        if (to < 0 || to >= static_cast<std::int64_t>(m_state.m_nWidth)) {
+            throw CCompileException(kErrorConnect,
+                                    {m_state.CurrentUserRow(), static_cast<int>(at + 1)});
         }
         state[static_cast<std::size_t>(to)] |= loop;
     };
@@ -236,8 +239,8 @@ void CCompileCore::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t n
 std::vector<std::uint8_t> CCompileCore::BuildConnectPlan(std::span<const std::uint8_t> bedPlan,
                                                          std::span<std::uint8_t> needleFlags,
                                                          bool split) const {
-    std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
-    for (std::size_t needle = 0; needle < m_nWidth; ++needle) {
+    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const std::uint8_t loops = needleFlags[needle];
         if ((loops & FrontLoop) != 0 && bedPlan[needle] == BackBed) {
             SetNeedleCode(plan, needle, ConnectCode(true, needle, split));

@@ -80,8 +80,8 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
         for (int pass = 0;
              firstPass && pass < kMoreConversionPasses && !output.parts[KnitImageSlot].IsEmpty();
              ++pass) {
-            m_pHcdBuffers = &output;
-            ResetMeasures();
+            m_state.m_pHcdBuffers = &output;
+            m_state.ResetMeasures();
             tagHcdBufferInfo expanded;
             m_converting.ConvertPass(expanded, false);
             if (expanded.parts[KnitImageSlot].IsEmpty()) {
@@ -116,7 +116,7 @@ bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
             DefineFixedPackage();
         }
         m_nPhase = FindFirstUsedColumn();
-        ExpandedCanvases expanded(m_core.m_nWidth, m_core.m_nFuncWidth, m_core.m_nRows);
+        ExpandedCanvases expanded(m_state.m_nWidth, m_state.m_nFuncWidth, m_state.m_nRows);
         // Rows that take a package's keys in turn turn them in the counting
         // run too; the writing run starts from where the keys stood.
         const std::vector<std::uint8_t> keyIndices = KeyIndices(m_packages);
@@ -126,7 +126,7 @@ bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
             throw CCompileException(kErrorOutOfMemory);
         }
         if (m_core.m_pProgress) {
-            m_core.m_pProgress->SetRange(static_cast<int>(m_core.m_nRows) + 1);
+            m_core.m_pProgress->SetRange(static_cast<int>(m_state.m_nRows) + 1);
         }
         ConvertRows(expanded, true);
         expanded.MoveTo(output);
@@ -141,9 +141,9 @@ bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
 }
 
 bool ConvertingStage::HasMacroColours() const {
-    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
-        if (MacroColours(RowCells(knit, row, m_core.m_nWidth)).Any()) {
+    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
+        if (MacroColours(RowCells(knit, row, m_state.m_nWidth)).Any()) {
             return true;
         }
     }
@@ -151,10 +151,10 @@ bool ConvertingStage::HasMacroColours() const {
 }
 
 void ConvertingStage::ConvertRows(ExpandedCanvases& output, bool showProgress) {
-    m_core.m_nSkippedRows = 0;
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+    m_state.m_nSkippedRows = 0;
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
         if (showProgress && m_core.m_pProgress) {
-            m_core.m_pProgress->SetProgress(static_cast<int>(row - m_core.m_nSkippedRows + 1),
+            m_core.m_pProgress->SetProgress(static_cast<int>(row - m_state.m_nSkippedRows + 1),
                                             kProgressConverting);
         }
         ConvertRow(row, output);
@@ -162,17 +162,17 @@ void ConvertingStage::ConvertRows(ExpandedCanvases& output, bool showProgress) {
 }
 
 void ConvertingStage::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
-    m_core.m_nRow = row;
+    m_state.m_nRow = row;
     if (m_core.GetFuncLineRaw(1, 7, row) != 0) {
-        ++m_core.m_nSkippedRows;
+        ++m_state.m_nSkippedRows;
     }
     const std::span<const std::uint8_t> knit =
-        RowCells(m_core.Slot(KnitImageSlot), row, m_core.m_nWidth);
+        RowCells(m_state.Slot(KnitImageSlot), row, m_state.m_nWidth);
     const MacroColours macros(knit);
     if (!macros.Any()) {
-        output.AppendRow(knit, RowCells(m_core.Slot(IntarsiaImageSlot), row, m_core.m_nWidth),
-                         RowCells(m_core.Slot(JacquardImageSlot), row, m_core.m_nWidth),
-                         RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth));
+        output.AppendRow(knit, RowCells(m_state.Slot(IntarsiaImageSlot), row, m_state.m_nWidth),
+                         RowCells(m_state.Slot(JacquardImageSlot), row, m_state.m_nWidth),
+                         RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth));
     } else if (const int uwdItem = m_core.GetFuncLineRaw(2, 1, row);
                macros.userMicro && uwdItem != 0) {
         ExpandUwdRow(row, uwdItem, output);
@@ -187,7 +187,7 @@ void ConvertingStage::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
 // The rows of the UWD item the tallest micro colour of the row reaches, or
 // up to the item's first row with an end mark.
 int ConvertingStage::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdItem) const {
-    const std::span<const std::uint8_t> uwd = m_core.Slot(UwdSlot).bytes();
+    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
     std::array<bool, UwdFlagBytes> measured{};
     int height = 0;
     for (const std::uint8_t colour : knit) {
@@ -212,15 +212,15 @@ int ConvertingStage::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdIte
 }
 
 void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanvases& output) {
-    const std::span<const std::uint8_t> uwd = m_core.Slot(UwdSlot).bytes();
+    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
     const std::span<const std::uint8_t> source =
-        RowCells(m_core.Slot(KnitImageSlot), row, m_core.m_nWidth);
+        RowCells(m_state.Slot(KnitImageSlot), row, m_state.m_nWidth);
     const std::span<const std::uint8_t> sourceFuncLine =
-        RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth);
+        RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth);
     const std::span<const std::uint8_t> intarsia =
-        RowCells(m_core.Slot(IntarsiaImageSlot), row, m_core.m_nWidth);
+        RowCells(m_state.Slot(IntarsiaImageSlot), row, m_state.m_nWidth);
     const std::span<const std::uint8_t> jacquard =
-        RowCells(m_core.Slot(JacquardImageSlot), row, m_core.m_nWidth);
+        RowCells(m_state.Slot(JacquardImageSlot), row, m_state.m_nWidth);
     const std::uint8_t insertedMark = m_core.GetFuncLineRaw(1, 7, row);
     const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(20, 1));
     const int height = UwdRowHeight(source, uwdItem);
@@ -278,7 +278,7 @@ void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanva
             funcLine.Clear(kYarnSpeedItems);
         }
         funcLine.Set(2, 1, 0);
-        if ((*m_core.m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
+        if ((*m_state.m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
             std::all_of(knit.begin(), knit.end(), [](std::uint8_t cell) { return cell == 0; })) {
             continue;
         }

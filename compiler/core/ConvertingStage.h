@@ -3,6 +3,7 @@
 // Owns the package table of the compile and the phase its repeats tile from.
 // Convert runs its passes; nobody else reads the packages.
 
+#include "compiler/core/CoreState.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "platform/support/Export.h"
@@ -24,7 +25,7 @@ struct PackageRun;
 class VEK_EXPORT ConvertingStage {
 public:
     // `core` holds the bound records, the measures and the progress window.
-    explicit ConvertingStage(CCompileCore& core) : m_core(core) {}
+    ConvertingStage(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     ConvertingStage(const ConvertingStage&) = delete;
     ConvertingStage& operator=(const ConvertingStage&) = delete;
 
@@ -84,6 +85,7 @@ private:
                                   PackageRows& rows) const;
 
     CCompileCore& m_core;
+    CoreState& m_state;
     std::vector<tagPackageDefinition> m_packages;
     std::uint32_t m_nPhase = 0;
 };

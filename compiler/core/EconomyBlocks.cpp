@@ -42,7 +42,7 @@ void EconomyBlocks::AddEconomyBlock(const tagPrmData& block) {
 }
 
 void EconomyBlocks::CheckEconomyRow(EconomyLevel& level) {
-    const std::uint16_t value = m_core.GetFuncLineRaw(1, level.level, m_core.m_nRow);
+    const std::uint16_t value = m_core.GetFuncLineRaw(1, level.level, m_state.m_nRow);
     if (level.value == value) {
         return;
     }
@@ -62,13 +62,13 @@ void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, 
         m_core.EmitPage(false);
     }
     if (!m_core.IsOddPage()) {
-        throw CCompileException(level.startPageError, {m_core.CurrentUserRow()});
+        throw CCompileException(level.startPageError, {m_state.CurrentUserRow()});
     }
     // An economy(2) block may not begin inside an economy(1) block that
     // began on an earlier row.
-    if (level.level == 2 && fresh && m_core.m_nRow != 0 &&
-        IsEconomy1BlockAcross(m_core.m_nRow - 1)) {
-        throw CCompileException(kErrorEconomy2Include, {m_core.CurrentUserRow()});
+    if (level.level == 2 && fresh && m_state.m_nRow != 0 &&
+        IsEconomy1BlockAcross(m_state.m_nRow - 1)) {
+        throw CCompileException(kErrorEconomy2Include, {m_state.CurrentUserRow()});
     }
     level.value = value;
     level.startPage = m_core.m_nPageNo;
@@ -77,15 +77,15 @@ void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, 
 
 void EconomyBlocks::EndEconomyBlock(EconomyLevel& level) {
     if (m_core.IsOddPage()) {
-        throw CCompileException(level.endPageError, {m_core.CurrentUserRow()});
+        throw CCompileException(level.endPageError, {m_state.CurrentUserRow()});
     }
     if (level.yarnSides != m_core.m_yarnTable) {
-        throw CCompileException(level.cycleError, {m_core.CurrentUserRow()});
+        throw CCompileException(level.cycleError, {m_state.CurrentUserRow()});
     }
     // Nor may it end while that economy(1) block runs on: its last row and
     // this row, the first after it, would share one economy(1) value.
-    if (level.level == 2 && m_core.m_nRow != 0 && IsEconomy1BlockAcross(m_core.m_nRow - 1)) {
-        throw CCompileException(kErrorEconomy2Include, {m_core.CurrentUserRow()});
+    if (level.level == 2 && m_state.m_nRow != 0 && IsEconomy1BlockAcross(m_state.m_nRow - 1)) {
+        throw CCompileException(kErrorEconomy2Include, {m_state.CurrentUserRow()});
     }
     EconomyEndPending = 1;
     AddEconomyBlock({.StartPage = level.startPage,
@@ -116,7 +116,7 @@ void EconomyBlocks::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& start
     if (sides != m_core.m_yarnTable) {
         // The row after the last row is where the block would end.
         throw CCompileException(cycleError,
-                                {static_cast<int>(m_core.m_nRows - m_core.m_nSkippedRows + 1)});
+                                {static_cast<int>(m_state.m_nRows - m_state.m_nSkippedRows + 1)});
     }
     AddEconomyBlock({.StartPage = startPage,
                      .EndPage = static_cast<std::uint16_t>(m_core.m_Pages.size()),

@@ -3,6 +3,7 @@
 // Owns the open economy(1) and economy(2) blocks and the PRM list of the blocks closed so far.
 // The pass checks each row's levels; late passes read the repeats, the part writers the records.
 
+#include "compiler/core/CoreState.h"
 #include "compiler/records/PrmData.h"
 #include "platform/support/Export.h"
 
@@ -17,7 +18,7 @@ class CCompileCore;
 class VEK_EXPORT EconomyBlocks {
 public:
     // `core` holds the row, the yarn sides and the pages.
-    explicit EconomyBlocks(CCompileCore& core) : m_core(core) {}
+    EconomyBlocks(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     EconomyBlocks(const EconomyBlocks&) = delete;
     EconomyBlocks& operator=(const EconomyBlocks&) = delete;
 
@@ -55,6 +56,7 @@ private:
                            std::uint16_t level);
 
     CCompileCore& m_core;
+    CoreState& m_state;
     std::vector<tagPrmData> m_EconomyBlocks;
     // The value of the open block of each level (0: none) and the yarn
     // sides when it started; its start page is kept with the page emission.

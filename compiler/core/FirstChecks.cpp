@@ -246,28 +246,13 @@ int ScanBoneCrossings(std::span<const std::uint8_t> row, bool everySecond, bool 
 
 }  // namespace
 
-int CCompileCore::CountInsertedRowsUpTo(std::uint32_t row) const {
-    if (!m_bSkipMarkedRows) {
-        return 0;
-    }
-    int inserted = 0;
-    for (std::uint32_t below = 0; below <= row; ++below) {
-        inserted += GetFuncLineRaw(1, 7, below) != 0 ? 1 : 0;
-    }
-    return inserted;
-}
-
-int CCompileCore::UserRow(std::uint32_t row) const {
-    return static_cast<int>(row) + 1 - CountInsertedRowsUpTo(row);
-}
-
 // The end mark only bounds the rows measured here; CheckEndPoint finds the
 // end row and refuses the marks that do not belong.
 std::uint32_t FirstChecks::MeasurePattern() {
-    if (m_core.m_nWidth != 0) {
-        return m_core.m_nWidth;
+    if (m_state.m_nWidth != 0) {
+        return m_state.m_nWidth;
     }
-    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
+    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
     std::uint32_t width = 0;
     for (std::uint32_t row = 0; row < knit.height; ++row) {
         const std::span<const std::uint8_t> cells = knit.GetRowPtr(row);
@@ -279,18 +264,18 @@ std::uint32_t FirstChecks::MeasurePattern() {
         }
     }
     m_core.m_gloves.FindGlovesSeparator();
-    m_core.m_nWidth = width;
-    m_core.m_nWidthCopy = width;
-    m_core.m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);
-    m_core.m_nFuncWidth = m_core.Slot(FuncLineImageSlot).width;
-    return m_core.m_nWidth;
+    m_state.m_nWidth = width;
+    m_state.m_nWidthCopy = width;
+    m_state.m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);
+    m_state.m_nFuncWidth = m_state.Slot(FuncLineImageSlot).width;
+    return m_state.m_nWidth;
 }
 
 std::uint32_t FirstChecks::CheckEndPoint() {
-    if (m_core.m_nRows != 0) {
-        return m_core.m_nRows;
+    if (m_state.m_nRows != 0) {
+        return m_state.m_nRows;
     }
-    const tagDataBufferInfo& funcLine = m_core.Slot(FuncLineImageSlot);
+    const tagDataBufferInfo& funcLine = m_state.Slot(FuncLineImageSlot);
     std::uint32_t endRow = 0;
     for (std::uint32_t row = 0; row < funcLine.height; ++row) {
         if (m_core.GetFuncLineRaw(20, 1, row) == 0) {
@@ -305,17 +290,17 @@ std::uint32_t FirstChecks::CheckEndPoint() {
     if (endRow == 0) {
         throw CCompileException(kErrorNoEndPoint);
     }
-    m_core.m_nRows = endRow;
-    return m_core.m_nRows;
+    m_state.m_nRows = endRow;
+    return m_state.m_nRows;
 }
 
 void CCompileCore::InitYarnTables() {
-    const std::span<const std::uint8_t> ysy = Slot(YsySlot).bytes();
+    const std::span<const std::uint8_t> ysy = m_state.Slot(YsySlot).bytes();
     m_yarnTable = {};
     std::copy_n(ysy.begin(), std::min(ysy.size(), m_yarnTable.size()), m_yarnTable.begin());
     m_yarnTableCopy = m_yarnTable;
-    const std::int32_t safety = (*m_pParameter)[OptionWaySafeNeedle];
-    const auto width = static_cast<std::int32_t>(m_nWidth);
+    const std::int32_t safety = (*m_state.m_pParameter)[OptionWaySafeNeedle];
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     for (std::size_t yarn = 0; yarn < YarnRecordCount; ++yarn) {
         tagYarnRecord& record = m_yarnRecords[yarn];
         record.side = m_yarnTable[yarn];
@@ -347,21 +332,21 @@ void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int user
 }
 
 void FirstChecks::CheckTriangles() {
-    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
-        CheckTriangleRow(RowCells(knit, row, m_core.m_nWidth), m_core.UserRow(row));
+    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
+        CheckTriangleRow(RowCells(knit, row, m_state.m_nWidth), m_state.UserRow(row));
     }
 }
 
 void FirstChecks::CheckRowTriangles(std::span<const std::uint8_t> row) {
-    CheckTriangleRow(row, static_cast<int>(m_core.m_nRow - m_core.m_nSkippedRows + 1));
+    CheckTriangleRow(row, static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1));
 }
 
 void FirstChecks::CheckUwdItems() {
-    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
-    const std::span<const std::uint8_t> uwd = m_core.Slot(UwdSlot).bytes();
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_core.m_nWidth);
+    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
+    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
+        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_state.m_nWidth);
         if (!MacroColours(cells).userMicro) {
             continue;
         }
@@ -372,31 +357,31 @@ void FirstChecks::CheckUwdItems() {
             }
             if (item < 1 || item > kLastUwdItem || CCompileAssist::GetUwdHeight(item, uwd) < 1) {
                 throw CCompileException(kErrorUwd,
-                                        {m_core.UserRow(row), static_cast<int>(needle + 1)});
+                                        {m_state.UserRow(row), static_cast<int>(needle + 1)});
             }
         }
     }
 }
 
 void FirstChecks::CheckKnitMode2() {
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
         if (!KnitModesAgree(m_core.GetFuncLineRaw(14, 1, row), m_core.GetFuncLineRaw(14, 2, row))) {
-            throw CCompileException(kErrorKnitMode2, {m_core.UserRow(row)});
+            throw CCompileException(kErrorKnitMode2, {m_state.UserRow(row)});
         }
     }
 }
 
 void FirstChecks::CheckItemOptions() {
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
         for (const ItemRange& range : kItemRanges) {
             const std::uint8_t value = m_core.GetFuncLineRaw(range.line, range.item, row);
             if (value > range.last && !(range.orHundred && value == 100)) {
                 throw CCompileException(kErrorItemOption,
-                                        {m_core.UserRow(row), static_cast<int>(range.line)});
+                                        {m_state.UserRow(row), static_cast<int>(range.line)});
             }
         }
         if (m_core.GetFuncLineRaw(17, 7, row) == 1) {
-            m_core.m_nCombState = 1;
+            m_state.m_nCombState = 1;
         }
     }
 }
@@ -410,7 +395,7 @@ int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
     if (m_core.IsSpecialWeaveRow()) {
         return 0;
     }
-    const bool everySecond = (*m_core.m_pParameter)[OptionField19] != 0;
+    const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
     const std::size_t step = everySecond ? 2 : 1;
     return ScanBoneCrossings(row, everySecond, false, [&](const BoneCrossing& crossing) {
         Paint(row, crossing.left, crossing.leftLength, step, crossing.leftMove);
@@ -420,13 +405,13 @@ int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
 
 int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
     const std::span<const std::uint8_t> row =
-        colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
-    const bool everySecond = (*m_pParameter)[OptionField19] != 0;
+        colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
+    const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
     const bool specialWeave = IsSpecialWeaveRow();
     // The passes of a row ask again for the colours they started from.
     BoneSlotsSource& source = m_boneSlotsSource;
     if (source.built && source.everySecond == everySecond && source.specialWeave == specialWeave &&
-        m_needleAmounts.size() == m_nWidth && std::ranges::equal(source.colours, row)) {
+        m_needleAmounts.size() == m_state.m_nWidth && std::ranges::equal(source.colours, row)) {
         return source.result;
     }
     source.built = false;
@@ -440,12 +425,12 @@ int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
 
 int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond,
                                 bool specialWeave) {
-    m_needleAmounts.assign(m_nWidth, 0);
-    m_needleGroups.assign(m_nWidth, 0);
+    m_needleAmounts.assign(m_state.m_nWidth, 0);
+    m_needleGroups.assign(m_state.m_nWidth, 0);
     std::array<std::uint8_t, 256> amountOfColour{};
     for (std::size_t colour = 0; colour < amountOfColour.size(); ++colour) {
         amountOfColour[colour] =
-            static_cast<std::uint8_t>(m_ColorActions[colour].moveAmount & 0xFF);
+            static_cast<std::uint8_t>(m_state.m_ColorActions[colour].moveAmount & 0xFF);
     }
     const auto amountOf = [&](std::uint8_t colour) { return amountOfColour[colour]; };
     // Rows are long runs of one colour: each run takes its amount at once.
@@ -490,7 +475,7 @@ void CCompileCore::SelectPlanColors(std::span<const std::uint8_t> colours,
 
 void CCompileCore::RefreshBoneSlots(std::span<const std::uint8_t> colours) {
     if (const int needle = BuildBoneSlots(colours); needle > 0) {
-        throw CCompileException(kErrorBone, {CurrentUserRow(), needle});
+        throw CCompileException(kErrorBone, {m_state.CurrentUserRow(), needle});
     }
 }
 

@@ -3,6 +3,7 @@
 // The first checks of a compile own no state: they measure the pattern into the core and
 // throw at the first row that breaks a rule. The first stages and each pass call them.
 
+#include "compiler/core/CoreState.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class CCompileCore;
 class VEK_EXPORT FirstChecks {
 public:
     // `core` holds the bound records and the measures the checks set.
-    explicit FirstChecks(CCompileCore& core) : m_core(core) {}
+    FirstChecks(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     FirstChecks(const FirstChecks&) = delete;
     FirstChecks& operator=(const FirstChecks&) = delete;
 
@@ -42,6 +43,7 @@ private:
     void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
 
     CCompileCore& m_core;
+    CoreState& m_state;
 };
 
 }  // namespace compile

@@ -83,7 +83,7 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
     RunCatchingFaults([&] {
         RefreshBoneSlots(coloursBefore);
         const std::size_t needles =
-            std::min({std::size_t{m_nWidth}, colours.size(), 2 * plan.size()});
+            std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * plan.size()});
         std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;
         bool anyAmount = false;
         for (std::size_t needle = 0; needle < needles; ++needle) {
@@ -103,11 +103,11 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
                 needlesOfCode.Add(code, static_cast<std::uint32_t>(needle));
             }
         }
-        const bool bySourceBed = IsOptionSet(OptionFBTransfer);
+        const bool bySourceBed = m_state.IsOptionSet(OptionFBTransfer);
         const bool splitHalves = split && SplitMode != 0;
         std::array<bool, 16> moved{};
-        std::vector<std::uint8_t> subPlan(m_nPlanBytes, 0);
-        std::vector<std::uint8_t> subColours(m_nWidth, 0);
+        std::vector<std::uint8_t> subPlan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> subColours(m_state.m_nWidth, 0);
         for (std::uint8_t amount = kHighestAmount; amount >= 1; --amount) {
             if (needlesOfAmount[amount].empty()) {
                 continue;
@@ -120,7 +120,7 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
                 for (const std::uint32_t needle : needlesOfAmount[amount]) {
                     const std::uint8_t code = GetNeedleCode(plan, needle);
                     if (moved[code] ||
-                        (bySourceBed && m_ColorActions[colours[needle]].moveSide != bed)) {
+                        (bySourceBed && m_state.m_ColorActions[colours[needle]].moveSide != bed)) {
                         continue;
                     }
                     needlesOfCode.ForEach(code, [&](std::uint32_t member) {
@@ -164,15 +164,15 @@ int CCompileCore::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
                                      FollowUpPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(subPlan, m_nWidth)) {
+    for (const PlanCode& entry : PlanCodes(subPlan, m_state.m_nWidth)) {
         const tagColorAction& action =
-            m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
+            m_state.m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
         const FollowUpMove move{
             .code = entry.code,
             .amount = static_cast<std::uint16_t>(action.moveAmount),
             .sourceBed = action.moveSide,
         };
-        placement.systems = KnitSystemCount();
+        placement.systems = m_state.KnitSystemCount();
         int taker = 0;
         for (int candidate = 1; candidate <= placement.systems && taker == 0; ++candidate) {
             if (AcceptsFollowUpMove(candidate, move, placement)) {
@@ -316,7 +316,7 @@ void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
         FirstFollowUpHalf(colours, subPlan, patLine, half);
         if (HasCode(half)) {
             const int placed = GenerateFollowUpActions(colours, half, patLine, &requested);
-            const int systems = KnitSystemCount();
+            const int systems = m_state.KnitSystemCount();
             if (requested != 0) {
                 requested = requested % systems + 1;
             }
@@ -340,7 +340,7 @@ void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
                                      std::vector<std::uint8_t>& half) {
     const std::size_t needles =
-        std::min({std::size_t{m_nWidth}, colours.size(), 2 * subPlan.size()});
+        std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * subPlan.size()});
     std::vector<std::uint8_t> unserved(colours.begin(),
                                        colours.begin() + static_cast<std::ptrdiff_t>(needles));
     std::fill(half.begin(), half.end(), 0);
@@ -359,7 +359,7 @@ void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
         const auto sameMove = [&](std::size_t other) {
             return IsSameColumn4Move(unserved[other], colour);
         };
-        const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+        const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
         const bool fromHighest =
             direction == kTowardLower || (direction != kTowardHigher && isEvenPage());
         // One past the last needle of the walk.

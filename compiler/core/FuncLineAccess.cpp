@@ -2,7 +2,7 @@
 // from the UWD item the row is expanded from.
 
 #include "compiler/assist/CompileAssist.h"
-#include "compiler/core/CompileCore.h"
+#include "compiler/core/CoreState.h"
 
 #include <optional>
 
@@ -24,36 +24,37 @@ std::optional<std::uint32_t> UwdValueByte(std::uint32_t line, std::uint32_t item
 
 }  // namespace
 
-std::uint8_t CCompileCore::GetFuncLineRaw(std::uint32_t line, std::uint32_t item,
-                                          std::uint32_t row) const {
-    return Slot(FuncLineImageSlot).GetAt(row, CCompileAssist::GetFuncOffset(line, item));
+std::uint8_t CoreState::GetFuncLineRaw(std::uint32_t line, std::uint32_t item,
+                                       std::uint32_t canvasRow) const {
+    return Slot(FuncLineImageSlot).GetAt(canvasRow, CCompileAssist::GetFuncOffset(line, item));
 }
 
-std::uint8_t CCompileCore::ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t row,
-                                        int uwdItem, int uwdSubRow) const {
+std::uint8_t CoreState::ReadFuncLine(std::uint32_t line, std::uint32_t item,
+                                     std::uint32_t canvasRow, int fromUwdItem,
+                                     int fromUwdSubRow) const {
     if (m_nUwdHeight != 0) {
         if (const std::optional<std::uint32_t> valueByte = UwdValueByte(line, item)) {
             const std::uint8_t value = CCompileAssist::GetUwdValue(
-                uwdItem, static_cast<int>(*valueByte), Slot(UwdSlot).bytes(), uwdSubRow);
+                fromUwdItem, static_cast<int>(*valueByte), Slot(UwdSlot).bytes(), fromUwdSubRow);
             if (value != 0) {
                 return value;
             }
         }
     }
-    return GetFuncLineRaw(line, item, row);
+    return GetFuncLineRaw(line, item, canvasRow);
 }
 
-std::uint8_t CCompileCore::GetFuncLine(std::uint32_t line, std::uint32_t item) const {
+std::uint8_t CoreState::GetFuncLine(std::uint32_t line, std::uint32_t item) const {
     return ReadFuncLine(line, item, m_nRow, m_nUwdItem, m_nUwdSubRow);
 }
 
-std::uint8_t CCompileCore::GetFuncLineAt(std::uint32_t line, std::uint32_t item,
-                                         std::uint32_t row) const {
-    return ReadFuncLine(line, item, row, m_nUwdItem, m_nUwdSubRow);
+std::uint8_t CoreState::GetFuncLineAt(std::uint32_t line, std::uint32_t item,
+                                      std::uint32_t canvasRow) const {
+    return ReadFuncLine(line, item, canvasRow, m_nUwdItem, m_nUwdSubRow);
 }
 
-std::uint8_t CCompileCore::GetLine8Item2At(std::uint32_t row) const {
-    const std::uint8_t value = GetFuncLineAt(8, 2, row);
+std::uint8_t CoreState::GetLine8Item2At(std::uint32_t canvasRow) const {
+    const std::uint8_t value = GetFuncLineAt(8, 2, canvasRow);
     return value == kNoPlanValue ? 0 : value;
 }
 

@@ -57,7 +57,7 @@ CCompileCore::YarnPassPlacement CCompileCore::SurveyYarnPass(std::span<const std
     constexpr std::uint8_t kKnitsPlain = 2;
     std::array<std::uint8_t, 256> traitsOf{};
     for (std::size_t colour = 0; colour < traitsOf.size(); ++colour) {
-        const tagColorAction& action = m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         const bool acts = Stitches(action.frontCode) || Stitches(action.backCode);
         const bool plain = KnitsPlain(action.frontCode) && KnitsPlain(action.backCode);
         traitsOf[colour] =
@@ -65,7 +65,7 @@ CCompileCore::YarnPassPlacement CCompileCore::SurveyYarnPass(std::span<const std
     }
     // The needles with a code, a byte of the plan at a time, until both
     // traits are found.
-    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
     std::uint8_t traits = 0;
     for (std::size_t pair = 0; 2 * pair < needles && traits != (kActs | kKnitsPlain); ++pair) {
         const std::uint8_t codes = GetNeedlePair(plan, pair);
@@ -88,11 +88,11 @@ CCompileCore::YarnPassPlacement CCompileCore::SurveyYarnPass(std::span<const std
 int CCompileCore::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> plan,
                                      YarnPassPlacement& placement) {
-    placement.systems = KnitSystemCount();
+    placement.systems = m_state.KnitSystemCount();
     int system = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_nWidth)) {
+    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth)) {
         const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const tagColorAction& action = m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
             continue;
         }
@@ -160,7 +160,7 @@ int CCompileCore::StartYarnPassOnNextPage(const YarnPassPlacement& placement) {
     if (!yarnsCross()) {
         EmitPage(false);
         if (!yarnsCross()) {
-            throw CCompileException(kErrorYarnArray3, {CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray3, {m_state.CurrentUserRow()});
         }
     }
     return 1;

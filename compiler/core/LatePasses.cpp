@@ -117,23 +117,23 @@ std::int32_t FreeNeedlesBefore(std::span<const std::uint8_t> line, std::uint16_t
 
 ClosingStages::CarriageGeometry ClosingStages::Geometry() const {
     const std::int32_t d =
-        std::max<std::int32_t>(1, static_cast<std::int32_t>(m_core.m_pMachineInfo->inch));
+        std::max<std::int32_t>(1, static_cast<std::int32_t>(m_state.m_pMachineInfo->inch));
     CarriageGeometry geometry;
     geometry.offsets = {0, d * 45 / 10, d * 105 / 10, d * 165 / 10, d * 225 / 10};
     static constexpr std::array<std::int32_t, 4> runOuts = {90, 130, 180, 240};
     geometry.runOut =
-        d * runOuts[static_cast<std::size_t>(std::max(m_core.SystemCount(), 1) - 1)] / 10;
-    geometry.slowZone = (m_core.m_pMachineInfo->machineValue8 != 0 ? 2 : 4) * d;
+        d * runOuts[static_cast<std::size_t>(std::max(m_state.SystemCount(), 1) - 1)] / 10;
+    geometry.slowZone = (m_state.m_pMachineInfo->machineValue8 != 0 ? 2 : 4) * d;
     geometry.needlesPerUnit = d;
     return geometry;
 }
 
 void ClosingStages::TrimNeedleMargins() {
-    if (m_core.m_pMachineInfo->glovesMachine != 0 || m_core.m_PatLines.empty()) {
+    if (m_state.m_pMachineInfo->glovesMachine != 0 || m_core.m_PatLines.empty()) {
         return;
     }
-    std::size_t left = m_core.m_nPlanBytes;
-    std::size_t right = m_core.m_nPlanBytes;
+    std::size_t left = m_state.m_nPlanBytes;
+    std::size_t right = m_state.m_nPlanBytes;
     for (const std::vector<std::uint8_t>& line : m_core.m_PatLines) {
         left = LeadingZeroBytes(line, left);
         right = TrailingZeroBytes(line, right);
@@ -145,16 +145,16 @@ void ClosingStages::TrimNeedleMargins() {
         (right % 2 != 0 ? right : left) -= 1;
     }
     // Lines with no needle at all keep one pair of bytes.
-    if (left + right < 2 || left + right >= m_core.m_nPlanBytes) {
+    if (left + right < 2 || left + right >= m_state.m_nPlanBytes) {
         return;
     }
-    const std::size_t length = m_core.m_nPlanBytes - left - right;
+    const std::size_t length = m_state.m_nPlanBytes - left - right;
     for (std::vector<std::uint8_t>& line : m_core.m_PatLines) {
         line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(left));
         line.resize(length);
     }
-    m_core.m_nPlanBytes = static_cast<std::uint16_t>(length);
-    m_core.m_nWidth = static_cast<std::uint32_t>(2 * length);
+    m_state.m_nPlanBytes = static_cast<std::uint16_t>(length);
+    m_state.m_nWidth = static_cast<std::uint32_t>(2 * length);
 
     const auto shift = static_cast<std::uint32_t>(2 * left);
     for (tagCntDataPage& page : m_core.m_Pages) {
@@ -166,7 +166,7 @@ void ClosingStages::TrimNeedleMargins() {
                 for (std::size_t i = 0; i < tagCntDataPage::TickCount(table); ++i) {
                     tagIntarsiaTick tick = page.GetTick(table, i);
                     if ((tick.Code & 0x8000) != 0 && !tick.IsEndMark()) {
-                        tick.Needle = ShiftedNeedle(tick.Needle, shift, m_core.m_nWidth);
+                        tick.Needle = ShiftedNeedle(tick.Needle, shift, m_state.m_nWidth);
                         page.SetTick(table, i, tick);
                     }
                 }
@@ -190,7 +190,7 @@ bool ClosingStages::IsPageSystemWorking(std::size_t pageIndex, int system) const
 // Direction 1 counts from the left end, direction 0 from the right.
 std::int32_t ClosingStages::GetLeadingFreeNeedles(std::size_t pageIndex, int system,
                                                   int direction) const {
-    const auto width = static_cast<std::int32_t>(m_core.m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     if (pageIndex >= m_core.m_Pages.size()) {
         return direction == 1 ? width - 1 : 0;
     }
@@ -221,7 +221,7 @@ std::int32_t ClosingStages::LeadOf(std::size_t pageIndex, int system, int direct
     PageLeads& leads = m_pageLeads[pageIndex];
     if (!leads.known) {
         for (const int scanned : {0, 1}) {
-            for (int s = 1; s <= m_core.SystemCount(); ++s) {
+            for (int s = 1; s <= m_state.SystemCount(); ++s) {
                 leads.byDirection[static_cast<std::size_t>(scanned)]
                                  [static_cast<std::size_t>(s - 1)] =
                     GetLeadingFreeNeedles(pageIndex, s, scanned);
@@ -238,7 +238,7 @@ bool ClosingStages::ShiftWalkedPage(std::size_t pageIndex, int direction) {
         return false;
     }
     if (pageIndex < m_pageLeads.size() && m_pageLeads[pageIndex].known) {
-        const auto systems = static_cast<std::ptrdiff_t>(m_core.SystemCount());
+        const auto systems = static_cast<std::ptrdiff_t>(m_state.SystemCount());
         for (std::array<std::int32_t, CntMaxSystems>& leads : m_pageLeads[pageIndex].byDirection) {
             const auto first = leads.begin();
             std::rotate(first, first + (direction == 1 ? 1 : systems - 1), first + systems);
@@ -255,11 +255,11 @@ std::int32_t ClosingStages::GetMaxOfSystems(std::span<const std::int32_t> values
 // must go before its first needle, counted in the direction.
 std::int32_t ClosingStages::PageTravel(std::size_t pageIndex, int direction,
                                        const CarriageGeometry& geometry) const {
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     std::array<std::int32_t, CntMaxSystems> travel{};
     for (int system = 1; system <= systems; ++system) {
         travel[static_cast<std::size_t>(system - 1)] =
-            static_cast<std::int32_t>(m_core.m_nWidth) -
+            static_cast<std::int32_t>(m_state.m_nWidth) -
             (geometry.offsets[static_cast<std::size_t>(system - 1)] +
              LeadOf(pageIndex, system, direction));
     }
@@ -274,7 +274,7 @@ bool ClosingStages::ShiftPageSystems(std::size_t pageIndex, int direction) {
     if (page.GetWord(CntWord::FixedSystem) != 0) {
         return false;
     }
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     if (direction == 1) {
         for (int system = 1; system < systems; ++system) {
             m_core.SwapPageSystems(page, system, system + 1);
@@ -293,7 +293,7 @@ bool ClosingStages::ShiftPageSystems(std::size_t pageIndex, int direction) {
 template <typename Step>
 void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     const CarriageGeometry geometry = Geometry();
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     const std::size_t pages = m_core.m_Pages.size();
     if (m_core.m_pProgress) {
         m_core.m_pProgress->SetRange(m_core.m_nPageNo);
@@ -311,7 +311,7 @@ void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
                           PageTravel(i + 1, direction, geometry), std::nullopt};
         if (i + 2 < pages) {
             const int first = direction == 1 ? 1 : systems;
-            walk.c = static_cast<std::int32_t>(m_core.m_nWidth) -
+            walk.c = static_cast<std::int32_t>(m_state.m_nWidth) -
                      (geometry.offsets[static_cast<std::size_t>(systems)] +
                       LeadOf(i + 2, first, direction));
         }
@@ -321,8 +321,8 @@ void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
 }
 
 void ClosingStages::OptimizeSystems() {
-    const int systems = m_core.SystemCount();
-    if ((*m_core.m_pParameter)[OptionCntAlign] != 3 || systems < 2) {
+    const int systems = m_state.SystemCount();
+    if ((*m_state.m_pParameter)[OptionCntAlign] != 3 || systems < 2) {
         return;
     }
     WalkCarriagePages(75, [&](CarriageStep& walk, const CarriageGeometry& geometry) {
@@ -352,10 +352,10 @@ void ClosingStages::OptimizeSystems() {
 }
 
 void ClosingStages::CheckSimpleActions() {
-    if ((*m_core.m_pParameter)[OptionFBTransfer] == 0) {
+    if ((*m_state.m_pParameter)[OptionFBTransfer] == 0) {
         return;
     }
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     for (tagCntDataPage& page : m_core.m_Pages) {
         for (int system = 1; system <= systems; ++system) {
             page.ClearIdleActionKind(system, true);
@@ -378,10 +378,10 @@ void ClosingStages::CheckSimpleActions() {
 }
 
 void ClosingStages::ConvertCamCode3To1() {
-    if ((*m_core.m_pParameter)[OptionDisableTuck2] == 0) {
+    if ((*m_state.m_pParameter)[OptionDisableTuck2] == 0) {
         return;
     }
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     for (tagCntDataPage& page : m_core.m_Pages) {
         bool changed = false;
         for (int system = 1; system <= systems; ++system) {
@@ -417,7 +417,7 @@ bool ClosingStages::IsTransferPage(const tagCntDataPage& page) {
 // carriage starts beyond the fabric by its run-out.
 ClosingStages::CarriageTravel ClosingStages::ComputeCarriageTravel(bool fromFabric) {
     const CarriageGeometry geometry = Geometry();
-    const auto width = static_cast<std::int64_t>(m_core.m_nWidth);
+    const auto width = static_cast<std::int64_t>(m_state.m_nWidth);
     CarriageTravel travel;
     travel.knit = geometry.runOut + width;
     travel.knitSlow = std::min<std::int64_t>(geometry.slowZone, travel.knit);
@@ -449,7 +449,7 @@ ClosingStages::CarriageTravel ClosingStages::ComputeCarriageTravel(bool fromFabr
 
 void ClosingStages::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle,
                                       std::uint32_t& low) {
-    const bool fromFabric = !(m_core.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed);
+    const bool fromFabric = !(m_state.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed);
     const CarriageTravel travel = ComputeCarriageTravel(fromFabric);
     const std::int64_t perUnit = Geometry().needlesPerUnit;
     const auto centimetres = [perUnit](std::int64_t needles) {
@@ -459,7 +459,7 @@ void ClosingStages::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle
     const std::int64_t knitSlow = centimetres(travel.knitSlow);
     const std::int64_t transfer = centimetres(travel.transfer);
     const std::int64_t transferSlow = centimetres(travel.transferSlow);
-    const std::int64_t overhead = m_core.m_pMachineInfo->machineValue8 != 0 ? 38 / 20 : 38 / 10;
+    const std::int64_t overhead = m_state.m_pMachineInfo->machineValue8 != 0 ? 38 / 20 : 38 / 10;
     // Seconds at the speeds of the three estimates, in centimetres a second:
     // knitting, knitting slowly, transferring, transferring slowly.
     const auto seconds = [&](std::int64_t k, std::int64_t ks, std::int64_t t, std::int64_t ts) {

@@ -46,21 +46,13 @@ std::uint8_t OneForZero(std::uint8_t value) {
 
 }  // namespace
 
-int CCompileCore::KnitSystemCount() const {
-    const std::uint32_t systems = m_pMachineInfo->knittingSystems;
-    if (systems < 1 || systems > CntMaxSystems) {
-        throw CCompileException(kErrorSystemCount);
-    }
-    return static_cast<int>(systems);
-}
-
 std::int32_t CCompileCore::FrontRackOffset(std::uint8_t direction, std::uint8_t amount) {
     const std::int32_t needles = amount == kNoRackingAmount ? 0 : amount;
     return direction == kLeftRacking ? needles : -needles;
 }
 
 bool CCompileCore::IsSystemMergeAllowed(int system, bool front) const {
-    if (!IsOptionSet(OptionFBTransfer)) {
+    if (!m_state.IsOptionSet(OptionFBTransfer)) {
         return true;
     }
     const std::uint16_t otherKind = m_CurPage.GetActionKind(system, !front);
@@ -69,10 +61,10 @@ bool CCompileCore::IsSystemMergeAllowed(int system, bool front) const {
 
 // Every other system of the machine is examined, the last one too.
 bool CCompileCore::IsSystemFreeForAction(int system, bool strict) const {
-    if (IsOptionSet(OptionMergeKnitTransfer)) {
+    if (m_state.IsOptionSet(OptionMergeKnitTransfer)) {
         return true;
     }
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
             continue;
@@ -104,11 +96,11 @@ std::optional<std::uint32_t> CCompileCore::ComparableSystemRow(int system) const
 }
 
 bool CCompileCore::AreSystemRowsCompatible(int system) const {
-    if (IsOptionSet(OptionMergeDifferSpeed)) {
+    if (m_state.IsOptionSet(OptionMergeDifferSpeed)) {
         return true;
     }
     static constexpr std::array<std::uint32_t, 6> kLines{9, 10, 11, 12, 13, 19};
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
             continue;
@@ -119,7 +111,7 @@ bool CCompileCore::AreSystemRowsCompatible(int system) const {
         }
         for (const std::uint32_t line : kLines) {
             if (OneForZero(GetFuncLineRaw(line, 1, *row)) !=
-                OneForZero(GetFuncLineRaw(line, 1, m_nRow))) {
+                OneForZero(GetFuncLineRaw(line, 1, m_state.m_nRow))) {
                 return false;
             }
         }
@@ -128,7 +120,7 @@ bool CCompileCore::AreSystemRowsCompatible(int system) const {
 }
 
 bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
             continue;
@@ -140,7 +132,7 @@ bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
         if (GetFuncLineRaw(8, 3, *row) == 1 && (a || b)) {
             return false;
         }
-        if (HasSystemRackingCollision(other) && (b || GetFuncLineRaw(8, 3, m_nRow) == 1)) {
+        if (HasSystemRackingCollision(other) && (b || GetFuncLineRaw(8, 3, m_state.m_nRow) == 1)) {
             return false;
         }
     }
@@ -150,7 +142,7 @@ bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
 // A system knitting the same PAT line on both beds with the same codes would
 // knit one needle twice, unless its row asks for that (function line 21).
 bool CCompileCore::IsSameNeedleFree(int system) const {
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     for (int other = systems; other >= 1; --other) {
         if (other == system) {
             continue;
@@ -218,7 +210,7 @@ bool CCompileCore::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t f
     }
     const std::span<const std::uint8_t> backCodes = m_PatLines[backLine - 1];
     const std::span<const std::uint8_t> frontCodes = m_PatLines[frontLine - 1];
-    const auto width = static_cast<std::int32_t>(m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     // The back needles whose facing front needle lies on the pattern.
     const std::int32_t first = std::max(0, -offset);
     const std::int32_t end = std::min(width, width - offset);
@@ -249,10 +241,10 @@ bool CCompileCore::CanMergeIntoSystems(int system) const {
                 sameLines && m_CurPage.GetPatLine(any, true) == m_CurPage.GetPatLine(any, false);
         }
         if (sameLines) {
-            if (GetLine8Item2At(m_nRow) == 0) {
+            if (GetLine8Item2At(m_state.m_nRow) == 0) {
                 return IsSameNeedleFree(system);
             }
-            racked = m_nRow;
+            racked = m_state.m_nRow;
         }
     }
     const std::int32_t offset =
@@ -267,7 +259,7 @@ bool CCompileCore::IsLine21SetInSystems() const {
             return true;
         }
     }
-    return GetFuncLineAt(21, 1, m_nRow) == 1;
+    return GetFuncLineAt(21, 1, m_state.m_nRow) == 1;
 }
 
 CCompileCore::RowRacking CCompileCore::RackingOfRow(std::uint32_t row) const {
@@ -275,7 +267,7 @@ CCompileCore::RowRacking CCompileCore::RackingOfRow(std::uint32_t row) const {
 }
 
 bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
-    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_nRow);
+    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_state.m_nRow);
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
         const std::optional<std::uint32_t> row = SystemRow(m_CurPage, lower);
         if (!row) {
@@ -359,7 +351,7 @@ bool CCompileCore::IsFollowUpOffsetClear(int system, std::uint16_t code) const {
 }
 
 bool CCompileCore::AreSystemsSameRowClass(int system) const {
-    const int fixed = GetRowFixedSystem(m_nRow);
+    const int fixed = GetRowFixedSystem(m_state.m_nRow);
     for (int other = 1; other <= CntMaxSystems; ++other) {
         if (other == system) {
             continue;
@@ -373,7 +365,7 @@ bool CCompileCore::AreSystemsSameRowClass(int system) const {
 }
 
 bool CCompileCore::AreSystemsSameLine19(int system) const {
-    const std::uint8_t current = OneForZero(GetFuncLineAt(19, 1, m_nRow));
+    const std::uint8_t current = OneForZero(GetFuncLineAt(19, 1, m_state.m_nRow));
     for (int other = 1; other <= CntMaxSystems; ++other) {
         if (other == system || m_CurPage.GetYarnMask(other) == 0) {
             continue;
@@ -406,11 +398,12 @@ bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
         return false;
     }
     const std::int32_t offset =
-        FrontRackOffset(GetFuncLineAt(8, 1, m_nRow), GetLine8Item2At(m_nRow));
+        FrontRackOffset(GetFuncLineAt(8, 1, m_state.m_nRow), GetLine8Item2At(m_state.m_nRow));
     const auto knitsOn = [](std::uint32_t stitch) {
         return stitch == 1 || (stitch >= 4 && stitch <= 6);
     };
-    const auto needles = static_cast<std::int32_t>(std::min<std::size_t>(m_nWidth, colours.size()));
+    const auto needles =
+        static_cast<std::int32_t>(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
     for (std::int32_t front = 0; front < needles; ++front) {
         const std::int32_t back = front - offset;
         if (back < 0 || back >= needles ||
@@ -418,8 +411,8 @@ bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
             !IsSelected(GetNeedleCode(plan, static_cast<std::size_t>(back)), maskB)) {
             continue;
         }
-        if (knitsOn(m_ColorActions[colours[static_cast<std::size_t>(front)]].frontCode) &&
-            knitsOn(m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
+        if (knitsOn(m_state.m_ColorActions[colours[static_cast<std::size_t>(front)]].frontCode) &&
+            knitsOn(m_state.m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
             return true;
         }
     }

@@ -83,7 +83,7 @@ std::uint64_t RowsOfOneRun(const tagPackageDefinition& definition, std::uint32_t
 }  // namespace
 
 int ConvertingStage::ConvertingUserRow() const {
-    return static_cast<int>(m_core.m_nRow - m_core.m_nSkippedRows + 1);
+    return static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1);
 }
 
 // However malformed its packages, a row asks for no more rows than its runs
@@ -93,7 +93,7 @@ std::uint32_t ConvertingStage::PackageRowCap(std::span<const std::uint8_t> knit,
                                              std::uint32_t rowsWritten) const {
     std::uint64_t tallest = 0;
     for (const tagPackageDefinition& definition : m_packages) {
-        tallest = std::max(tallest, RowsOfOneRun(definition, m_core.m_nWidth));
+        tallest = std::max(tallest, RowsOfOneRun(definition, m_state.m_nWidth));
     }
     const std::uint64_t left =
         kMostPackageRows - std::min<std::uint64_t>(rowsWritten, kMostPackageRows);
@@ -104,10 +104,10 @@ void ConvertingStage::ExpandPackageRow(std::uint32_t row, const MacroColours& ma
                                        ExpandedCanvases& output) {
     const bool userMicro = macros.userMicro;
     const std::span<const std::uint8_t> knit =
-        RowCells(m_core.Slot(KnitImageSlot), row, m_core.m_nWidth);
-    PackageRows rows({knit, RowCells(m_core.Slot(IntarsiaImageSlot), row, m_core.m_nWidth),
-                      RowCells(m_core.Slot(JacquardImageSlot), row, m_core.m_nWidth),
-                      RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth)},
+        RowCells(m_state.Slot(KnitImageSlot), row, m_state.m_nWidth);
+    PackageRows rows({knit, RowCells(m_state.Slot(IntarsiaImageSlot), row, m_state.m_nWidth),
+                      RowCells(m_state.Slot(JacquardImageSlot), row, m_state.m_nWidth),
+                      RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth)},
                      PackageRowCap(knit, userMicro, output.RowsWritten()));
     const std::vector<std::uint8_t> colours = DistinctMacroColours(knit, userMicro);
     const std::uint8_t key = m_core.GetFuncLineRaw(1, 4, row);
@@ -149,7 +149,7 @@ void ConvertingStage::CopyPackageRows(const PackageRows& rows, std::uint8_t inse
     bool first = true;
     std::vector<std::uint8_t> funcLine;
     for (std::uint32_t row = 0; row <= *last; ++row) {
-        if (m_core.IsOptionSet(OptionDeleteExpandEmpty) &&
+        if (m_state.IsOptionSet(OptionDeleteExpandEmpty) &&
             IsBlankCells(rows.Row(PackageRows::Knit, row))) {
             continue;
         }
@@ -165,7 +165,7 @@ void ConvertingStage::CopyPackageRows(const PackageRows& rows, std::uint8_t inse
 
 tagPackageDefinition* ConvertingStage::FindMatchingPackage(std::span<const std::uint8_t> colours,
                                                            std::uint8_t key) {
-    const bool partial = m_core.IsOptionSet(OptionEnablePartialPackage);
+    const bool partial = m_state.IsOptionSet(OptionEnablePartialPackage);
     const auto found = std::find_if(m_packages.begin(), m_packages.end(), [&](const auto& d) {
         return d.MatchesRow(colours, key, partial);
     });
@@ -184,7 +184,7 @@ tagPackageDefinition& ConvertingStage::FindSingleColourPackage(std::uint8_t colo
 
 void ConvertingStage::ExpandSingleColourPackages(std::uint8_t key, PackageRows& rows,
                                                  std::span<const std::uint8_t> colours) {
-    const bool rotating = key == 0 && m_core.IsOptionSet(OptionAutoPackagePage);
+    const bool rotating = key == 0 && m_state.IsOptionSet(OptionAutoPackagePage);
     std::vector<std::uint8_t> plain;
     std::vector<std::uint8_t> sided;
     std::uint8_t side = 0;
@@ -304,7 +304,7 @@ void ConvertingStage::ExpandSidedRow(
 
 void ConvertingStage::ExpandPackage(tagPackageDefinition& definition, std::uint8_t key,
                                     PackageRows& rows) {
-    if (key == 0 && m_core.IsOptionSet(OptionAutoPackagePage)) {
+    if (key == 0 && m_state.IsOptionSet(OptionAutoPackagePage)) {
         key = definition.NextKey();
     }
     bool expanded = false;

@@ -96,8 +96,8 @@ private:
 }  // namespace
 
 void ConvertingStage::ReadPackageDefinitions() {
-    const std::uint32_t height = m_core.Slot(FuncLineImageSlot).height;
-    std::uint32_t row = m_core.m_nRows;
+    const std::uint32_t height = m_state.Slot(FuncLineImageSlot).height;
+    std::uint32_t row = m_state.m_nRows;
     while (row < height) {
         if (m_core.GetFuncLineRaw(1, 3, row) == 0) {
             ++row;
@@ -119,7 +119,7 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
     if (end - first < kShortestDefinition || end - first > kLongestDefinition) {
         throw CCompileException(kErrorPackage, {At(first), 0});
     }
-    const DefinitionCanvas canvas(m_core.Slot(KnitImageSlot));
+    const DefinitionCanvas canvas(m_state.Slot(KnitImageSlot));
     std::vector<std::uint32_t> colourColumns;
     std::vector<std::uint8_t> colours;
     for (std::uint32_t column = 0; column < canvas.Width(); ++column) {
@@ -180,8 +180,8 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
             const tagPackageAction action{
                 .rowOffset = static_cast<std::uint16_t>(row - first),
                 .knit = canvas.Cell(row, column),
-                .intarsia = m_core.Slot(IntarsiaImageSlot).GetAt(row, column),
-                .jacquard = m_core.Slot(JacquardImageSlot).GetAt(row, column),
+                .intarsia = m_state.Slot(IntarsiaImageSlot).GetAt(row, column),
+                .jacquard = m_state.Slot(JacquardImageSlot).GetAt(row, column),
                 .key = m_core.GetFuncLineRaw(1, 4, row),
                 .step = m_core.GetFuncLineRaw(1, 5, row),
                 .shift = tagPackageAction::ShiftOf(m_core.GetFuncLineRaw(1, 6, row)),
@@ -197,7 +197,7 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
     }
     for (std::uint32_t row = first + kFirstBodyRow; row < bodyEnd; ++row) {
         definition.AddFuncLineRow(
-            RowCells(m_core.Slot(FuncLineImageSlot), row, m_core.m_nFuncWidth));
+            RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth));
     }
 
     // A single-colour package may be marked to expand from one side: 254
@@ -228,7 +228,7 @@ void ConvertingStage::DefineFixedPackage() {
     definition.Init(kFixedMarker, 0);
     definition.kind = kFixedKind;
     definition.rowSpan = kFixedRowSpan;
-    const std::int32_t option = (*m_core.m_pParameter)[Option191To198];
+    const std::int32_t option = (*m_state.m_pParameter)[Option191To198];
     for (std::uint8_t colour = FirstFixedPackageColor; colour <= LastFixedPackageColor; ++colour) {
         const bool front = colour <= kLastFrontPackage;
         tagPackageColor column;
@@ -260,14 +260,14 @@ std::uint32_t ConvertingStage::FindFirstUsedColumn() const {
     if (m_packages.empty()) {
         return 0;
     }
-    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
+    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
     std::optional<std::uint32_t> first;
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_core.m_nWidth);
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
+        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_state.m_nWidth);
         const auto used =
             std::find_if(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell != 0; });
         if (used != cells.end()) {
-            first = std::min(first.value_or(m_core.m_nWidth),
+            first = std::min(first.value_or(m_state.m_nWidth),
                              static_cast<std::uint32_t>(used - cells.begin()));
         }
     }

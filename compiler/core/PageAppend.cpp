@@ -51,10 +51,10 @@ void CCompileCore::InitPage(tagCntDataPage& page) {
 void CCompileCore::StartNextPage() {
     m_PrevPage = m_CurPage;
     ClearPage(m_CurPage);
-    const auto shownRow = static_cast<std::uint16_t>(m_nRow - m_nSkippedRows);
-    for (int system = 1; system <= SystemCount(); ++system) {
+    const auto shownRow = static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows);
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         m_CurPage.SetRowNo(system, shownRow, true);
-        m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_nRow), true);
+        m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
     }
 }
 
@@ -70,11 +70,11 @@ void CCompileCore::CheckPackageRockingNeedle(const tagCntDataPage& page, std::ui
         copy.SetWord(CntWord::PackageWords + 1, b);
         copy.SetWord(CntWord::PackageWords + 2, c);
     }
-    if (IsOptionSet(OptionField20)) {
+    if (m_state.IsOptionSet(OptionField20)) {
         const std::uint16_t amount = copy.GetWord(CntWord::RackingAmount);
         if (amount > 8) {
             std::uint16_t largestRow = 0;
-            for (int system = 1; system < SystemCount(); ++system) {
+            for (int system = 1; system < m_state.SystemCount(); ++system) {
                 largestRow = std::max(largestRow, copy.GetSourceRow(system, false));
             }
             throw CCompileException(kErrorPackageRacking, {largestRow});
@@ -104,7 +104,7 @@ void CCompileCore::CheckRoomForPatLines(std::size_t count) const {
 std::uint8_t CCompileCore::GetColorYarnNo(std::uint8_t colour) const {
     const std::uint8_t yarn = CCompileAssist::Color2YarnNo(colour);
     if (yarn == 255) {
-        throw CCompileException(kErrorYarn, {CurrentUserRow(), colour});
+        throw CCompileException(kErrorYarn, {m_state.CurrentUserRow(), colour});
     }
     return yarn;
 }
@@ -129,13 +129,13 @@ void CCompileCore::ToggleCarrierDirections() {
 }
 
 void CCompileCore::ArmRowSystemMarks() {
-    if (m_nRow >= 0xFFFF) {
+    if (m_state.m_nRow >= 0xFFFF) {
         return;  // no page holds such a row
     }
-    if (m_rowMarksArmed.size() <= m_nRow) {
-        m_rowMarksArmed.resize(std::size_t{m_nRow} + 1);
+    if (m_rowMarksArmed.size() <= m_state.m_nRow) {
+        m_rowMarksArmed.resize(std::size_t{m_state.m_nRow} + 1);
     }
-    m_rowMarksArmed[m_nRow] = RowMarksOfItems1And6 | RowMarksOfItem2;
+    m_rowMarksArmed[m_state.m_nRow] = RowMarksOfItems1And6 | RowMarksOfItem2;
 }
 
 void CCompileCore::ResetUsedSystemMarks() {
@@ -163,7 +163,7 @@ std::int32_t CCompileCore::GetRowNeedleWidth(std::uint32_t row) const {
         return 0;
     }
     const std::optional<NeedleSpan> span =
-        FindNeedleSpan(Slot(KnitImageSlot).GetRowPtr(row),
+        FindNeedleSpan(m_state.Slot(KnitImageSlot).GetRowPtr(row),
                        [](std::uint8_t colour) { return !IsPlainKnitColor(colour); });
     return span ? static_cast<std::int32_t>(span->Width()) : 0;
 }
@@ -174,10 +174,10 @@ int CCompileCore::GetRowFixedSystem(std::uint32_t row) const {
 }
 
 int CCompileCore::GetPageFixedSystem() const {
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             if (const int fixed = GetRowFixedSystem(*row); fixed != 0) {
-                return fixed <= SystemCount() ? fixed : 0;
+                return fixed <= m_state.SystemCount() ? fixed : 0;
             }
         }
     }
@@ -196,17 +196,8 @@ void CCompileCore::SwapPageSystems(tagCntDataPage& page, int a, int b) {
 void CCompileCore::AddPagesToCntHeader(tagCntFileHeader& header) const {
     std::uint32_t number = 0;
     for (const tagCntDataPage& page : m_Pages) {
-        AddPageToCntHeader(header, page, SystemCount(), ++number);
+        AddPageToCntHeader(header, page, m_state.SystemCount(), ++number);
     }
-}
-
-int CCompileCore::SystemCount() const {
-    return static_cast<int>(
-        std::min<std::uint32_t>(m_pMachineInfo->knittingSystems, CntMaxSystems));
-}
-
-int CCompileCore::CurrentUserRow() const {
-    return static_cast<int>(m_nRow - m_nSkippedRows + 1);
 }
 
 std::optional<std::uint32_t> CCompileCore::SystemRow(const tagCntDataPage& page, int system) const {

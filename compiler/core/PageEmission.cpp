@@ -97,7 +97,7 @@ bool HasActionKind1(const tagCntDataPage& page) {
 void CCompileCore::EmitPage(bool final) {
     if (final) {
         bool pending = false;
-        for (int system = 1; system <= SystemCount(); ++system) {
+        for (int system = 1; system <= m_state.SystemCount(); ++system) {
             pending = pending || m_CurPage.GetPatLine(system, true) != 0;
         }
         if (!pending) {
@@ -113,14 +113,14 @@ void CCompileCore::EmitPage(bool final) {
         m_CurPage.SetWord(word, 0);
     }
     if (m_CurPage.GetWord(CntWord::AllSystemsRowMark) == 0) {
-        for (int system = SystemCount(); system >= 1; --system) {
+        for (int system = m_state.SystemCount(); system >= 1; --system) {
             MarkCarriersOut(system);
         }
     }
     const std::array<std::uint16_t, CntMaxSystems> densities = ReadDensities();
     SetRacking();
     SetMachineValues();
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (SystemRow(m_CurPage, system)) {
             m_CurPage.SetDensityNo(system, true, densities[SystemIndex(system)]);
             m_CurPage.SetDensityNo(system, false, densities[SystemIndex(system)]);
@@ -147,7 +147,7 @@ void CCompileCore::EmitPage(bool final) {
     MarkNoYarnActions();
     m_gloves.BuildGlovesChain();
     KeepRackingWords();
-    m_CurPage.ApplyDefaults(SystemCount());
+    m_CurPage.ApplyDefaults(m_state.SystemCount());
     VNeckTickCount = 0;
     CheckPackageRockingNeedle(m_CurPage, 0, 0, 0);
     StartNextPage();
@@ -167,7 +167,7 @@ void CCompileCore::MarkCarriersOut(int system) {
         return;
     }
     std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
-    const std::uint32_t lastItem = IsOptionSet(OptionBrevane) ? 6 : 5;
+    const std::uint32_t lastItem = m_state.IsOptionSet(OptionBrevane) ? 6 : 5;
     for (std::uint32_t item = 3; item <= lastItem; ++item) {
         const std::uint8_t carrier = GetColorYarnNo(GetFuncLineAt(17, item, *row));
         if (carrier != 0 && (m_CurPage.GetYarnMask(system) >> (carrier - 1) & 1) != 0) {
@@ -192,7 +192,7 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
         const std::uint8_t a = GetFuncLineAt(17, 1, row);
         const std::uint8_t b = GetFuncLineAt(17, 6, row);
         const unsigned first = SystemsOfValue(a, true);
-        const unsigned second = SystemsOfValue(IsOptionSet(OptionBrevane) ? a : b, true);
+        const unsigned second = SystemsOfValue(m_state.IsOptionSet(OptionBrevane) ? a : b, true);
         marks |= PairBitsOf(first, false);
         marks2 |= static_cast<std::uint16_t>(second);
         if ((first | second) != 0) {
@@ -214,7 +214,7 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
 std::array<std::uint16_t, CntMaxSystems> CCompileCore::ReadDensities() {
     std::array<std::uint16_t, CntMaxSystems> densities{};
     std::uint16_t stitchItem = 0;
-    for (int system = SystemCount(); system >= 1; --system) {
+    for (int system = m_state.SystemCount(); system >= 1; --system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             const std::uint32_t item = m_CurPage.IsSystemActionKind2(system) ? 2 : 1;
             densities[SystemIndex(system)] = GetFuncLineAt(7, item, *row);
@@ -228,7 +228,7 @@ std::array<std::uint16_t, CntMaxSystems> CCompileCore::ReadDensities() {
 void CCompileCore::SetRacking() {
     std::optional<std::uint32_t> rackingRow;
     std::optional<std::uint32_t> lastRow;
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             lastRow = row;
             if (!rackingRow && GetLine8Item2At(*row) != 0) {
@@ -240,7 +240,7 @@ void CCompileCore::SetRacking() {
         rackingRow = lastRow;
     }
     std::uint8_t transfer = FuncAtRow(21, 1, rackingRow);
-    for (int system = 1; system <= SystemCount() && transfer == 0; ++system) {
+    for (int system = 1; system <= m_state.SystemCount() && transfer == 0; ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
             row && GetLine8Item2At(*row) != 0) {
             transfer = GetFuncLineAt(21, 1, *row);
@@ -280,7 +280,7 @@ void CCompileCore::SetRacking() {
 // From the first system that holds a row and carries a yarn, else system 1.
 void CCompileCore::SetMachineValues() {
     std::optional<std::uint32_t> row = SystemRow(m_CurPage, 1);
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> held = SystemRow(m_CurPage, system);
         if (held && m_CurPage.GetYarnMask(system) != 0) {
             row = held;
@@ -305,7 +305,7 @@ void CCompileCore::FitStitchScopes() {
     const bool evenPage = !IsOddPage();
     tagStitchScopeBlock group;
     bool anyRanges = false;
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const auto key = static_cast<std::uint16_t>(system);
         const std::uint16_t defaultValue = m_CurPage.GetDensityNo(system, true);
         tagStitchScopeBlock own;
@@ -324,8 +324,9 @@ void CCompileCore::FitStitchScopes() {
         std::ranges::sort(ranges, {}, &tagScopeRange::from);
         const int first = m_CurPage.GetSystemAuxG(system);
         const int last = first == 0 ? -1 : m_CurPage.GetSystemAuxH(system);
-        for (const tagScopeRange& range : FitScopeRanges(
-                 ranges, first, last, defaultValue, (*m_pParameter)[OptionStitchScope], evenPage)) {
+        for (const tagScopeRange& range :
+             FitScopeRanges(ranges, first, last, defaultValue,
+                            (*m_state.m_pParameter)[OptionStitchScope], evenPage)) {
             group.Add(key, static_cast<std::uint16_t>(range.from),
                       static_cast<std::uint16_t>(range.to), range.value);
         }
@@ -334,7 +335,7 @@ void CCompileCore::FitStitchScopes() {
         return;
     }
     group.SortAll(evenPage);
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const auto key = static_cast<std::uint16_t>(system);
         if (group.CountKey(key) != 0) {
             m_CurPage.SetDensityNo(system, true, group.GetValue(key));
@@ -347,7 +348,7 @@ void CCompileCore::FitStitchScopes() {
 
 void CCompileCore::SetCam1Densities() {
     bool found = false;
-    for (int system = SystemCount(); system >= 1; --system) {
+    for (int system = m_state.SystemCount(); system >= 1; --system) {
         if (m_CurPage.GetSystemAuxC(system) == 0 || !SystemRow(m_CurPage, system)) {
             continue;
         }
@@ -358,12 +359,12 @@ void CCompileCore::SetCam1Densities() {
             }
         }
     }
-    if (found && IsOptionSet(OptionJacquardLycar)) {
+    if (found && m_state.IsOptionSet(OptionJacquardLycar)) {
         for (std::size_t word = CntWord::MachineValue69; word <= CntWord::MachineValue75; ++word) {
             m_CurPage.SetWord(word, kCam1Density);
         }
     }
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (m_CurPage.GetPatLine(system, true) == 0) {
             m_CurPage.SetDensityNo(system, true, 0);
             m_CurPage.SetDensityNo(system, false, 0);
@@ -375,7 +376,7 @@ void CCompileCore::SetSystemItems() {
     std::uint16_t firstItem = 0;
     bool transferSystems = false;
     bool otherSystems = false;
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (!IsWorkingSystem(m_CurPage, system)) {
             continue;
         }
@@ -399,10 +400,10 @@ void CCompileCore::SetSystemItems() {
         }
     }
     m_CurPage.SetWord(CntWord::FirstSystemItem, firstItem);
-    if (!IsOptionSet(OptionSinkEnableTransition) || !transferSystems || !otherSystems) {
+    if (!m_state.IsOptionSet(OptionSinkEnableTransition) || !transferSystems || !otherSystems) {
         return;
     }
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (IsWorkingSystem(m_CurPage, system) && !m_CurPage.IsSystemActionKind2(system)) {
             m_CurPage.SetSystemFlag(system, false);
         }
@@ -410,7 +411,7 @@ void CCompileCore::SetSystemItems() {
 }
 
 void CCompileCore::StopCarriers() {
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (!IsWorkingSystem(m_CurPage, system)) {
             continue;
         }

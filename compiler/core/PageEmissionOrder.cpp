@@ -84,10 +84,10 @@ void CCompileCore::GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, 
 
 void CCompileCore::CompleteNeedlePositions() {
     if (m_CurPage.GetWord(CntWord::TickFlag) != kTicksByNeedlePosition ||
-        !IsOptionSet(OptionCompileFinal)) {
+        !m_state.IsOptionSet(OptionCompileFinal)) {
         return;
     }
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::uint32_t mask = m_CurPage.GetYarnMask(system);
         for (int carrier = 1; carrier <= 32; ++carrier) {
             if ((mask >> (carrier - 1) & 1) == 0 || HasNeedlePositions(system, carrier)) {
@@ -143,7 +143,7 @@ void CCompileCore::OrderSystems() {
     if (fixed >= 2) {
         SwapPageSystems(m_CurPage, 1, fixed);
     } else if (fixed == 0 && IsOddPage()) {
-        const int systems = SystemCount();
+        const int systems = m_state.SystemCount();
         for (int system = 1; system < systems + 1 - system; ++system) {
             SwapPageSystems(m_CurPage, system, systems + 1 - system);
         }
@@ -153,7 +153,7 @@ void CCompileCore::OrderSystems() {
 void CCompileCore::UpdateCarrierMasks() {
     const std::uint32_t carriers = CarriersOf(m_CurPage);
     const std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
-    if (m_pMachineInfo->cntMarks != 0 && m_pMachineInfo->cntMachineValue8 != 0) {
+    if (m_state.m_pMachineInfo->cntMarks != 0 && m_state.m_pMachineInfo->cntMachineValue8 != 0) {
         m_nCarrierMask = (m_nCarrierMask | carriers) & ~out;
         if (out != 0) {
             m_nCarrierOut = 255;
@@ -170,9 +170,9 @@ void CCompileCore::UpdateCarrierMasks() {
 // carrier out or mark systems.
 void CCompileCore::CheckEconomyPage() const {
     const bool inBlock = Econ1StartPage != 0 || Econ2StartPage != 0;
-    if (inBlock && m_pMachineInfo->cntMarks != 0 &&
+    if (inBlock && m_state.m_pMachineInfo->cntMarks != 0 &&
         (m_CurPage.GetDword(CntWord::CarriersOutDword) != 0 || HasSystemMarks(m_CurPage))) {
-        throw CCompileException(kErrorEconomy, {CurrentUserRow()});
+        throw CCompileException(kErrorEconomy, {m_state.CurrentUserRow()});
     }
 }
 
@@ -188,11 +188,11 @@ void CCompileCore::MarkSecondPage() {
 
 // A comb action waits for the first even page that reaches its row.
 void CCompileCore::MarkCombAction() {
-    if (m_nCombState != 1) {
+    if (m_state.m_nCombState != 1) {
         return;
     }
     m_CurPage.SetWord(CntWord::PackageWords + 1, 1);
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
         if (!row || GetFuncLineAt(17, 7, *row) != 1) {
             continue;
@@ -200,14 +200,14 @@ void CCompileCore::MarkCombAction() {
         if (IsOddPage()) {
             throw CCompileException(kErrorComb, {*row + 1});
         }
-        m_nCombState = 2;
+        m_state.m_nCombState = 2;
         m_CurPage.SetWord(CntWord::PackageWords + 2, kCombPage);
         return;
     }
 }
 
 void CCompileCore::SetPageFlag15() {
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
             row && GetFuncLineAt(17, 7, *row) == 11) {
             m_CurPage.SetFlagBit(15, true);
@@ -217,9 +217,9 @@ void CCompileCore::SetPageFlag15() {
 }
 
 void CCompileCore::SetDefaultRackingMode() {
-    if (IsOptionSet(OptionAutoStar) && !m_CurPage.HasActionKind2() && !m_CurPage.HasActionKind3() &&
-        !m_CurPage.IsPageEmpty() && m_CurPage.GetWord(CntWord::Overlap) == 0 &&
-        m_CurPage.GetRackingCode() == 0) {
+    if (m_state.IsOptionSet(OptionAutoStar) && !m_CurPage.HasActionKind2() &&
+        !m_CurPage.HasActionKind3() && !m_CurPage.IsPageEmpty() &&
+        m_CurPage.GetWord(CntWord::Overlap) == 0 && m_CurPage.GetRackingCode() == 0) {
         m_CurPage.SetRackingCode(1);
     }
 }
@@ -230,9 +230,9 @@ void CCompileCore::PackSystems() {
     if (m_CurPage.GetWord(CntWord::FixedSystem) != 0) {
         return;
     }
-    const std::int32_t packing = (*m_pParameter)[OptionCntAlign];
+    const std::int32_t packing = (*m_state.m_pParameter)[OptionCntAlign];
     const bool oddNumber = m_Pages.size() % 2 == 0;
-    const int systems = SystemCount();
+    const int systems = m_state.SystemCount();
     if (packing == 1 && oddNumber) {
         int place = 1;
         for (int system = 1; system <= systems; ++system) {
@@ -260,7 +260,7 @@ void CCompileCore::PackSystems() {
 
 void CCompileCore::CollectWeaveBits() {
     std::uint16_t bits = m_CurPage.GetWord(CntWord::SystemBits);
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
         if (!row || m_CurPage.GetYarnMask(system) == 0) {
             continue;
@@ -281,12 +281,12 @@ void CCompileCore::CheckNarrowPage() {
         return;
     }
     std::int32_t widest = 0;
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (IsWorkingSystem(m_CurPage, system) && !m_CurPage.IsSystemActionKind2(system)) {
             widest = std::max(widest, GetRowNeedleWidth(*SystemRow(m_CurPage, system)));
         }
     }
-    const std::int64_t percent = (*m_pParameter)[OptionPartKint];
+    const std::int64_t percent = (*m_state.m_pParameter)[OptionPartKint];
     if (widest > 0 && std::int64_t{widest} * 100 < percent * m_nPrevRowWidth) {
         m_CurPage.SetWord(CntWord::SystemBits, m_CurPage.GetWord(CntWord::SystemBits) | 4);
     }
@@ -310,7 +310,7 @@ void CCompileCore::SetPageKindFlags() {
     }
     bool onlyTransfers = true;
     bool onlyYarns = true;
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (!IsWorkingSystem(m_CurPage, system) || m_CurPage.IsSystemYarnOnly(system)) {
             continue;
         }
@@ -325,10 +325,10 @@ void CCompileCore::SetPageKindFlags() {
 }
 
 void CCompileCore::MarkNoYarnActions() {
-    if ((*m_pParameter)[OptionFallMode] != 1) {
+    if ((*m_state.m_pParameter)[OptionFallMode] != 1) {
         return;
     }
-    for (int system = 1; system <= SystemCount(); ++system) {
+    for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (m_CurPage.GetYarnMask(system) != 0) {
             continue;
         }

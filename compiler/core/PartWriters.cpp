@@ -81,10 +81,10 @@ void StoreGlovesAction(const tagGlovesChainAction& action, std::span<std::uint8_
 
 void ClosingStages::AppendPatSequenceLines() {
     try {
-        std::vector<std::uint8_t> bySix(m_core.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> byThree(m_core.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> bySix(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> byThree(m_state.m_nPlanBytes, 0);
         const std::size_t needles =
-            std::min<std::size_t>(m_core.m_nWidth, 2 * std::size_t{m_core.m_nPlanBytes});
+            std::min<std::size_t>(m_state.m_nWidth, 2 * std::size_t{m_state.m_nPlanBytes});
         for (std::size_t needle = 0; needle < needles; ++needle) {
             SetNeedleCode(bySix, needle, static_cast<std::uint8_t>(needle % 6 + 1));
             SetNeedleCode(byThree, needle, static_cast<std::uint8_t>(needle % 3 + 1));
@@ -98,8 +98,8 @@ void ClosingStages::AppendPatSequenceLines() {
 }
 
 void ClosingStages::InsertPatHeaderLine() {
-    if (m_core.m_nPlanBytes < PatHeaderBytes ||
-        2 * std::uint32_t{m_core.m_nPlanBytes} > MaxWordValue) {
+    if (m_state.m_nPlanBytes < PatHeaderBytes ||
+        2 * std::uint32_t{m_state.m_nPlanBytes} > MaxWordValue) {
         throw CCompileException(kErrorPatternSize);
     }
     // A page names its PAT lines in 16-bit words.
@@ -107,10 +107,10 @@ void ClosingStages::InsertPatHeaderLine() {
         throw CCompileException(kErrorOther, {m_core.m_PatLines.size()});
     }
     try {
-        std::vector<std::uint8_t> header(m_core.m_nPlanBytes, 0);
-        platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_core.m_nPlanBytes));
+        std::vector<std::uint8_t> header(m_state.m_nPlanBytes, 0);
+        platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_state.m_nPlanBytes));
         platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_core.m_PatLines.size()));
-        platform::storeLe16(header, 4, m_core.MarksWithoutComb() ? PatMarksWord : 0);
+        platform::storeLe16(header, 4, m_state.MarksWithoutComb() ? PatMarksWord : 0);
         m_core.m_PatLines.push_back(std::move(header));
         std::rotate(m_core.m_PatLines.begin(), m_core.m_PatLines.end() - 1,
                     m_core.m_PatLines.end());
@@ -120,15 +120,15 @@ void ClosingStages::InsertPatHeaderLine() {
 }
 
 void ClosingStages::WritePatPart() {
-    const std::size_t lineBytes = m_core.IsOptionSet(OptionField20)
-                                      ? m_core.m_nWidth + m_core.m_nWidth % 2
-                                      : std::size_t{m_core.m_nPlanBytes};
+    const std::size_t lineBytes = m_state.IsOptionSet(OptionField20)
+                                      ? m_state.m_nWidth + m_state.m_nWidth % 2
+                                      : std::size_t{m_state.m_nPlanBytes};
     if (lineBytes < PatHeaderBytes || 2 * lineBytes > MaxWordValue) {
         throw CCompileException(kErrorPatternSize);
     }
     const std::span<std::uint8_t> out =
         AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_core.m_PatLines.size()));
-    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[PatSlot];
+    tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[PatSlot];
     part.width = static_cast<std::uint32_t>(lineBytes);
     part.height = static_cast<std::uint32_t>(m_core.m_PatLines.size());
     for (std::size_t index = 0; index < m_core.m_PatLines.size(); ++index) {
@@ -140,7 +140,7 @@ void ClosingStages::WritePatPart() {
 // sequence lines fill both needles of each pair.
 void ClosingStages::WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
                                  std::span<std::uint8_t> out) const {
-    if (!m_core.IsOptionSet(OptionField20) || index == 0) {
+    if (!m_state.IsOptionSet(OptionField20) || index == 0) {
         std::copy_n(line.begin(), std::min(line.size(), out.size()), out.begin());
         if (index == 0) {
             platform::storeLe16(out, 0, static_cast<std::uint16_t>(2 * out.size()));
@@ -148,7 +148,7 @@ void ClosingStages::WritePatLine(std::span<const std::uint8_t> line, std::size_t
         return;
     }
     const bool sequenceLine = index + SequenceLines >= m_core.m_PatLines.size();
-    const std::size_t needles = std::min<std::size_t>(m_core.m_nWidth, 2 * line.size());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * line.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t code = GetNeedleCode(line, needle);
         SetNeedleCode(out, 2 * needle, code);
@@ -169,7 +169,7 @@ void ClosingStages::WritePrmPart() {
 }
 
 void ClosingStages::WriteScopePart() {
-    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[ScopeRecordSlot];
+    tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[ScopeRecordSlot];
     part.Release();
     if (m_core.m_scopeGroups.empty()) {
         return;
@@ -187,9 +187,9 @@ void ClosingStages::WriteScopePart() {
 }
 
 void ClosingStages::WriteGlovesChainPart() {
-    m_core.m_pHcdBuffers->parts[GlovesChainSlot].Release();
+    m_state.m_pHcdBuffers->parts[GlovesChainSlot].Release();
     const std::vector<tagGlovesChainAction>& chain = m_core.m_gloves.GlovesChain();
-    if (m_core.m_pMachineInfo->glovesMachine == 0 || chain.empty()) {
+    if (m_state.m_pMachineInfo->glovesMachine == 0 || chain.empty()) {
         return;
     }
     const std::span<std::uint8_t> out =
@@ -202,14 +202,14 @@ void ClosingStages::WriteGlovesChainPart() {
 // A row keeps the parity of the first page whose back bed knits it with yarn;
 // every page of the list counts, whichever stage appended it.
 void ClosingStages::WriteRowMapPart() {
-    const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_core.m_nRows));
+    const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_state.m_nRows));
     for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
         const tagCntDataPage& page = m_core.m_Pages[index];
         const std::uint8_t mark = index % 2 == 0 ? RowMapOddPage : RowMapEvenPage;
-        for (int system = 1; system <= m_core.SystemCount(); ++system) {
+        for (int system = 1; system <= m_state.SystemCount(); ++system) {
             const std::uint16_t stored = page.GetRowNo(system, false);
             if (page.GetPatLine(system, false) == 0 || page.GetYarnMask(system) == 0 ||
-                stored == 0 || stored - 1U >= m_core.m_nRows) {
+                stored == 0 || stored - 1U >= m_state.m_nRows) {
                 continue;
             }
             std::uint8_t& row = out[stored - 1U];
@@ -241,13 +241,13 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     }
     const std::uint32_t scale = NeedlesDoubled() ? 2 : 1;
     const bool selects = first >= 0;
-    header[CntDword::Systems] = m_core.m_pMachineInfo->knittingSystems;
+    header[CntDword::Systems] = m_state.m_pMachineInfo->knittingSystems;
     header[CntDword::Pages] = static_cast<std::uint32_t>(m_core.m_Pages.size());
-    header[CntDword::MachineValue8] = m_core.m_pMachineInfo->cntMachineValue8;
-    header[CntDword::MachineValue9] = m_core.m_pMachineInfo->cntMachineValue9;
+    header[CntDword::MachineValue8] = m_state.m_pMachineInfo->cntMachineValue8;
+    header[CntDword::MachineValue9] = m_state.m_pMachineInfo->cntMachineValue9;
     // A first line that selects no needle spans none.
     header[CntDword::FirstNeedle] = selects ? scale * static_cast<std::uint32_t>(first) : 0;
-    if (m_core.MarksWithoutComb()) {
+    if (m_state.MarksWithoutComb()) {
         header[CntDword::Marks] = CntMarksValue;
     }
     header[CntDword::NeedlesDoubled] = NeedlesDoubled() ? 1 : 0;
@@ -256,16 +256,16 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     header[CntDword::KnitTimeHigh] = m_core.m_nKnitTimeHigh;
     header[CntDword::KnitTimeMiddle] = m_core.m_nKnitTimeMiddle;
     header[CntDword::KnitTimeLow] = m_core.m_nKnitTimeLow;
-    header[CntDword::Option49] = static_cast<std::uint32_t>((*m_core.m_pParameter)[OptionField49]);
+    header[CntDword::Option49] = static_cast<std::uint32_t>((*m_state.m_pParameter)[OptionField49]);
     header[CntDword::TrailingPagesMarked] = m_bTrailingPagesMarked ? 1 : 0;
-    header[CntDword::PatternWidth] = m_core.m_nWidthCopy;
+    header[CntDword::PatternWidth] = m_state.m_nWidthCopy;
     header[CntDword::UserRows] =
-        m_core.m_nRows == 0 ? 0 : static_cast<std::uint32_t>(m_core.UserRow(m_core.m_nRows - 1));
+        m_state.m_nRows == 0 ? 0 : static_cast<std::uint32_t>(m_state.UserRow(m_state.m_nRows - 1));
     header[CntDword::GlovesSeparator] = m_core.m_gloves.GlovesSeparator();
 }
 
 std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t bytes) {
-    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[slot];
+    tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[slot];
     part.Release();
     if (bytes > MaxBlockBytes || !part.Alloc(static_cast<std::uint32_t>(bytes))) {
         throw CCompileException(kErrorOutOfMemory);
@@ -274,7 +274,7 @@ std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t
 }
 
 bool ClosingStages::NeedlesDoubled() const {
-    return m_core.IsOptionSet(OptionField19) || m_core.IsOptionSet(OptionField20);
+    return m_state.IsOptionSet(OptionField19) || m_state.IsOptionSet(OptionField20);
 }
 
 }  // namespace compile

@@ -18,8 +18,8 @@ constexpr std::uint16_t PlanActionKind = 2;
 }  // namespace
 
 bool CCompileCore::IsSystemInRange() const {
-    const std::uint32_t systems = m_pMachineInfo->knittingSystems;
-    const int fixed = GetRowFixedSystem(m_nRow);
+    const std::uint32_t systems = m_state.m_pMachineInfo->knittingSystems;
+    const int fixed = GetRowFixedSystem(m_state.m_nRow);
     return systems >= 2 && systems <= CntMaxSystems && fixed != 0 &&
            static_cast<std::uint32_t>(fixed) <= systems;
 }
@@ -49,13 +49,13 @@ int CCompileCore::PlacePlanCodes(std::span<const std::uint8_t> colours,
                                  std::span<const std::uint8_t> plan, PlanPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_nWidth)) {
+    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth)) {
         const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
         const std::uint32_t bedClass = PlanCodeClass(placement.kind, entry.code, colour);
         if (bedClass != FrontClass && bedClass != BackClass) {
             continue;
         }
-        placement.systems = KnitSystemCount();
+        placement.systems = m_state.KnitSystemCount();
         const bool front = bedClass == FrontClass;
         int taker = FindPlanSystem(front, placement);
         if (taker == 0) {
@@ -76,9 +76,9 @@ std::uint32_t CCompileCore::PlanCodeClass(PlanKind kind, std::uint8_t code,
                                           std::uint8_t colour) const {
     switch (kind) {
         case PlanKindColumn0:
-            return m_ColorActions[colour].specialClass;
+            return m_state.m_ColorActions[colour].specialClass;
         case PlanKindMove:
-            return m_ColorActions[colour].moveClass;
+            return m_state.m_ColorActions[colour].moveClass;
         case PlanKindColumn7:
         case PlanKindConnect:
             if (code == 4 || code == 13) {
@@ -150,8 +150,9 @@ void CCompileCore::PlacePlanCode(int system, bool front, std::uint8_t code,
     m_CurPage.SetPatLine(system, true, placement.patLine);
     m_CurPage.SetPatLine(system, false, placement.patLine);
     m_CurPage.SetActionKind(system, front, PlanActionKind);
-    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_nRow - m_nSkippedRows), true);
-    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_nRow), true);
+    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows),
+                       true);
+    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
     m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
 }
 

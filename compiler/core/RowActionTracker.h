@@ -4,6 +4,7 @@
 // The plan generators call AssembleRowActions; page emission reads the racking base.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/records/NeedleLoopTable.h"
 #include "platform/support/Export.h"
@@ -22,7 +23,7 @@ class CCompileCore;
 class VEK_EXPORT RowActionTracker {
 public:
     // `core` holds the pages, their PAT lines, the loop tables and the carrier records.
-    explicit RowActionTracker(CCompileCore& core) : m_core(core) {}
+    RowActionTracker(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     RowActionTracker(const RowActionTracker&) = delete;
     RowActionTracker& operator=(const RowActionTracker&) = delete;
 
@@ -111,6 +112,7 @@ private:
                                                                       int carrier) const;
 
     CCompileCore& m_core;
+    CoreState& m_state;
     std::uint32_t m_nReferencePage = 0;
     std::int32_t m_nFrontShift = 0;
     std::int32_t m_nBackShift = 0;

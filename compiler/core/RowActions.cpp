@@ -111,7 +111,7 @@ std::int32_t RowActionTracker::RackingBaseOffset(const tagCntDataPage& page) {
 // A line the page names but the compile does not hold selects nothing.
 void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
                                   std::uint16_t taken) const {
-    plan.assign(m_core.m_nWidth, 0);
+    plan.assign(m_state.m_nWidth, 0);
     if (line == 0 || line > m_core.m_PatLines.size()) {
         return;
     }
@@ -120,7 +120,7 @@ void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>&
         kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
     }
     const std::vector<std::uint8_t>& packed = m_core.m_PatLines[line - 1];
-    const std::size_t needles = std::min<std::size_t>(m_core.m_nWidth, 2 * packed.size());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * packed.size());
     // Two needles a byte, the even one in the high half.
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
         const std::uint8_t codes = packed[pair];
@@ -136,7 +136,7 @@ void RowActionTracker::UnpackSelectedPlan(const tagBedSummary& bed,
                                           std::vector<std::uint8_t>& plan) const {
     const auto taken = static_cast<std::uint16_t>(bed.select1 | bed.select0);
     if ((taken & ~CodeBit(0)) == 0) {
-        plan.assign(m_core.m_nWidth, 0);
+        plan.assign(m_state.m_nWidth, 0);
         return;
     }
     UnpackPlan(bed.patLine, plan, taken);
@@ -243,14 +243,14 @@ void RowActionTracker::UpdateReferencePage(int system) {
 // it faces on the other bed under the page's racking.
 RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSystemSummary& summary,
                                                         const BedSpans& coded) {
-    if (m_core.m_FrontNeedles.Count() != m_core.m_nWidth) {
-        m_core.m_FrontNeedles.Alloc(m_core.m_nWidth);
-        m_core.m_BackNeedles.Alloc(m_core.m_nWidth);
+    if (m_core.m_FrontNeedles.Count() != m_state.m_nWidth) {
+        m_core.m_FrontNeedles.Alloc(m_state.m_nWidth);
+        m_core.m_BackNeedles.Alloc(m_state.m_nWidth);
     }
     m_core.m_FrontNeedles.NextRow();
     m_core.m_BackNeedles.NextRow();
 
-    const PageRacking racking = RackingOfPage(m_core.m_CurPage, m_core.m_nRow);
+    const PageRacking racking = RackingOfPage(m_core.m_CurPage, m_state.m_nRow);
     const std::int32_t distance = std::abs(racking.total);
     const bool left = racking.baseToLeft;
     const auto workingBed = [&](bool front) {
@@ -260,7 +260,7 @@ RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSys
     const std::int32_t leftExtra =
         left && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1 : 0;
     const bool evenPage = m_core.m_nPageNo % 2 == 0;
-    const auto width = static_cast<std::int32_t>(m_core.m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     // A bed whose plan selects nothing does nothing at any needle, and no
     // loop of this page can meet one of it.
     const bool frontWorks = coded.front.has_value();
@@ -272,7 +272,7 @@ RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSys
                            std::min<std::size_t>(plan.size(), static_cast<std::size_t>(width)))
                      : std::span<const std::uint8_t>();
     };
-    const auto userRow = static_cast<std::int32_t>(m_core.m_nRow - m_core.m_nSkippedRows);
+    const auto userRow = static_cast<std::int32_t>(m_state.m_nRow - m_state.m_nSkippedRows);
     const BedTrack front{.codes = codesOf(frontWorks, m_frontPlan),
                          .codeShift = m_nFrontShift,
                          .actions = BedActionsOf(true, summary),
@@ -476,13 +476,13 @@ void RowActionTracker::TrackNeedleAction(const BedTrack& bed, std::uint8_t code,
             }
             break;
         case TransferAction:
-            if (HoldsLoop(own, needle) && m_core.IsNeedleInWidth(other)) {
+            if (HoldsLoop(own, needle) && m_state.IsNeedleInWidth(other)) {
                 MoveLoop(own.Loop(n), facing, static_cast<std::size_t>(other), own.State(n));
             }
             EmptyNeedle(own, n);
             break;
         case KnitAndReceiveAction:
-            if (m_core.IsNeedleInWidth(other)) {
+            if (m_state.IsNeedleInWidth(other)) {
                 const auto m = static_cast<std::size_t>(other);
                 if (HoldsLoop(own, needle)) {
                     MoveLoop(own.Loop(n), facing, m, LoopReceived);
@@ -520,7 +520,7 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
     const auto codeCount = static_cast<std::int64_t>(bed.codes.size());
     const std::int64_t first = std::max({low, std::int64_t{0}, -std::int64_t{bed.codeShift}});
     const std::int64_t last = std::min(
-        {high, static_cast<std::int64_t>(m_core.m_nWidth) - 1, codeCount - 1 - bed.codeShift});
+        {high, static_cast<std::int64_t>(m_state.m_nWidth) - 1, codeCount - 1 - bed.codeShift});
     const bool withYarn = bed.actions.withYarn;
     const std::span<const std::uint8_t> codes =
         first <= last ? bed.codes.first(static_cast<std::size_t>(last + bed.codeShift + 1))
@@ -552,10 +552,10 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
 // A system whose loops stretch too far without a fresh loop between them
 // loses its mark.
 void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
-    const auto limit = static_cast<std::int64_t>(m_core.m_pMachineInfo->inch) *
-                       (*m_core.m_pParameter)[OptionKnitWhole] / 10;
+    const auto limit = static_cast<std::int64_t>(m_state.m_pMachineInfo->inch) *
+                       (*m_state.m_pParameter)[OptionKnitWhole] / 10;
     // Only the needles the loop tracking walked can hold a fresh loop.
-    std::size_t freshFrom = m_core.m_nWidth;
+    std::size_t freshFrom = m_state.m_nWidth;
     std::size_t freshTo = 0;
     for (const std::optional<NeedleSpan>& bed : {walked.front, walked.back}) {
         if (bed) {
@@ -588,7 +588,7 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     };
     walk(0, freshFrom, std::false_type{});
     walk(freshFrom, freshTo, std::true_type{});
-    walk(freshTo, m_core.m_nWidth, std::false_type{});
+    walk(freshTo, m_state.m_nWidth, std::false_type{});
     marked = marked && stretch <= limit;
     m_core.m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
 }
@@ -604,7 +604,7 @@ std::int32_t RowActionTracker::GetLoopOriginNeedle(int system, std::int32_t need
     if (front >= 0 || back >= 0) {
         return std::max(front, back);
     }
-    return right ? static_cast<std::int32_t>(m_core.m_nWidth) - 1 : 0;
+    return right ? static_cast<std::int32_t>(m_state.m_nWidth) - 1 : 0;
 }
 
 // Each carrier the system carries travels over the system's needles, or
@@ -678,7 +678,7 @@ bool RowActionTracker::CheckCarrierPair(
         (first.system == 0 && second.system == 0)) {
         return true;
     }
-    const std::int32_t safety = (*m_core.m_pParameter)[OptionWaySafeNeedle];
+    const std::int32_t safety = (*m_state.m_pParameter)[OptionWaySafeNeedle];
     const auto carrierA = static_cast<std::uint8_t>(a);
     const auto carrierB = static_cast<std::uint8_t>(b);
     if (CCompileAssist::IsYarnLeft(carrierA, carrierB)) {

@@ -53,7 +53,9 @@ void CCompileCore::ApplyFuncLine22ColorMarks() {
 void CCompileCore::SetRowWeaveMode() {
     NoStitchForAmounts = GetFuncLine(3, 1);
     NextNoStitchForAmounts =
-        m_nRow + 1 == m_nRows ? 0 : ReadFuncLine(3, 1, m_nRow + 1, m_nUwdItem, m_nUwdSubRow + 1);
+        m_state.m_nRow + 1 == m_state.m_nRows
+            ? 0
+            : ReadFuncLine(3, 1, m_state.m_nRow + 1, m_state.m_nUwdItem, m_state.m_nUwdSubRow + 1);
     WeaveMode2 = GetFuncLine(14, 2);
     const std::optional<std::uint8_t> mode = WeaveModeOfLine14(GetFuncLine(14, 1), WeaveMode2);
     if (mode) {
@@ -71,10 +73,10 @@ void CCompileCore::SetRowWeaveMode() {
     } else if (*mode == kStructureSteps) {
         RowYarnPairA = RowYarnPairOfItem(1);
     }
-    if (GetFuncLineRaw(20, 1, m_nRow) == 1 || m_nRow + 1 == m_nRows) {
+    if (GetFuncLineRaw(20, 1, m_state.m_nRow) == 1 || m_state.m_nRow + 1 == m_state.m_nRows) {
         IsLastRow = true;
     }
-    SplitMode = GetFuncLineRaw(22, 1, m_nRow);
+    SplitMode = GetFuncLineRaw(22, 1, m_state.m_nRow);
     if (GetFuncLine(5, 1) == 1) {
         PlaceAllSystemsRow(static_cast<std::uint16_t>(m_PatLines.size()));
     }
@@ -94,7 +96,7 @@ std::optional<std::uint8_t> CCompileCore::WeaveModeOfLine14(std::uint8_t mode,
             case 3:
                 return kIntarsiaTicks2;
             default:
-                throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+                throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
         }
     }
     if (IsVNeckWeaveMode(mode)) {
@@ -107,7 +109,7 @@ std::optional<std::uint8_t> CCompileCore::WeaveModeOfLine14(std::uint8_t mode,
             case 2:
                 return kVNeckTicks;
             default:
-                throw CCompileException(kErrorKnitMode2, {CurrentUserRow()});
+                throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
         }
     }
     return std::nullopt;
@@ -135,11 +137,12 @@ void CCompileCore::CheckPassNeedsNoYarn() const {
         return;
     }
     const bool amountsKnitNone = NoStitchForAmounts == 1;
-    const bool needsYarn = std::any_of(
-        m_pPassColors.begin(), m_pPassColors.end(),
-        [&](std::uint8_t colour) { return NeedsYarn(m_ColorActions[colour], amountsKnitNone); });
+    const bool needsYarn =
+        std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](std::uint8_t colour) {
+            return NeedsYarn(m_state.m_ColorActions[colour], amountsKnitNone);
+        });
     if (needsYarn) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
 }
 
@@ -154,7 +157,7 @@ void CCompileCore::FlushPageIfUsed() {
 
 void CCompileCore::PlaceAllSystemsRow(std::uint16_t line) {
     const std::uint16_t patLine = line == 0 ? 1 : line;
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     int highestUsed = 0;
     for (int system = 1; system <= systems; ++system) {
         if (m_CurPage.GetPatLine(system, true) != 0) {
@@ -177,13 +180,14 @@ void CCompileCore::FillSystemsWithLine(int first, int last, std::uint16_t line) 
     for (int system = first; system <= last; ++system) {
         m_CurPage.SetPatLine(system, true, line);
         m_CurPage.SetPatLine(system, false, line);
-        m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_nRow - m_nSkippedRows), true);
-        m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_nRow), true);
+        m_CurPage.SetRowNo(
+            system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
+        m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
     }
 }
 
 int CCompileCore::GetYarnEntrySystem(const tagYarnArrayEntry* entry) const {
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     if (entry == nullptr || entry->system == 0) {
         return 1;
     }

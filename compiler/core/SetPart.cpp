@@ -20,7 +20,7 @@ constexpr std::uint32_t kFlagByte = 5;
 }  // namespace
 
 void ClosingStages::InitSetPart() {
-    if (m_core.m_nWidth > kMaxWidth) {
+    if (m_state.m_nWidth > kMaxWidth) {
         throw CCompileException(kErrorLimit, {kMaxWidth});
     }
     tagDataBufferInfo part;
@@ -29,10 +29,10 @@ void ClosingStages::InitSetPart() {
     }
     part.SetByte(0, kSetKind);
     part.SetByte(1, kSetVersion);
-    part.SetByte(kWidthByte, static_cast<std::uint8_t>(m_core.m_nWidth & 0xFF));
-    part.SetByte(kWidthByte + 1, static_cast<std::uint8_t>(m_core.m_nWidth >> 8 & 0xFF));
+    part.SetByte(kWidthByte, static_cast<std::uint8_t>(m_state.m_nWidth & 0xFF));
+    part.SetByte(kWidthByte + 1, static_cast<std::uint8_t>(m_state.m_nWidth >> 8 & 0xFF));
     part.SetByte(kFlagByte, 1);
-    m_core.m_pHcdBuffers->parts[SetPartSlot] = std::move(part);
+    m_state.m_pHcdBuffers->parts[SetPartSlot] = std::move(part);
 }
 
 }  // namespace compile

@@ -15,7 +15,7 @@
 
 namespace compile {
 int CCompileCore::GetColumn7RackOffset(std::uint8_t colour) const {
-    const tagColorAction& action = m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     if (action.secondMoveClass != 1 && action.secondMoveClass != 2) {
         return 0;
     }
@@ -53,7 +53,7 @@ bool CCompileCore::DoesPlanFitSystem(int system, std::uint16_t patLine) const {
 }
 
 int CCompileCore::PredictPlanPage(std::uint16_t patLine, int requestedSystem) const {
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     const int page = m_nPageNo;
     if (systems == 1) {
         return DoesPlanFitSystem(1, patLine) ? page : page + 1;
@@ -84,7 +84,7 @@ bool CCompileCore::GenerateSplitPlanActions(PlanKind kind, std::span<const std::
                                             std::span<const std::uint8_t> plan,
                                             std::uint16_t patLine) {
     try {
-        SplitPlan split(kind, colours, plan, patLine, m_nPlanBytes, m_nWidth);
+        SplitPlan split(kind, colours, plan, patLine, m_state.m_nPlanBytes, m_state.m_nWidth);
         if (!HasAdjacentCodes(split.plan)) {
             PlaceHalf(split);
             return true;
@@ -116,7 +116,7 @@ CCompileCore::SplitPlan::SplitPlan(PlanKind planKind, std::span<const std::uint8
 }
 
 bool CCompileCore::HasAdjacentCodes(std::span<const std::uint8_t> plan) const {
-    for (std::uint32_t needle = 1; needle < m_nWidth; ++needle) {
+    for (std::uint32_t needle = 1; needle < m_state.m_nWidth; ++needle) {
         if (GetNeedleCode(plan, needle - 1) != 0 && GetNeedleCode(plan, needle) != 0) {
             return true;
         }
@@ -143,11 +143,11 @@ void CCompileCore::PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne) {
     if (placed == 0) {
         return;
     }
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     if (split.requestedSystem != 0) {
         split.requestedSystem = split.requestedSystem % systems + 1;
     }
-    if (freeAfterSystemOne && split.requestedSystem == 1 && IsOptionSet(OptionFBTransfer)) {
+    if (freeAfterSystemOne && split.requestedSystem == 1 && m_state.IsOptionSet(OptionFBTransfer)) {
         split.requestedSystem = 0;
     }
     if (IsSystemInRange() || systems == 1) {
@@ -159,7 +159,7 @@ void CCompileCore::PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne) {
 // mode places the whole plan once more.
 void CCompileCore::PlaceSecondHalf(SplitPlan& split) {
     if (SplitMode == 1) {
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const bool inFirst = GetNeedleCode(split.half, needle) != 0;
             SetNeedleCode(split.half, needle, inFirst ? 0 : GetNeedleCode(split.plan, needle));
         }
@@ -174,13 +174,13 @@ void CCompileCore::PlaceSecondHalf(SplitPlan& split) {
 void CCompileCore::PlaceParityHalves(SplitPlan& split) {
     const bool fromRight = PredictPlanPage(split.patLine, split.requestedSystem) % 2 == 0;
     std::optional<std::uint32_t> start;
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (GetNeedleCode(split.plan, needle) != 0 && (fromRight || !start)) {
             start = needle;
         }
     }
     const std::uint32_t parity = start.value_or(0) % 2;
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (needle % 2 != parity) {
             SetNeedleCode(split.half, needle, 0);
         }
@@ -191,7 +191,7 @@ void CCompileCore::PlaceParityHalves(SplitPlan& split) {
 
 void CCompileCore::PlaceGroupHalves(SplitPlan& split) {
     std::fill(split.half.begin(), split.half.end(), 0);
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (split.unserved[needle] != 0) {
             TakeMoveGroup(split, needle);
         }
@@ -207,7 +207,7 @@ std::optional<std::uint32_t> CCompileCore::GroupTarget(const SplitPlan& split,
     const int offset =
         split.kind == PlanKindColumn7 ? GetColumn7RackOffset(split.unserved[member]) : 0;
     const std::int64_t target = std::int64_t(member) + offset;
-    if (target < 0 || target >= std::int64_t(m_nWidth)) {
+    if (target < 0 || target >= std::int64_t(m_state.m_nWidth)) {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(target);
@@ -220,28 +220,28 @@ std::optional<std::uint32_t> CCompileCore::GroupTarget(const SplitPlan& split,
 void CCompileCore::TakeMoveGroup(SplitPlan& split, std::uint32_t needle) {
     const std::uint8_t reference = split.unserved[needle];
     const bool column7 = split.kind == PlanKindColumn7;
-    if (column7 && m_ColorActions[reference].secondMoveClass == 0) {
+    if (column7 && m_state.m_ColorActions[reference].secondMoveClass == 0) {
         return;
     }
     const std::optional<std::uint32_t> own = GroupTarget(split, needle);
     if (!own || GetNeedleCode(split.plan, *own) == 0) {
         return;
     }
-    const std::uint32_t direction = m_ColorActions[reference].moveDirection;
+    const std::uint32_t direction = m_state.m_ColorActions[reference].moveDirection;
     const auto isMember = [&](std::uint32_t member) {
         const std::uint8_t colour = split.unserved[member];
         return IsSameMoveForKind(split.kind, colour, reference) &&
-               (!column7 || m_ColorActions[colour].moveDirection == direction);
+               (!column7 || m_state.m_ColorActions[colour].moveDirection == direction);
     };
     std::vector<std::uint32_t> members;
     if (direction == DirectionDown) {
-        for (std::uint32_t member = m_nWidth; member-- > needle;) {
+        for (std::uint32_t member = m_state.m_nWidth; member-- > needle;) {
             if (isMember(member)) {
                 members.push_back(member);
             }
         }
     } else {
-        for (std::uint32_t member = needle; member < m_nWidth; ++member) {
+        for (std::uint32_t member = needle; member < m_state.m_nWidth; ++member) {
             if (member == needle || isMember(member)) {
                 members.push_back(member);
             }

@@ -71,7 +71,7 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
     std::uint16_t frontMask = 0;
     std::uint16_t backMask = 0;
     std::uint16_t knitsBothMask = 0;
-    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
     const std::span<const std::uint8_t> rowColours = colours.first(needles);
     // A run of one colour at a time, with the codes of all its needles.
     for (std::size_t needle = 0; needle < needles;) {
@@ -84,7 +84,7 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
         const std::uint16_t bit = NeedleCodeBits(plan, runStart, needle);
         std::uint8_t& use = colourUse[colour];
         if (use == 0) {
-            const tagColorAction& action = m_ColorActions[colour];
+            const tagColorAction& action = m_state.m_ColorActions[colour];
             use = static_cast<std::uint8_t>(
                 Known | (action.frontCode != 0 ? OnFront : 0) |
                 (action.backCode != 0 ? OnBack : 0) |
@@ -113,7 +113,7 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
 // The PAT line of a pass that stitches nothing still goes on a system, so
 // that the pass keeps its place among the rows of the page.
 void CCompileCore::RecordEmptyPass(std::uint16_t frontLine, std::uint16_t backLine) {
-    const int systems = KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     int system = 1;
     while (system <= systems && m_CurPage.GetPatLine(system, true) != 0) {
         ++system;
@@ -131,9 +131,9 @@ void CCompileCore::PlaceStitchCodes(std::span<const std::uint8_t> colours,
                                     std::span<const std::uint8_t> plan,
                                     StitchPlacement& placement) {
     std::uint8_t used = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_nWidth)) {
+    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth)) {
         const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const tagColorAction& action = m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         if (action.frontCode == 0 && action.backCode == 0) {
             continue;
         }
@@ -147,7 +147,7 @@ void CCompileCore::PlaceStitchCodes(std::span<const std::uint8_t> colours,
             .strictLine8 = IsStrictLine8Stitch(action.frontCode) ||
                            IsStrictLine8Stitch(action.backCode) || placement.usesBothBeds,
         };
-        placement.systems = KnitSystemCount();
+        placement.systems = m_state.KnitSystemCount();
         PlacePassCode(
             used, [&] { return PlaceStitchOnPage(code, placement); },
             [&] { return StartStitchOnNextPage(code, placement); });
@@ -182,7 +182,7 @@ int CCompileCore::StartStitchOnNextPage(const StitchCode& code, const StitchPlac
     if (!SelectStitchYarns(code, placement)) {
         EmitPage(false);
         if (!SelectStitchYarns(code, placement)) {
-            throw CCompileException(kErrorYarnArray2, {CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray2, {m_state.CurrentUserRow()});
         }
     }
     const int system = GetYarnEntrySystem(placement.yarnEntry);
@@ -286,8 +286,9 @@ bool CCompileCore::PlaceBedStitch(int system, bool front, std::uint32_t stitch,
 }
 
 void CCompileCore::SetSystemRowNumbers(int system) {
-    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_nRow - m_nSkippedRows), true);
-    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_nRow), true);
+    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows),
+                       true);
+    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
 }
 
 }  // namespace compile

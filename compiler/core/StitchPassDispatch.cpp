@@ -108,9 +108,9 @@ bool CCompileCore::GenerateStitchPass(std::span<const std::uint8_t> sourceColour
                                   .auxE = auxE,
                                   .runStitch = runStitch,
                                   .runMoves = runMoves};
-        const auto known = colours.first(std::min<std::size_t>(colours.size(), m_nWidth));
+        const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
         request.colours.assign(known.begin(), known.end());
-        request.colours.resize(m_nWidth, 0);
+        request.colours.resize(m_state.m_nWidth, 0);
         const bool split = SplitMode != 0 && (HasAdjacentColumn4Pair(request.colours) ||
                                               HasAdjacentColumn3Pair(request.colours));
         RunStitchPass(request, split);
@@ -136,7 +136,7 @@ std::array<std::vector<std::uint8_t>, 2> CCompileCore::GroupColors(
     std::span<const std::uint8_t> colours) const {
     std::array<std::vector<std::uint8_t>, 2> groups;
     for (std::uint8_t group = 0; group < 2; ++group) {
-        groups[group].assign(m_nWidth, 0);
+        groups[group].assign(m_state.m_nWidth, 0);
         SelectPlanColors(colours, groups[group], group);
     }
     return groups;
@@ -147,9 +147,9 @@ std::array<std::vector<std::uint8_t>, 2> CCompileCore::GroupColors(
 // with a stitch or an amount after them; within each, the needles of bone
 // group 0 before those of group 1. A needle is numbered once at most.
 CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequest& request) {
-    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_nPlanBytes, 0)};
+    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_state.m_nPlanBytes, 0)};
     StitchCodeTable table;
-    StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
+    StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
     const std::vector<std::uint8_t>& colours = request.colours;
     constexpr std::uint8_t Unranked = 0xFF;
     constexpr std::uint8_t NotNumbered = 0;
@@ -160,7 +160,7 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
     const auto rank = [&](std::uint8_t colour) {
         std::uint8_t& known = rankOf[colour];
         if (known == Unranked) {
-            const tagColorAction& action = m_ColorActions[colour];
+            const tagColorAction& action = m_state.m_ColorActions[colour];
             known = colour == 0                                         ? NotNumbered
                     : HasStitch(action) && IsPrimaryStitchColor(colour) ? NumberedFirst
                     : HasStitchOrAmount(action)                         ? NumberedAfter
@@ -172,12 +172,12 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
         return needle < m_needleGroups.size() ? m_needleGroups[needle] : 0;
     };
     // A code a needle, packed into the plan at the end.
-    std::vector<std::uint8_t> codes(m_nWidth, 0);
+    std::vector<std::uint8_t> codes(m_state.m_nWidth, 0);
     const auto number = [&](std::uint32_t needle) {
         const std::uint8_t colour = colours[needle];
         std::uint8_t& code = table.At(groupOf(needle), colour);
         if (code == Unnumbered) {
-            code = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+            code = counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
         }
         codes[needle] = code;
     };
@@ -191,7 +191,7 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
         number(run.first);
         std::fill(codes.begin() + run.first + 1, codes.begin() + run.end, codes[run.first]);
     };
-    const std::span<const std::uint8_t> rowColours = std::span(colours).first(m_nWidth);
+    const std::span<const std::uint8_t> rowColours = std::span(colours).first(m_state.m_nWidth);
     const std::span<const std::uint8_t> groups(m_needleGroups);
     // The end of the run of one colour and one group from `needle`.
     const auto runEnd = [&](std::uint32_t needle) {
@@ -204,7 +204,7 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
     // The first round is numbered as the needles are met; the other three
     // wait for it, in their order.
     std::array<std::vector<Run>, 3> laterRounds;
-    for (std::uint32_t needle = 0; needle < m_nWidth;) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth;) {
         const Run run{needle, runEnd(needle)};
         needle = run.end;
         const std::uint8_t colourRank = rank(colours[run.first]);
@@ -232,18 +232,18 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
 // of different tables: by needle parity, and along a run of a move colour
 // by the position in the run, counted from the end the move starts from.
 CCompileCore::NumberedPass CCompileCore::NumberSplitStitchColors(const StitchPassRequest& request) {
-    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_nPlanBytes, 0)};
-    SplitStitchCodes codes(m_ColorActions, CurrentUserRow());
+    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_state.m_nPlanBytes, 0)};
+    SplitStitchCodes codes(m_state.m_ColorActions, m_state.CurrentUserRow());
     const auto groups = GroupColors(request.colours);
-    std::vector<bool> marked(m_nWidth, false);
+    std::vector<bool> marked(m_state.m_nWidth, false);
     const auto put = [&](std::uint32_t needle, std::uint8_t code) {
         SetNeedleCode(numbered.plan, needle, code);
         marked[needle] = true;
     };
     for (std::uint8_t group = 0; group < 2; ++group) {
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = groups[group][needle];
-            if (colour == 0 || !HasStitch(m_ColorActions[colour]) ||
+            if (colour == 0 || !HasStitch(m_state.m_ColorActions[colour]) ||
                 !IsPrimaryStitchColor(colour)) {
                 continue;
             }
@@ -254,12 +254,13 @@ CCompileCore::NumberedPass CCompileCore::NumberSplitStitchColors(const StitchPas
     }
     for (std::uint8_t group = 0; group < 2; ++group) {
         const std::vector<std::uint8_t>& colours = groups[group];
-        for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = colours[needle];
-            if (marked[needle] || colour == 0 || !HasStitchOrAmount(m_ColorActions[colour])) {
+            if (marked[needle] || colour == 0 ||
+                !HasStitchOrAmount(m_state.m_ColorActions[colour])) {
                 continue;
             }
-            const std::uint32_t direction = m_ColorActions[colour].moveDirection;
+            const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
             if (direction != DirectionDown && direction != DirectionUp) {
                 const bool odd = needle % 2 != 0;
                 put(needle, codes.Code(odd, group, colour, !odd, false));
@@ -274,11 +275,11 @@ CCompileCore::NumberedPass CCompileCore::NumberSplitStitchColors(const StitchPas
                 put(at, codes.Code(odd, group, colour, !odd, true));
             };
             if (direction == DirectionDown) {
-                for (std::uint32_t at = m_nWidth; at-- > needle;) {
+                for (std::uint32_t at = m_state.m_nWidth; at-- > needle;) {
                     step(at);
                 }
             } else {
-                for (std::uint32_t at = needle; at < m_nWidth; ++at) {
+                for (std::uint32_t at = needle; at < m_state.m_nWidth; ++at) {
                     step(at);
                 }
             }
@@ -293,7 +294,7 @@ void CCompileCore::SettleOverflow(const StitchPassRequest& request, NumberedPass
     const std::vector<std::uint8_t>& colours = request.colours;
     if (numbered.overflow) {
         numbered.overflow = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
-            return m_ColorActions[colour].moveAmount != 0;
+            return m_state.m_ColorActions[colour].moveAmount != 0;
         });
     }
     if (split && !numbered.overflow) {
@@ -305,8 +306,8 @@ void CCompileCore::SettleOverflow(const StitchPassRequest& request, NumberedPass
     if (!numbered.overflow) {
         return;
     }
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        const tagColorAction& action = m_ColorActions[colours[needle]];
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        const tagColorAction& action = m_state.m_ColorActions[colours[needle]];
         const bool noStitchHere = NoStitchForAmounts == 1 && action.moveAmount != 0;
         if (action.actionFlag == 0 || noStitchHere) {
             SetNeedleCode(numbered.plan, needle, 0);
@@ -319,8 +320,8 @@ std::vector<std::uint8_t> CCompileCore::StitchPlanOf(std::span<const std::uint8_
     if (NoStitchForAmounts != 1) {
         return plan;
     }
-    for (std::uint32_t needle = 0; needle < m_nWidth; ++needle) {
-        if (m_ColorActions[colours[needle]].moveAmount != 0) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        if (m_state.m_ColorActions[colours[needle]].moveAmount != 0) {
             SetNeedleCode(plan, needle, 0);
         }
     }
@@ -367,9 +368,9 @@ void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const Num
 }
 
 bool CCompileCore::GenerateSpecialColorPass() {
-    std::vector<std::uint8_t> special(m_nWidth, 0);
+    std::vector<std::uint8_t> special(m_state.m_nWidth, 0);
     bool moved = false;
-    const std::size_t needles = std::min<std::size_t>(m_pPassColors.size(), m_nWidth);
+    const std::size_t needles = std::min<std::size_t>(m_pPassColors.size(), m_state.m_nWidth);
     const std::span<const std::uint8_t> colours(m_pPassColors.data(), needles);
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t colour = m_pPassColors[needle];

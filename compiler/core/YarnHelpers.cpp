@@ -20,18 +20,18 @@ constexpr std::uint8_t kNoSwapColour = 9;
 
 std::uint8_t CCompileCore::GetYarnCarrierIndex(std::uint8_t yarn) const {
     if (yarn > kHighestYarn) {
-        throw CCompileException(kErrorYarn, {CurrentUserRow(), yarn});
+        throw CCompileException(kErrorYarn, {m_state.CurrentUserRow(), yarn});
     }
     return CCompileAssist::Yarn2ColorNo(yarn);
 }
 
 void CCompileCore::LoadYarnSwapTable() {
     YarnSwapTable = {};
-    const std::uint8_t record = GetFuncLineRaw(14, 3, m_nRow);
+    const std::uint8_t record = GetFuncLineRaw(14, 3, m_state.m_nRow);
     if (record == 0) {
         return;
     }
-    const std::span<const std::uint8_t> ysy = Slot(YsySlot).bytes();
+    const std::span<const std::uint8_t> ysy = m_state.Slot(YsySlot).bytes();
     const std::size_t start = kYsyHeadBytes + (record - 1u) * kYsyRecordBytes;
     if (start + kYsyRecordBytes > ysy.size()) {
         return;

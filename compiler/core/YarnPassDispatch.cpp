@@ -52,15 +52,15 @@ bool CCompileCore::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
 // of its first needle; the plan is appended to the PAT lines.
 std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
     std::span<const std::uint8_t> colours) {
-    std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
+    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
     std::array<std::uint8_t, 256> codes = FixedStitchCodes();
-    StitchCodeCounter counter(m_ColorActions, CurrentUserRow());
-    const std::size_t needles = std::min<std::size_t>(m_nWidth, colours.size());
+    StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
     // Each colour stitches as a primary colour, as another or not at all.
     enum class Stitches : std::uint8_t { No, Primary, Other };
     std::array<Stitches, 256> stitchesAs{};
     for (std::size_t colour = 0; colour < stitchesAs.size(); ++colour) {
-        const tagColorAction& action = m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         if (action.frontCode != 0 || action.backCode != 0) {
             stitchesAs[colour] = IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
                                      ? Stitches::Primary
@@ -81,7 +81,8 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
                  needle = platform::runEnd(stitched, needle)) {
                 const std::uint8_t colour = colours[needle];
                 if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
-                    codes[colour] = counter.Next(colour, SharedCode(m_ColorActions[colour], false));
+                    codes[colour] =
+                        counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
                 }
             }
         };

@@ -73,7 +73,7 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
             placement.carriers |= YarnMask(yarn, 0);
             const std::uint8_t side = m_yarnTable[yarn - 1U];
             if (side != 1 && side != 2) {
-                throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+                throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
             }
         });
         placement.yarn = yarns.empty() ? std::uint8_t{0} : yarns.front();

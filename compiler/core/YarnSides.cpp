@@ -61,13 +61,13 @@ void CCompileCore::CheckCamConflict(int system, bool front, std::uint16_t code,
     const CamClass held = ClassOf(m_CurPage.GetCamCode(system, front));
     const CamClass other = ClassOf(m_CurPage.GetCamCode(system, !front));
     if (IsSameBedConflict(held, added) || IsCrossBedConflict(other, added)) {
-        throw CCompileException(kErrorCamConflict, {CurrentUserRow(), needle + 1});
+        throw CCompileException(kErrorCamConflict, {m_state.CurrentUserRow(), needle + 1});
     }
 }
 
 void CCompileCore::CheckYarnNumber(std::uint8_t yarn) const {
     if (yarn > kHighestYarn) {
-        throw CCompileException(kErrorYarn, {CurrentUserRow(), yarn});
+        throw CCompileException(kErrorYarn, {m_state.CurrentUserRow(), yarn});
     }
 }
 
@@ -149,7 +149,7 @@ bool CCompileCore::AreYarnsOnSide(std::uint8_t yarnA, std::uint8_t yarnB,
 bool CCompileCore::AreYarnSidesDifferent(std::uint8_t i, std::uint8_t j) const {
     for (const int yarn : {i + 1, j + 1}) {
         if (yarn > kHighestYarn) {
-            throw CCompileException(kErrorYarn, {CurrentUserRow(), yarn});
+            throw CCompileException(kErrorYarn, {m_state.CurrentUserRow(), yarn});
         }
     }
     const std::uint8_t side = m_yarnTable[i];

@@ -63,7 +63,7 @@ bool CCompileCore::Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
 
 void CCompileCore::ReleaseCompiledParts() {
     for (const std::size_t slot : kCompiledSlots) {
-        m_pHcdBuffers->parts[slot].Release();
+        m_state.m_pHcdBuffers->parts[slot].Release();
     }
 }
 
@@ -74,16 +74,16 @@ void CCompileCore::CompileRow() {
 }
 
 void CCompileCore::CompileRows() {
-    if (MarksWithoutComb()) {
+    if (m_state.MarksWithoutComb()) {
         EmitStartPages();
     }
     AllocWorkArrays();
     const std::uint32_t markedRows = CountMarkedRows();
     StartNextPage();
     if (m_pProgress) {
-        m_pProgress->SetRange(static_cast<int>(m_nRows - markedRows + 1));
+        m_pProgress->SetRange(static_cast<int>(m_state.m_nRows - markedRows + 1));
     }
-    for (m_nRow = 0; m_nRow < m_nRows; ++m_nRow) {
+    for (m_state.m_nRow = 0; m_state.m_nRow < m_state.m_nRows; ++m_state.m_nRow) {
         CompileCanvasRow();
     }
 }
@@ -105,7 +105,7 @@ void CCompileCore::AllocWorkArrays() {
         for (std::vector<std::uint8_t>* needles :
              {&m_pRowColors, &m_pNextColors, &m_pPassColors, &m_pPassColorsIn, &m_pPassColorsPre,
               &m_pBedPlan, &m_pConnectFlags, &m_intarsia.ExtraColors(), &m_intarsia.WorkColors()}) {
-            needles->assign(m_nWidth, 0);
+            needles->assign(m_state.m_nWidth, 0);
         }
     } catch (const std::bad_alloc&) {
         throw CCompileException(kErrorOutOfMemory);
@@ -113,11 +113,11 @@ void CCompileCore::AllocWorkArrays() {
 }
 
 std::uint32_t CCompileCore::CountMarkedRows() const {
-    if (!m_bSkipMarkedRows) {
+    if (!m_state.m_bSkipMarkedRows) {
         return 0;
     }
     std::uint32_t marked = 0;
-    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
         marked += GetFuncLineRaw(1, 7, row) != 0 ? 1U : 0U;
     }
     return marked;
@@ -125,14 +125,17 @@ std::uint32_t CCompileCore::CountMarkedRows() const {
 
 void CCompileCore::CompileCanvasRow() {
     if (m_pProgress) {
-        m_pProgress->SetProgress(static_cast<int>(m_nRow - m_nSkippedRows + 1), kProgressCompiling);
+        m_pProgress->SetProgress(static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1),
+                                 kProgressCompiling);
     }
-    const std::span<const std::uint8_t> cells = Slot(KnitImageSlot).GetRowPtr(m_nRow);
+    const std::span<const std::uint8_t> cells =
+        m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow);
     std::fill(m_pRowColors.begin(), m_pRowColors.end(), 0);
-    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_nWidth), m_pRowColors.begin());
-    m_nUwdItem = GetFuncLineRaw(2, 1, m_nRow);
-    if (m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_nRow) != 0) {
-        ++m_nSkippedRows;
+    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth),
+                m_pRowColors.begin());
+    m_state.m_nUwdItem = GetFuncLineRaw(2, 1, m_state.m_nRow);
+    if (m_state.m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_state.m_nRow) != 0) {
+        ++m_state.m_nSkippedRows;
     }
     ArmRowSystemMarks();
     CountUwdPasses();
@@ -145,17 +148,17 @@ void CCompileCore::CompileCanvasRow() {
 void CCompileCore::CountUwdPasses() {
     m_nUwdPasses = 0;
     m_bUwdPassesByValue = false;
-    if (m_nUwdItem == 0) {
+    if (m_state.m_nUwdItem == 0) {
         return;
     }
-    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
     int passes = 0;
     for (const std::uint8_t colour : m_pRowColors) {
         if (!CCompileAssist::IsUserMicroColor(colour)) {
             continue;
         }
         for (int uwdRow = UwdItemRows; uwdRow > passes; --uwdRow) {
-            if (CCompileAssist::GetUwdColor(m_nUwdItem, colour, uwd, uwdRow - 1) != 0) {
+            if (CCompileAssist::GetUwdColor(m_state.m_nUwdItem, colour, uwd, uwdRow - 1) != 0) {
                 passes = uwdRow;
                 break;
             }
@@ -167,7 +170,7 @@ void CCompileCore::CountUwdPasses() {
     }
     const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassType, 1));
     for (int uwdRow = 0; uwdRow < UwdItemRows; ++uwdRow) {
-        if (CCompileAssist::GetUwdValue(m_nUwdItem, passValue, uwd, uwdRow) != 0) {
+        if (CCompileAssist::GetUwdValue(m_state.m_nUwdItem, passValue, uwd, uwdRow) != 0) {
             m_nUwdPasses = static_cast<std::uint8_t>(uwdRow + 1);
             m_bUwdPassesByValue = true;
             return;
@@ -176,16 +179,17 @@ void CCompileCore::CountUwdPasses() {
 }
 
 void CCompileCore::CompilePass() {
-    SetUwdState(m_nUwdItem, m_nUwdPasses, static_cast<int>(m_nPass));
+    m_state.SetUwdState(m_state.m_nUwdItem, m_nUwdPasses, static_cast<int>(m_nPass));
     FillNextColors();
     ApplyFuncLine22ColorMarks();
     m_pPassColors = m_pRowColors;
     if (m_nUwdPasses != 0) {
-        ResolveUwdColors(m_pPassColors, m_nUwdItem, static_cast<int>(m_nPass), m_nPass != 0);
+        ResolveUwdColors(m_pPassColors, m_state.m_nUwdItem, static_cast<int>(m_nPass),
+                         m_nPass != 0);
     }
     m_pPassColorsIn = m_pPassColors;
     if (const int needle = FindBoneError(m_pPassColors); needle != 0) {
-        throw CCompileException(kErrorBone, {CurrentUserRow(), needle});
+        throw CCompileException(kErrorBone, {m_state.CurrentUserRow(), needle});
     }
     CheckRowTriangles(m_pPassColors);
     m_economy.ClearEconomyEndPending();
@@ -203,7 +207,7 @@ void CCompileCore::CompilePass() {
     if (m_nRowWidth != 0) {
         m_nPrevRowWidth = m_nRowWidth;
     }
-    m_nRowWidth = GetRowNeedleWidth(m_nRow);
+    m_nRowWidth = GetRowNeedleWidth(m_state.m_nRow);
     RunRowHandler();
 }
 
@@ -215,22 +219,24 @@ void CCompileCore::FillNextColors() {
                 m_pNextColors[needle] = m_pRowColors[needle];
             }
         }
-        ResolveUwdColors(m_pNextColors, m_nUwdItem, static_cast<int>(m_nPass + 1), true);
+        ResolveUwdColors(m_pNextColors, m_state.m_nUwdItem, static_cast<int>(m_nPass + 1), true);
         return;
     }
-    if (m_nRow + 1 >= m_nRows) {
+    if (m_state.m_nRow + 1 >= m_state.m_nRows) {
         return;
     }
-    const std::span<const std::uint8_t> next = Slot(KnitImageSlot).GetRowPtr(m_nRow + 1);
-    std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_nWidth), m_pNextColors.begin());
-    if (const int nextItem = GetFuncLineRaw(2, 1, m_nRow + 1); nextItem != 0) {
+    const std::span<const std::uint8_t> next =
+        m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow + 1);
+    std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_state.m_nWidth),
+                m_pNextColors.begin());
+    if (const int nextItem = GetFuncLineRaw(2, 1, m_state.m_nRow + 1); nextItem != 0) {
         ResolveUwdColors(m_pNextColors, nextItem, 0, false);
     }
 }
 
 void CCompileCore::ResolveUwdColors(std::span<std::uint8_t> colours, int item, int uwdRow,
                                     bool microOnly) const {
-    const std::span<const std::uint8_t> uwd = Slot(UwdSlot).bytes();
+    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
     for (std::uint8_t& colour : colours) {
         if (CCompileAssist::IsUserMicroColor(colour)) {
             colour = CCompileAssist::GetUwdColor(item, colour, uwd, uwdRow);
@@ -308,7 +314,7 @@ void CCompileCore::ClearMoveColors(std::span<std::uint8_t> colours) const {
         return;
     }
     for (std::uint8_t& colour : colours) {
-        if (m_ColorActions[colour].moveAmount != 0) {
+        if (m_state.m_ColorActions[colour].moveAmount != 0) {
             colour = 0;
         }
     }

@@ -47,10 +47,11 @@ bool ClosingStages::IsSystemSlotEmpty(const tagCntDataPage& page, int system) {
 
 ClosingStages::CompileReportFigures ClosingStages::GetCompileReportFigures() const {
     CompileReportFigures figures;
-    const std::size_t notRows = kPatLinesNotRows + (m_core.MarksWithoutComb() ? kStartPatLines : 0);
+    const std::size_t notRows =
+        kPatLinesNotRows + (m_state.MarksWithoutComb() ? kStartPatLines : 0);
     figures.patRows = m_core.m_PatLines.size() > notRows ? m_core.m_PatLines.size() - notRows : 0;
 
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     std::uint64_t emptySlots = 0;
     for (const tagCntDataPage& page : m_core.m_Pages) {
         if (IsStartPage(page)) {

@@ -54,7 +54,7 @@ void ShowPlainWarning(const QString& text) {
 }  // namespace
 
 void ClosingStages::WarnDangerNeedles() {
-    if (m_core.m_pMachineInfo->glovesMachine != 0) {
+    if (m_state.m_pMachineInfo->glovesMachine != 0) {
         return;
     }
     QString message = FormatCompileMessage(kWarningDangerNeedle);
@@ -74,7 +74,8 @@ void ClosingStages::WarnDangerNeedles() {
 }
 
 void ClosingStages::WarnYarnsNotReset() {
-    if (m_core.m_pMachineInfo->glovesMachine != 0 || m_core.m_yarnTable == m_core.m_yarnTableCopy) {
+    if (m_state.m_pMachineInfo->glovesMachine != 0 ||
+        m_core.m_yarnTable == m_core.m_yarnTableCopy) {
         return;
     }
     QStringList carriers;
@@ -87,7 +88,7 @@ void ClosingStages::WarnYarnsNotReset() {
 }
 
 void ClosingStages::WarnNipRowTooLow() {
-    if (!m_core.m_bSystemFlagsUsed || !m_core.IsOptionSet(OptionBrevane)) {
+    if (!m_core.m_bSystemFlagsUsed || !m_state.IsOptionSet(OptionBrevane)) {
         return;
     }
     std::int32_t nipRow = 0;    // A: the page of the second flag bit
@@ -107,19 +108,19 @@ void ClosingStages::WarnNipRowTooLow() {
         return;
     }
     const std::int32_t needed =
-        m_core.m_pMachineInfo->inch >= kFineGauge ? kNipRowsFine : kNipRowsCoarse;
+        m_state.m_pMachineInfo->inch >= kFineGauge ? kNipRowsFine : kNipRowsCoarse;
     if (firstRow - nipRow < needed) {
         ShowPlainWarning(FormatCompileMessage(kWarningNipRow));
     }
 }
 
 std::optional<NeedleSpan> ClosingStages::KnitRowRange(std::uint32_t row) const {
-    return FindNeedleSpan(m_core.Slot(KnitImageSlot).GetRowPtr(row),
+    return FindNeedleSpan(m_state.Slot(KnitImageSlot).GetRowPtr(row),
                           [](std::uint8_t cell) { return cell != 0; });
 }
 
 std::optional<std::size_t> ClosingStages::CountTrailingNoYarnPages() const {
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     std::size_t count = 0;
     for (auto page = m_core.m_Pages.rbegin(); page != m_core.m_Pages.rend(); ++page) {
         if (!page->IsPageEmpty()) {
@@ -139,15 +140,15 @@ std::optional<std::size_t> ClosingStages::CountTrailingNoYarnPages() const {
 void ClosingStages::MarkTrailingPages() {
     m_bTrailingPagesMarked = false;
     if (m_core.m_yarnTable != m_core.m_yarnTableCopy || !m_core.m_bSystemFlagsUsed ||
-        m_core.m_nRows == 0) {
+        m_state.m_nRows == 0) {
         return;
     }
     std::optional<NeedleSpan> lowest;
-    for (std::uint32_t row = 0; row < m_core.m_nRows && !lowest; ++row) {
+    for (std::uint32_t row = 0; row < m_state.m_nRows && !lowest; ++row) {
         lowest = KnitRowRange(row);
     }
     std::optional<NeedleSpan> highest;
-    for (std::uint32_t row = m_core.m_nRows - 1; row >= 1 && !highest; --row) {
+    for (std::uint32_t row = m_state.m_nRows - 1; row >= 1 && !highest; --row) {
         highest = KnitRowRange(row);
     }
     if (!lowest || !highest || (lowest->first != highest->first && lowest->last != highest->last)) {
@@ -174,7 +175,7 @@ void ClosingStages::MarkCarrierStartPages() {
     if (!m_core.m_bSystemFlagsUsed) {
         return;
     }
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     std::uint32_t mask = m_core.m_nYarnsSeen & ~kCarrier8;
     std::array<int, kFirstCarriers> counters{};
     bool firstUse = true;
@@ -216,7 +217,7 @@ void ClosingStages::CheckNeedles() {
     if (m_core.m_pProgress) {
         m_core.m_pProgress->SetRange(static_cast<int>(pages));
     }
-    const int systems = m_core.SystemCount();
+    const int systems = m_state.SystemCount();
     for (std::size_t i = 0; i + 1 < pages; ++i) {
         if (m_core.m_pProgress) {
             m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressNeedleCheck);
@@ -246,7 +247,7 @@ std::vector<std::uint8_t> ClosingStages::SelectedNeedles(const tagCntDataPage& p
     }
     bits &= kSelectCodeBits;
     const std::uint16_t line = page.GetPatLine(system, front);
-    std::vector<std::uint8_t> selected(m_core.m_nWidth, 0);
+    std::vector<std::uint8_t> selected(m_state.m_nWidth, 0);
     for (std::size_t needle = 0; needle < selected.size(); ++needle) {
         selected[needle] = (bits >> m_core.PatCode(line, needle) & 1) != 0 ? 1 : 0;
     }
@@ -267,7 +268,7 @@ void ClosingStages::CheckSystemNeedles(int system, const tagCntDataPage& page, i
     if (page.GetRackingDirection() == 1) {
         racking = -racking;
     }
-    const auto width = static_cast<std::int32_t>(m_core.m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     // The front needle facing back needle `backNeedle`.
     for (std::int32_t backNeedle = std::max(racking, 0); backNeedle < width; ++backNeedle) {
         const std::int32_t frontNeedle = backNeedle - racking;
@@ -287,7 +288,7 @@ void ClosingStages::CheckSystemNeedles(int system, const tagCntDataPage& page, i
 }
 
 void ClosingStages::AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries) {
-    tagDataBufferInfo& part = m_core.m_pHcdBuffers->parts[MarkedRowPagesSlot];
+    tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[MarkedRowPagesSlot];
     const bool grown = entries == 0             ? part.Create(2, kMarkedRowEntriesStep, 0)
                        : entries == part.height ? part.AddRows(kMarkedRowEntriesStep)
                                                 : true;
@@ -299,15 +300,15 @@ void ClosingStages::AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t en
 }
 
 void ClosingStages::ListMarkedRowPages() {
-    const int systems = m_core.SystemCount();
-    std::vector<std::uint8_t> marked(m_core.m_nRows, 0);
+    const int systems = m_state.SystemCount();
+    std::vector<std::uint8_t> marked(m_state.m_nRows, 0);
     std::unordered_set<std::uint16_t> recorded;
     std::size_t walk = 0;
     // The pages hold user rows: rows the conversion inserted up to and
     // including a row do not count.
     std::uint32_t insertedRows = 0;
-    for (std::uint32_t row = 0; row < m_core.m_nRows; ++row) {
-        if (m_core.m_bSkipMarkedRows && m_core.GetFuncLineRaw(1, 7, row) != 0) {
+    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
+        if (m_state.m_bSkipMarkedRows && m_core.GetFuncLineRaw(1, 7, row) != 0) {
             ++insertedRows;
         }
         if (insertedRows > row || walk >= m_core.m_Pages.size() ||

@@ -144,9 +144,9 @@ void SetStartBed(tagCntDataPage& page, int system, bool front, const std::option
 }  // namespace
 
 void CCompileCore::EmitStartPages() {
-    std::vector<std::uint8_t> plan(m_nPlanBytes, 0);
-    const std::span<const std::uint8_t> bottomRow = Slot(KnitImageSlot).GetRowPtr(0);
-    const std::size_t needles = std::min<std::size_t>(bottomRow.size(), m_nWidth);
+    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+    const std::span<const std::uint8_t> bottomRow = m_state.Slot(KnitImageSlot).GetRowPtr(0);
+    const std::size_t needles = std::min<std::size_t>(bottomRow.size(), m_state.m_nWidth);
     for (std::size_t needle = 0; needle < needles; ++needle) {
         SetNeedleCode(plan, needle, static_cast<std::uint8_t>(bottomRow[needle] & 0x0F));
     }
@@ -158,9 +158,9 @@ void CCompileCore::EmitStartPatLines(std::span<const std::uint8_t> plan) {
     std::int32_t first = -1;
     std::int32_t last = -1;
     GetPlanNeedleRange(plan, first, last);
-    const std::size_t step = IsOptionSet(OptionField19) ? 2 : 1;
+    const std::size_t step = m_state.IsOptionSet(OptionField19) ? 2 : 1;
     for (auto sequence = kStartSequences.rbegin(); sequence != kStartSequences.rend(); ++sequence) {
-        std::vector<std::uint8_t> line(m_nPlanBytes, 0);
+        std::vector<std::uint8_t> line(m_state.m_nPlanBytes, 0);
         // A bottom row that codes no needle gives empty lines, so that the
         // start pages still name lines that exist.
         if (first >= 0) {

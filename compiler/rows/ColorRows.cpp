@@ -60,12 +60,12 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 }  // namespace
 
 void ColorRows::CompileRowColors() {
-    const int colours = CountRowColors(m_core.WeaveMode, m_core.m_nRow);
+    const int colours = CountRowColors(m_core.WeaveMode, m_state.m_nRow);
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.GenerateColumn0Pass(coloursSaved);
     m_nWeaveMode3 = m_core.GetFuncLine(14, 3);
     if (m_nWeaveMode3 > kLastYarnPage) {
-        throw CCompileException(kErrorYarnPage, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorYarnPage, {m_state.CurrentUserRow()});
     }
     const bool sameSetUp = m_nWeaveMode3 == m_nPrevWeaveMode3 &&
                            m_core.WeaveMode == m_nPrevWeaveMode &&
@@ -83,7 +83,7 @@ void ColorRows::CompileRowColors() {
     KnitRowColors(colours);
     m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
     m_core.GenerateColumn7Pass(coloursSaved);
-    m_core.ConnectPass(m_core.m_pPassColors, m_core.IsOptionSet(OptionJacquardConnect));
+    m_core.ConnectPass(m_core.m_pPassColors, m_state.IsOptionSet(OptionJacquardConnect));
 }
 
 // The row's colours and yarns, taken on from the sequence's index over its
@@ -99,14 +99,14 @@ void ColorRows::ChooseRowColors(int colours, bool sameSetUp) {
         position = (position + 1) % count;
         if (entry.colour == kSeparatorColour) {
             if (++skipped >= count) {
-                throw CCompileException(kErrorYarnColor, {m_core.CurrentUserRow()});
+                throw CCompileException(kErrorYarnColor, {m_state.CurrentUserRow()});
             }
             continue;
         }
         skipped = 0;
         if (entry.colour >= kMaxRowColours) {
             // The slot map holds the colours below 20.
-            throw CCompileException(kErrorYarnColor, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorYarnColor, {m_state.CurrentUserRow()});
         }
         m_RowColors.colours[m_RowColors.count] = entry.colour;
         m_RowColors.yarns[m_RowColors.count] = entry.yarn;
@@ -140,18 +140,18 @@ void ColorRows::ChooseRowColors(int colours, bool sameSetUp) {
 // each separator entry when function line 23 asks for one.
 void ColorRows::KnitRowColors(int colours) {
     const std::uint8_t separatorMode = m_core.GetFuncLine(23, 1);
-    const std::size_t needles = m_core.m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     std::vector<std::uint8_t> tieInMarks(needles, 0);
     std::vector<std::uint8_t> stepNeedles(needles, 0);
     std::vector<std::uint8_t> intarsia(needles, 0);
     std::vector<std::uint8_t> mode2(needles, 0);
     // The row's cells of both canvases; past the cells held they read 0.
     const auto takeRow = [&](const tagDataBufferInfo& canvas, std::vector<std::uint8_t>& into) {
-        const std::span<const std::uint8_t> cells = canvas.CellsOfRow(m_core.m_nRow).Held();
+        const std::span<const std::uint8_t> cells = canvas.CellsOfRow(m_state.m_nRow).Held();
         std::copy_n(cells.begin(), std::min(needles, cells.size()), into.begin());
     };
-    takeRow(m_core.Slot(IntarsiaImageSlot), intarsia);
-    takeRow(m_core.Slot(JacquardImageSlot), mode2);
+    takeRow(m_state.Slot(IntarsiaImageSlot), intarsia);
+    takeRow(m_state.Slot(JacquardImageSlot), mode2);
     if (!IsBackJacquardMode(m_core.WeaveMode2)) {
         for (std::size_t needle = 0; needle < needles; ++needle) {
             if (intarsia[needle] != 0 && mode2[needle] == 0) {
@@ -164,7 +164,7 @@ void ColorRows::KnitRowColors(int colours) {
         .intarsiaColors = intarsia,
         .mode2Colors = mode2,
         .tieInMarks = tieInMarks,
-        .oneByOne = &m_core.Slot(OneByOneSlot),
+        .oneByOne = &m_state.Slot(OneByOneSlot),
         .repeatRows = m_nRepeatCount,
         .colorOrder = m_RowColors.colourSlots,
         .stepColors = std::span<const std::uint8_t>(m_RowColors.colours).first(m_RowColors.count),
@@ -245,8 +245,8 @@ int ColorRows::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const {
     if (weaveMode == kAllColoursMode) {
         std::array<bool, 256> seen{};
         int colours = 0;
-        const tagDataBufferInfo& intarsia = m_core.m_pHcdBuffers->parts[IntarsiaImageSlot];
-        for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+        const tagDataBufferInfo& intarsia = m_state.m_pHcdBuffers->parts[IntarsiaImageSlot];
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = intarsia.GetAt(row, needle);
             if (colour != 0 && !seen[colour]) {
                 seen[colour] = true;
@@ -254,12 +254,12 @@ int ColorRows::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const {
             }
         }
         if (colours < 2 || colours > kMaxRowColours) {
-            throw CCompileException(kErrorKnitMode1, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorKnitMode1, {m_state.CurrentUserRow()});
         }
         return colours;
     }
     if (weaveMode < 21 || weaveMode > 61 || weaveMode % 10 != 1) {
-        throw CCompileException(kErrorKnitMode1, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode1, {m_state.CurrentUserRow()});
     }
     return weaveMode / 10;
 }
@@ -269,13 +269,13 @@ int ColorRows::CountRowColors(std::uint8_t weaveMode, std::uint32_t row) const {
 // lacks are cleared.
 std::array<std::uint8_t, 1024> ColorRows::LoadYarnPage(std::uint8_t page) const {
     std::array<std::uint8_t, kYarnPageBytes> bytes{};
-    const tagDataBufferInfo& ysy = m_core.m_pHcdBuffers->parts[YsySlot];
+    const tagDataBufferInfo& ysy = m_state.m_pHcdBuffers->parts[YsySlot];
     const std::size_t start = kYarnSidesBytes + (page - 1U) * kYarnPageBytes;
     if (ysy.data && ysy.length > start) {
         const std::size_t count = std::min<std::size_t>(kYarnPageBytes, ysy.length - start);
         std::copy_n(ysy.data.get() + start, count, bytes.begin());
     }
-    const auto systems = static_cast<std::size_t>(m_core.KnitSystemCount());
+    const auto systems = static_cast<std::size_t>(m_state.KnitSystemCount());
     for (std::size_t line = 0; line < kYarnPageBytes / kLineBytes; ++line) {
         std::uint8_t* groups = bytes.data() + line * kLineBytes;
         if (line % 2 == 0) {
@@ -301,14 +301,14 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
 
     std::array<bool, 256> accepted{};
     if (allColours) {
-        const tagDataBufferInfo& intarsia = m_core.m_pHcdBuffers->parts[IntarsiaImageSlot];
-        for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+        const tagDataBufferInfo& intarsia = m_state.m_pHcdBuffers->parts[IntarsiaImageSlot];
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             accepted[intarsia.GetAt(row, needle)] = true;
         }
     } else {
         accepted.fill(true);
     }
-    const int systems = m_core.KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     const bool fixedSystem = m_core.IsSystemInRange();
     const auto systemOf = [&](std::size_t entry) {
         const auto position = static_cast<int>(entry % kGroupsPerLine);
@@ -328,7 +328,7 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
             continue;
         }
         if (colour == 0 || yarnColour == 0) {
-            throw CCompileException(kErrorYarnPage, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorYarnPage, {m_state.CurrentUserRow()});
         }
         if (colour == kSeparatorColour && yarnColour == kSeparatorColour) {
             recording = false;
@@ -347,7 +347,7 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
             const std::uint8_t first = m_core.GetColorYarnNo(colour);
             const std::uint8_t second = m_core.GetColorYarnNo(yarnColour);
             if (m_core.m_yarnTable[first - 1U] != m_core.m_yarnTable[second - 1U]) {
-                throw CCompileException(kErrorWideYarn, {m_core.CurrentUserRow()});
+                throw CCompileException(kErrorWideYarn, {m_state.CurrentUserRow()});
             }
             if (first != second) {
                 for (std::size_t index = 0; index < m_nYarnSequenceCount; ++index) {
@@ -363,13 +363,13 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
 
 void ColorRows::ResetYarnSequence() {
     m_nSeparatorToggle = 0;
-    const bool changed = LoadYarnSequence(m_core.WeaveMode, m_core.m_nRow, m_nWeaveMode3);
+    const bool changed = LoadYarnSequence(m_core.WeaveMode, m_state.m_nRow, m_nWeaveMode3);
     // An index kept from a longer sequence would read past this one.
     if (changed || m_nYarnSequenceIndex >= m_nYarnSequenceCount) {
         m_nYarnSequenceIndex = 0;
     }
     if (m_nYarnSequenceCount == 0) {
-        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     const bool sameRow =
         m_core.WeaveMode == m_nPrevWeaveMode && m_core.WeaveMode2 == m_nPrevWeaveMode2;

@@ -3,6 +3,7 @@
 // Owns the yarn sequence of the n-colour rows, the set-up of the last one and its repeat count.
 // The row handler calls CompileRowColors; the marker rows count their runs with the same count.
 
+#include "compiler/core/CoreState.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "platform/support/Export.h"
 
@@ -18,7 +19,7 @@ class CCompileCore;
 class VEK_EXPORT ColorRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    explicit ColorRows(CCompileCore& core) : m_core(core) {}
+    ColorRows(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     ColorRows(const ColorRows&) = delete;
     ColorRows& operator=(const ColorRows&) = delete;
 
@@ -69,6 +70,7 @@ private:
                            const tagYarnArrayEntry& entry, std::uint16_t flags);
 
     CCompileCore& m_core;
+    CoreState& m_state;
     // Kept from row to row: the yarn page of the row, the set-up of the last
     // n-colour row, and the sequence walked on across rows of one set-up.
     std::uint8_t m_nWeaveMode3 = 0;

@@ -51,10 +51,10 @@ bool Counts(std::uint8_t colour, bool countColour16) {
 }  // namespace
 
 std::uint32_t GlovesRows::FindGlovesSeparator() {
-    if (m_core.m_pMachineInfo->glovesMachine == 0) {
+    if (m_state.m_pMachineInfo->glovesMachine == 0) {
         return 0;
     }
-    const std::span<const std::uint8_t> bottom = m_core.Slot(KnitImageSlot).GetRowPtr(0);
+    const std::span<const std::uint8_t> bottom = m_state.Slot(KnitImageSlot).GetRowPtr(0);
     const auto separator = std::find(bottom.begin(), bottom.end(), kGlovesSeparatorColour);
     if (separator == bottom.end()) {
         return 0;
@@ -64,7 +64,7 @@ std::uint32_t GlovesRows::FindGlovesSeparator() {
 }
 
 QString GlovesRows::GlovesConfigurationFile() const {
-    const QString& named = m_core.m_pParameter->glovesConfigPath;
+    const QString& named = m_state.m_pParameter->glovesConfigPath;
     return named.isEmpty() ? CCompileAssist::GetDefaultGlovesConfigurationFile() : named;
 }
 
@@ -73,10 +73,10 @@ int GlovesRows::GlovesSystemRow(int system) const {
 }
 
 void GlovesRows::BuildGlovesChain() {
-    if (m_core.m_pMachineInfo->glovesMachine == 0) {
+    if (m_state.m_pMachineInfo->glovesMachine == 0) {
         return;
     }
-    for (int system = 1; system <= m_core.KnitSystemCount(); ++system) {
+    for (int system = 1; system <= m_state.KnitSystemCount(); ++system) {
         // Every system of a page holds the page's row; only one that works
         // on the page takes part, or an idle one would repeat the step.
         if (!m_core.IsWorkingSystem(m_core.m_CurPage, system) ||
@@ -91,14 +91,14 @@ void GlovesRows::BuildGlovesChain() {
         }
         // One step a page: the page numbers a single run of actions.
         if (m_core.m_CurPage.GetWord(CntWord::GlovesFirst) != 0) {
-            throw CCompileException(kErrorGlovesData, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorGlovesData, {m_state.CurrentUserRow()});
         }
         tagGlovesConfigurationChainStep configured;
         CCompileAssist::GetGlovesConfigurationChainStep(GlovesConfigurationFile(), step,
                                                         configured);
         const std::size_t used = configured.CountUsed();
         if (used == 0) {
-            throw CCompileException(kErrorGlovesData, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorGlovesData, {m_state.CurrentUserRow()});
         }
         if (used > kMaxChainActions - m_glovesChain.size()) {
             throw CCompileException(kErrorLimit, {static_cast<int>(kMaxChainActions)});
@@ -161,7 +161,7 @@ double GlovesRows::EvaluateGlovesExpression(int system, const QString& text) con
         if (expression.contains(token)) {
             const std::int32_t number =
                 value != nullptr ? (this->*value)(system)
-                                 : static_cast<std::int32_t>(m_core.m_pMachineInfo->inch);
+                                 : static_cast<std::int32_t>(m_state.m_pMachineInfo->inch);
             expression.replace(token, QString::asprintf("%d", number));
         }
     }
@@ -231,7 +231,7 @@ void GlovesRows::ApplyGlovesHooks(int system) {
             m_nHookCheck = 1;
         }
         // Hooks that change state stay one and a half gauge steps apart.
-        const auto closest = static_cast<std::int64_t>(m_core.m_pMachineInfo->inch) * 15 / 10;
+        const auto closest = static_cast<std::int64_t>(m_state.m_pMachineInfo->inch) * 15 / 10;
         if (m_nHookCheck == 0 && changed && !m_leftHook.IsMarker() && !m_rightHook.IsMarker() &&
             std::abs(std::int64_t{m_leftHook.position} - m_rightHook.position) < closest) {
             throw CCompileException(kErrorGlovesHookStatus, {row});
@@ -258,7 +258,7 @@ std::optional<std::int32_t> GlovesRows::GlovesKnittedNeedle(std::span<const std:
 
 std::span<const std::uint8_t> GlovesRows::GlovesRowCells(int system) const {
     const std::optional<std::uint32_t> row = m_core.SystemRow(m_core.m_CurPage, system);
-    return row ? RowCells(m_core.Slot(KnitImageSlot), *row, m_core.m_nWidth)
+    return row ? RowCells(m_state.Slot(KnitImageSlot), *row, m_state.m_nWidth)
                : std::span<const std::uint8_t>{};
 }
 
@@ -267,7 +267,7 @@ std::span<const std::uint8_t> GlovesRows::GlovesSearchCells(int system) const {
         return GlovesRowCells(system);
     }
     return std::span<const std::uint8_t>(m_core.m_pPassColors)
-        .first(std::min<std::size_t>(m_core.m_pPassColors.size(), m_core.m_nWidth));
+        .first(std::min<std::size_t>(m_core.m_pPassColors.size(), m_state.m_nWidth));
 }
 
 std::int32_t GlovesRows::GetGlovesLM(int /*system*/) const {
@@ -275,7 +275,7 @@ std::int32_t GlovesRows::GetGlovesLM(int /*system*/) const {
 }
 
 std::int32_t GlovesRows::GetGlovesRM(int /*system*/) const {
-    return static_cast<std::int32_t>(m_core.m_nWidth) - 1;
+    return static_cast<std::int32_t>(m_state.m_nWidth) - 1;
 }
 
 std::int32_t GlovesRows::GetGlovesLK(int system) const {

@@ -3,6 +3,7 @@
 // Owns the gloves chain of the whole compile, the separator needle and both hooks.
 // Page emission builds the chain page by page; the part writers store the chain and the separator.
 
+#include "compiler/core/CoreState.h"
 #include "compiler/records/GlovesChain.h"
 #include "compiler/records/GlovesConfigurationChain.h"
 #include "compiler/records/MarkedPosition.h"
@@ -22,7 +23,7 @@ class CCompileCore;
 class VEK_EXPORT GlovesRows {
 public:
     // `core` holds the bound records, the measures and the current page.
-    explicit GlovesRows(CCompileCore& core) : m_core(core) {}
+    GlovesRows(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     GlovesRows(const GlovesRows&) = delete;
     GlovesRows& operator=(const GlovesRows&) = delete;
 
@@ -76,6 +77,7 @@ private:
     std::span<const std::uint8_t> GlovesSearchCells(int system) const;
 
     CCompileCore& m_core;
+    CoreState& m_state;
     std::vector<tagGlovesChainAction> m_glovesChain;
     std::uint32_t m_nSeparator = 0;
     tagMarkedPosition m_leftHook;

@@ -32,7 +32,7 @@ bool IntarsiaRows::IsNarrowRow(std::uint32_t row) const {
         return true;
     }
     const std::optional<NeedleSpan> span =
-        GetKnitColorRange(m_core.Slot(KnitImageSlot).GetRowPtr(row));
+        GetKnitColorRange(m_state.Slot(KnitImageSlot).GetRowPtr(row));
     return !span || span->Width() < kNarrowestRow;
 }
 
@@ -47,7 +47,7 @@ bool IntarsiaRows::IsMarkerOnlyRow(std::span<const std::uint8_t> colours, bool p
     }
     const std::optional<NeedleSpan> markers = FindNeedleSpan(colours, IsMarkerColor);
     return !markers || markers->Width() < static_cast<std::uint32_t>(
-                                              (*m_core.m_pParameter)[OptionIntarsiaInMinPin]);
+                                              (*m_state.m_pParameter)[OptionIntarsiaInMinPin]);
 }
 
 bool IntarsiaRows::IsSpecialOnlyRow(std::span<const std::uint8_t> colours) {
@@ -58,19 +58,19 @@ bool IntarsiaRows::IsSpecialOnlyRow(std::span<const std::uint8_t> colours) {
 }
 
 bool IntarsiaRows::IsIntarsiaBlockEnd(std::uint32_t& row) const {
-    if (row >= m_core.m_nRows) {
+    if (row >= m_state.m_nRows) {
         return true;
     }
     const std::span<const std::uint8_t> current =
-        m_core.Slot(KnitImageSlot).GetRowPtr(m_core.m_nRow);
+        m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow);
     std::optional<NeedleSpan> currentSpan = GetKnitColorRange(current);
     if (!currentSpan) {
         currentSpan = GetColorRange(current);
     }
     if (!currentSpan) {
-        throw CCompileException(kErrorPattern, {m_core.CurrentUserRow(), 1});
+        throw CCompileException(kErrorPattern, {m_state.CurrentUserRow(), 1});
     }
-    for (; row < m_core.m_nRows; ++row) {
+    for (; row < m_state.m_nRows; ++row) {
         if (m_core.GetFuncLineAt(3, 1, row) != 0) {
             continue;
         }
@@ -81,17 +81,17 @@ bool IntarsiaRows::IsIntarsiaBlockEnd(std::uint32_t& row) const {
         if (m_core.GetFuncLineAt(15, 1, row) == 0) {
             continue;
         }
-        const std::span<const std::uint8_t> colours = m_core.Slot(KnitImageSlot).GetRowPtr(row);
+        const std::span<const std::uint8_t> colours = m_state.Slot(KnitImageSlot).GetRowPtr(row);
         const std::optional<NeedleSpan> span = GetKnitColorRange(colours);
         if (span && span->Overlaps(*currentSpan) && !IsMarkerOnlyRow(colours, true) &&
             !IsSpecialOnlyRow(colours) && !IsNarrowRow(row)) {
             return true;
         }
     }
-    if (row >= m_core.m_nRows) {
+    if (row >= m_state.m_nRows) {
         return true;
     }
-    const std::uint8_t mode = m_core.GetFuncLineAt(14, 1, m_core.m_nRow);
+    const std::uint8_t mode = m_core.GetFuncLineAt(14, 1, m_state.m_nRow);
     const std::uint8_t stopMode = m_core.GetFuncLineAt(14, 1, row);
     if (mode == stopMode || (IsColorsWeaveMode(mode) && IsColorsWeaveMode(stopMode))) {
         return false;

@@ -38,7 +38,7 @@ void IntarsiaRows::KnitAlternatingAreas() {
     for (const std::uint8_t yarn : yarns) {
         const std::uint8_t side = m_core.m_yarnTable[yarn - 1U];
         if (side == 0 || side != m_core.m_yarnTable[yarns.front() - 1U]) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
     if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_core.m_nPageNo)) {
@@ -53,11 +53,11 @@ void IntarsiaRows::KnitAlternatingAreas() {
         runs = CollectYarnRuns(yarnOfNeedle, *span, step, !m_core.IsOddPage());
     }
     if (runs.size() > kMaxRuns) {
-        throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
     }
     RequireStitchesInRuns(runs, yarnOfNeedle);
     const std::int64_t spacing =
-        std::int64_t{(*m_core.m_pParameter)[OptionIntarsiaSafeNeedle]} * std::int64_t{step} - 1;
+        std::int64_t{(*m_state.m_pParameter)[OptionIntarsiaSafeNeedle]} * std::int64_t{step} - 1;
     const std::vector<RunBatch> batches =
         PlanRunBatches(runs, spacing, m_core.IsOddPage() && runs.size() % 2 == 0);
     for (std::size_t batch = 0; batch < batches.size(); ++batch) {
@@ -71,10 +71,10 @@ void IntarsiaRows::KnitAlternatingAreas() {
 }
 
 std::vector<std::uint8_t> IntarsiaRows::IntarsiaRowYarns() const {
-    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
-    std::vector<std::uint8_t> yarns(m_core.m_nWidth, 0);
-    for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
-        yarns[needle] = m_core.GetColorYarnNo(intarsia.GetAt(m_core.m_nRow, needle));
+    const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
+    std::vector<std::uint8_t> yarns(m_state.m_nWidth, 0);
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        yarns[needle] = m_core.GetColorYarnNo(intarsia.GetAt(m_state.m_nRow, needle));
     }
     return yarns;
 }
@@ -82,8 +82,8 @@ std::vector<std::uint8_t> IntarsiaRows::IntarsiaRowYarns() const {
 // A stitch that no run of its own yarn covers would be lost.
 void IntarsiaRows::RequireStitchesInRuns(std::span<const YarnRun> runs,
                                          std::span<const std::uint8_t> yarnOfNeedle) const {
-    for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
-        if (!HasStitch(m_core.m_ColorActions[m_core.m_pPassColors[needle]])) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        if (!HasStitch(m_state.m_ColorActions[m_core.m_pPassColors[needle]])) {
             continue;
         }
         const std::uint8_t yarn = yarnOfNeedle[needle];
@@ -92,7 +92,7 @@ void IntarsiaRows::RequireStitchesInRuns(std::span<const YarnRun> runs,
                 return run.yarn == yarn && run.Low() <= needle && needle <= run.High();
             });
         if (!covered) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
 }
@@ -154,7 +154,7 @@ std::vector<std::uint32_t> IntarsiaRows::GroupWalk() const {
     const std::optional<NeedleSpan> pass = FindNeedleSpan(m_core.m_pPassColors, knits);
     std::vector<std::uint32_t> walk;
     if (m_core.IsOddPage()) {
-        for (std::int64_t needle = pass ? pass->first : 0; needle < m_core.m_nWidth;
+        for (std::int64_t needle = pass ? pass->first : 0; needle < m_state.m_nWidth;
              needle += step) {
             walk.push_back(static_cast<std::uint32_t>(needle));
         }
@@ -174,8 +174,8 @@ std::uint8_t IntarsiaRows::FrontLinkColour() const {
 
 std::uint8_t IntarsiaRows::LinkColour(std::uint8_t replaced) const {
     const std::uint8_t front = FrontLinkColour();
-    return m_core.m_ColorActions[replaced].frontCode != 0 ? front
-                                                          : static_cast<std::uint8_t>(front + 1);
+    return m_state.m_ColorActions[replaced].frontCode != 0 ? front
+                                                           : static_cast<std::uint8_t>(front + 1);
 }
 
 bool IntarsiaRows::IsLinkColour(std::uint8_t colour) const {
@@ -190,9 +190,9 @@ bool IntarsiaRows::IsLinkColour(std::uint8_t colour) const {
 void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const {
     const std::vector<std::uint32_t> walk = GroupWalk();
     const std::int64_t stride = m_core.IsOddPage() ? IntarsiaNeedleStep() : -IntarsiaNeedleStep();
-    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
+    const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
     const auto onBed = [this](std::int64_t needle) {
-        return needle >= 0 && needle < m_core.m_nWidth;
+        return needle >= 0 && needle < m_state.m_nWidth;
     };
     bool outside = false;
     for (const std::uint32_t needle : walk) {
@@ -208,7 +208,7 @@ void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
         if (m_core.m_pPassColors[at] == 0) {
             outside = false;
         }
-        if (outside && intarsia.GetAt(m_core.m_nRow, at) != 0) {
+        if (outside && intarsia.GetAt(m_state.m_nRow, at) != 0) {
             colours[at] = LinkColour(m_core.m_pPassColors[at]);
             outside = false;
         }
@@ -233,15 +233,15 @@ void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
 // needle that row knitted, and only where the areas changed.
 void IntarsiaRows::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
                                            std::uint32_t outer) const {
-    if (m_core.m_nRow == 0 || m_core.GetFuncLineRaw(14, 1, m_core.m_nRow - 1) != kIntarsiaMode) {
+    if (m_state.m_nRow == 0 || m_core.GetFuncLineRaw(14, 1, m_state.m_nRow - 1) != kIntarsiaMode) {
         colours[needle] = kPlainKnit;
         colours[outer] = LinkColour(m_core.m_pPassColors[outer]);
         return;
     }
-    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
-    const std::uint8_t before = m_core.Slot(KnitImageSlot).GetAt(m_core.m_nRow - 1, outer);
-    if (intarsia.GetAt(m_core.m_nRow - 1, needle) != intarsia.GetAt(m_core.m_nRow, needle) &&
-        HasStitch(m_core.m_ColorActions[before])) {
+    const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
+    const std::uint8_t before = m_state.Slot(KnitImageSlot).GetAt(m_state.m_nRow - 1, outer);
+    if (intarsia.GetAt(m_state.m_nRow - 1, needle) != intarsia.GetAt(m_state.m_nRow, needle) &&
+        HasStitch(m_state.m_ColorActions[before])) {
         colours[needle] = kPlainKnit;
         colours[outer] = LinkColour(before);
     }
@@ -251,18 +251,19 @@ void IntarsiaRows::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, s
 void IntarsiaRows::MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
                                           std::int64_t stride) const {
     const std::int64_t step = IntarsiaNeedleStep();
-    if (m_core.m_nRow + 1 >= m_core.m_nRows || needle < step || needle + step >= m_core.m_nWidth ||
-        m_core.ReadFuncLine(14, 1, m_core.m_nRow + 1, m_core.m_nUwdItem, m_core.m_nUwdSubRow + 1) !=
-            kIntarsiaMode) {
+    if (m_state.m_nRow + 1 >= m_state.m_nRows || needle < step ||
+        needle + step >= m_state.m_nWidth ||
+        m_core.ReadFuncLine(14, 1, m_state.m_nRow + 1, m_state.m_nUwdItem,
+                            m_state.m_nUwdSubRow + 1) != kIntarsiaMode) {
         return;
     }
-    const tagDataBufferInfo& intarsia = m_core.Slot(IntarsiaImageSlot);
+    const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
     // Downwards the area lies below the link, upwards above it.
     const auto inner = static_cast<std::uint32_t>(needle + stride);
     const auto outer = static_cast<std::uint32_t>(needle - stride);
     const std::uint32_t compared = stride < 0 ? needle : inner;
-    if (intarsia.GetAt(m_core.m_nRow, inner) == intarsia.GetAt(m_core.m_nRow + 1, compared) &&
-        HasStitch(m_core.m_ColorActions[m_core.m_pPassColors[outer]])) {
+    if (intarsia.GetAt(m_state.m_nRow, inner) == intarsia.GetAt(m_state.m_nRow + 1, compared) &&
+        HasStitch(m_state.m_ColorActions[m_core.m_pPassColors[outer]])) {
         colours[needle] = kPlainKnit;
         colours[outer] = LinkColour(m_core.m_pPassColors[outer]);
     }
@@ -278,7 +279,7 @@ void IntarsiaRows::AppendCarrierRecords(std::span<const std::uint8_t> colours,
     std::size_t area = 0;
     const auto append = [&](bool entry, std::int64_t needle) {
         if (area >= yarns.size() || records.size() == MaxCarrierRecords) {
-            throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
         }
         records.push_back(CarrierRecord(yarns[area], system, entry, needle));
     };
@@ -290,13 +291,13 @@ void IntarsiaRows::AppendCarrierRecords(std::span<const std::uint8_t> colours,
         } else if (inArea && colours[needle] == 0) {
             inArea = false;
             const std::int64_t n = needle;
-            const bool atEdge = upwards ? n >= m_core.m_nWidth - step : n <= step;
+            const bool atEdge = upwards ? n >= m_state.m_nWidth - step : n <= step;
             append(false, atEdge ? n : upwards ? n - step + 2 : n - 2 + step);
             ++area;
         }
     }
     if (inArea) {
-        append(false, upwards ? m_core.m_nWidth - 1 : 0);
+        append(false, upwards ? m_state.m_nWidth - 1 : 0);
     }
 }
 

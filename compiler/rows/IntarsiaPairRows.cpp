@@ -13,7 +13,7 @@
 
 namespace compile {
 void IntarsiaRows::CompileRow182() {
-    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+    const std::vector<std::uint8_t> intarsia = CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     KnitYarnAreaPass(kErrorRowYarn, true,
                      [&](std::vector<std::uint8_t>&) { KnitPairedAreas(intarsia); });
 }
@@ -44,7 +44,7 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
 // The first system of the page without a front PAT line; a new page's
 // first when none is free, or when a row of the page holds its system.
 int IntarsiaRows::FirstFreeSystem() {
-    for (int system = 1; system <= m_core.KnitSystemCount(); ++system) {
+    for (int system = 1; system <= m_state.KnitSystemCount(); ++system) {
         if (m_core.m_CurPage.GetPatLine(system, true) != 0) {
             continue;
         }
@@ -66,7 +66,7 @@ void IntarsiaRows::AppendAreaRecords(std::span<const std::uint8_t> intarsia, std
     const std::uint8_t colour = CCompileAssist::Yarn2ColorNo(yarn);
     const auto append = [&](bool entry, std::size_t needle) {
         if (records.size() == MaxCarrierRecords) {
-            throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
         }
         records.push_back(CarrierRecord(yarn, system, entry, static_cast<std::int64_t>(needle)));
     };

@@ -27,7 +27,7 @@ constexpr bool KnitsOrTucksKnit(std::uint32_t code) {
 void IntarsiaRows::CompileRowIntarsia() {
     m_nIntarsiaStage = m_nIntarsiaStage == 0 ? 1 : 2;
     IntarsiaPass pass;
-    pass.nextRow = m_core.m_nRow + 1;
+    pass.nextRow = m_state.m_nRow + 1;
     pass.blockEnds = IsIntarsiaBlockEnd(pass.nextRow);
     KnitYarnAreaPass(kErrorRowYarn, true, [&](std::vector<std::uint8_t>& coloursSaved) {
         ListIntarsiaYarns();
@@ -71,11 +71,11 @@ std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
     m_core.GenerateColumn0Pass(coloursSaved);
     if (std::any_of(
             m_core.m_pPassColors.begin(), m_core.m_pPassColors.end(),
-            [this](std::uint8_t colour) { return HasStitch(m_core.m_ColorActions[colour]); })) {
+            [this](std::uint8_t colour) { return HasStitch(m_state.m_ColorActions[colour]); })) {
         knitAreas(coloursSaved);
     } else if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr,
                                           nullptr, 0, 0, 0, true, true)) {
-        throw CCompileException(plainPassError, {m_core.CurrentUserRow()});
+        throw CCompileException(plainPassError, {m_state.CurrentUserRow()});
     }
     return coloursSaved;
 }
@@ -87,9 +87,9 @@ void IntarsiaRows::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved)
 }
 
 std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_t row) const {
-    std::vector<std::uint8_t> colours(m_core.m_nWidth, 0);
-    const std::span<const std::uint8_t> cells = m_core.Slot(slot).GetRowPtr(row);
-    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_core.m_nWidth),
+    std::vector<std::uint8_t> colours(m_state.m_nWidth, 0);
+    const std::span<const std::uint8_t> cells = m_state.Slot(slot).GetRowPtr(row);
+    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth),
                 colours.begin());
     return colours;
 }
@@ -103,8 +103,8 @@ std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
     std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
     std::vector<std::uint8_t> area(m_core.m_pPassColors.size(), 0);
     // A run of one intarsia colour lies in the area or out of it whole.
-    const std::span<const std::uint8_t> row = intarsia.first(m_core.m_nWidth);
-    for (std::uint32_t needle = 0; needle < m_core.m_nWidth;) {
+    const std::span<const std::uint8_t> row = intarsia.first(m_state.m_nWidth);
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth;) {
         const auto end = static_cast<std::uint32_t>(platform::runEnd(row, needle));
         if (inArea(row[needle])) {
             for (; needle < end; ++needle) {
@@ -117,11 +117,11 @@ std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
 }
 
 void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const {
-    for (std::uint32_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const bool knitted = std::any_of(areas.begin(), areas.end(),
                                          [&](const auto& area) { return area[needle] != 0; });
-        if (!knitted && HasStitch(m_core.m_ColorActions[m_core.m_pPassColors[needle]])) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+        if (!knitted && HasStitch(m_state.m_ColorActions[m_core.m_pPassColors[needle]])) {
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
 }
@@ -129,11 +129,11 @@ void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8
 void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
     m_IntarsiaYarns = {};
     m_nIntarsiaYarnCount = 0;
-    const HeldRow intarsia = m_core.Slot(IntarsiaImageSlot).CellsOfRow(m_core.m_nRow);
+    const HeldRow intarsia = m_state.Slot(IntarsiaImageSlot).CellsOfRow(m_state.m_nRow);
     // A colour met again straight after itself names a yarn already dealt with.
     std::uint8_t previous = 0;
-    for (std::uint32_t step = 0; step < m_core.m_nWidth; ++step) {
-        const std::uint32_t needle = fromLeft ? step : m_core.m_nWidth - 1 - step;
+    for (std::uint32_t step = 0; step < m_state.m_nWidth; ++step) {
+        const std::uint32_t needle = fromLeft ? step : m_state.m_nWidth - 1 - step;
         const std::uint8_t colour = intarsia[needle];
         if (colour == 0 || colour == previous) {
             continue;
@@ -167,12 +167,12 @@ void IntarsiaRows::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bo
     const auto requireInWork = [&](std::uint8_t yarn) {
         if (m_core.m_yarnTable[yarn - 1U] == 0) {
             throw CCompileException(notInWork,
-                                    {m_core.CurrentUserRow(), m_core.GetYarnCarrierIndex(yarn)});
+                                    {m_state.CurrentUserRow(), m_core.GetYarnCarrierIndex(yarn)});
         }
     };
     const auto requireSide = [&](std::uint8_t yarn, std::uint8_t other) {
         if (m_core.m_yarnTable[yarn - 1U] != m_core.m_yarnTable[other - 1U]) {
-            throw CCompileException(otherSide, {m_core.CurrentUserRow()});
+            throw CCompileException(otherSide, {m_state.CurrentUserRow()});
         }
     };
     for (const std::uint8_t yarn : yarns) {
@@ -193,7 +193,7 @@ std::uint8_t IntarsiaRows::IntarsiaPartner(std::uint8_t yarn) const {
 
 void IntarsiaRows::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    area = YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_core.m_nRow),
+    area = YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_state.m_nRow),
                            [yarnColour](std::uint8_t colour) { return colour == yarnColour; });
     m_pWorkColors = area;
 }
@@ -207,8 +207,8 @@ void IntarsiaRows::ReverseIntarsiaYarns() {
 void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass.area);
     const bool knitsBothBeds = std::any_of(pass.area.begin(), pass.area.end(), [&](auto colour) {
-        return KnitsOrTucksKnit(m_core.m_ColorActions[colour].frontCode) &&
-               KnitsOrTucksKnit(m_core.m_ColorActions[colour].backCode);
+        return KnitsOrTucksKnit(m_state.m_ColorActions[colour].frontCode) &&
+               KnitsOrTucksKnit(m_state.m_ColorActions[colour].backCode);
     });
     if (knitsBothBeds && m_core.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
@@ -231,7 +231,7 @@ void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
 
     const std::uint8_t yarn = m_IntarsiaYarns[k];
     if (!m_core.GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
-        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
@@ -258,7 +258,7 @@ void IntarsiaRows::InsertFloatTucksBefore(std::size_t k, const IntarsiaPass& pas
     }
     const std::optional<std::int64_t> carrier = IntarsiaCarrierNeedle(k);
     const std::optional<NeedleSpan> area =
-        GetYarnAreaRange(m_IntarsiaYarns[k], m_core.m_nRow, false);
+        GetYarnAreaRange(m_IntarsiaYarns[k], m_state.m_nRow, false);
     if (!carrier || !area) {
         return;
     }
@@ -282,7 +282,7 @@ void IntarsiaRows::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass
         return;
     }
     const std::uint8_t yarn = m_IntarsiaYarns[k];
-    const std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_core.m_nRow, false);
+    const std::optional<NeedleSpan> area = GetYarnAreaRange(yarn, m_state.m_nRow, false);
     const std::optional<NeedleSpan> nextArea = GetYarnAreaRange(yarn, pass.nextRow, false);
     if (!area || !nextArea) {
         return;

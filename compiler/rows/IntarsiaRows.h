@@ -4,6 +4,7 @@
 // The row handler calls its three row kinds; the marker and V-neck rows walk its yarn list too.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
@@ -28,7 +29,7 @@ inline constexpr std::size_t IntarsiaYarnCapacity = 38;
 class VEK_EXPORT IntarsiaRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    explicit IntarsiaRows(CCompileCore& core) : m_core(core) {}
+    IntarsiaRows(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
     IntarsiaRows(const IntarsiaRows&) = delete;
     IntarsiaRows& operator=(const IntarsiaRows&) = delete;
 
@@ -269,6 +270,7 @@ private:
                               std::vector<tagIntarsiaTick>& records) const;
 
     CCompileCore& m_core;
+    CoreState& m_state;
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
     std::uint8_t m_nIntarsiaYarnCount = 0;
     std::uint8_t m_nIntarsiaStage = 0;

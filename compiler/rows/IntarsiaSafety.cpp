@@ -26,12 +26,12 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
                                   std::span<const std::uint8_t> next,
                                   std::span<const std::uint8_t> connectFlags,
                                   std::uint8_t side) const {
-    const std::int32_t safeNeedles = (*m_core.m_pParameter)[OptionIntarsiaSafeNeedle];
+    const std::int32_t safeNeedles = (*m_state.m_pParameter)[OptionIntarsiaSafeNeedle];
     if (safeNeedles == 0) {
         return true;
     }
     if (side == 0) {
-        throw CCompileException(kErrorYarnArray, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorYarnArray, {m_state.CurrentUserRow()});
     }
     // The bed plan of the next row, as BuildBedPlan makes it, at the few
     // needles looked at.
@@ -48,9 +48,9 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     };
     std::array<bool, 256> moves{};
     for (std::size_t colour = 0; colour < moves.size(); ++colour) {
-        moves[colour] = m_core.m_ColorActions[colour].actionKind > 3;
+        moves[colour] = m_state.m_ColorActions[colour].actionKind > 3;
     }
-    const std::size_t width = m_core.m_nWidth;
+    const std::size_t width = m_state.m_nWidth;
     bool anyMoves = false;
     for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {
         anyMoves = moves[colourAt(needle)];
@@ -61,7 +61,7 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     }
     for (std::size_t needle = 0; needle < targets.size(); ++needle) {
         const std::uint8_t colour = colourAt(needle);
-        if (const std::uint32_t kind = m_core.m_ColorActions[colour].actionKind; kind <= 3) {
+        if (const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind; kind <= 3) {
             targets[needle] |= static_cast<std::uint8_t>(kind);
         } else {
             m_core.ApplyLoopMove(targets, needle, colour, 0);
@@ -69,11 +69,11 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     }
     const auto targetAt = [&](std::size_t needle) {
         return targets.empty()
-                   ? static_cast<std::uint8_t>(m_core.m_ColorActions[colourAt(needle)].actionKind)
+                   ? static_cast<std::uint8_t>(m_state.m_ColorActions[colourAt(needle)].actionKind)
                    : targets[needle];
     };
     const auto blocked = [&](std::size_t needle) {
-        const tagColorAction& action = m_core.m_ColorActions[area[needle]];
+        const tagColorAction& action = m_state.m_ColorActions[area[needle]];
         const std::uint8_t target = targetAt(needle);
         const std::uint8_t bed = nextBed(needle);
         return action.moveClass != 0 || action.secondMoveClass != 0 ||
@@ -82,7 +82,7 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     // The carrier's end of the area: its first knitting needle for side 2,
     // its last for any other side; the search runs inwards from it.
     const auto knits = [](std::uint8_t colour) { return colour != 0 && !IsMarkerColor(colour); };
-    const std::optional<NeedleSpan> knitting = FindNeedleSpan(area.first(m_core.m_nWidth), knits);
+    const std::optional<NeedleSpan> knitting = FindNeedleSpan(area.first(m_state.m_nWidth), knits);
     if (!knitting) {
         return true;
     }
@@ -90,7 +90,7 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     const std::int64_t from = upwards ? knitting->first : knitting->last;
     for (std::int64_t step = 0; step < safeNeedles; ++step) {
         const std::int64_t needle = upwards ? from + step : from - step;
-        if (needle < 0 || needle >= std::int64_t{m_core.m_nWidth}) {
+        if (needle < 0 || needle >= std::int64_t{m_state.m_nWidth}) {
             break;
         }
         if (blocked(static_cast<std::size_t>(needle))) {

@@ -35,20 +35,20 @@ constexpr bool HoldsTuck(std::uint32_t code) {
 }  // namespace
 
 bool IntarsiaRows::IsOption22Split() const {
-    const std::int32_t mode = (*m_core.m_pParameter)[OptionIntarsiaConnect];
+    const std::int32_t mode = (*m_state.m_pParameter)[OptionIntarsiaConnect];
     return mode >= kFirstSplitEdgeMode && mode <= kLastSplitEdgeMode;
 }
 
 std::uint8_t IntarsiaRows::TuckReferenceColor(std::uint32_t needle) const {
     const std::uint8_t override =
-        m_core.Slot(OriginalKnitSlot)
-            .GetAt(static_cast<std::uint32_t>(m_core.CurrentUserRow() - 1), needle);
+        m_state.Slot(OriginalKnitSlot)
+            .GetAt(static_cast<std::uint32_t>(m_state.CurrentUserRow() - 1), needle);
     if (override != 0) {
         return override;
     }
-    const tagDataBufferInfo& knit = m_core.Slot(KnitImageSlot);
-    const bool downwards = (*m_core.m_pParameter)[OptionIntarsiaPlace] == 1;
-    for (std::int64_t row = m_core.m_nRow; row >= 0 && row < std::int64_t{knit.height};
+    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
+    const bool downwards = (*m_state.m_pParameter)[OptionIntarsiaPlace] == 1;
+    for (std::int64_t row = m_state.m_nRow; row >= 0 && row < std::int64_t{knit.height};
          row += downwards ? -1 : 1) {
         if (const std::uint8_t colour = knit.GetAt(static_cast<std::uint32_t>(row), needle);
             colour != 0) {
@@ -77,7 +77,7 @@ std::uint8_t IntarsiaRows::GetTuckCode(std::uint32_t needle, TuckKind kind, bool
     const bool back = m_core.m_BackNeedles.State(needle) != 0;
     if (front && back) {
         if (const std::uint8_t colour = TuckReferenceColor(needle); colour != 0) {
-            const tagColorAction& action = m_core.m_ColorActions[colour];
+            const tagColorAction& action = m_state.m_ColorActions[colour];
             if (HoldsTuck(action.frontCode)) {
                 return BedTuckCode(needle, true, kind, edge, action.backCode == 0);
             }
@@ -93,13 +93,13 @@ std::uint8_t IntarsiaRows::GetTuckCode(std::uint32_t needle, TuckKind kind, bool
 }
 
 std::int64_t IntarsiaRows::IntarsiaNeedleStep() const {
-    return m_core.IsOptionSet(OptionField19) ? 2 : 1;
+    return m_state.IsOptionSet(OptionField19) ? 2 : 1;
 }
 
 bool IntarsiaRows::IsYarnAreaNeedle(std::size_t k, std::int64_t needle) const {
     return m_pWorkColors[static_cast<std::size_t>(needle)] != 0 &&
-           m_core.Slot(IntarsiaImageSlot)
-                   .GetAt(m_core.m_nRow, static_cast<std::uint32_t>(needle)) ==
+           m_state.Slot(IntarsiaImageSlot)
+                   .GetAt(m_state.m_nRow, static_cast<std::uint32_t>(needle)) ==
                CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
 }
 
@@ -113,7 +113,7 @@ std::optional<std::int64_t> IntarsiaRows::IntarsiaCarrierNeedle(std::size_t k) c
 }
 
 std::optional<FloatTuckSpacing> IntarsiaRows::GetFloatTuckSpacing() const {
-    const std::int32_t option = (*m_core.m_pParameter)[OptionIntarsiaIn];
+    const std::int32_t option = (*m_state.m_pParameter)[OptionIntarsiaIn];
     if (option <= 0 || option > kLastTuckInterval) {
         return std::nullopt;
     }
@@ -124,7 +124,7 @@ std::optional<FloatTuckSpacing> IntarsiaRows::GetFloatTuckSpacing() const {
 }
 
 std::optional<TuckKind> IntarsiaRows::GetEdgeTuckKind() const {
-    const std::int32_t mode = (*m_core.m_pParameter)[OptionIntarsiaConnect];
+    const std::int32_t mode = (*m_state.m_pParameter)[OptionIntarsiaConnect];
     if (mode <= 0 || mode > kLastSplitEdgeMode) {
         return std::nullopt;
     }
@@ -132,7 +132,7 @@ std::optional<TuckKind> IntarsiaRows::GetEdgeTuckKind() const {
 }
 
 bool IntarsiaRows::IsEdgeTuckTowardsLeft(bool fromLeft) const {
-    return fromLeft != ((*m_core.m_pParameter)[OptionIntarsiaPlace] == 1);
+    return fromLeft != ((*m_state.m_pParameter)[OptionIntarsiaPlace] == 1);
 }
 
 std::optional<std::int64_t> IntarsiaRows::PlaceEdgeTuck(std::span<std::uint8_t> colours,
@@ -143,7 +143,7 @@ std::optional<std::int64_t> IntarsiaRows::PlaceEdgeTuck(std::span<std::uint8_t> 
         return std::nullopt;
     }
     const auto onBed = [&](std::int64_t needle) {
-        return needle >= 0 && needle < std::int64_t{m_core.m_nWidth} &&
+        return needle >= 0 && needle < std::int64_t{m_state.m_nWidth} &&
                static_cast<std::size_t>(needle) < colours.size();
     };
     const auto clearAt = [&](std::int64_t needle) {
@@ -151,7 +151,7 @@ std::optional<std::int64_t> IntarsiaRows::PlaceEdgeTuck(std::span<std::uint8_t> 
             clear(colours[static_cast<std::size_t>(needle)]);
         }
     };
-    const bool farTuck = (*m_core.m_pParameter)[OptionIntarsiaConnect] % 2 == 0;
+    const bool farTuck = (*m_state.m_pParameter)[OptionIntarsiaConnect] % 2 == 0;
     const std::int64_t tuck = edge + (farTuck ? 2 : 1) * outwards;
     if (farTuck) {
         clearAt(edge + outwards);
@@ -175,13 +175,13 @@ void IntarsiaRows::InsertYarnTucks(std::size_t k, std::int64_t from, std::int64_
     const std::int64_t step = IntarsiaNeedleStep();
     std::int64_t offset = 0;
     // Edge tucks on the other side keep the float tucks clear of them.
-    if (const std::int32_t edgeMode = (*m_core.m_pParameter)[OptionIntarsiaConnect];
-        (*m_core.m_pParameter)[OptionIntarsiaPlace] == 1 && edgeMode >= 1 &&
+    if (const std::int32_t edgeMode = (*m_state.m_pParameter)[OptionIntarsiaConnect];
+        (*m_state.m_pParameter)[OptionIntarsiaPlace] == 1 && edgeMode >= 1 &&
         edgeMode <= kLastSplitEdgeMode) {
         offset = edgeMode % 2 == 1 ? 1 : 3;
     }
     const std::optional<std::int64_t> carrier = IntarsiaCarrierNeedle(k);
-    const std::int64_t width = m_core.m_nWidth;
+    const std::int64_t width = m_state.m_nWidth;
     const std::int64_t start = fromLeft ? from : to;
     const std::int64_t slot = static_cast<std::int64_t>(k) % interval;
     bool pending = false;
@@ -228,7 +228,7 @@ void IntarsiaRows::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64
     }
     const bool towardsLeft = IsEdgeTuckTowardsLeft(fromLeft);
     const std::int64_t step = IntarsiaNeedleStep();
-    const std::int64_t width = m_core.m_nWidth;
+    const std::int64_t width = m_state.m_nWidth;
     std::optional<std::int64_t> edge;
     if (towardsLeft) {
         for (std::int64_t needle = std::max<std::int64_t>(first, 0); needle < width && !edge;
@@ -250,7 +250,7 @@ void IntarsiaRows::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64
     const std::int64_t outwards = towardsLeft ? -step : step;
     const std::int64_t e = *edge + outwards;
     if (e < 0 || e >= width || m_core.m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
-        m_core.Slot(IntarsiaImageSlot).GetAt(m_core.m_nRow, static_cast<std::uint32_t>(e)) == 0) {
+        m_state.Slot(IntarsiaImageSlot).GetAt(m_state.m_nRow, static_cast<std::uint32_t>(e)) == 0) {
         return;
     }
     PlaceEdgeTuck(m_pWorkColors, *edge, outwards, [](std::uint8_t& colour) { colour = 0; });
@@ -269,12 +269,12 @@ void IntarsiaRows::KeepPairedTransferColors(std::span<std::uint8_t> colours,
 std::optional<NeedleSpan> IntarsiaRows::GetYarnAreaRange(std::uint8_t yarn, std::uint32_t row,
                                                          bool plainJacquardOnly) const {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(yarn);
-    const HeldRow knit = m_core.Slot(KnitImageSlot).CellsOfRow(row);
-    const HeldRow intarsia = m_core.Slot(IntarsiaImageSlot).CellsOfRow(row);
-    const HeldRow jacquard = m_core.Slot(JacquardImageSlot).CellsOfRow(row);
+    const HeldRow knit = m_state.Slot(KnitImageSlot).CellsOfRow(row);
+    const HeldRow intarsia = m_state.Slot(IntarsiaImageSlot).CellsOfRow(row);
+    const HeldRow jacquard = m_state.Slot(JacquardImageSlot).CellsOfRow(row);
     // No needle past the knit cells held knits.
     const auto needles =
-        static_cast<std::uint32_t>(std::min<std::size_t>(m_core.m_nWidth, knit.Held().size()));
+        static_cast<std::uint32_t>(std::min<std::size_t>(m_state.m_nWidth, knit.Held().size()));
     return FindNeedleSpanWhere(needles, [&](std::uint32_t needle) {
         return knit[needle] != 0 && intarsia[needle] == yarnColour &&
                (!plainJacquardOnly || jacquard[needle] == 0);

@@ -80,25 +80,25 @@ void KnitPlainWhenEmpty(std::uint8_t& colour) {
 }  // namespace
 
 void MarkerRows::StructureMarkerStitch() {
-    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     PrepareMarkerStitchPass();
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr, nullptr,
                                    0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
-        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     m_intarsia.GenerateExtraColorsPass();
 }
 
 void MarkerRows::StructureMarkerRow() {
-    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     m_core.GenerateColumn0Pass(m_core.m_pPassColors);
     PrepareMarkerStitchPass();
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     bool deferredMoves = false;
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, &deferredMoves,
                                    nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
-        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
         m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_pPassColors);
@@ -111,8 +111,8 @@ void MarkerRows::StructureMarkerRow() {
 void MarkerRows::PrepareMarkerStitchPass() {
     m_core.RequireRowYarnsReady();
     const auto yarn = static_cast<std::uint8_t>(m_core.RowYarnPairA >> 8 & 0xFF);
-    if ((*m_core.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
-        m_core.m_pPassColorsPre.assign(m_core.m_nWidth, 0);
+    if ((*m_state.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
+        m_core.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
         MarkerRunCodes(0, yarn, m_core.m_pPassColors, m_core.m_pPassColorsPre);
         if (HasAnyColour(m_core.m_pPassColorsPre)) {
             m_core.GenerateColumn0Pass(m_core.m_pPassColorsPre);
@@ -126,7 +126,7 @@ void MarkerRows::PrepareMarkerStitchPass() {
 }
 
 void MarkerRows::StructureIntarsiaPlan() {
-    m_intarsia.m_pExtraColors.assign(m_core.m_nWidth, 0);
+    m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     m_intarsia.CollectIntarsiaYarns(true);
     m_core.LoadYarnSwapTable();
     CheckStructureYarns();
@@ -174,24 +174,24 @@ void MarkerRows::CheckStructureYarns() const {
     const std::uint8_t side = m_core.m_yarnTable[yarns.front() - 1U];
     for (const std::uint8_t yarn : yarns) {
         if (m_core.m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
         const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
         if (m_core.m_yarnTable[yarn - 1U] != side ||
             (partner != 0 && m_core.m_yarnTable[partner - 1U] != side)) {
-            throw CCompileException(kErrorYarnSide, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorYarnSide, {m_state.CurrentUserRow()});
         }
     }
 }
 
 void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
     const std::uint8_t yarn = m_intarsia.m_IntarsiaYarns[k];
-    std::optional<NeedleSpan> area = m_intarsia.GetYarnAreaRange(yarn, m_core.m_nRow, false);
+    std::optional<NeedleSpan> area = m_intarsia.GetYarnAreaRange(yarn, m_state.m_nRow, false);
     if (!area) {
         return;
     }
     const std::uint8_t edgeMode = m_core.GetFuncLine(14, 4);
-    const bool otherSide = (*m_core.m_pParameter)[OptionIntarsiaPlace] != 0;
+    const bool otherSide = (*m_state.m_pParameter)[OptionIntarsiaPlace] != 0;
     const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {
         ExtendAreaEdgeTuck(fromLeft, m_core.m_pPassColors, *area);
@@ -210,7 +210,7 @@ void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
 
 void MarkerRows::AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle) {
     if (m_nCarrierPosCount == m_CarrierPos.size()) {
-        throw CCompileException(kErrorCarrierRecords, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorCarrierRecords, {m_state.CurrentUserRow()});
     }
     // System 1 carries every yarn of the pass.
     m_CarrierPos[m_nCarrierPosCount++] = CarrierRecord(yarn, 1, entry, needle);
@@ -235,7 +235,7 @@ bool MarkerRows::IsYarnOnFirstSide(std::uint8_t yarn) const {
 
 void MarkerRows::CountMarkerRun(std::uint8_t yarn) {
     const std::uint8_t group = GetColorGroupBase(m_core.WeaveMode2);
-    const int row = m_core.CurrentUserRow();
+    const int row = m_state.CurrentUserRow();
     if (yarn != m_nMarkerYarn) {
         m_nAlternateCounter = 0;
     }
@@ -277,7 +277,7 @@ void MarkerRows::MarkerRunCodes(std::size_t k, std::uint8_t yarn,
 
 std::optional<std::size_t> MarkerRows::MarkerRunTuckNeedle(std::uint8_t yarn, std::size_t start,
                                                            std::size_t end) {
-    const std::int64_t shortest = (*m_core.m_pParameter)[OptionIntarsiaInMinPin];
+    const std::int64_t shortest = (*m_state.m_pParameter)[OptionIntarsiaInMinPin];
     const auto first = static_cast<std::int64_t>(start);
     const auto last = static_cast<std::int64_t>(end);
     if (last - first + 1 < shortest) {
@@ -285,7 +285,7 @@ std::optional<std::size_t> MarkerRows::MarkerRunTuckNeedle(std::uint8_t yarn, st
     }
     CountMarkerRun(yarn);
     const std::int64_t phase = shortest > 0 ? std::int64_t{m_colours.m_nRepeatCount} % shortest : 0;
-    const bool oneByOne = m_core.IsOptionSet(OptionField19) || m_core.IsOptionSet(OptionField20);
+    const bool oneByOne = m_state.IsOptionSet(OptionField19) || m_state.IsOptionSet(OptionField20);
     const std::int64_t offset = (phase + shortest + 1) * (oneByOne ? 2 : 1);
     const std::int64_t needle = IsYarnOnFirstSide(yarn) ? last - offset : first + offset;
     if (needle < first || needle > last) {
@@ -311,7 +311,7 @@ void MarkerRows::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours,
     }
     const std::optional<NeedleSpan> coloured =
         FindNeedleSpan(area, [](std::uint8_t colour) { return colour != 0; });
-    const std::int32_t option = (*m_core.m_pParameter)[OptionIntarsiaIn];
+    const std::int32_t option = (*m_state.m_pParameter)[OptionIntarsiaIn];
     if (option == kTuckEveryRun) {
         MarkerRunCodes(1, yarn, colours, colours);
         return;
@@ -343,8 +343,8 @@ void MarkerRows::WalkMarkerNeedles(std::uint8_t yarn, std::span<std::uint8_t> co
     const std::int64_t start = upwards ? from : to;
     const std::int64_t farEnd = upwards ? to : from;
     const std::int64_t by = upwards ? step : -step;
-    const bool endRule = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit] != 0 &&
-                         !m_core.IsOptionSet(OptionFBTransfer);
+    const bool endRule = (*m_state.m_pParameter)[OptionIntarsiaInTuckKnit] != 0 &&
+                         !m_state.IsOptionSet(OptionFBTransfer);
     const std::int64_t slot = std::int64_t{m_colours.m_nRepeatCount} % spacing.interval;
     bool pending = false;
     for (std::int64_t needle = start; upwards ? needle <= farEnd : needle >= farEnd; needle += by) {
@@ -401,14 +401,14 @@ std::uint8_t MarkerRows::GetMarkerCode(std::uint8_t marker, std::uint32_t needle
     if (tuckInterval) {
         return TuckOnBed(frontLoop, marker == kTuckMarker);
     }
-    const bool tuck = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit] == 1 &&
-                      (marker == kTuckMarker || m_core.IsOptionSet(OptionJacquardBackMode));
+    const bool tuck = (*m_state.m_pParameter)[OptionIntarsiaInTuckKnit] == 1 &&
+                      (marker == kTuckMarker || m_state.IsOptionSet(OptionJacquardBackMode));
     return TuckOnBed(!frontLoop, tuck);
 }
 
 std::uint8_t MarkerRows::GetAlternateMarkerCode(std::uint8_t marker, std::uint32_t needle,
                                                 TuckKind kind) {
-    const std::int32_t tuckKnit = (*m_core.m_pParameter)[OptionIntarsiaInTuckKnit];
+    const std::int32_t tuckKnit = (*m_state.m_pParameter)[OptionIntarsiaInTuckKnit];
     const std::optional<FloatTuckSpacing> spacing = m_intarsia.GetFloatTuckSpacing();
     if (kind != TuckKind::TuckKnit || tuckKnit == 0 || !spacing ||
         spacing->kind != TuckKind::TuckKnit) {
@@ -420,7 +420,7 @@ std::uint8_t MarkerRows::GetAlternateMarkerCode(std::uint8_t marker, std::uint32
         return back || front ? EdgeTuckKnitOnBed(!back) : 0;
     }
     const bool tuck = tuckKnit == 1;
-    const bool backMode = m_core.IsOptionSet(OptionJacquardBackMode);
+    const bool backMode = m_state.IsOptionSet(OptionJacquardBackMode);
     if (++m_nAlternateCounter % 2 == 1) {
         if (marker == kFrontMarker && backMode) {
             return FacingBedTuck(front, back, tuck);
@@ -490,7 +490,7 @@ void MarkerRows::EdgeTuckByMode(std::uint8_t yarn, std::span<std::uint8_t> colou
     if (const std::int64_t distance = mode % 10; distance != 0) {
         m_intarsia.PlaceEdgeTuck(colours, *edge, distance * outwards, KnitPlain);
     }
-    const std::int64_t spread = (*m_core.m_pParameter)[OptionIntarsiaConnect] % 2 == 0 ? 3 : 1;
+    const std::int64_t spread = (*m_state.m_pParameter)[OptionIntarsiaConnect] % 2 == 0 ? 3 : 1;
     const std::int64_t held = *edge + (mode / 10 - 1) * spread * outwards;
     if (held >= 0 && held < std::ssize(colours)) {
         std::uint8_t& colour = colours[static_cast<std::size_t>(held)];

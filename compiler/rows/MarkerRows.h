@@ -4,6 +4,7 @@
 // The structure rows call its steps; the carrier records and the count are read by nobody else.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/TuckColors.h"
@@ -26,8 +27,8 @@ public:
     // `core` holds the row, its pass colours, the yarns and the pages;
     // `colours` the set-up and repeat count the marker runs count with.
     // `intarsia` the yarn list of the intarsia row.
-    MarkerRows(CCompileCore& core, ColorRows& colours, IntarsiaRows& intarsia)
-        : m_core(core), m_colours(colours), m_intarsia(intarsia) {}
+    MarkerRows(CCompileCore& core, CoreState& state, ColorRows& colours, IntarsiaRows& intarsia)
+        : m_core(core), m_state(state), m_colours(colours), m_intarsia(intarsia) {}
     MarkerRows(const MarkerRows&) = delete;
     MarkerRows& operator=(const MarkerRows&) = delete;
 
@@ -143,6 +144,7 @@ private:
     void AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle);
 
     CCompileCore& m_core;
+    CoreState& m_state;
     ColorRows& m_colours;
     IntarsiaRows& m_intarsia;
     std::array<tagIntarsiaTick, RowTickRecords> m_CarrierPos{};

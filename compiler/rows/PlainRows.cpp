@@ -23,7 +23,7 @@ void CCompileCore::CompileRowPlain() {
 void CCompileCore::RequireRowYarnsReady() const {
     for (const std::uint32_t pair : {RowYarnPairA, RowYarnPairB}) {
         if (!IsYarnPairReady(pair)) {
-            throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
 }

@@ -142,7 +142,8 @@ std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
     const auto takes = [&](std::uint32_t needle, bool front) {
         const tagNeedleLoopTable& loops = front ? m_FrontNeedles : m_BackNeedles;
         const auto code = [&](std::uint8_t colour) {
-            return front ? m_ColorActions[colour].frontCode : m_ColorActions[colour].backCode;
+            return front ? m_state.m_ColorActions[colour].frontCode
+                         : m_state.m_ColorActions[colour].backCode;
         };
         return code(m_pPassColors[needle]) == kKnitCode && loops.State(needle) == 0 &&
                loops.State(needle + 1) == 0 && code(castOn[needle - 1]) == 0;
@@ -160,7 +161,7 @@ std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
 // without such a loop hands its tuck on to the next one.
 std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t> castOn) const {
     std::vector<std::uint8_t> tucks(castOn.size(), 0);
-    const std::int32_t interval = (*m_pParameter)[OptionJacquardTuckInterval];
+    const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
     const auto start = std::find_if(m_pPassColors.begin(), m_pPassColors.end(),
                                     [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     bool pending = false;
@@ -170,7 +171,7 @@ std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t
         if (!pending && (interval <= 0 || needle % static_cast<std::uint32_t>(interval) != 0)) {
             continue;
         }
-        const tagColorAction& action = m_ColorActions[castOn[needle]];
+        const tagColorAction& action = m_state.m_ColorActions[castOn[needle]];
         if (m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
             tucks[needle] = kFrontTuckKnit;
         } else if (m_BackNeedles.State(needle) != 0 && action.backCode != kTuckCode) {
@@ -196,7 +197,7 @@ void CCompileCore::StructureResolve254() {
 // on the bed holding a loop (the back first), the weave mode 2 choosing
 // between them for 4 and 7; plain knitting without a loop.
 std::uint8_t CCompileCore::ResolvedMarkerCode(std::uint32_t needle) const {
-    const std::int32_t rule = (*m_pParameter)[OptionTieColor];
+    const std::int32_t rule = (*m_state.m_pParameter)[OptionTieColor];
     if (rule > 7) {
         return kResolvedColour;
     }
@@ -249,7 +250,7 @@ void CCompileCore::StructureSpecial() {
     if (HasAnyColour(m_pPassColors)) {
         GenerateColumn0Pass(m_pPassColors);
         m_pPassColorsIn = m_pPassColors;
-        const std::int32_t repeats = std::max((*m_pParameter)[OptionIntarsiaFallTimes], 1);
+        const std::int32_t repeats = std::max((*m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
         for (std::int32_t pass = 0; pass < repeats; ++pass) {
             GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
                                true);
@@ -268,7 +269,7 @@ void CCompileCore::KnitStructureStitches(std::span<const std::uint8_t> colours, 
                                          bool runMoves) {
     if (!GenerateStitchPass(m_pPassColorsIn, colours, nullptr, nullptr, 0, 0, 0, runStitch,
                             runMoves)) {
-        throw CCompileException(kErrorRowYarn, {CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
 }
 

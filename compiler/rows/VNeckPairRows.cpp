@@ -32,7 +32,7 @@ void VNeckRows::KnitVNeckPairs() {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> intarsia =
-        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const std::uint8_t firstColour = m_core.GetYarnCarrierIndex(mains.first);
     const std::uint8_t secondColour = m_core.GetYarnCarrierIndex(mains.second);
     const std::vector<std::uint8_t> area = m_intarsia.YarnAreaColours(
@@ -47,8 +47,9 @@ void VNeckRows::KnitVNeckPairs() {
 }
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
-    const VNeckYarns alternates{m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_core.m_nRow)),
-                                m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_core.m_nRow))};
+    const VNeckYarns alternates{
+        m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_state.m_nRow)),
+        m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_state.m_nRow))};
     if (alternates.second != 0 || alternates.first == 0 || !m_core.IsFirstYarnGroup(mains.first) ||
         !m_core.IsFirstYarnGroup(mains.second)) {
         return alternates;
@@ -62,12 +63,12 @@ void VNeckRows::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alter
     for (const std::uint8_t yarn :
          {mains.first, mains.second, alternates.first, alternates.second}) {
         if (!m_core.IsFirstYarnGroup(yarn) || m_core.m_yarnTable[yarn - 1U] == 0) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
     for (const VNeckYarns& pair : {mains, alternates}) {
         if (m_core.m_yarnTable[pair.first - 1U] != m_core.m_yarnTable[pair.second - 1U]) {
-            throw CCompileException(kErrorPairSide, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorPairSide, {m_state.CurrentUserRow()});
         }
     }
 }
@@ -79,7 +80,7 @@ void VNeckRows::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alter
 std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
     std::span<const std::uint8_t> area) const {
     const bool upwards = m_core.IsOddPage();
-    const std::int64_t width = m_core.m_nWidth;
+    const std::int64_t width = m_state.m_nWidth;
     const auto find = [&](std::int64_t from, bool marked, std::int64_t step) {
         const std::int64_t stride = upwards ? step : -step;
         for (std::int64_t needle = from; needle >= 0 && needle < width; needle += stride) {
@@ -91,7 +92,7 @@ std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
     };
     const auto require = [&](std::optional<std::int64_t> needle) {
         if (!needle) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
         return static_cast<std::uint32_t>(*needle);
     };
@@ -112,7 +113,7 @@ void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
         m_core.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
     if (m_core.VNeckTickCount + kRecordsOfPass > m_core.RowTicks.size()) {
-        throw CCompileException(kErrorIntarsiaTick, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
     }
     const std::uint8_t met = m_core.IsOddPage() ? pair.first : pair.second;
     const std::uint8_t other = m_core.IsOddPage() ? pair.second : pair.first;

@@ -62,7 +62,7 @@ void VNeckRows::CompileRow91() {
 // A half whose split needle is missing knits alone, on its own range.
 void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
     const VNeckSplit split = FindVNeckSplit(yarns);
-    const std::int64_t lastNeedle = std::int64_t{m_core.m_nWidth} - 1;
+    const std::int64_t lastNeedle = std::int64_t{m_state.m_nWidth} - 1;
     if (split.firstEnd < 0) {
         CompileVNeckRange(yarns.second, split.secondStart, lastNeedle, 2);
     } else if (split.secondStart < 0) {
@@ -76,7 +76,7 @@ void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
 
 VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
     VNeckYarns yarns;
-    for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow)) {
+    for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow)) {
         const std::uint8_t yarn = m_core.GetColorYarnNo(colour);
         if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
             continue;
@@ -86,7 +86,7 @@ VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
         } else if (yarns.second == 0) {
             yarns.second = yarn;
         } else {
-            throw CCompileException(kErrorVNeck, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorVNeck, {m_state.CurrentUserRow()});
         }
     }
     return yarns;
@@ -94,7 +94,7 @@ VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
 
 void VNeckRows::CheckVNeckYarns(const VNeckYarns& yarns) const {
     if (!m_core.IsFirstYarnGroup(yarns.first) || !m_core.IsFirstYarnGroup(yarns.second)) {
-        throw CCompileException(kErrorVNeckNotStandard, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorVNeckNotStandard, {m_state.CurrentUserRow()});
     }
     m_intarsia.CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn,
                                      kErrorWideYarn);
@@ -108,7 +108,7 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     }
     const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
     const std::vector<std::uint8_t> intarsia =
-        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
         for (std::size_t needle = 0; needle < area.size(); ++needle) {
             if (area[needle] == colour) {
@@ -125,15 +125,15 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
         }
     };
     clearWhere(intarsia, m_core.m_pPassColors);
-    if (m_core.m_nRow + 1 < m_core.m_nRows) {
-        clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow + 1),
+    if (m_state.m_nRow + 1 < m_state.m_nRows) {
+        clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow + 1),
                    m_core.m_pNextColors);
     }
-    if (m_core.m_nRow != 0) {
-        copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
-                  m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow - 1), m_core.m_pPassColors);
+    if (m_state.m_nRow != 0) {
+        copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
+                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1), m_core.m_pPassColors);
     }
-    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow), m_core.m_pNextColors);
+    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow), m_core.m_pNextColors);
 }
 
 // The held-back half ends or starts where the row before, which it knits,
@@ -142,10 +142,10 @@ VNeckRows::VNeckSplit VNeckRows::FindVNeckSplit(const VNeckYarns& yarns) const {
     const std::uint8_t first = m_core.GetYarnCarrierIndex(yarns.first);
     const std::uint8_t second = m_core.GetYarnCarrierIndex(yarns.second);
     const std::vector<std::uint8_t> intarsia =
-        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const std::vector<std::uint8_t> before =
-        m_core.m_nRow == 0 ? std::vector<std::uint8_t>(m_core.m_nWidth, 0)
-                           : m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1);
+        m_state.m_nRow == 0 ? std::vector<std::uint8_t>(m_state.m_nWidth, 0)
+                            : m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1);
     const auto end = static_cast<std::int64_t>(intarsia.size());
     VNeckSplit split;
     switch (m_nVNeckSide) {
@@ -167,13 +167,13 @@ VNeckRows::VNeckSplit VNeckRows::FindVNeckSplit(const VNeckYarns& yarns) const {
 }
 
 bool VNeckRows::AreVNeckHalvesApart(const VNeckSplit& split) const {
-    return split.secondStart - split.firstEnd > (*m_core.m_pParameter)[OptionVNeckSafeNeedle];
+    return split.secondStart - split.firstEnd > (*m_state.m_pParameter)[OptionVNeckSafeNeedle];
 }
 
 void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondStart) {
     const auto firstHalf = [&] { CompileVNeckRange(yarns.first, 0, secondStart - 1, 1); };
     const auto secondHalf = [&] {
-        CompileVNeckRange(yarns.second, secondStart, std::int64_t{m_core.m_nWidth} - 1, 2);
+        CompileVNeckRange(yarns.second, secondStart, std::int64_t{m_state.m_nWidth} - 1, 2);
     };
     if (m_core.m_yarnTable[yarns.first - 1U] == 2) {
         firstHalf();
@@ -219,13 +219,13 @@ std::vector<std::uint8_t> VNeckRows::VNeckHalfColours(const VNeckYarns& yarns, i
     const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(half));
     const auto ofYarn = [colour](std::uint8_t intarsia) { return intarsia == colour; };
     if (half != m_nVNeckSide) {
-        return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow),
+        return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow),
                                           ofYarn);
     }
-    if (m_core.m_nRow == 0) {
-        return std::vector<std::uint8_t>(m_core.m_nWidth, 0);
+    if (m_state.m_nRow == 0) {
+        return std::vector<std::uint8_t>(m_state.m_nWidth, 0);
     }
-    return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow - 1),
+    return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
                                       ofYarn);
 }
 
@@ -243,10 +243,10 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
     const std::uint8_t held = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
     const std::uint8_t knitted = m_core.GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
     const std::vector<std::uint8_t> intarsia =
-        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
-    std::vector<std::uint8_t> heldPlan(m_core.m_nWidth, 0);
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
+    std::vector<std::uint8_t> heldPlan(m_state.m_nWidth, 0);
     m_core.BuildBedPlan(heldPlan, m_core.m_pPassColors, false);
-    for (std::size_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (intarsia[needle] == held) {
             m_core.m_pBedPlan[needle] = 0;
         }
@@ -259,8 +259,8 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
 }
 
 bool VNeckRows::IsVNeckSectionEnd() const {
-    const std::uint32_t next = m_core.m_nRow + 1;
-    return next >= m_core.m_nRows || m_core.GetFuncLineRaw(14, 1, next) != kVNeckMode ||
+    const std::uint32_t next = m_state.m_nRow + 1;
+    return next >= m_state.m_nRows || m_core.GetFuncLineRaw(14, 1, next) != kVNeckMode ||
            m_core.GetFuncLineRaw(14, 2, next) != 1;
 }
 
@@ -271,9 +271,9 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarn);
     m_core.EmitPage(false);
     const std::vector<std::uint8_t> intarsia =
-        m_intarsia.CanvasRow(IntarsiaImageSlot, m_core.m_nRow);
-    const std::vector<std::uint8_t> knit = m_intarsia.CanvasRow(KnitImageSlot, m_core.m_nRow);
-    for (std::size_t needle = 0; needle < m_core.m_nWidth; ++needle) {
+        m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
+    const std::vector<std::uint8_t> knit = m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow);
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         m_core.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
@@ -288,7 +288,7 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
 void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::int64_t last,
                                   int half) {
     const auto inRange = [&](std::span<const std::uint8_t> colours) {
-        std::vector<std::uint8_t> range(m_core.m_nWidth, 0);
+        std::vector<std::uint8_t> range(m_state.m_nWidth, 0);
         for (std::int64_t needle = first; needle <= last; ++needle) {
             range[static_cast<std::size_t>(needle)] = colours[static_cast<std::size_t>(needle)];
         }
@@ -309,7 +309,7 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
     bool deferredMoves = false;
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, coloursSaved, &deferredMoves, nullptr, 0,
                                    0, static_cast<std::uint16_t>(half), true, true)) {
-        throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
         m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);

@@ -3,6 +3,7 @@
 // Owns which half of a V-neck is held back a row and whether the last pass knitted one half only.
 // The row handler calls its three row kinds; nobody else reads that state.
 
+#include "compiler/core/CoreState.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -20,7 +21,8 @@ class VEK_EXPORT VNeckRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
     // `intarsia` the yarn list and area passes of the intarsia row.
-    VNeckRows(CCompileCore& core, IntarsiaRows& intarsia) : m_core(core), m_intarsia(intarsia) {}
+    VNeckRows(CCompileCore& core, CoreState& state, IntarsiaRows& intarsia)
+        : m_core(core), m_state(state), m_intarsia(intarsia) {}
     VNeckRows(const VNeckRows&) = delete;
     VNeckRows& operator=(const VNeckRows&) = delete;
 
@@ -114,6 +116,7 @@ private:
     std::array<YarnRun, 2> VNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) const;
 
     CCompileCore& m_core;
+    CoreState& m_state;
     IntarsiaRows& m_intarsia;
     // Set when the last V-neck pass knitted one half only.
     bool m_bVNeckSplit = false;

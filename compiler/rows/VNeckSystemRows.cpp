@@ -49,22 +49,22 @@ void VNeckRows::CheckFixedSystemYarns() const {
     const auto sideOf = [this](std::uint8_t yarn) { return m_core.m_yarnTable[yarn - 1U]; };
     for (const std::uint8_t yarn : yarns) {
         if (sideOf(yarn) == 0) {
-            throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
         if (const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
             partner != 0 && sideOf(partner) == 0) {
-            throw CCompileException(kErrorPartnerSide, {m_core.CurrentUserRow()});
+            throw CCompileException(kErrorPartnerSide, {m_state.CurrentUserRow()});
         }
     }
     for (std::size_t earlier = 0; earlier < yarns.size(); ++earlier) {
         const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarns[earlier]);
         for (std::size_t later = earlier + 1; later < yarns.size(); ++later) {
             if (sideOf(yarns[earlier]) != sideOf(yarns[later])) {
-                throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
+                throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
             }
             const std::uint8_t laterPartner = m_intarsia.IntarsiaPartner(yarns[later]);
             if (partner != 0 && laterPartner != 0 && sideOf(partner) != sideOf(laterPartner)) {
-                throw CCompileException(kErrorPartnerSide, {m_core.CurrentUserRow()});
+                throw CCompileException(kErrorPartnerSide, {m_state.CurrentUserRow()});
             }
         }
     }
@@ -85,11 +85,11 @@ VNeckRows::VNeckSplit VNeckRows::FindFixedSystemSplit(
             return split;
         }
     }
-    throw CCompileException(kErrorYarnArray3, {m_core.CurrentUserRow()});
+    throw CCompileException(kErrorYarnArray3, {m_state.CurrentUserRow()});
 }
 
 void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
-    std::vector<std::uint8_t> colours(m_core.m_nWidth, 0);
+    std::vector<std::uint8_t> colours(m_state.m_nWidth, 0);
     std::vector<std::uint8_t> yarns;
     std::vector<tagIntarsiaTick> records;
     for (const YarnRun& run : VNeckEndRuns(yarnOfNeedle)) {

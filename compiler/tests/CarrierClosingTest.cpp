@@ -51,7 +51,7 @@ protected:
         core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
         core->MeasurePattern();
         core->InitYarnTables();
-        core->SetCurrentRow(0);
+        core->State().SetCurrentRow(0);
         core->StartNextPage();
     }
 

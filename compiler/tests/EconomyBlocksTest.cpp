@@ -29,7 +29,7 @@ public:
     }
     // The driver's step before row `row` is prepared.
     Failed Check(std::uint32_t row) {
-        kr.core->SetCurrentRow(row);
+        kr.core->State().SetCurrentRow(row);
         return CompileFailure([&] {
             kr.core->Economy().ClearEconomyEndPending();
             kr.core->CheckEconomy1Row();

@@ -60,7 +60,7 @@ TEST_F(FirstChecks, ConflictingTrianglesOnARowAreRefusedAtTheNeedleThatMeetsThem
     EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {3, 4}}));
 
     const std::vector<std::uint8_t> pass{5, 12};
-    core->SetCurrentRow(4);
+    core->State().SetCurrentRow(4);
     EXPECT_EQ(CompileFailure([&] { core->CheckRowTriangles(pass); }), (Failed{20, {5, 2}}));
 }
 
@@ -205,9 +205,9 @@ TEST_F(FirstChecks, AnExpandedRowReadsItsItemsFromTheUwdItemFirst) {
     pattern.Func(2, 8, 2, 100);
     pattern.UwdValue(3, 1, 15, 1, 9);
     pattern.UwdValue(3, 1, 3, 1, 5);  // value byte 0 of the UWD row
-    core->SetCurrentRow(2);
+    core->State().SetCurrentRow(2);
     EXPECT_EQ(core->GetFuncLine(15, 1), 4);
-    core->SetUwdState(3, 2, 1);
+    core->State().SetUwdState(3, 2, 1);
     EXPECT_EQ(core->GetFuncLine(15, 1), 9);
     EXPECT_EQ(core->GetFuncLineAt(3, 1, 2), 5);
     EXPECT_EQ(core->GetFuncLine(1, 4), 6) << "an item without UWD values reads the canvas";

@@ -67,7 +67,7 @@ public:
         core = std::make_unique<compile::CCompileCore>();
         core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
         core->MeasurePattern();
-        core->SetCurrentRow(3);
+        core->State().SetCurrentRow(3);
         core->StartNextPage();
     }
     // System `system` knits canvas row `row` on the current page, which

@@ -42,7 +42,7 @@ public:
     // The compile moves to canvas row `row` on a fresh page whose systems
     // all hold it, as the page emitter leaves one.
     void StartAt(std::uint32_t row) {
-        core->SetCurrentRow(row);
+        core->State().SetCurrentRow(row);
         core->StartNextPage();
     }
 

@@ -43,7 +43,7 @@ protected:
         core->MeasurePattern();
         core->CheckEndPoint();
         core->InitYarnTables();
-        core->SetCurrentRow(0);
+        core->State().SetCurrentRow(0);
         core->StartNextPage();
     }
 

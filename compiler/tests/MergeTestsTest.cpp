@@ -23,7 +23,7 @@ public:
     explicit MergePage(int systems) : m_core(kMergeTestsWidth, systems) {
         Option(compile::OptionMergeKnitTransfer, 0);
         Option(compile::OptionMergeDifferSpeed, 0);
-        core().SetCurrentRow(0);
+        core().State().SetCurrentRow(0);
     }
 
     compile::CCompileCore& core() { return *m_core.core; }
@@ -201,8 +201,8 @@ TEST_P(RackedPair, PassCollisionMeetsTheSamePair) {
     for (const bool meets : {true, false}) {
         MergePage page(1);
         const std::uint32_t front = meets ? MeetingFrontNeedle() : MissingFrontNeedle();
-        ASSERT_EQ(page.core().ColorActions()[1].frontCode, 1u);
-        ASSERT_EQ(page.core().ColorActions()[2].backCode, 1u);
+        ASSERT_EQ(page.core().State().m_ColorActions[1].frontCode, 1u);
+        ASSERT_EQ(page.core().State().m_ColorActions[2].backCode, 1u);
         std::vector<std::uint8_t> colours(kMergeTestsWidth, 0);
         std::vector<std::uint8_t> plan(kMergeTestsWidth / 2, 0);
         colours[front] = 1;

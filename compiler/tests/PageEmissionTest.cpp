@@ -27,7 +27,7 @@ protected:
     void Bind() {
         core = std::make_unique<compile::CCompileCore>();
         core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
-        core->SetCurrentRow(0);
+        core->State().SetCurrentRow(0);
         core->StartNextPage();
     }
 
@@ -42,7 +42,7 @@ protected:
 
     // Emits the current page; the next one holds row `nextRow`.
     void Emit(std::uint32_t nextRow = 0, bool final = false) {
-        core->SetCurrentRow(nextRow);
+        core->State().SetCurrentRow(nextRow);
         core->EmitPage(final);
     }
 
@@ -218,7 +218,7 @@ TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
     core->CheckEndPoint();
     core->CheckItemOptions();
     ASSERT_EQ(core->CombState(), 1);
-    core->SetCurrentRow(2);
+    core->State().SetCurrentRow(2);
     core->StartNextPage();
     Knit(1);
     EXPECT_EQ(CompileFailure([&] { Emit(2); }), (Failed{55, {3}}));
@@ -262,7 +262,7 @@ TEST_F(PageEmission, ATransferSystemStopsACarrierOnTheSideThePageLeadsTo) {
     EXPECT_EQ(transferWith(0b11), 0b10u) << "carrier 1 stopped on this row; even pages lead right";
 
     pattern.Func(1, 16, 4, 9);  // every carrier of the system
-    core->SetCurrentRow(1);
+    core->State().SetCurrentRow(1);
     core->StartNextPage();
     EXPECT_EQ(transferWith(0b11), 0b11u);
     ExpectEveryPageSummed();
@@ -455,7 +455,7 @@ TEST_F(PageEmission, AYarnColourGivesItsCarrier) {
     EXPECT_EQ(core->GetColorYarnNo(0), 0);
     EXPECT_EQ(core->GetColorYarnNo(8), 8);
     EXPECT_EQ(core->GetColorYarnNo(11), 9);
-    core->SetCurrentRow(4);
+    core->State().SetCurrentRow(4);
     EXPECT_EQ(CompileFailure([&] { core->GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
 }
 

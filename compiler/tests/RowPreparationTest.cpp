@@ -40,7 +40,7 @@ public:
     }
 
     void At(std::uint32_t row) {
-        core.SetCurrentRow(row);
+        core.State().SetCurrentRow(row);
         core.StartNextPage();
         core.PassColors().assign(kRowPreparationWidth, 0);
     }
@@ -305,7 +305,7 @@ TEST(RowPreparation, NextRowsAmountFlagIsNoneOnTheLastRowAndFollowsItsUwdRow) {
 
     RowCore uwd;
     uwd.pattern.UwdValue(1, 2, 3, 1, 1);
-    uwd.core.SetUwdState(1, 4, 1);
+    uwd.core.State().SetUwdState(1, 4, 1);
     ASSERT_EQ(uwd.Prepare(), Failed{});
     EXPECT_EQ(uwd.core.GetNoStitchForAmounts(), 0) << "UWD row 1 holds none";
     EXPECT_EQ(uwd.core.GetNextNoStitchForAmounts(), 1) << "UWD row 2 holds it";

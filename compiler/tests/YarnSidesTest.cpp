@@ -25,7 +25,7 @@ Failed Refusal(std::uint32_t code, int first, int second) {
 
 class YarnSides : public testing::Test {
 protected:
-    YarnSides() : m_core(kYarnSidesWidth, 2) { core().SetCurrentRow(kCurrentRow); }
+    YarnSides() : m_core(kYarnSidesWidth, 2) { core().State().SetCurrentRow(kCurrentRow); }
 
     compile::CCompileCore& core() { return *m_core.core; }
     tagCntDataPage& page() { return core().CurPage(); }
@@ -254,7 +254,7 @@ TEST_F(YarnSwapTable, AColourThatIsNoYarnStops) {
 class PendingSystemRows : public testing::Test {
 protected:
     PendingSystemRows() : m_core(kYarnSidesWidth, 4) {
-        core().SetCurrentRow(0);
+        core().State().SetCurrentRow(0);
         core().StartNextPage();
     }
     compile::CCompileCore& core() { return *m_core.core; }
