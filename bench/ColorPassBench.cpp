@@ -47,12 +47,12 @@ struct ColorPassBench {
 
     // A fresh core before it holds too many pages.
     void StartRound() {
-        if (core->PageList().size() >= kPagesPerCore) {
+        if (core->Pages().Emitted().size() >= kPagesPerCore) {
             m_state.PauseTiming();
             Renew();
             m_state.ResumeTiming();
         }
-        core->StartNextPage();
+        core->Pages().StartNextPage();
         std::fill(marks.begin(), marks.end(), std::uint8_t{0});
     }
 
@@ -99,16 +99,16 @@ void GenerateColorPassSteps(benchmark::State& state, Start start) {
     ColorPassBench bench(state);
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
-        const std::size_t lines = bench.core->PatLines().size();
+        const std::size_t lines = bench.core->Pages().PatLines().size();
         const compile::tagColorPassRow row = bench.Row();
         for (std::uint32_t step = 0; step < kSteps; ++step) {
             bench.core->GenerateSystemColorsPass(bench.entry, row, bench.stepNeedles[step], step,
                                                  0);
         }
-        if (bench.core->PatLines().size() < lines + kSteps) {
+        if (bench.core->Pages().PatLines().size() < lines + kSteps) {
             state.SkipWithError("a step added no PAT line");
         }
-        benchmark::DoNotOptimize(bench.core->CurPage());
+        benchmark::DoNotOptimize(bench.core->Pages().CurPage());
     });
 }
 
@@ -120,7 +120,7 @@ void GeneratePlainStitchPasses(benchmark::State& state, Start start) {
             bench.core->GenerateStitchPass(bench.colours, bench.colours, nullptr, &bench.entry, 0,
                                            0, 0, true, false);
         }
-        benchmark::DoNotOptimize(bench.core->CurPage());
+        benchmark::DoNotOptimize(bench.core->Pages().CurPage());
     });
 }
 

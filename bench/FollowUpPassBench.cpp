@@ -41,12 +41,12 @@ struct FollowUpBench {
 
     // A fresh core before it holds too many pages.
     void StartRound() {
-        if (core->PageList().size() >= kPagesPerCore) {
+        if (core->Pages().Emitted().size() >= kPagesPerCore) {
             m_state.PauseTiming();
             Renew();
             m_state.ResumeTiming();
         }
-        core->StartNextPage();
+        core->Pages().StartNextPage();
     }
 
     vekbench::PagePattern pattern{kWidth, kSystems};
@@ -83,13 +83,13 @@ void GenerateFollowUp(benchmark::State& state, Start start) {
     FollowUpBench bench(state);
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
-        const std::size_t pages = bench.core->PageList().size();
+        const std::size_t pages = bench.core->Pages().Emitted().size();
         bench.core->GenerateFollowUpPass(bench.colours, bench.colours, bench.plan, 1, false);
         // The two amounts never share a page.
-        if (bench.core->PageList().size() != pages + 1) {
+        if (bench.core->Pages().Emitted().size() != pages + 1) {
             state.SkipWithError("the amounts did not take a page each");
         }
-        benchmark::DoNotOptimize(bench.core->CurPage());
+        benchmark::DoNotOptimize(bench.core->Pages().CurPage());
     });
 }
 
@@ -108,7 +108,7 @@ void PlaceSubPlansAndScan(benchmark::State& state, Start start) {
             }
         }
         benchmark::DoNotOptimize(found);
-        benchmark::DoNotOptimize(bench.core->CurPage());
+        benchmark::DoNotOptimize(bench.core->Pages().CurPage());
     });
 }
 

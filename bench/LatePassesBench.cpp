@@ -42,9 +42,9 @@ void TrimMargins(benchmark::State& state, Start /*warm only*/) {
     std::unique_ptr<compile::CCompileCore> core;
     const auto fill = [&] {
         core = pattern.Core();
-        core->PatLines().reserve(kLines);
+        core->Pages().PatLines().reserve(kLines);
         for (std::size_t index = 0; index < kLines; ++index) {
-            core->PatLines().push_back(MarginLine(core->PlanBytes(), index));
+            core->Pages().PatLines().push_back(MarginLine(core->PlanBytes(), index));
         }
     };
     // The lines are laid out again before every round, outside the time.
@@ -84,7 +84,7 @@ void Optimize(benchmark::State& state, Start /*warm only*/) {
     std::unique_ptr<compile::CCompileCore> core;
     const auto fill = [&] {
         core = pattern.Core();
-        core->PatLines().emplace_back(core->PlanBytes(), 0x11);
+        core->Pages().PatLines().emplace_back(core->PlanBytes(), 0x11);
         compile::tagCntDataPage page;
         for (std::size_t index = 0; index < kPages; ++index) {
             page = {};
@@ -93,7 +93,7 @@ void Optimize(benchmark::State& state, Start /*warm only*/) {
             page.SetSelectWord(system, true, 1, 0x0002);
             page.SetActionKind(system, true, 1);
             page.SetYarnMask(system, 1);
-            core->CheckPackageRockingNeedle(page, 0, 0, 0);
+            core->Pages().CheckPackageRockingNeedle(page, 0, 0, 0);
         }
     };
     fill();

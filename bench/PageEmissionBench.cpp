@@ -43,20 +43,20 @@ void EmitPages(benchmark::State& state, Start start) {
             for (std::size_t pair = system == 3 ? 1 : 0; pair < line.size(); pair += 2) {
                 line[pair] = 0x11;
             }
-            core.PatLines().push_back(std::move(line));
+            core.Pages().PatLines().push_back(std::move(line));
         }
-        core.StartNextPage();
+        core.Pages().StartNextPage();
         for (int page = 0; page < kPages; ++page) {
             for (int system = 1; system <= kSystems; ++system) {
-                PlaceSystem(core.CurPage(), system);
+                PlaceSystem(core.Pages().CurPage(), system);
                 core.AssembleRowActions(system);
             }
             core.EmitPage(false);
         }
-        if (core.PageList().size() != kPages) {
+        if (core.Pages().Emitted().size() != kPages) {
             state.SkipWithError("pages went missing");
         }
-        benchmark::DoNotOptimize(core.PageList().back());
+        benchmark::DoNotOptimize(core.Pages().Emitted().back());
     });
     state.SetItemsProcessed(state.iterations() * kPages);
 }

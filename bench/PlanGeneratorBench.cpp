@@ -47,17 +47,17 @@ void GeneratePlan(benchmark::State& state, Start start) {
     const Pass pass = MakePass(core->PlanBytes());
     core->EmitPlanCopy(pass.plan.data());
     vekbench::RunRounds(state, start, [&] {
-        core->StartNextPage();
+        core->Pages().StartNextPage();
         // Systems 1 to 3 carry yarn, so every code is tried on all four.
         for (int system = 1; system < kSystems; ++system) {
-            core->CurPage().SetYarnMask(system, 1U << system);
+            core->Pages().CurPage().SetYarnMask(system, 1U << system);
         }
         const int last =
             core->GeneratePlanActions(compile::PlanKindMove, pass.colours, pass.plan, 1, nullptr);
-        if (last != kSystems || !core->PageList().empty()) {
+        if (last != kSystems || !core->Pages().Emitted().empty()) {
             state.SkipWithError("the codes did not all go to the last system");
         }
-        benchmark::DoNotOptimize(core->CurPage());
+        benchmark::DoNotOptimize(core->Pages().CurPage());
     });
 }
 

@@ -101,7 +101,7 @@ void RaisePatLines(tagCntDataPage& page, std::size_t after, std::size_t count,
 // --- Carriers left in ---------------------------------------------------------
 
 void ClosingStages::HandleYarnsLeftOut() {
-    if (m_core.m_nCarriersStillIn == 0 || !m_core.m_bSystemFlagsUsed) {
+    if (m_pages.m_nCarriersStillIn == 0 || !m_pages.m_bSystemFlagsUsed) {
         return;
     }
     switch ((*m_state.m_pParameter)[OptionAutoYarnOut]) {
@@ -123,7 +123,7 @@ void ClosingStages::HandleYarnsLeftOut() {
 void ClosingStages::WarnYarnsLeftOut() const {
     QStringList colours;
     for (int carrier = 1; carrier <= 32; ++carrier) {
-        if ((m_core.m_nCarriersStillIn & CarrierBit(carrier)) != 0) {
+        if ((m_pages.m_nCarriersStillIn & CarrierBit(carrier)) != 0) {
             colours.append(
                 QString::number(CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier))));
         }
@@ -132,9 +132,9 @@ void ClosingStages::WarnYarnsLeftOut() const {
 }
 
 void ClosingStages::TakeOutAtLastPages() {
-    for (auto page = m_core.m_Pages.rbegin();
-         page != m_core.m_Pages.rend() && m_core.m_nCarriersStillIn != 0; ++page) {
-        TakeOutOnPage(*page, m_core.m_nCarriersStillIn);
+    for (auto page = m_pages.m_Pages.rbegin();
+         page != m_pages.m_Pages.rend() && m_pages.m_nCarriersStillIn != 0; ++page) {
+        TakeOutOnPage(*page, m_pages.m_nCarriersStillIn);
     }
 }
 
@@ -154,9 +154,9 @@ void ClosingStages::TakeOutOnPage(tagCntDataPage& page, std::uint32_t& carriers)
 void ClosingStages::MarkLastCarrierOut() {
     bool oddFound = false;
     bool evenFound = false;
-    for (std::size_t number = m_core.m_Pages.size(); number >= 1 && !(oddFound && evenFound);
+    for (std::size_t number = m_pages.m_Pages.size(); number >= 1 && !(oddFound && evenFound);
          --number) {
-        tagCntDataPage& page = m_core.m_Pages[number - 1];
+        tagCntDataPage& page = m_pages.m_Pages[number - 1];
         const std::uint16_t marks = page.GetWord(CntWord::SystemMarks);
         oddFound = oddFound || (marks & kOddOutMark) != 0;
         evenFound = evenFound || (marks & kEvenOutMark) != 0;
@@ -181,13 +181,13 @@ void ClosingStages::AddClosingPages() {
         return;
     }
     std::size_t position = *found;
-    if (m_state.m_pMachineInfo->cntMachineValue8 == 0 || !m_core.m_bNoCarrierOutYet) {
-        TakeOutOnPage(m_core.m_Pages[position], m_core.m_nCarriersStillIn);
+    if (m_state.m_pMachineInfo->cntMachineValue8 == 0 || !m_pages.m_bNoCarrierOutYet) {
+        TakeOutOnPage(m_pages.m_Pages[position], m_pages.m_nCarriersStillIn);
         if (position > 0) {
-            TakeOutOnPage(m_core.m_Pages[position - 1], m_core.m_nCarriersStillIn);
+            TakeOutOnPage(m_pages.m_Pages[position - 1], m_pages.m_nCarriersStillIn);
         }
     }
-    if (m_core.m_nCarriersStillIn == 0) {
+    if (m_pages.m_nCarriersStillIn == 0) {
         return;
     }
 
@@ -196,26 +196,26 @@ void ClosingStages::AddClosingPages() {
     // by an empty page so that the pages behind keep their parity.
     const std::uint16_t firstDirection = position % 2 == 0 ? kRightwards : kLeftwards;
     const auto pairsFor = [this](std::uint16_t direction) {
-        return (CountCarriersByDirection(m_core.m_nCarriersStillIn, direction) +
+        return (CountCarriersByDirection(m_pages.m_nCarriersStillIn, direction) +
                 m_state.SystemCount() - 1) /
                m_state.SystemCount();
     };
     const int firstPairs = pairsFor(firstDirection);
     const int secondPairs = pairsFor(Opposite(firstDirection));
-    m_core.CheckRoomForPages(2 * static_cast<std::size_t>(firstPairs + secondPairs) + 2);
-    m_core.CheckRoomForPatLines(
-        2 *
-        static_cast<std::size_t>(CountCarriersByDirection(m_core.m_nCarriersStillIn, kLeftwards) +
-                                 CountCarriersByDirection(m_core.m_nCarriersStillIn, kRightwards)));
+    m_pages.CheckRoomForPages(2 * static_cast<std::size_t>(firstPairs + secondPairs) + 2);
+    m_pages.CheckRoomForPatLines(
+        2 * static_cast<std::size_t>(
+                CountCarriersByDirection(m_pages.m_nCarriersStillIn, kLeftwards) +
+                CountCarriersByDirection(m_pages.m_nCarriersStillIn, kRightwards)));
 
     const std::size_t linesInUse =
-        std::min<std::size_t>(LargestPatLine(m_core.m_Pages[position]), m_core.m_PatLines.size());
-    const std::size_t linesBefore = m_core.m_PatLines.size();
+        std::min<std::size_t>(LargestPatLine(m_pages.m_Pages[position]), m_pages.m_PatLines.size());
+    const std::size_t linesBefore = m_pages.m_PatLines.size();
     const std::size_t firstInserted = position + 1;
-    const bool closesThePart = firstInserted == m_core.m_Pages.size() &&
-                               m_core.m_Pages.back().GetWord(CntWord::LastPage) != 0;
+    const bool closesThePart = firstInserted == m_pages.m_Pages.size() &&
+                               m_pages.m_Pages.back().GetWord(CntWord::LastPage) != 0;
     std::size_t lineIndex = linesInUse;
-    std::uint32_t remaining = m_core.m_nCarriersStillIn;
+    std::uint32_t remaining = m_pages.m_nCarriersStillIn;
     try {
         AddClosingPagePairs(firstPairs, remaining, firstDirection, position, lineIndex);
         InsertEmptyPage(position);
@@ -227,18 +227,18 @@ void ClosingStages::AddClosingPages() {
 
     const std::size_t insertedPages = position + 1 - firstInserted;
     const std::size_t insertedLines = lineIndex - linesInUse;
-    for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
+    for (std::size_t index = 0; index < m_pages.m_Pages.size(); ++index) {
         if (index < firstInserted || index >= firstInserted + insertedPages) {
-            RaisePatLines(m_core.m_Pages[index], linesInUse, insertedLines, linesBefore);
+            RaisePatLines(m_pages.m_Pages[index], linesInUse, insertedLines, linesBefore);
         }
     }
     if (closesThePart) {
         // The part now ends on the last closing page.
-        tagCntDataPage& formerLast = m_core.m_Pages[firstInserted - 1];
+        tagCntDataPage& formerLast = m_pages.m_Pages[firstInserted - 1];
         formerLast.SetWord(CntWord::LastPage, 0);
         formerLast.UpdateCheckSum();
-        m_core.m_Pages.back().SetWord(CntWord::LastPage, 1);
-        m_core.m_Pages.back().UpdateCheckSum();
+        m_pages.m_Pages.back().SetWord(CntWord::LastPage, 1);
+        m_pages.m_Pages.back().UpdateCheckSum();
     }
 }
 
@@ -247,17 +247,17 @@ void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
                                         std::size_t& lineIndex) {
     const std::size_t needles = std::size_t{m_state.m_nPlanBytes} * 2;
     for (int pair = 0; pair < pairs && remaining != 0; ++pair) {
-        m_core.ResetCarrierRecords();
-        const tagCntDataPage followed = m_core.m_Pages[position];
+        m_pages.ResetCarrierRecords();
+        const tagCntDataPage followed = m_pages.m_Pages[position];
         tagCntDataPage page;
-        m_core.InitPage(page);
+        m_pages.InitPage(page);
         int system = 0;
         for (std::size_t step = 0; step < needles && system < m_state.SystemCount(); ++step) {
             const std::size_t needle = direction == kLeftwards ? step : needles - 1 - step;
             for (int carrier = 1; carrier <= CntCarriers && system < m_state.SystemCount();
                  ++carrier) {
                 tagCarrierPair& record =
-                    m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
+                    m_pages.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
                 if ((remaining & CarrierBit(carrier)) == 0 || record.direction != direction ||
                     record.startNeedle != needle) {
                     continue;
@@ -287,14 +287,14 @@ void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
         page.SetFlagBit(kYarnMoveFlag, true);
         page.SetFlagBit(kInsertedPageFlag, true);
         page.ApplyDefaults(m_state.SystemCount());
-        page.Carriers() = m_core.m_carrierRecords;
+        page.Carriers() = m_pages.m_carrierRecords;
         InsertPageAfter(position, page);
 
-        m_core.ToggleCarrierDirections();
-        page.Carriers() = m_core.m_carrierRecords;
+        m_pages.ToggleCarrierDirections();
+        page.Carriers() = m_pages.m_carrierRecords;
         for (int used = 1; used <= system; ++used) {
             const std::uint16_t own = page.GetPatLine(used, true);
-            page.SetPatLine(used, true, InsertPatLine(lineIndex, m_core.m_PatLines[own - 1]));
+            page.SetPatLine(used, true, InsertPatLine(lineIndex, m_pages.m_PatLines[own - 1]));
         }
         page.SetFlagBit(kOddPageFlag, direction != kLeftwards);
         InsertPageAfter(position, page);
@@ -303,29 +303,30 @@ void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
 
 void ClosingStages::InsertEmptyPage(std::size_t& position) {
     tagCntDataPage page;
-    m_core.InitPage(page);
-    CopySystemRows(m_core.m_Pages[position], page);
+    m_pages.InitPage(page);
+    CopySystemRows(m_pages.m_Pages[position], page);
     // The page's place gives its direction, as on every other page.
     page.SetFlagBit(kOddPageFlag, position % 2 != 0);
     page.SetFlagBit(kEmptyPageFlag, true);
     page.SetFlagBit(kInsertedPageFlag, true);
     page.ApplyDefaults(m_state.SystemCount());
-    page.Carriers() = m_core.m_carrierRecords;
+    page.Carriers() = m_pages.m_carrierRecords;
     InsertPageAfter(position, page);
 }
 
 void ClosingStages::InsertPageAfter(std::size_t& position, tagCntDataPage page) {
-    m_core.CheckRoomForPages(1);
+    m_pages.CheckRoomForPages(1);
     page.UpdateCheckSum();
-    m_core.m_Pages.insert(m_core.m_Pages.begin() + static_cast<std::ptrdiff_t>(position + 1), page);
+    m_pages.m_Pages.insert(m_pages.m_Pages.begin() + static_cast<std::ptrdiff_t>(position + 1),
+                           page);
     ++position;
-    ++m_core.m_nPageNo;
+    ++m_pages.m_nPageNo;
 }
 
 std::uint16_t ClosingStages::InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line) {
-    m_core.CheckRoomForPatLines(1);
-    m_core.m_PatLines.insert(m_core.m_PatLines.begin() + static_cast<std::ptrdiff_t>(lineIndex),
-                             std::move(line));
+    m_pages.CheckRoomForPatLines(1);
+    m_pages.m_PatLines.insert(m_pages.m_PatLines.begin() + static_cast<std::ptrdiff_t>(lineIndex),
+                              std::move(line));
     return static_cast<std::uint16_t>(++lineIndex);
 }
 
@@ -333,7 +334,8 @@ int ClosingStages::CountCarriersByDirection(std::uint32_t carriers, std::uint16_
     int count = 0;
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         if ((carriers & CarrierBit(carrier)) != 0 &&
-            m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)].direction == direction) {
+            m_pages.m_carrierRecords[static_cast<std::size_t>(carrier - 1)].direction ==
+                direction) {
             ++count;
         }
     }
@@ -342,7 +344,7 @@ int ClosingStages::CountCarriersByDirection(std::uint32_t carriers, std::uint16_
 
 bool ClosingStages::IsYarnlessPage(const tagCntDataPage& page) const {
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
-        if (!m_core.IsWorkingSystem(page, system)) {
+        if (!m_pages.IsWorkingSystem(page, system)) {
             continue;
         }
         const bool carriesYarn = page.GetYarnMask(system) != 0;
@@ -357,8 +359,8 @@ bool ClosingStages::IsYarnlessPage(const tagCntDataPage& page) const {
 }
 
 std::optional<std::size_t> ClosingStages::FindLastKnittingPage() const {
-    for (std::size_t index = m_core.m_Pages.size(); index >= 1; --index) {
-        const tagCntDataPage& page = m_core.m_Pages[index - 1];
+    for (std::size_t index = m_pages.m_Pages.size(); index >= 1; --index) {
+        const tagCntDataPage& page = m_pages.m_Pages[index - 1];
         if (!page.IsPageEmpty() && !IsYarnlessPage(page)) {
             return index - 1;
         }
@@ -370,12 +372,12 @@ std::optional<std::size_t> ClosingStages::FindLastKnittingPage() const {
 
 void ClosingStages::MatchYarnCarrierPositions() {
     if (m_state.m_pMachineInfo->glovesMachine != 0 ||
-        (m_state.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed)) {
+        (m_state.m_pMachineInfo->cntMarks != 0 && m_pages.m_bSystemFlagsUsed)) {
         return;
     }
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         const auto yarn = static_cast<std::size_t>(carrier - 1);
-        if ((m_core.m_nYarnsSeen & CarrierBit(carrier)) == 0 ||
+        if ((m_pages.m_nYarnsSeen & CarrierBit(carrier)) == 0 ||
             m_core.m_yarnTable[yarn] != m_core.m_yarnTableCopy[yarn]) {
             continue;
         }
@@ -384,8 +386,8 @@ void ClosingStages::MatchYarnCarrierPositions() {
         if (!first || !last) {
             continue;
         }
-        const std::uint16_t start = m_core.m_Pages[first->page].Carrier(carrier).startNeedle;
-        const std::uint16_t end = m_core.m_Pages[last->page].Carrier(carrier).endNeedle;
+        const std::uint16_t start = m_pages.m_Pages[first->page].Carrier(carrier).startNeedle;
+        const std::uint16_t end = m_pages.m_Pages[last->page].Carrier(carrier).endNeedle;
         if (start == end || start == tagCarrierPair::NoNeedle || end == tagCarrierPair::NoNeedle) {
             continue;
         }
@@ -394,14 +396,14 @@ void ClosingStages::MatchYarnCarrierPositions() {
         const bool parksLeft = m_core.m_yarnTable[yarn] == kLeftSide;
         const bool extendLast = parksLeft == (start < end);
         const CarrierPlace& place = extendLast ? *last : *first;
-        ExtendCarrierTravel(m_core.m_Pages[place.page], carrier, place.system, std::min(start, end),
-                            std::max(start, end), parksLeft, !extendLast);
+        ExtendCarrierTravel(m_pages.m_Pages[place.page], carrier, place.system,
+                            std::min(start, end), std::max(start, end), parksLeft, !extendLast);
     }
 }
 
 std::optional<ClosingStages::CarrierPlace> ClosingStages::FindFirstCarrierPlace(int carrier) const {
-    for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
-        const tagCntDataPage& page = m_core.m_Pages[index];
+    for (std::size_t index = 0; index < m_pages.m_Pages.size(); ++index) {
+        const tagCntDataPage& page = m_pages.m_Pages[index];
         if (IsSubProgramPage(page)) {
             continue;
         }
@@ -415,8 +417,8 @@ std::optional<ClosingStages::CarrierPlace> ClosingStages::FindFirstCarrierPlace(
 }
 
 std::optional<ClosingStages::CarrierPlace> ClosingStages::FindLastCarrierPlace(int carrier) const {
-    for (std::size_t index = m_core.m_Pages.size(); index >= 1; --index) {
-        const tagCntDataPage& page = m_core.m_Pages[index - 1];
+    for (std::size_t index = m_pages.m_Pages.size(); index >= 1; --index) {
+        const tagCntDataPage& page = m_pages.m_Pages[index - 1];
         for (int system = 1; system <= m_state.SystemCount(); ++system) {
             if ((page.GetYarnMask(system) & CarrierBit(carrier)) != 0) {
                 return CarrierPlace{index - 1, system};
@@ -434,12 +436,12 @@ void ClosingStages::ExtendCarrierTravel(tagCntDataPage& page, int carrier, int s
     };
     const bool front = qualifies(true);  // else the back bed
     const std::uint16_t lineNo = page.GetPatLine(system, front);
-    if ((!front && !qualifies(false)) || lineNo > m_core.m_PatLines.size()) {
+    if ((!front && !qualifies(false)) || lineNo > m_pages.m_PatLines.size()) {
         throw CCompileException(kErrorCarrierTravel, {page.GetRowNo(system, true) + 1});
     }
-    std::vector<std::uint8_t>& line = m_core.m_PatLines[lineNo - 1];
+    std::vector<std::uint8_t>& line = m_pages.m_PatLines[lineNo - 1];
     for (std::size_t needle = from; needle <= to && needle / 2 < line.size(); ++needle) {
-        if (m_core.PatCode(lineNo, needle) == 0) {
+        if (m_pages.PatCode(lineNo, needle) == 0) {
             SetNeedleCode(line, needle, kCarrierPassCode);
         }
     }

@@ -7,6 +7,7 @@
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/PageList.h"
 #include "compiler/parts/PartBuffers.h"
 #include "platform/support/Export.h"
 
@@ -27,7 +28,8 @@ class CCompileCore;
 class VEK_EXPORT ClosingStages {
 public:
     // `core` holds the page list, the PAT lines, the carriers and the bound records.
-    ClosingStages(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    ClosingStages(CCompileCore& core, CoreState& state, PageList& pages)
+        : m_core(core), m_state(state), m_pages(pages) {}
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -232,6 +234,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     mutable std::vector<PageLeads> m_pageLeads;
     mutable std::uint64_t m_nLeadScans = 0;
     bool m_bTrailingPagesMarked = false;

@@ -121,12 +121,13 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
         if (CombineBedPlans(frontPlan, backPlan, combinedPlan)) {
             EmitPlanCopy(combinedPlan.data());
             GenerateSystemColorActionsEx(yarnEntry, frontPlan, backPlan, combinedPlan,
-                                         static_cast<std::uint16_t>(m_PatLines.size()), passFlags);
+                                         static_cast<std::uint16_t>(m_pages.m_PatLines.size()),
+                                         passFlags);
         } else {
             EmitPlanCopy(frontPlan.data());
             EmitPlanCopy(backPlan.data());
             GenerateSystemColorActions(yarnEntry, frontPlan, backPlan,
-                                       static_cast<std::uint16_t>(m_PatLines.size() - 1),
+                                       static_cast<std::uint16_t>(m_pages.m_PatLines.size() - 1),
                                        passFlags);
         }
     });

@@ -175,13 +175,13 @@ int CCompileCore::PlaceColorCodeOnPage(const ColorPassCode& code,
         if (!MayTakeColorPass(system, placement)) {
             continue;
         }
-        const std::uint16_t line = m_CurPage.GetPatLine(system, true);
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, true);
         if (line == placement.frontLine) {
             PlaceColorCode(system, code, placement, false);
             taker = system;
         } else if (line == 0 && taker == 0 &&
                    ToggleYarnSides(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn,
-                                   m_nPageNo)) {
+                                   m_pages.m_nPageNo)) {
             PlaceColorCode(system, code, placement, true);
             taker = system;
         }
@@ -195,7 +195,7 @@ int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
                                            const ColorPassPlacement& placement) {
     tagYarnArrayEntry& entry = *placement.yarnEntry;
     const auto yarnsCross = [&] {
-        return ToggleYarnSides(entry.yarn, entry.secondYarn, m_nPageNo);
+        return ToggleYarnSides(entry.yarn, entry.secondYarn, m_pages.m_nPageNo);
     };
     EmitPage(false);
     if (!yarnsCross()) {
@@ -217,14 +217,14 @@ int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
 
 bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placement) const {
     const int systems = placement.systems;
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return false;
     }
     if (!m_state.IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
         return false;
     }
     if (systems == 1) {
-        return !m_CurPage.IsSystemActionKind2(system);
+        return !m_pages.m_CurPage.IsSystemActionKind2(system);
     }
     // The systems of a page fill from 1 up, and a row with a fixed system
     // knits on system 1 only.
@@ -232,19 +232,19 @@ bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placem
         return false;
     }
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_CurPage.GetPatLine(higher, true) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(higher, true) != 0) {
             return false;
         }
     }
     if (placement.doubleBed && !placement.line21) {
         for (int other = 1; other <= systems; ++other) {
-            if (other != system && m_CurPage.IsSystemActionKind2(other)) {
+            if (other != system && m_pages.m_CurPage.IsSystemActionKind2(other)) {
                 return false;
             }
         }
     }
     return AreSystemsSameRowClass(system) && IsSystemFreeForAction(system, false) &&
-           !m_CurPage.IsSystemActionKind2(system);
+           !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 // A starting system takes the pass's PAT lines and yarns with the code.
@@ -256,24 +256,24 @@ void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
             continue;
         }
         const bool knits = action.cam == 0;
-        m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
+        m_pages.m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
         if (start) {
-            m_CurPage.SetPatLine(system, true, placement.frontLine);
-            m_CurPage.SetPatLine(system, false, placement.backLine);
+            m_pages.m_CurPage.SetPatLine(system, true, placement.frontLine);
+            m_pages.m_CurPage.SetPatLine(system, false, placement.backLine);
         }
         if (knits) {
-            m_CurPage.SetActionKind(system, front, 1);
+            m_pages.m_CurPage.SetActionKind(system, front, 1);
         } else {
             CheckCamConflict(system, front, action.cam, code.needle);
-            m_CurPage.SetCamCode(system, front, action.cam);
+            m_pages.m_CurPage.SetCamCode(system, front, action.cam);
         }
         if (start) {
-            m_CurPage.SetYarnMask(
+            m_pages.m_CurPage.SetYarnMask(
                 system, YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
         }
         SetSystemRowNumbers(system);
     }
-    m_CurPage.SetSystemAuxD(system, placement.passFlags);
+    m_pages.m_CurPage.SetSystemAuxD(system, placement.passFlags);
 }
 
 }  // namespace compile

@@ -149,7 +149,7 @@ std::vector<std::uint8_t> CCompileCore::WidthCopy(std::span<const std::uint8_t> 
 
 std::uint16_t CCompileCore::AppendPassPlan(const std::vector<std::uint8_t>& plan) {
     EmitPlanCopy(plan.data());
-    return static_cast<std::uint16_t>(m_PatLines.size());
+    return static_cast<std::uint16_t>(m_pages.m_PatLines.size());
 }
 
 void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
@@ -167,9 +167,9 @@ void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
             continue;
         }
         const std::uint32_t nextBed = nextBeds[needle];
-        if (m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
+        if (m_pages.m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
             colours[needle] = FrontToBackColor;
-        } else if (m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
+        } else if (m_pages.m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
             colours[needle] = BackToFrontColor;
         }
     }

@@ -29,6 +29,15 @@ void CCompileCore::CloseProgress() {
     m_pProgress.reset();
 }
 
+void CCompileCore::EmitPage(bool final) {
+    if (!m_pages.CompletePage(final)) {
+        return;
+    }
+    m_gloves.BuildGlovesChain();
+    VNeckTickCount = 0;
+    m_pages.AppendPage();
+}
+
 void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
                                       std::int32_t& last) {
     first = -1;

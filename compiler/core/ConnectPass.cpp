@@ -103,7 +103,8 @@ bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
             throw CCompileException(kErrorRuntime);
         }
         for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-            if (m_FrontNeedles.State(needle) == 0 && m_BackNeedles.State(needle) == 0) {
+            if (m_pages.m_FrontNeedles.State(needle) == 0 &&
+                m_pages.m_BackNeedles.State(needle) == 0) {
                 needleFlags[needle] = 0;
             }
         }
@@ -115,7 +116,7 @@ bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
             return true;
         }
         EmitPlanCopy(plan.data());
-        const auto patLine = static_cast<std::uint16_t>(m_PatLines.size());
+        const auto patLine = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
         if (split && HasAdjacentCodes(plan)) {
             return GenerateSplitPlanActions(PlanKindConnect, colours, plan, patLine);
         }
@@ -153,9 +154,9 @@ std::vector<std::uint8_t> CCompileCore::LoopStateAfterPass(
         const std::uint8_t colour = colours[needle] != 0 ? colours[needle] : flags;
         switch (colour) {
             case ColorTakeLoops:
-                state[needle] =
-                    static_cast<std::uint8_t>((m_FrontNeedles.State(needle) != 0 ? FrontLoop : 0) |
-                                              (m_BackNeedles.State(needle) != 0 ? BackLoop : 0));
+                state[needle] = static_cast<std::uint8_t>(
+                    (m_pages.m_FrontNeedles.State(needle) != 0 ? FrontLoop : 0) |
+                    (m_pages.m_BackNeedles.State(needle) != 0 ? BackLoop : 0));
                 continue;
             case ColorDropFront:
                 state[needle] = static_cast<std::uint8_t>(flags & ~FrontLoop);

@@ -28,12 +28,12 @@ struct EconomyBlocks::EconomyLevel {
 };
 
 void EconomyBlocks::CheckEconomy1Row() {
-    EconomyLevel level{1, Econ1Value, m_core.Econ1StartPage, Econ1YarnSides, 8, 9, 10};
+    EconomyLevel level{1, Econ1Value, m_pages.Econ1StartPage, Econ1YarnSides, 8, 9, 10};
     CheckEconomyRow(level);
 }
 
 void EconomyBlocks::CheckEconomy2Row() {
-    EconomyLevel level{2, Econ2Value, m_core.Econ2StartPage, Econ2YarnSides, 11, 13, 14};
+    EconomyLevel level{2, Econ2Value, m_pages.Econ2StartPage, Econ2YarnSides, 11, 13, 14};
     CheckEconomyRow(level);
 }
 
@@ -58,10 +58,10 @@ void EconomyBlocks::CheckEconomyRow(EconomyLevel& level) {
 }
 
 void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh) {
-    if (m_core.HasFrontPatLine()) {
+    if (m_pages.HasFrontPatLine()) {
         m_core.EmitPage(false);
     }
-    if (!m_core.IsOddPage()) {
+    if (!m_pages.IsOddPage()) {
         throw CCompileException(level.startPageError, {m_state.CurrentUserRow()});
     }
     // An economy(2) block may not begin inside an economy(1) block that
@@ -71,12 +71,12 @@ void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, 
         throw CCompileException(kErrorEconomy2Include, {m_state.CurrentUserRow()});
     }
     level.value = value;
-    level.startPage = m_core.m_nPageNo;
+    level.startPage = m_pages.m_nPageNo;
     level.yarnSides = m_core.m_yarnTable;
 }
 
 void EconomyBlocks::EndEconomyBlock(EconomyLevel& level) {
-    if (m_core.IsOddPage()) {
+    if (m_pages.IsOddPage()) {
         throw CCompileException(level.endPageError, {m_state.CurrentUserRow()});
     }
     if (level.yarnSides != m_core.m_yarnTable) {
@@ -89,7 +89,7 @@ void EconomyBlocks::EndEconomyBlock(EconomyLevel& level) {
     }
     EconomyEndPending = 1;
     AddEconomyBlock({.StartPage = level.startPage,
-                     .EndPage = m_core.m_nPageNo,
+                     .EndPage = m_pages.m_nPageNo,
                      .Value = level.value,
                      .Level = static_cast<std::uint16_t>(level.level - 1)});
     level.value = 0;
@@ -103,8 +103,8 @@ bool EconomyBlocks::IsEconomy1BlockAcross(std::uint32_t row) const {
 }
 
 void EconomyBlocks::CloseEconomyBlocks() {
-    CloseEconomyBlock(Econ1Value, m_core.Econ1StartPage, Econ1YarnSides, kErrorEconomy1Cycle, 0);
-    CloseEconomyBlock(Econ2Value, m_core.Econ2StartPage, Econ2YarnSides, kErrorEconomy2Cycle, 1);
+    CloseEconomyBlock(Econ1Value, m_pages.Econ1StartPage, Econ1YarnSides, kErrorEconomy1Cycle, 0);
+    CloseEconomyBlock(Econ2Value, m_pages.Econ2StartPage, Econ2YarnSides, kErrorEconomy2Cycle, 1);
 }
 
 void EconomyBlocks::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& startPage,
@@ -119,7 +119,7 @@ void EconomyBlocks::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& start
                                 {static_cast<int>(m_state.m_nRows - m_state.m_nSkippedRows + 1)});
     }
     AddEconomyBlock({.StartPage = startPage,
-                     .EndPage = static_cast<std::uint16_t>(m_core.m_Pages.size()),
+                     .EndPage = static_cast<std::uint16_t>(m_pages.m_Pages.size()),
                      .Value = value,
                      .Level = level});
     value = 0;

@@ -4,6 +4,7 @@
 // The pass checks each row's levels; late passes read the repeats, the part writers the records.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/PageList.h"
 #include "compiler/records/PrmData.h"
 #include "platform/support/Export.h"
 
@@ -18,7 +19,8 @@ class CCompileCore;
 class VEK_EXPORT EconomyBlocks {
 public:
     // `core` holds the row, the yarn sides and the pages.
-    EconomyBlocks(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    EconomyBlocks(CCompileCore& core, CoreState& state, PageList& pages)
+        : m_core(core), m_state(state), m_pages(pages) {}
     EconomyBlocks(const EconomyBlocks&) = delete;
     EconomyBlocks& operator=(const EconomyBlocks&) = delete;
 
@@ -57,6 +59,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     std::vector<tagPrmData> m_EconomyBlocks;
     // The value of the open block of each level (0: none) and the yarn
     // sides when it started; its start page is kept with the page emission.

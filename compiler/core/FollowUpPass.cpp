@@ -215,7 +215,8 @@ bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
             }
         }
         for (int higher = system + 1; higher <= systems; ++higher) {
-            if (m_CurPage.GetPatLine(higher, false) != 0 || (systems >= 3 && !HasIdleBed(higher))) {
+            if (m_pages.m_CurPage.GetPatLine(higher, false) != 0 ||
+                (systems >= 3 && !HasIdleBed(higher))) {
                 return false;
             }
         }
@@ -226,9 +227,10 @@ bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
             return false;
         }
     }
-    const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
-    const bool ownLineFree = backLine == 0 || (m_CurPage.GetSystemAuxA(system) == move.amount &&
-                                               backLine == placement.patLine);
+    const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
+    const bool ownLineFree =
+        backLine == 0 ||
+        (m_pages.m_CurPage.GetSystemAuxA(system) == move.amount && backLine == placement.patLine);
     if (!ownLineFree || !IsFollowUpSystemRequested(system, placement.requestedSystem) ||
         !IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
         return false;
@@ -245,15 +247,16 @@ bool CCompileCore::IsFollowUpSystemRequested(int system, int requested) const {
 
 // Both beds of the system work through one PAT line, or its back bed idles.
 bool CCompileCore::IsSystemSettled(int system) const {
-    return m_CurPage.GetPatLine(system, true) == m_CurPage.GetPatLine(system, false) ||
-           (m_CurPage.GetActionKind(system, false) == 0 &&
-            m_CurPage.GetCamCode(system, false) == 0);
+    return m_pages.m_CurPage.GetPatLine(system, true) ==
+               m_pages.m_CurPage.GetPatLine(system, false) ||
+           (m_pages.m_CurPage.GetActionKind(system, false) == 0 &&
+            m_pages.m_CurPage.GetCamCode(system, false) == 0);
 }
 
 bool CCompileCore::HasIdleBed(int system) const {
     for (const bool front : {true, false}) {
-        if (m_CurPage.GetSelectWord(system, front, 0) == 0 &&
-            m_CurPage.GetSelectWord(system, front, 1) == 0) {
+        if (m_pages.m_CurPage.GetSelectWord(system, front, 0) == 0 &&
+            m_pages.m_CurPage.GetSelectWord(system, front, 1) == 0) {
             return true;
         }
     }
@@ -263,7 +266,7 @@ bool CCompileCore::HasIdleBed(int system) const {
 // The page is racked for `amount` already, or for nothing and transfers
 // nothing yet.
 bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const {
-    const std::uint16_t pageAmount = m_CurPage.GetWord(CntWord::FollowUpCode);
+    const std::uint16_t pageAmount = m_pages.m_CurPage.GetWord(CntWord::FollowUpCode);
     if (pageAmount == amount) {
         return true;
     }
@@ -272,7 +275,7 @@ bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const 
     }
     for (int system = 1; system <= systems; ++system) {
         for (const bool front : {true, false}) {
-            if (m_CurPage.GetActionKind(system, front) >= kTransferKind) {
+            if (m_pages.m_CurPage.GetActionKind(system, front) >= kTransferKind) {
                 return false;
             }
         }
@@ -282,9 +285,10 @@ bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const 
 
 // Knits on both beds with a code that both beds select.
 bool CCompileCore::KnitsBothBedsOnOneNeedle(int system) const {
-    return m_CurPage.IsActionKind1or3(system, true) && m_CurPage.IsActionKind1or3(system, false) &&
-           (m_CurPage.GetSelectWord(system, true, 1) & m_CurPage.GetSelectWord(system, false, 1)) !=
-               0;
+    return m_pages.m_CurPage.IsActionKind1or3(system, true) &&
+           m_pages.m_CurPage.IsActionKind1or3(system, false) &&
+           (m_pages.m_CurPage.GetSelectWord(system, true, 1) &
+            m_pages.m_CurPage.GetSelectWord(system, false, 1)) != 0;
 }
 
 void CCompileCore::PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine) {
@@ -292,12 +296,12 @@ void CCompileCore::PlaceFollowUpMove(int system, const FollowUpMove& move, std::
         return;
     }
     const bool front = move.sourceBed == kFrontSourceBed;
-    m_CurPage.SetActionKind(system, front, kTransferKind);
-    m_CurPage.SetPatLine(system, false, patLine);
-    m_CurPage.SetPatLine(system, true, patLine);
-    m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << move.code));
-    m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
-    m_CurPage.SetSystemAuxA(system, move.amount);
+    m_pages.m_CurPage.SetActionKind(system, front, kTransferKind);
+    m_pages.m_CurPage.SetPatLine(system, false, patLine);
+    m_pages.m_CurPage.SetPatLine(system, true, patLine);
+    m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << move.code));
+    m_pages.m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
+    m_pages.m_CurPage.SetSystemAuxA(system, move.amount);
     SetSystemRowNumbers(system);
 }
 

@@ -43,7 +43,7 @@ bool CCompileCore::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partn
         placement.togglesOnOpen = true;
         const int system = PlaceYarnPassCodes(colours, plan, placement);
         AssembleRowActions(system);
-        m_CurPage.SetWord(CntWord::TickFlag, kTicksByPass);
+        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByPass);
     });
     return true;
 }
@@ -116,7 +116,7 @@ int CCompileCore::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
 // an intarsia pass only when its yarns can come across.
 int CCompileCore::PlaceYarnPassCodeOnPage(const StitchCode& code,
                                           const YarnPassPlacement& placement) {
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return 0;
     }
     for (int system = 1; system <= placement.systems; ++system) {
@@ -126,13 +126,14 @@ int CCompileCore::PlaceYarnPassCodeOnPage(const StitchCode& code,
         if (!MayTakeYarnPass(system, placement)) {
             continue;
         }
-        const std::uint16_t line = m_CurPage.GetPatLine(system, false);
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, false);
         if (line == placement.patLine) {
             PlaceYarnPassCode(system, code, placement, false);
             return system;
         }
-        if (line == 0 && (!placement.togglesOnOpen ||
-                          SetYarnPairAndToggle(placement.yarn, placement.partner, m_nPageNo))) {
+        if (line == 0 &&
+            (!placement.togglesOnOpen ||
+             SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo))) {
             PlaceYarnPassCode(system, code, placement, true);
             return system;
         }
@@ -149,13 +150,13 @@ int CCompileCore::StartYarnPassOnNextPage(const YarnPassPlacement& placement) {
     if (!placement.togglesOnOpen) {
         const std::uint8_t side =
             placement.yarn == 0 ? std::uint8_t{0} : m_yarnTable[placement.yarn - 1U];
-        if (side != (m_nPageNo % 2 != 0 ? 1 : 2)) {
+        if (side != (m_pages.m_nPageNo % 2 != 0 ? 1 : 2)) {
             EmitPage(false);
         }
         return 1;
     }
     const auto yarnsCross = [&] {
-        return SetYarnPairAndToggle(placement.yarn, placement.partner, m_nPageNo);
+        return SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo);
     };
     if (!yarnsCross()) {
         EmitPage(false);
@@ -172,7 +173,7 @@ bool CCompileCore::MayTakeYarnPass(int system, const YarnPassPlacement& placemen
         // the rows ask for it with function line 21.
         if (placement.plainKnit && !placement.line21) {
             for (int other = 1; other <= placement.systems; ++other) {
-                if (other != system && m_CurPage.IsSystemActionKind2(other)) {
+                if (other != system && m_pages.m_CurPage.IsSystemActionKind2(other)) {
                     return false;
                 }
             }
@@ -181,7 +182,7 @@ bool CCompileCore::MayTakeYarnPass(int system, const YarnPassPlacement& placemen
             return false;
         }
     }
-    return !m_CurPage.IsSystemActionKind2(system);
+    return !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 void CCompileCore::PlaceYarnPassCode(int system, const StitchCode& code,
@@ -191,14 +192,14 @@ void CCompileCore::PlaceYarnPassCode(int system, const StitchCode& code,
             continue;
         }
         if (open) {
-            m_CurPage.SetPatLine(system, true, placement.patLine);
-            m_CurPage.SetPatLine(system, false, placement.patLine);
-            m_CurPage.SetYarnMask(system, placement.carriers);
+            m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+            m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+            m_pages.m_CurPage.SetYarnMask(system, placement.carriers);
         }
         SetSystemRowNumbers(system);
     }
     if (placement.sideMark) {
-        m_CurPage.SetSystemAuxE(system, *placement.sideMark);
+        m_pages.m_CurPage.SetSystemAuxE(system, *placement.sideMark);
     }
 }
 

@@ -129,12 +129,12 @@ ClosingStages::CarriageGeometry ClosingStages::Geometry() const {
 }
 
 void ClosingStages::TrimNeedleMargins() {
-    if (m_state.m_pMachineInfo->glovesMachine != 0 || m_core.m_PatLines.empty()) {
+    if (m_state.m_pMachineInfo->glovesMachine != 0 || m_pages.m_PatLines.empty()) {
         return;
     }
     std::size_t left = m_state.m_nPlanBytes;
     std::size_t right = m_state.m_nPlanBytes;
-    for (const std::vector<std::uint8_t>& line : m_core.m_PatLines) {
+    for (const std::vector<std::uint8_t>& line : m_pages.m_PatLines) {
         left = LeadingZeroBytes(line, left);
         right = TrailingZeroBytes(line, right);
         if (left + right < 2) {
@@ -149,7 +149,7 @@ void ClosingStages::TrimNeedleMargins() {
         return;
     }
     const std::size_t length = m_state.m_nPlanBytes - left - right;
-    for (std::vector<std::uint8_t>& line : m_core.m_PatLines) {
+    for (std::vector<std::uint8_t>& line : m_pages.m_PatLines) {
         line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(left));
         line.resize(length);
     }
@@ -157,7 +157,7 @@ void ClosingStages::TrimNeedleMargins() {
     m_state.m_nWidth = static_cast<std::uint32_t>(2 * length);
 
     const auto shift = static_cast<std::uint32_t>(2 * left);
-    for (tagCntDataPage& page : m_core.m_Pages) {
+    for (tagCntDataPage& page : m_pages.m_Pages) {
         if (page.GetWord(CntWord::PackageWords) != 0) {
             continue;
         }
@@ -184,28 +184,28 @@ void ClosingStages::TrimNeedleMargins() {
 }
 
 bool ClosingStages::IsPageSystemWorking(std::size_t pageIndex, int system) const {
-    return pageIndex < m_core.m_Pages.size() && !m_core.m_Pages[pageIndex].IsSystemEmpty(system);
+    return pageIndex < m_pages.m_Pages.size() && !m_pages.m_Pages[pageIndex].IsSystemEmpty(system);
 }
 
 // Direction 1 counts from the left end, direction 0 from the right.
 std::int32_t ClosingStages::GetLeadingFreeNeedles(std::size_t pageIndex, int system,
                                                   int direction) const {
     const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
-    if (pageIndex >= m_core.m_Pages.size()) {
+    if (pageIndex >= m_pages.m_Pages.size()) {
         return direction == 1 ? width - 1 : 0;
     }
     ++m_nLeadScans;
-    const tagCntDataPage& page = m_core.m_Pages[pageIndex];
+    const tagCntDataPage& page = m_pages.m_Pages[pageIndex];
     const tagSystemSummary summary = page.GetSystemSummary(system);
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
         return width;
     }
     // The back bed is looked at only as far as the front bed is free.
     const auto freeOf = [&](const tagBedSummary& bed, std::int32_t limit) {
-        if (bed.patLine == 0 || bed.patLine > m_core.m_PatLines.size()) {
+        if (bed.patLine == 0 || bed.patLine > m_pages.m_PatLines.size()) {
             return limit;
         }
-        return FreeNeedlesBefore(m_core.m_PatLines[bed.patLine - 1U],
+        return FreeNeedlesBefore(m_pages.m_PatLines[bed.patLine - 1U],
                                  static_cast<std::uint16_t>(bed.select1 | bed.select0), width,
                                  direction, limit);
     };
@@ -267,21 +267,21 @@ std::int32_t ClosingStages::PageTravel(std::size_t pageIndex, int direction,
 }
 
 bool ClosingStages::ShiftPageSystems(std::size_t pageIndex, int direction) {
-    if (pageIndex >= m_core.m_Pages.size()) {
+    if (pageIndex >= m_pages.m_Pages.size()) {
         return true;
     }
-    tagCntDataPage& page = m_core.m_Pages[pageIndex];
+    tagCntDataPage& page = m_pages.m_Pages[pageIndex];
     if (page.GetWord(CntWord::FixedSystem) != 0) {
         return false;
     }
     const int systems = m_state.SystemCount();
     if (direction == 1) {
         for (int system = 1; system < systems; ++system) {
-            m_core.SwapPageSystems(page, system, system + 1);
+            m_pages.SwapPageSystems(page, system, system + 1);
         }
     } else {
         for (int system = systems; system > 1; --system) {
-            m_core.SwapPageSystems(page, system, system - 1);
+            m_pages.SwapPageSystems(page, system, system - 1);
         }
     }
     page.UpdateCheckSum();
@@ -294,9 +294,9 @@ template <typename Step>
 void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     const CarriageGeometry geometry = Geometry();
     const int systems = m_state.SystemCount();
-    const std::size_t pages = m_core.m_Pages.size();
+    const std::size_t pages = m_pages.m_Pages.size();
     if (m_core.m_pProgress) {
-        m_core.m_pProgress->SetRange(m_core.m_nPageNo);
+        m_core.m_pProgress->SetRange(m_pages.m_nPageNo);
     }
     m_pageLeads.assign(pages, {});
     int direction = 0;
@@ -304,7 +304,7 @@ void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
         if (m_core.m_pProgress) {
             m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), progressCode);
         }
-        if (m_core.m_Pages[i].GetWord(CntWord::PackageWords) == SubProgramPage) {
+        if (m_pages.m_Pages[i].GetWord(CntWord::PackageWords) == SubProgramPage) {
             continue;
         }
         CarriageStep walk{i, direction, PageTravel(i, direction, geometry),
@@ -356,14 +356,14 @@ void ClosingStages::CheckSimpleActions() {
         return;
     }
     const int systems = m_state.SystemCount();
-    for (tagCntDataPage& page : m_core.m_Pages) {
+    for (tagCntDataPage& page : m_pages.m_Pages) {
         for (int system = 1; system <= systems; ++system) {
             page.ClearIdleActionKind(system, true);
             page.ClearIdleActionKind(system, false);
         }
         page.UpdateCheckSum();
     }
-    for (const tagCntDataPage& page : m_core.m_Pages) {
+    for (const tagCntDataPage& page : m_pages.m_Pages) {
         for (int system = 1; system <= systems; ++system) {
             for (const bool front : {true, false}) {
                 if (page.GetActionKind(system, front) != 0 && page.GetCamCode(system, front) != 0) {
@@ -382,7 +382,7 @@ void ClosingStages::ConvertCamCode3To1() {
         return;
     }
     const int systems = m_state.SystemCount();
-    for (tagCntDataPage& page : m_core.m_Pages) {
+    for (tagCntDataPage& page : m_pages.m_Pages) {
         bool changed = false;
         for (int system = 1; system <= systems; ++system) {
             for (const bool front : {true, false}) {
@@ -434,7 +434,7 @@ ClosingStages::CarriageTravel ClosingStages::ComputeCarriageTravel(bool fromFabr
         const bool firstPasses = fromFabric && walk.page <= 1;
         const std::int64_t times =
             firstPasses ? 20 : GetPageRepeat(static_cast<std::uint32_t>(walk.page + 1));
-        const bool transfer = IsTransferPage(m_core.m_Pages[walk.page]);
+        const bool transfer = IsTransferPage(m_pages.m_Pages[walk.page]);
         (transfer ? travel.transfer : travel.knit) += distance * times;
         (transfer ? travel.transferSlow : travel.knitSlow) +=
             std::min<std::int64_t>(geometry.slowZone, distance) * times;
@@ -443,13 +443,13 @@ ClosingStages::CarriageTravel ClosingStages::ComputeCarriageTravel(bool fromFabr
         }
     });
     travel.knit +=
-        turn * GetPageRepeat(static_cast<std::uint32_t>(m_core.m_Pages.size())) + geometry.runOut;
+        turn * GetPageRepeat(static_cast<std::uint32_t>(m_pages.m_Pages.size())) + geometry.runOut;
     return travel;
 }
 
 void ClosingStages::EstimateKnitTimes(std::uint32_t& high, std::uint32_t& middle,
                                       std::uint32_t& low) {
-    const bool fromFabric = !(m_state.m_pMachineInfo->cntMarks != 0 && m_core.m_bSystemFlagsUsed);
+    const bool fromFabric = !(m_state.m_pMachineInfo->cntMarks != 0 && m_pages.m_bSystemFlagsUsed);
     const CarriageTravel travel = ComputeCarriageTravel(fromFabric);
     const std::int64_t perUnit = Geometry().needlesPerUnit;
     const auto centimetres = [perUnit](std::int64_t needles) {

@@ -55,7 +55,7 @@ bool CCompileCore::IsSystemMergeAllowed(int system, bool front) const {
     if (!m_state.IsOptionSet(OptionFBTransfer)) {
         return true;
     }
-    const std::uint16_t otherKind = m_CurPage.GetActionKind(system, !front);
+    const std::uint16_t otherKind = m_pages.m_CurPage.GetActionKind(system, !front);
     return otherKind != kTransferKind && otherKind != kKnitOverKind;
 }
 
@@ -70,8 +70,8 @@ bool CCompileCore::IsSystemFreeForAction(int system, bool strict) const {
             continue;
         }
         for (const bool front : {true, false}) {
-            const std::uint16_t kind = m_CurPage.GetActionKind(other, front);
-            const std::uint16_t cam = m_CurPage.GetCamCode(other, front);
+            const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(other, front);
+            const std::uint16_t cam = m_pages.m_CurPage.GetCamCode(other, front);
             const bool busy = strict ? IsKnitKind(kind) || (cam >= 1 && cam <= 5 && cam != kMoveCam)
                                      : kind == kTransferKind;
             if (busy) {
@@ -84,15 +84,15 @@ bool CCompileCore::IsSystemFreeForAction(int system, bool strict) const {
 
 std::optional<std::uint32_t> CCompileCore::ComparableSystemRow(int system) const {
     for (const bool front : {true, false}) {
-        if (!IsPlainKind(m_CurPage.GetActionKind(system, front)) ||
-            !IsPlainCam(m_CurPage.GetCamCode(system, front))) {
+        if (!IsPlainKind(m_pages.m_CurPage.GetActionKind(system, front)) ||
+            !IsPlainCam(m_pages.m_CurPage.GetCamCode(system, front))) {
             return std::nullopt;
         }
     }
-    if (m_CurPage.IsSystemSelectEmpty(system)) {
+    if (m_pages.m_CurPage.IsSystemSelectEmpty(system)) {
         return std::nullopt;
     }
-    return SystemRow(m_CurPage, system);
+    return m_pages.SystemRow(m_pages.m_CurPage, system);
 }
 
 bool CCompileCore::AreSystemRowsCompatible(int system) const {
@@ -150,15 +150,15 @@ bool CCompileCore::IsSameNeedleFree(int system) const {
         std::array<std::uint16_t, 2> masks{};
         for (const bool front : {true, false}) {
             std::uint16_t& mask = masks[front ? 1 : 0];
-            if (IsKnitKind(m_CurPage.GetActionKind(other, front))) {
-                mask |= m_CurPage.GetSelectWord(other, front, 1);
+            if (IsKnitKind(m_pages.m_CurPage.GetActionKind(other, front))) {
+                mask |= m_pages.m_CurPage.GetSelectWord(other, front, 1);
             }
-            if (IsStitchCam(m_CurPage.GetCamCode(other, front))) {
-                mask |= m_CurPage.GetSelectWord(other, front, 0);
+            if (IsStitchCam(m_pages.m_CurPage.GetCamCode(other, front))) {
+                mask |= m_pages.m_CurPage.GetSelectWord(other, front, 0);
             }
         }
         if ((masks[0] & masks[1] & kSelectingBits) != 0 &&
-            FuncAtRow(21, 1, SystemRow(m_CurPage, other)) != 1) {
+            m_pages.FuncAtRow(21, 1, m_pages.SystemRow(m_pages.m_CurPage, other)) != 1) {
             return false;
         }
     }
@@ -171,25 +171,25 @@ bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) 
     std::uint16_t frontMask = 0;
     std::uint16_t backMask = 0;
     for (int system = 1; system <= lastSystem; ++system) {
-        const std::uint16_t frontLine = m_CurPage.GetPatLine(system, true);
-        const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
-        if (FuncAtRow(21, 1, SystemRow(m_CurPage, system)) == 1 || frontLine == 0 ||
-            backLine == 0) {
+        const std::uint16_t frontLine = m_pages.m_CurPage.GetPatLine(system, true);
+        const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
+        if (m_pages.FuncAtRow(21, 1, m_pages.SystemRow(m_pages.m_CurPage, system)) == 1 ||
+            frontLine == 0 || backLine == 0) {
             continue;
         }
-        if (m_CurPage.GetActionKind(system, true) == kKnitKind) {
-            frontMask |= m_CurPage.GetSelectWord(system, true, 1);
+        if (m_pages.m_CurPage.GetActionKind(system, true) == kKnitKind) {
+            frontMask |= m_pages.m_CurPage.GetSelectWord(system, true, 1);
         }
-        const std::uint16_t frontCam = m_CurPage.GetCamCode(system, true);
+        const std::uint16_t frontCam = m_pages.m_CurPage.GetCamCode(system, true);
         if ((frontCam >= 1 && frontCam <= 3) || frontCam == 100 || frontCam == 101) {
-            frontMask |= m_CurPage.GetSelectWord(system, true, 0);
+            frontMask |= m_pages.m_CurPage.GetSelectWord(system, true, 0);
         }
-        if (m_CurPage.GetActionKind(system, false) == kKnitKind) {
-            backMask |= m_CurPage.GetSelectWord(system, false, 1);
+        if (m_pages.m_CurPage.GetActionKind(system, false) == kKnitKind) {
+            backMask |= m_pages.m_CurPage.GetSelectWord(system, false, 1);
         }
-        const std::uint16_t backCam = m_CurPage.GetCamCode(system, false);
+        const std::uint16_t backCam = m_pages.m_CurPage.GetCamCode(system, false);
         if (backCam >= 1 && backCam <= 3) {
-            backMask |= m_CurPage.GetSelectWord(system, false, 0);
+            backMask |= m_pages.m_CurPage.GetSelectWord(system, false, 0);
         }
         if (frontMask == 0 || backMask == 0) {
             continue;
@@ -205,11 +205,12 @@ bool CCompileCore::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t f
                                         std::uint16_t backLine, std::uint16_t backMask,
                                         std::int32_t offset) const {
     if ((backMask & kSelectingBits) == 0 || (frontMask & kSelectingBits) == 0 || backLine == 0 ||
-        backLine > m_PatLines.size() || frontLine == 0 || frontLine > m_PatLines.size()) {
+        backLine > m_pages.m_PatLines.size() || frontLine == 0 ||
+        frontLine > m_pages.m_PatLines.size()) {
         return false;
     }
-    const std::span<const std::uint8_t> backCodes = m_PatLines[backLine - 1];
-    const std::span<const std::uint8_t> frontCodes = m_PatLines[frontLine - 1];
+    const std::span<const std::uint8_t> backCodes = m_pages.m_PatLines[backLine - 1];
+    const std::span<const std::uint8_t> frontCodes = m_pages.m_PatLines[frontLine - 1];
     const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     // The back needles whose facing front needle lies on the pattern.
     const std::int32_t first = std::max(0, -offset);
@@ -231,14 +232,14 @@ bool CCompileCore::CanMergeIntoSystems(int system) const {
     std::optional<std::uint32_t> racked;
     bool stopped = false;
     for (int lower = 1; lower < system && !stopped; ++lower) {
-        racked = SystemRow(m_CurPage, lower);
+        racked = m_pages.SystemRow(m_pages.m_CurPage, lower);
         stopped = racked && GetLine8Item2At(*racked) != 0;
     }
     if (!stopped) {
         bool sameLines = true;
         for (int any = 1; any <= CntMaxSystems; ++any) {
-            sameLines =
-                sameLines && m_CurPage.GetPatLine(any, true) == m_CurPage.GetPatLine(any, false);
+            sameLines = sameLines && m_pages.m_CurPage.GetPatLine(any, true) ==
+                                         m_pages.m_CurPage.GetPatLine(any, false);
         }
         if (sameLines) {
             if (GetLine8Item2At(m_state.m_nRow) == 0) {
@@ -254,7 +255,7 @@ bool CCompileCore::CanMergeIntoSystems(int system) const {
 
 bool CCompileCore::IsLine21SetInSystems() const {
     for (int system = 1; system <= CntMaxSystems; ++system) {
-        if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
+        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
             row && GetFuncLineAt(21, 1, *row) == 1) {
             return true;
         }
@@ -269,12 +270,12 @@ CCompileCore::RowRacking CCompileCore::RackingOfRow(std::uint32_t row) const {
 bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
     const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_state.m_nRow);
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
-        const std::optional<std::uint32_t> row = SystemRow(m_CurPage, lower);
+        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, lower);
         if (!row) {
             continue;
         }
         const RowRacking held =
-            m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
+            m_pages.m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
         if (held == current) {
             continue;
         }
@@ -290,9 +291,9 @@ bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict)
 
 bool CCompileCore::HasMoveAction(int system) const {
     for (const bool front : {true, false}) {
-        const std::uint16_t kind = m_CurPage.GetActionKind(system, front);
+        const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(system, front);
         if (kind == kTransferKind || kind == kKnitOverKind ||
-            m_CurPage.GetCamCode(system, front) == kMoveCam) {
+            m_pages.m_CurPage.GetCamCode(system, front) == kMoveCam) {
             return true;
         }
     }
@@ -303,14 +304,16 @@ bool CCompileCore::IsSystemRackSensitive(int system) const {
     if (HasMoveAction(system)) {
         return true;
     }
-    if (m_CurPage.GetActionKind(system, true) == 0 && m_CurPage.GetCamCode(system, true) == 0) {
+    if (m_pages.m_CurPage.GetActionKind(system, true) == 0 &&
+        m_pages.m_CurPage.GetCamCode(system, true) == 0) {
         return false;
     }
-    return m_CurPage.GetActionKind(system, false) != 0 || m_CurPage.GetCamCode(system, false) != 0;
+    return m_pages.m_CurPage.GetActionKind(system, false) != 0 ||
+           m_pages.m_CurPage.GetCamCode(system, false) != 0;
 }
 
 bool CCompileCore::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
         return true;
     }
     const int highest = system >= 1 && system <= 3 ? system : CntMaxSystems;
@@ -323,7 +326,7 @@ bool CCompileCore::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
 }
 
 bool CCompileCore::IsSystemFreeForFollowUp(int system, std::uint16_t code) const {
-    const std::uint16_t ownCode = m_CurPage.GetSystemAuxA(system);
+    const std::uint16_t ownCode = m_pages.m_CurPage.GetSystemAuxA(system);
     if (ownCode != 0 && ownCode != code) {
         return false;
     }
@@ -332,10 +335,10 @@ bool CCompileCore::IsSystemFreeForFollowUp(int system, std::uint16_t code) const
     }
     bool bedIdle = false;
     for (const bool front : {true, false}) {
-        const bool kindSelects = (m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
-        const bool camSelects = (m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
-        const bool hasKind = kindSelects && m_CurPage.GetActionKind(system, front) != 0;
-        const bool hasCam = camSelects && m_CurPage.GetCamCode(system, front) != 0;
+        const bool kindSelects = (m_pages.m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
+        const bool camSelects = (m_pages.m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
+        const bool hasKind = kindSelects && m_pages.m_CurPage.GetActionKind(system, front) != 0;
+        const bool hasCam = camSelects && m_pages.m_CurPage.GetCamCode(system, front) != 0;
         bedIdle = bedIdle || (!hasKind && !hasCam);
     }
     return bedIdle ||
@@ -351,13 +354,13 @@ bool CCompileCore::IsFollowUpOffsetClear(int system, std::uint16_t code) const {
 }
 
 bool CCompileCore::AreSystemsSameRowClass(int system) const {
-    const int fixed = GetRowFixedSystem(m_state.m_nRow);
+    const int fixed = m_pages.GetRowFixedSystem(m_state.m_nRow);
     for (int other = 1; other <= CntMaxSystems; ++other) {
         if (other == system) {
             continue;
         }
-        if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, other);
-            row && GetRowFixedSystem(*row) != fixed) {
+        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, other);
+            row && m_pages.GetRowFixedSystem(*row) != fixed) {
             return false;
         }
     }
@@ -367,10 +370,10 @@ bool CCompileCore::AreSystemsSameRowClass(int system) const {
 bool CCompileCore::AreSystemsSameLine19(int system) const {
     const std::uint8_t current = OneForZero(GetFuncLineAt(19, 1, m_state.m_nRow));
     for (int other = 1; other <= CntMaxSystems; ++other) {
-        if (other == system || m_CurPage.GetYarnMask(other) == 0) {
+        if (other == system || m_pages.m_CurPage.GetYarnMask(other) == 0) {
             continue;
         }
-        if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, other);
+        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, other);
             row && OneForZero(GetFuncLineAt(19, 1, *row)) != current) {
             return false;
         }
@@ -380,8 +383,8 @@ bool CCompileCore::AreSystemsSameLine19(int system) const {
 
 bool CCompileCore::CanShareLine8Systems(int system) const {
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
-        const std::optional<std::uint32_t> row = SystemRow(m_CurPage, lower);
-        if (!row || m_CurPage.GetSystemAuxB(lower) != 0) {
+        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, lower);
+        if (!row || m_pages.m_CurPage.GetSystemAuxB(lower) != 0) {
             continue;
         }
         if (GetFuncLineAt(8, 1, *row) != 0 || GetLine8Item2At(*row) != 0) {
@@ -420,19 +423,19 @@ bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
 }
 
 bool CCompileCore::HasSystemRackingCollision(int system) const {
-    const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-    const std::uint16_t frontLine = m_CurPage.GetPatLine(system, true);
-    const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
-    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_PatLines.size() ||
-        backLine > m_PatLines.size()) {
+    const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
+    const std::uint16_t frontLine = m_pages.m_CurPage.GetPatLine(system, true);
+    const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
+    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_pages.m_PatLines.size() ||
+        backLine > m_pages.m_PatLines.size()) {
         return false;
     }
     const std::int32_t offset =
         FrontRackOffset(GetFuncLineRaw(8, 1, *row), GetFuncLineRaw(8, 2, *row));
     const auto bedMask = [this, system](bool front) {
-        std::uint16_t mask = m_CurPage.GetSelectWord(system, front, 1);
-        if (m_CurPage.GetCamCode(system, front) != kMoveCam) {
-            mask |= m_CurPage.GetSelectWord(system, front, 0);
+        std::uint16_t mask = m_pages.m_CurPage.GetSelectWord(system, front, 1);
+        if (m_pages.m_CurPage.GetCamCode(system, front) != kMoveCam) {
+            mask |= m_pages.m_CurPage.GetSelectWord(system, front, 0);
         }
         return mask;
     };

@@ -28,8 +28,8 @@ void CCompileCore::EmitPlanCopy(const std::uint8_t* plan) {
     if (plan == nullptr) {
         return;
     }
-    CheckRoomForPatLines(1);
-    m_PatLines.emplace_back(plan, plan + m_state.m_nPlanBytes);
+    m_pages.CheckRoomForPatLines(1);
+    m_pages.m_PatLines.emplace_back(plan, plan + m_state.m_nPlanBytes);
 }
 
 bool CCompileCore::HasAdjacentPair(std::span<const std::uint8_t> colours,

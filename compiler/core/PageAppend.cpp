@@ -3,7 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/cnt/CntDataPage.h"
-#include "compiler/core/CompileCore.h"
+#include "compiler/core/PageList.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -43,12 +43,12 @@ void DoubleTickNeedles(tagCntDataPage& page, TickTable table) {
 
 }  // namespace
 
-void CCompileCore::InitPage(tagCntDataPage& page) {
+void PageList::InitPage(tagCntDataPage& page) {
     ClearPage(page);
     page.SetWord(CntWord::MachineValue78, 1);
 }
 
-void CCompileCore::StartNextPage() {
+void PageList::StartNextPage() {
     m_PrevPage = m_CurPage;
     ClearPage(m_CurPage);
     const auto shownRow = static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows);
@@ -58,8 +58,8 @@ void CCompileCore::StartNextPage() {
     }
 }
 
-void CCompileCore::CheckPackageRockingNeedle(const tagCntDataPage& page, std::uint16_t a,
-                                             std::uint16_t b, std::uint16_t c) {
+void PageList::CheckPackageRockingNeedle(const tagCntDataPage& page, std::uint16_t a,
+                                         std::uint16_t b, std::uint16_t c) {
     CheckRoomForPages(1);
     if (a == 0) {
         ResetCarrierRecords();
@@ -89,19 +89,19 @@ void CCompileCore::CheckPackageRockingNeedle(const tagCntDataPage& page, std::ui
     m_Pages.push_back(copy);
 }
 
-void CCompileCore::CheckRoomForPages(std::size_t count) const {
+void PageList::CheckRoomForPages(std::size_t count) const {
     if (count > MaxPages - std::min(m_Pages.size(), MaxPages)) {
         throw CCompileException(kErrorLimit, {static_cast<int>(MaxPages)});
     }
 }
 
-void CCompileCore::CheckRoomForPatLines(std::size_t count) const {
+void PageList::CheckRoomForPatLines(std::size_t count) const {
     if (count > MaxPatLines - std::min(m_PatLines.size(), MaxPatLines)) {
         throw CCompileException(kErrorLimit, {static_cast<int>(MaxPatLines)});
     }
 }
 
-std::uint8_t CCompileCore::GetColorYarnNo(std::uint8_t colour) const {
+std::uint8_t PageList::GetColorYarnNo(std::uint8_t colour) const {
     const std::uint8_t yarn = CCompileAssist::Color2YarnNo(colour);
     if (yarn == 255) {
         throw CCompileException(kErrorYarn, {m_state.CurrentUserRow(), colour});
@@ -109,18 +109,18 @@ std::uint8_t CCompileCore::GetColorYarnNo(std::uint8_t colour) const {
     return yarn;
 }
 
-void CCompileCore::ResetCarrierRecords() {
+void PageList::ResetCarrierRecords() {
     for (tagCarrierPair& carrier : m_carrierRecords) {
         carrier.startNeedle = carrier.endNeedle;
         carrier.system = 0;
     }
 }
 
-void CCompileCore::CopyCarrierRecordsToPage() {
+void PageList::CopyCarrierRecordsToPage() {
     m_CurPage.Carriers() = m_carrierRecords;
 }
 
-void CCompileCore::ToggleCarrierDirections() {
+void PageList::ToggleCarrierDirections() {
     for (tagCarrierPair& carrier : m_carrierRecords) {
         if (carrier.system != 0 && (carrier.direction == 1 || carrier.direction == 2)) {
             carrier.direction = static_cast<std::uint16_t>(3 - carrier.direction);
@@ -128,7 +128,7 @@ void CCompileCore::ToggleCarrierDirections() {
     }
 }
 
-void CCompileCore::ArmRowSystemMarks() {
+void PageList::ArmRowSystemMarks() {
     if (m_state.m_nRow >= 0xFFFF) {
         return;  // no page holds such a row
     }
@@ -138,7 +138,7 @@ void CCompileCore::ArmRowSystemMarks() {
     m_rowMarksArmed[m_state.m_nRow] = RowMarksOfItems1And6 | RowMarksOfItem2;
 }
 
-void CCompileCore::ResetUsedSystemMarks() {
+void PageList::ResetUsedSystemMarks() {
     std::uint32_t used = 0;
     for (int system = 1; system <= CntMaxSystems; ++system) {
         used |= m_CurPage.GetYarnMask(system);
@@ -158,8 +158,8 @@ void CCompileCore::ResetUsedSystemMarks() {
     m_CurPage.SetDword(CntWord::CarriersInDword, broughtIn);
 }
 
-std::int32_t CCompileCore::GetRowNeedleWidth(std::uint32_t row) const {
-    if (GetFuncLineAt(3, 1, row) != 0) {
+std::int32_t PageList::GetRowNeedleWidth(std::uint32_t row) const {
+    if (m_state.GetFuncLineAt(3, 1, row) != 0) {
         return 0;
     }
     const std::optional<NeedleSpan> span =
@@ -168,12 +168,12 @@ std::int32_t CCompileCore::GetRowNeedleWidth(std::uint32_t row) const {
     return span ? static_cast<std::int32_t>(span->Width()) : 0;
 }
 
-int CCompileCore::GetRowFixedSystem(std::uint32_t row) const {
-    const std::uint8_t system = GetFuncLineAt(15, 7, row);
+int PageList::GetRowFixedSystem(std::uint32_t row) const {
+    const std::uint8_t system = m_state.GetFuncLineAt(15, 7, row);
     return system >= 1 && system <= CntMaxSystems ? system : 0;
 }
 
-int CCompileCore::GetPageFixedSystem() const {
+int PageList::GetPageFixedSystem() const {
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             if (const int fixed = GetRowFixedSystem(*row); fixed != 0) {
@@ -184,7 +184,7 @@ int CCompileCore::GetPageFixedSystem() const {
     return 0;
 }
 
-void CCompileCore::SwapPageSystems(tagCntDataPage& page, int a, int b) {
+void PageList::SwapPageSystems(tagCntDataPage& page, int a, int b) {
     page.SwapSystems(a, b);
     const std::uint16_t group = page.GetWord(CntWord::ScopeGroup);
     if (group >= 1 && group <= m_scopeGroups.size()) {
@@ -193,14 +193,14 @@ void CCompileCore::SwapPageSystems(tagCntDataPage& page, int a, int b) {
     }
 }
 
-void CCompileCore::AddPagesToCntHeader(tagCntFileHeader& header) const {
+void PageList::AddPagesToCntHeader(tagCntFileHeader& header) const {
     std::uint32_t number = 0;
     for (const tagCntDataPage& page : m_Pages) {
         AddPageToCntHeader(header, page, m_state.SystemCount(), ++number);
     }
 }
 
-std::optional<std::uint32_t> CCompileCore::SystemRow(const tagCntDataPage& page, int system) const {
+std::optional<std::uint32_t> PageList::SystemRow(const tagCntDataPage& page, int system) const {
     const std::uint16_t row = page.GetSourceRow(system, true);
     if (row == 0xFFFF) {
         return std::nullopt;
@@ -208,16 +208,16 @@ std::optional<std::uint32_t> CCompileCore::SystemRow(const tagCntDataPage& page,
     return row;
 }
 
-bool CCompileCore::IsWorkingSystem(const tagCntDataPage& page, int system) const {
+bool PageList::IsWorkingSystem(const tagCntDataPage& page, int system) const {
     return SystemRow(page, system).has_value() && !page.IsSystemEmpty(system);
 }
 
-std::uint8_t CCompileCore::FuncAtRow(std::uint32_t line, std::uint32_t item,
-                                     std::optional<std::uint32_t> row) const {
-    return row ? GetFuncLineAt(line, item, *row) : 0;
+std::uint8_t PageList::FuncAtRow(std::uint32_t line, std::uint32_t item,
+                                 std::optional<std::uint32_t> row) const {
+    return row ? m_state.GetFuncLineAt(line, item, *row) : 0;
 }
 
-bool CCompileCore::HasFrontPatLine() const {
+bool PageList::HasFrontPatLine() const {
     for (int system = 1; system <= CntMaxSystems; ++system) {
         if (m_CurPage.GetPatLine(system, true) != 0) {
             return true;

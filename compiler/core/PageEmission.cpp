@@ -3,7 +3,7 @@
 // values, stitch scopes and carrier stops. The ordering, flag and append
 // steps follow in PageEmissionOrder.cpp.
 
-#include "compiler/core/CompileCore.h"
+#include "compiler/core/PageList.h"
 #include "compiler/core/StitchScopeFit.h"
 #include "compiler/errors/CompileException.h"
 
@@ -94,7 +94,7 @@ bool HasActionKind1(const tagCntDataPage& page) {
 
 }  // namespace
 
-void CCompileCore::EmitPage(bool final) {
+bool PageList::CompletePage(bool final) {
     if (final) {
         bool pending = false;
         for (int system = 1; system <= m_state.SystemCount(); ++system) {
@@ -102,7 +102,7 @@ void CCompileCore::EmitPage(bool final) {
         }
         if (!pending) {
             MarkLastPageOfPart();
-            return;
+            return false;
         }
         m_CurPage.SetWord(CntWord::LastPage, 1);
     }
@@ -145,23 +145,25 @@ void CCompileCore::EmitPage(bool final) {
     CollectSpanBits();
     SetPageKindFlags();
     MarkNoYarnActions();
-    m_gloves.BuildGlovesChain();
+    return true;
+}
+
+void PageList::AppendPage() {
     KeepRackingWords();
     m_CurPage.ApplyDefaults(m_state.SystemCount());
-    VNeckTickCount = 0;
     CheckPackageRockingNeedle(m_CurPage, 0, 0, 0);
     StartNextPage();
     ++m_nPageNo;
 }
 
-void CCompileCore::MarkLastPageOfPart() {
+void PageList::MarkLastPageOfPart() {
     if (!m_Pages.empty()) {
         m_Pages.back().SetWord(CntWord::LastPage, 1);
         m_Pages.back().UpdateCheckSum();
     }
 }
 
-void CCompileCore::MarkCarriersOut(int system) {
+void PageList::MarkCarriersOut(int system) {
     const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
     if (!row || m_CurPage.GetPatLine(system, true) == 0) {
         return;
@@ -169,7 +171,7 @@ void CCompileCore::MarkCarriersOut(int system) {
     std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
     const std::uint32_t lastItem = m_state.IsOptionSet(OptionBrevane) ? 6 : 5;
     for (std::uint32_t item = 3; item <= lastItem; ++item) {
-        const std::uint8_t carrier = GetColorYarnNo(GetFuncLineAt(17, item, *row));
+        const std::uint8_t carrier = GetColorYarnNo(m_state.GetFuncLineAt(17, item, *row));
         if (carrier != 0 && (m_CurPage.GetYarnMask(system) >> (carrier - 1) & 1) != 0) {
             out |= 1u << (carrier - 1);
         }
@@ -180,7 +182,7 @@ void CCompileCore::MarkCarriersOut(int system) {
 
 // Each of the two marks of a row is placed by the first system of that row
 // that gives it a system, and not again until the driver arms it anew.
-void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
+void PageList::PlaceSystemMarks(int system, std::uint32_t row) {
     if (row >= m_rowMarksArmed.size()) {
         return;
     }
@@ -189,8 +191,8 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
     std::uint16_t marks = m_CurPage.GetWord(CntWord::SystemMarks);
     std::uint16_t marks2 = m_CurPage.GetWord(CntWord::SystemMarks2);
     if ((armed & RowMarksOfItems1And6) != 0 && (auxD & 1) == 0) {
-        const std::uint8_t a = GetFuncLineAt(17, 1, row);
-        const std::uint8_t b = GetFuncLineAt(17, 6, row);
+        const std::uint8_t a = m_state.GetFuncLineAt(17, 1, row);
+        const std::uint8_t b = m_state.GetFuncLineAt(17, 6, row);
         const unsigned first = SystemsOfValue(a, true);
         const unsigned second = SystemsOfValue(m_state.IsOptionSet(OptionBrevane) ? a : b, true);
         marks |= PairBitsOf(first, false);
@@ -200,7 +202,7 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
         }
     }
     if ((armed & RowMarksOfItem2) != 0 && (auxD & 2) == 0) {
-        const unsigned systems = SystemsOfValue(GetFuncLineAt(17, 2, row), false);
+        const unsigned systems = SystemsOfValue(m_state.GetFuncLineAt(17, 2, row), false);
         marks |= PairBitsOf(systems, true);
         if (systems != 0) {
             armed &= static_cast<std::uint8_t>(~RowMarksOfItem2);
@@ -211,27 +213,27 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
 }
 
 // Also the largest stitch item of the rows, into word 141.
-std::array<std::uint16_t, CntMaxSystems> CCompileCore::ReadDensities() {
+std::array<std::uint16_t, CntMaxSystems> PageList::ReadDensities() {
     std::array<std::uint16_t, CntMaxSystems> densities{};
     std::uint16_t stitchItem = 0;
     for (int system = m_state.SystemCount(); system >= 1; --system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             const std::uint32_t item = m_CurPage.IsSystemActionKind2(system) ? 2 : 1;
-            densities[SystemIndex(system)] = GetFuncLineAt(7, item, *row);
-            stitchItem = std::max<std::uint16_t>(stitchItem, GetFuncLineAt(7, 3, *row));
+            densities[SystemIndex(system)] = m_state.GetFuncLineAt(7, item, *row);
+            stitchItem = std::max<std::uint16_t>(stitchItem, m_state.GetFuncLineAt(7, 3, *row));
         }
     }
     m_CurPage.SetWord(CntWord::StitchItem, std::min(stitchItem, kMaxStitchItem));
     return densities;
 }
 
-void CCompileCore::SetRacking() {
+void PageList::SetRacking() {
     std::optional<std::uint32_t> rackingRow;
     std::optional<std::uint32_t> lastRow;
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             lastRow = row;
-            if (!rackingRow && GetLine8Item2At(*row) != 0) {
+            if (!rackingRow && m_state.GetLine8Item2At(*row) != 0) {
                 rackingRow = row;
             }
         }
@@ -242,8 +244,8 @@ void CCompileCore::SetRacking() {
     std::uint8_t transfer = FuncAtRow(21, 1, rackingRow);
     for (int system = 1; system <= m_state.SystemCount() && transfer == 0; ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-            row && GetLine8Item2At(*row) != 0) {
-            transfer = GetFuncLineAt(21, 1, *row);
+            row && m_state.GetLine8Item2At(*row) != 0) {
+            transfer = m_state.GetFuncLineAt(21, 1, *row);
         }
     }
     bool weave = false;
@@ -254,7 +256,7 @@ void CCompileCore::SetRacking() {
         return weave ? 0 : FuncAtRow(8, item, rackingRow);
     };
     const int direction = itemOf(1);
-    const int amount = weave || !rackingRow ? 0 : GetLine8Item2At(*rackingRow);
+    const int amount = weave || !rackingRow ? 0 : m_state.GetLine8Item2At(*rackingRow);
     std::uint16_t mode = itemOf(3);
 
     const int total =
@@ -278,7 +280,7 @@ void CCompileCore::SetRacking() {
 }
 
 // From the first system that holds a row and carries a yarn, else system 1.
-void CCompileCore::SetMachineValues() {
+void PageList::SetMachineValues() {
     std::optional<std::uint32_t> row = SystemRow(m_CurPage, 1);
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> held = SystemRow(m_CurPage, system);
@@ -297,11 +299,11 @@ void CCompileCore::SetMachineValues() {
     m_CurPage.SetWord(CntWord::MachineValue73, FuncAtRow(12, valueItem, row));
     m_CurPage.SetWord(CntWord::MachineValue74, 0);
     m_CurPage.SetWord(CntWord::MachineValue75, 0);
-    m_CurPage.SetWord(CntWord::MachineValue70, row ? GetFuncLineRaw(19, 1, *row) : 0);
+    m_CurPage.SetWord(CntWord::MachineValue70, row ? m_state.GetFuncLineRaw(19, 1, *row) : 0);
     m_CurPage.SetWord(CntWord::MachineValue84, std::max<std::uint16_t>(1, FuncAtRow(13, 1, row)));
 }
 
-void CCompileCore::FitStitchScopes() {
+void PageList::FitStitchScopes() {
     const bool evenPage = !IsOddPage();
     tagStitchScopeBlock group;
     bool anyRanges = false;
@@ -346,7 +348,7 @@ void CCompileCore::FitStitchScopes() {
     m_CurPage.SetWord(CntWord::ScopeGroup, static_cast<std::uint16_t>(m_scopeGroups.size()));
 }
 
-void CCompileCore::SetCam1Densities() {
+void PageList::SetCam1Densities() {
     bool found = false;
     for (int system = m_state.SystemCount(); system >= 1; --system) {
         if (m_CurPage.GetSystemAuxC(system) == 0 || !SystemRow(m_CurPage, system)) {
@@ -372,7 +374,7 @@ void CCompileCore::SetCam1Densities() {
     }
 }
 
-void CCompileCore::SetSystemItems() {
+void PageList::SetSystemItems() {
     std::uint16_t firstItem = 0;
     bool transferSystems = false;
     bool otherSystems = false;
@@ -384,14 +386,14 @@ void CCompileCore::SetSystemItems() {
         const bool transfer = m_CurPage.IsSystemActionKind2(system);
         (transfer ? transferSystems : otherSystems) = true;
         if (firstItem == 0) {
-            firstItem = GetFuncLineAt(23, 2, row);
+            firstItem = m_state.GetFuncLineAt(23, 2, row);
         }
-        m_CurPage.SetSystemFlag(system, GetFuncLineAt(18, transfer ? 4 : 3, row) != 0);
+        m_CurPage.SetSystemFlag(system, m_state.GetFuncLineAt(18, transfer ? 4 : 3, row) != 0);
         if (m_CurPage.GetYarnMask(system) == 0 || m_CurPage.GetCamCode(system, true) != 0 ||
             m_CurPage.GetCamCode(system, false) != 0) {
             continue;
         }
-        const std::uint8_t line5 = GetFuncLineAt(5, 1, row);
+        const std::uint8_t line5 = m_state.GetFuncLineAt(5, 1, row);
         for (const bool front : {true, false}) {
             if (m_CurPage.GetSelectWord(system, front, 1) != 0 &&
                 m_CurPage.GetActionKind(system, front) == 1 && line5 == (front ? 11 : 12)) {
@@ -410,25 +412,25 @@ void CCompileCore::SetSystemItems() {
     }
 }
 
-void CCompileCore::StopCarriers() {
+void PageList::StopCarriers() {
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (!IsWorkingSystem(m_CurPage, system)) {
             continue;
         }
         const std::uint32_t row = *SystemRow(m_CurPage, system);
         for (std::uint32_t item = 4; item <= 7; ++item) {
-            if (StopCarriersOfItem(system, row, GetFuncLineAt(16, item, row))) {
+            if (StopCarriersOfItem(system, row, m_state.GetFuncLineAt(16, item, row))) {
                 break;
             }
         }
         const bool transfer = m_CurPage.IsSystemActionKind2(system);
-        m_CurPage.SetSystemWord236(system, GetFuncLineRaw(2, 2, row));
-        m_CurPage.SetSystemWord240(system, GetFuncLineAt(18, transfer ? 2 : 1, row));
+        m_CurPage.SetSystemWord236(system, m_state.GetFuncLineRaw(2, 2, row));
+        m_CurPage.SetSystemWord240(system, m_state.GetFuncLineAt(18, transfer ? 2 : 1, row));
     }
 }
 
 // True when the item stopped the system's own carriers and ends the items.
-bool CCompileCore::StopCarriersOfItem(int system, std::uint32_t row, std::uint8_t value) {
+bool PageList::StopCarriersOfItem(int system, std::uint32_t row, std::uint8_t value) {
     if (value == kAllCarriersStop || value == kAllCarriersStop2) {
         const std::uint32_t mask = m_CurPage.GetYarnMask(system);
         for (int carrier = 1; carrier <= 32; ++carrier) {
@@ -450,7 +452,7 @@ bool CCompileCore::StopCarriersOfItem(int system, std::uint32_t row, std::uint8_
 }
 
 // Only a carrier whose travel has an end, once a row.
-void CCompileCore::StopCarrier(std::uint32_t row, int carrier) {
+void PageList::StopCarrier(std::uint32_t row, int carrier) {
     if (carrier > CntCarriers ||
         m_carrierRecords[static_cast<std::size_t>(carrier - 1)].endNeedle ==
             tagCarrierPair::NoNeedle) {

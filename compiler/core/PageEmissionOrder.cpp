@@ -3,8 +3,8 @@
 // and the racking words an empty page repeats.
 
 #include "compiler/cnt/CntDataPage.h"
-#include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/PageList.h"
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
@@ -60,15 +60,15 @@ bool PlaceTickPair(tagCntDataPage& page, TickTable table, tagIntarsiaTick first,
 
 }  // namespace
 
-std::uint8_t CCompileCore::PatCode(std::uint16_t patLine, std::size_t needle) const {
+std::uint8_t PageList::PatCode(std::uint16_t patLine, std::size_t needle) const {
     if (patLine == 0 || patLine > m_PatLines.size()) {
         return 0;
     }
     return GetNeedleCode(m_PatLines[patLine - 1], needle);
 }
 
-void CCompileCore::GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
-                                     std::int32_t& last) const {
+void PageList::GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
+                                 std::int32_t& last) const {
     if (patLine == 0 || patLine > m_PatLines.size()) {
         return;
     }
@@ -82,7 +82,7 @@ void CCompileCore::GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, 
     }
 }
 
-void CCompileCore::CompleteNeedlePositions() {
+void PageList::CompleteNeedlePositions() {
     if (m_CurPage.GetWord(CntWord::TickFlag) != kTicksByNeedlePosition ||
         !m_state.IsOptionSet(OptionCompileFinal)) {
         return;
@@ -119,7 +119,7 @@ void CCompileCore::CompleteNeedlePositions() {
 
 // A used entry of the system and carrier; one marked as no pair (bit 13)
 // does not count.
-bool CCompileCore::HasNeedlePositions(int system, int carrier) const {
+bool PageList::HasNeedlePositions(int system, int carrier) const {
     const auto code = static_cast<std::uint16_t>(kUsedTick | (system - 1) << 8 | (carrier - 1));
     for (const TickTable table : {TickTable::First, TickTable::Second}) {
         for (std::size_t i = 0; i < tagCntDataPage::TickCount(table); ++i) {
@@ -137,7 +137,7 @@ bool CCompileCore::HasNeedlePositions(int system, int carrier) const {
 
 // A fixed system changes places with system 1; without one an odd page
 // runs its systems in reverse.
-void CCompileCore::OrderSystems() {
+void PageList::OrderSystems() {
     const int fixed = GetPageFixedSystem();
     m_CurPage.SetWord(CntWord::FixedSystem, static_cast<std::uint16_t>(fixed));
     if (fixed >= 2) {
@@ -150,7 +150,7 @@ void CCompileCore::OrderSystems() {
     }
 }
 
-void CCompileCore::UpdateCarrierMasks() {
+void PageList::UpdateCarrierMasks() {
     const std::uint32_t carriers = CarriersOf(m_CurPage);
     const std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
     if (m_state.m_pMachineInfo->cntMarks != 0 && m_state.m_pMachineInfo->cntMachineValue8 != 0) {
@@ -168,7 +168,7 @@ void CCompileCore::UpdateCarrierMasks() {
 
 // An economy repeat block repeats its pages: none of them may take a
 // carrier out or mark systems.
-void CCompileCore::CheckEconomyPage() const {
+void PageList::CheckEconomyPage() const {
     const bool inBlock = Econ1StartPage != 0 || Econ2StartPage != 0;
     if (inBlock && m_state.m_pMachineInfo->cntMarks != 0 &&
         (m_CurPage.GetDword(CntWord::CarriersOutDword) != 0 || HasSystemMarks(m_CurPage))) {
@@ -176,7 +176,7 @@ void CCompileCore::CheckEconomyPage() const {
     }
 }
 
-void CCompileCore::MarkSecondPage() {
+void PageList::MarkSecondPage() {
     if (m_nSecondPageCountdown == 0) {
         return;
     }
@@ -187,14 +187,14 @@ void CCompileCore::MarkSecondPage() {
 }
 
 // A comb action waits for the first even page that reaches its row.
-void CCompileCore::MarkCombAction() {
+void PageList::MarkCombAction() {
     if (m_state.m_nCombState != 1) {
         return;
     }
     m_CurPage.SetWord(CntWord::PackageWords + 1, 1);
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-        if (!row || GetFuncLineAt(17, 7, *row) != 1) {
+        if (!row || m_state.GetFuncLineAt(17, 7, *row) != 1) {
             continue;
         }
         if (IsOddPage()) {
@@ -206,17 +206,17 @@ void CCompileCore::MarkCombAction() {
     }
 }
 
-void CCompileCore::SetPageFlag15() {
+void PageList::SetPageFlag15() {
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-            row && GetFuncLineAt(17, 7, *row) == 11) {
+            row && m_state.GetFuncLineAt(17, 7, *row) == 11) {
             m_CurPage.SetFlagBit(15, true);
             return;
         }
     }
 }
 
-void CCompileCore::SetDefaultRackingMode() {
+void PageList::SetDefaultRackingMode() {
     if (m_state.IsOptionSet(OptionAutoStar) && !m_CurPage.HasActionKind2() &&
         !m_CurPage.HasActionKind3() && !m_CurPage.IsPageEmpty() &&
         m_CurPage.GetWord(CntWord::Overlap) == 0 && m_CurPage.GetRackingCode() == 0) {
@@ -226,7 +226,7 @@ void CCompileCore::SetDefaultRackingMode() {
 
 // Moves the working systems together at the front (odd pages) or the back
 // (even pages), in their order, until one is already in its place.
-void CCompileCore::PackSystems() {
+void PageList::PackSystems() {
     if (m_CurPage.GetWord(CntWord::FixedSystem) != 0) {
         return;
     }
@@ -258,25 +258,25 @@ void CCompileCore::PackSystems() {
     }
 }
 
-void CCompileCore::CollectWeaveBits() {
+void PageList::CollectWeaveBits() {
     std::uint16_t bits = m_CurPage.GetWord(CntWord::SystemBits);
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
         if (!row || m_CurPage.GetYarnMask(system) == 0) {
             continue;
         }
-        const std::uint8_t weaveMode = GetFuncLineAt(14, 1, *row);
+        const std::uint8_t weaveMode = m_state.GetFuncLineAt(14, 1, *row);
         if (weaveMode == 91) {
             bits |= m_CurPage.GetSystemAuxE(system);
-        } else if (weaveMode == 101 && GetFuncLineAt(14, 2, *row) == 142) {
-            bits |= GetFuncLineAt(14, 4, *row);
+        } else if (weaveMode == 101 && m_state.GetFuncLineAt(14, 2, *row) == 142) {
+            bits |= m_state.GetFuncLineAt(14, 4, *row);
         }
     }
     m_CurPage.SetWord(CntWord::SystemBits, bits);
 }
 
 // A page whose widest knitting row falls well short of the row before.
-void CCompileCore::CheckNarrowPage() {
+void PageList::CheckNarrowPage() {
     if (m_nPrevRowWidth <= 0) {
         return;
     }
@@ -292,7 +292,7 @@ void CCompileCore::CheckNarrowPage() {
     }
 }
 
-void CCompileCore::CollectSpanBits() {
+void PageList::CollectSpanBits() {
     std::uint16_t bits = m_CurPage.GetWord(CntWord::SystemBits);
     for (int system = 1; system <= CntMaxSystems; ++system) {
         if (m_CurPage.GetSystemAuxF(system) != 0) {
@@ -302,7 +302,7 @@ void CCompileCore::CollectSpanBits() {
     m_CurPage.SetWord(CntWord::SystemBits, bits);
 }
 
-void CCompileCore::SetPageKindFlags() {
+void PageList::SetPageKindFlags() {
     m_CurPage.SetFlagBit(2, IsOddPage());
     if (m_CurPage.IsPageEmpty()) {
         m_CurPage.SetFlagBit(3, true);
@@ -324,7 +324,7 @@ void CCompileCore::SetPageKindFlags() {
     m_CurPage.SetFlagBit(5, onlyYarns);
 }
 
-void CCompileCore::MarkNoYarnActions() {
+void PageList::MarkNoYarnActions() {
     if ((*m_state.m_pParameter)[OptionFallMode] != 1) {
         return;
     }
@@ -341,7 +341,7 @@ void CCompileCore::MarkNoYarnActions() {
     }
 }
 
-void CCompileCore::KeepRackingWords() {
+void PageList::KeepRackingWords() {
     for (std::size_t i = 0; i < m_savedRacking.size(); ++i) {
         if (m_CurPage.IsPageEmpty()) {
             m_CurPage.SetWord(CntWord::Racking + i, m_savedRacking[i]);

@@ -89,9 +89,9 @@ void ClosingStages::AppendPatSequenceLines() {
             SetNeedleCode(bySix, needle, static_cast<std::uint8_t>(needle % 6 + 1));
             SetNeedleCode(byThree, needle, static_cast<std::uint8_t>(needle % 3 + 1));
         }
-        m_core.m_PatLines.reserve(m_core.m_PatLines.size() + SequenceLines);
-        m_core.m_PatLines.push_back(std::move(bySix));
-        m_core.m_PatLines.push_back(std::move(byThree));
+        m_pages.m_PatLines.reserve(m_pages.m_PatLines.size() + SequenceLines);
+        m_pages.m_PatLines.push_back(std::move(bySix));
+        m_pages.m_PatLines.push_back(std::move(byThree));
     } catch (const std::bad_alloc&) {
         throw CCompileException(kErrorOutOfMemory);
     }
@@ -103,17 +103,17 @@ void ClosingStages::InsertPatHeaderLine() {
         throw CCompileException(kErrorPatternSize);
     }
     // A page names its PAT lines in 16-bit words.
-    if (m_core.m_PatLines.size() > MaxWordValue) {
-        throw CCompileException(kErrorOther, {m_core.m_PatLines.size()});
+    if (m_pages.m_PatLines.size() > MaxWordValue) {
+        throw CCompileException(kErrorOther, {m_pages.m_PatLines.size()});
     }
     try {
         std::vector<std::uint8_t> header(m_state.m_nPlanBytes, 0);
         platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_state.m_nPlanBytes));
-        platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_core.m_PatLines.size()));
+        platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
         platform::storeLe16(header, 4, m_state.MarksWithoutComb() ? PatMarksWord : 0);
-        m_core.m_PatLines.push_back(std::move(header));
-        std::rotate(m_core.m_PatLines.begin(), m_core.m_PatLines.end() - 1,
-                    m_core.m_PatLines.end());
+        m_pages.m_PatLines.push_back(std::move(header));
+        std::rotate(m_pages.m_PatLines.begin(), m_pages.m_PatLines.end() - 1,
+                    m_pages.m_PatLines.end());
     } catch (const std::bad_alloc&) {
         throw CCompileException(kErrorOutOfMemory);
     }
@@ -127,12 +127,12 @@ void ClosingStages::WritePatPart() {
         throw CCompileException(kErrorPatternSize);
     }
     const std::span<std::uint8_t> out =
-        AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_core.m_PatLines.size()));
+        AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_pages.m_PatLines.size()));
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[PatSlot];
     part.width = static_cast<std::uint32_t>(lineBytes);
-    part.height = static_cast<std::uint32_t>(m_core.m_PatLines.size());
-    for (std::size_t index = 0; index < m_core.m_PatLines.size(); ++index) {
-        WritePatLine(m_core.m_PatLines[index], index, out.subspan(index * lineBytes, lineBytes));
+    part.height = static_cast<std::uint32_t>(m_pages.m_PatLines.size());
+    for (std::size_t index = 0; index < m_pages.m_PatLines.size(); ++index) {
+        WritePatLine(m_pages.m_PatLines[index], index, out.subspan(index * lineBytes, lineBytes));
     }
 }
 
@@ -147,7 +147,7 @@ void ClosingStages::WritePatLine(std::span<const std::uint8_t> line, std::size_t
         }
         return;
     }
-    const bool sequenceLine = index + SequenceLines >= m_core.m_PatLines.size();
+    const bool sequenceLine = index + SequenceLines >= m_pages.m_PatLines.size();
     const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * line.size());
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t code = GetNeedleCode(line, needle);
@@ -171,17 +171,17 @@ void ClosingStages::WritePrmPart() {
 void ClosingStages::WriteScopePart() {
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[ScopeRecordSlot];
     part.Release();
-    if (m_core.m_scopeGroups.empty()) {
+    if (m_pages.m_scopeGroups.empty()) {
         return;
     }
-    if (m_core.m_scopeGroups.size() > MaxBlockBytes / ScopeRecordBytes ||
-        !part.Create(ScopeRecordBytes, static_cast<std::uint32_t>(m_core.m_scopeGroups.size()),
+    if (m_pages.m_scopeGroups.size() > MaxBlockBytes / ScopeRecordBytes ||
+        !part.Create(ScopeRecordBytes, static_cast<std::uint32_t>(m_pages.m_scopeGroups.size()),
                      0)) {
         throw CCompileException(kErrorOutOfMemory);
     }
     const std::span<std::uint8_t> out = part.bytes();
-    for (std::size_t k = 0; k < m_core.m_scopeGroups.size(); ++k) {
-        StoreScopeGroup(m_core.m_scopeGroups[k],
+    for (std::size_t k = 0; k < m_pages.m_scopeGroups.size(); ++k) {
+        StoreScopeGroup(m_pages.m_scopeGroups[k],
                         out.subspan(k * ScopeRecordBytes, ScopeRecordBytes));
     }
 }
@@ -203,8 +203,8 @@ void ClosingStages::WriteGlovesChainPart() {
 // every page of the list counts, whichever stage appended it.
 void ClosingStages::WriteRowMapPart() {
     const std::span<std::uint8_t> out = AllocPart(RowMapSlot, RoundUpTo4(m_state.m_nRows));
-    for (std::size_t index = 0; index < m_core.m_Pages.size(); ++index) {
-        const tagCntDataPage& page = m_core.m_Pages[index];
+    for (std::size_t index = 0; index < m_pages.m_Pages.size(); ++index) {
+        const tagCntDataPage& page = m_pages.m_Pages[index];
         const std::uint8_t mark = index % 2 == 0 ? RowMapOddPage : RowMapEvenPage;
         for (int system = 1; system <= m_state.SystemCount(); ++system) {
             const std::uint16_t stored = page.GetRowNo(system, false);
@@ -221,13 +221,13 @@ void ClosingStages::WriteRowMapPart() {
 void ClosingStages::WriteCntPart() {
     tagCntFileHeader header;
     header.Init();
-    m_core.AddPagesToCntHeader(header);
+    m_pages.AddPagesToCntHeader(header);
     FillCntHeader(header);
     const std::span<std::uint8_t> out =
-        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_core.m_Pages.size()} + 1) * CntPageBytes));
+        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_pages.m_Pages.size()} + 1) * CntPageBytes));
     header.WriteTo(out);
     std::size_t at = CntPageBytes;
-    for (const tagCntDataPage& page : m_core.m_Pages) {
+    for (const tagCntDataPage& page : m_pages.m_Pages) {
         std::copy(page.image().begin(), page.image().end(), out.begin() + static_cast<long>(at));
         at += CntPageBytes;
     }
@@ -236,13 +236,13 @@ void ClosingStages::WriteCntPart() {
 void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     std::int32_t first = -1;
     std::int32_t last = -1;
-    if (m_core.m_PatLines.size() > 1) {
-        m_core.GetPlanNeedleRange(m_core.m_PatLines[1], first, last);
+    if (m_pages.m_PatLines.size() > 1) {
+        m_core.GetPlanNeedleRange(m_pages.m_PatLines[1], first, last);
     }
     const std::uint32_t scale = NeedlesDoubled() ? 2 : 1;
     const bool selects = first >= 0;
     header[CntDword::Systems] = m_state.m_pMachineInfo->knittingSystems;
-    header[CntDword::Pages] = static_cast<std::uint32_t>(m_core.m_Pages.size());
+    header[CntDword::Pages] = static_cast<std::uint32_t>(m_pages.m_Pages.size());
     header[CntDword::MachineValue8] = m_state.m_pMachineInfo->cntMachineValue8;
     header[CntDword::MachineValue9] = m_state.m_pMachineInfo->cntMachineValue9;
     // A first line that selects no needle spans none.

@@ -19,7 +19,7 @@ constexpr std::uint16_t PlanActionKind = 2;
 
 bool CCompileCore::IsSystemInRange() const {
     const std::uint32_t systems = m_state.m_pMachineInfo->knittingSystems;
-    const int fixed = GetRowFixedSystem(m_state.m_nRow);
+    const int fixed = m_pages.GetRowFixedSystem(m_state.m_nRow);
     return systems >= 2 && systems <= CntMaxSystems && fixed != 0 &&
            static_cast<std::uint32_t>(fixed) <= systems;
 }
@@ -117,10 +117,11 @@ bool CCompileCore::AcceptsPlanCode(int system, bool front, const PlanPlacement& 
     if (several && !AreSystemsSameRowClass(system)) {
         return false;
     }
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0 || m_CurPage.GetYarnMask(system) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 ||
+        m_pages.m_CurPage.GetYarnMask(system) != 0) {
         return false;
     }
-    const std::uint16_t line = m_CurPage.GetPatLine(system, front);
+    const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, front);
     if (line != 0 && line != placement.patLine) {
         return false;
     }
@@ -137,7 +138,7 @@ bool CCompileCore::AcceptsPlanCode(int system, bool front, const PlanPlacement& 
 // No higher system has a PAT line on the bed.
 bool CCompileCore::IsBedFreeAbove(int system, bool front, int systems) const {
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_CurPage.GetPatLine(higher, front) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(higher, front) != 0) {
             return false;
         }
     }
@@ -146,14 +147,14 @@ bool CCompileCore::IsBedFreeAbove(int system, bool front, int systems) const {
 
 void CCompileCore::PlacePlanCode(int system, bool front, std::uint8_t code,
                                  const PlanPlacement& placement) {
-    m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << code));
-    m_CurPage.SetPatLine(system, true, placement.patLine);
-    m_CurPage.SetPatLine(system, false, placement.patLine);
-    m_CurPage.SetActionKind(system, front, PlanActionKind);
-    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows),
-                       true);
-    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
-    m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
+    m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << code));
+    m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+    m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+    m_pages.m_CurPage.SetActionKind(system, front, PlanActionKind);
+    m_pages.m_CurPage.SetRowNo(
+        system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
+    m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
+    m_pages.m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
 }
 
 void CCompileCore::AssembleSystems(std::uint8_t systems) {

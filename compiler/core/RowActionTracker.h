@@ -6,6 +6,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/PageList.h"
 #include "compiler/records/NeedleLoopTable.h"
 #include "platform/support/Export.h"
 
@@ -23,7 +24,8 @@ class CCompileCore;
 class VEK_EXPORT RowActionTracker {
 public:
     // `core` holds the pages, their PAT lines, the loop tables and the carrier records.
-    RowActionTracker(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    RowActionTracker(CCompileCore& core, CoreState& state, PageList& pages)
+        : m_core(core), m_state(state), m_pages(pages) {}
     RowActionTracker(const RowActionTracker&) = delete;
     RowActionTracker& operator=(const RowActionTracker&) = delete;
 
@@ -113,6 +115,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     std::uint32_t m_nReferencePage = 0;
     std::int32_t m_nFrontShift = 0;
     std::int32_t m_nBackShift = 0;

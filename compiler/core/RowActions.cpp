@@ -112,14 +112,14 @@ std::int32_t RowActionTracker::RackingBaseOffset(const tagCntDataPage& page) {
 void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
                                   std::uint16_t taken) const {
     plan.assign(m_state.m_nWidth, 0);
-    if (line == 0 || line > m_core.m_PatLines.size()) {
+    if (line == 0 || line > m_pages.m_PatLines.size()) {
         return;
     }
     std::array<std::uint8_t, 16> kept{};
     for (std::uint8_t code = 0; code < kept.size(); ++code) {
         kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
     }
-    const std::vector<std::uint8_t>& packed = m_core.m_PatLines[line - 1];
+    const std::vector<std::uint8_t>& packed = m_pages.m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * packed.size());
     // Two needles a byte, the even one in the high half.
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
@@ -143,7 +143,7 @@ void RowActionTracker::UnpackSelectedPlan(const tagBedSummary& bed,
 }
 
 bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
-    const std::uint8_t code = m_core.PatCode(bed.patLine, needle);
+    const std::uint8_t code = m_pages.PatCode(bed.patLine, needle);
     return code != 0 && (CodeBit(code) & (bed.select1 | bed.select0)) != 0;
 }
 
@@ -158,8 +158,8 @@ void RowActionTracker::AssembleRowActions(int system) {
     if (system < 1 || system > CntMaxSystems) {
         return;
     }
-    m_core.CompleteNeedlePositions();
-    const tagSystemSummary summary = m_core.m_CurPage.GetSystemSummary(system);
+    m_pages.CompleteNeedlePositions();
+    const tagSystemSummary summary = m_pages.m_CurPage.GetSystemSummary(system);
     UnpackSelectedPlan(summary.front, m_frontPlan);
     UnpackSelectedPlan(summary.back, m_backPlan);
 
@@ -173,8 +173,8 @@ void RowActionTracker::AssembleRowActions(int system) {
         }
     }
     if (first <= last) {
-        m_core.m_CurPage.SetSystemAuxG(system, static_cast<std::uint16_t>(first + 1));
-        m_core.m_CurPage.SetSystemAuxH(system, static_cast<std::uint16_t>(last + 1));
+        m_pages.m_CurPage.SetSystemAuxG(system, static_cast<std::uint16_t>(first + 1));
+        m_pages.m_CurPage.SetSystemAuxH(system, static_cast<std::uint16_t>(last + 1));
     }
 
     UpdateReferencePage(system);
@@ -190,8 +190,8 @@ void RowActionTracker::UpdateReferencePage(int system) {
     m_nFrontShift = 0;
     m_nBackShift = 0;
     const auto largerLine = [this](int s) {
-        return std::max(m_core.m_CurPage.GetPatLine(s, true),
-                        m_core.m_CurPage.GetPatLine(s, false));
+        return std::max(m_pages.m_CurPage.GetPatLine(s, true),
+                        m_pages.m_CurPage.GetPatLine(s, false));
     };
     const std::uint16_t ownLine = largerLine(system);
     for (int lower = 1; lower < system; ++lower) {
@@ -202,15 +202,15 @@ void RowActionTracker::UpdateReferencePage(int system) {
         }
     }
 
-    const auto currentPage = static_cast<std::uint32_t>(m_core.m_Pages.size() + 1);
+    const auto currentPage = static_cast<std::uint32_t>(m_pages.m_Pages.size() + 1);
     if (m_nReferencePage == 0 || m_nReferencePage == currentPage ||
-        m_nReferencePage > m_core.m_Pages.size()) {
+        m_nReferencePage > m_pages.m_Pages.size()) {
         m_nReferencePage = currentPage;
         return;
     }
-    const tagCntDataPage& reference = m_core.m_Pages[m_nReferencePage - 1];
-    const std::uint16_t ownFront = m_core.m_CurPage.GetPatLine(system, true);
-    const std::uint16_t ownBack = m_core.m_CurPage.GetPatLine(system, false);
+    const tagCntDataPage& reference = m_pages.m_Pages[m_nReferencePage - 1];
+    const std::uint16_t ownFront = m_pages.m_CurPage.GetPatLine(system, true);
+    const std::uint16_t ownBack = m_pages.m_CurPage.GetPatLine(system, false);
     auto racking = static_cast<std::int32_t>(reference.GetWord(CntWord::RackingAmount));
     if (reference.GetRackingDirection() == 1) {
         racking = -racking;
@@ -220,12 +220,12 @@ void RowActionTracker::UpdateReferencePage(int system) {
         const std::uint16_t otherFront = reference.GetPatLine(other, true);
         const std::uint16_t otherBack = reference.GetPatLine(other, false);
         if (ownBack != 0 && ownBack == otherFront &&
-            (SelectedBits(m_core.m_CurPage, system, false) &
+            (SelectedBits(m_pages.m_CurPage, system, false) &
              SelectedBits(reference, other, true)) != 0) {
             m_nBackShift = racking;
         }
         if (ownFront != 0 && ownFront == otherBack &&
-            (SelectedBits(m_core.m_CurPage, system, true) &
+            (SelectedBits(m_pages.m_CurPage, system, true) &
              SelectedBits(reference, other, false)) != 0) {
             m_nFrontShift = racking;
         }
@@ -243,23 +243,23 @@ void RowActionTracker::UpdateReferencePage(int system) {
 // it faces on the other bed under the page's racking.
 RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSystemSummary& summary,
                                                         const BedSpans& coded) {
-    if (m_core.m_FrontNeedles.Count() != m_state.m_nWidth) {
-        m_core.m_FrontNeedles.Alloc(m_state.m_nWidth);
-        m_core.m_BackNeedles.Alloc(m_state.m_nWidth);
+    if (m_pages.m_FrontNeedles.Count() != m_state.m_nWidth) {
+        m_pages.m_FrontNeedles.Alloc(m_state.m_nWidth);
+        m_pages.m_BackNeedles.Alloc(m_state.m_nWidth);
     }
-    m_core.m_FrontNeedles.NextRow();
-    m_core.m_BackNeedles.NextRow();
+    m_pages.m_FrontNeedles.NextRow();
+    m_pages.m_BackNeedles.NextRow();
 
-    const PageRacking racking = RackingOfPage(m_core.m_CurPage, m_state.m_nRow);
+    const PageRacking racking = RackingOfPage(m_pages.m_CurPage, m_state.m_nRow);
     const std::int32_t distance = std::abs(racking.total);
     const bool left = racking.baseToLeft;
     const auto workingBed = [&](bool front) {
-        return m_core.m_CurPage.IsActionKind1or3(system, front) &&
-               m_core.m_CurPage.HasCamCode(system, front);
+        return m_pages.m_CurPage.IsActionKind1or3(system, front) &&
+               m_pages.m_CurPage.HasCamCode(system, front);
     };
     const std::int32_t leftExtra =
         left && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1 : 0;
-    const bool evenPage = m_core.m_nPageNo % 2 == 0;
+    const bool evenPage = m_pages.m_nPageNo % 2 == 0;
     const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     // A bed whose plan selects nothing does nothing at any needle, and no
     // loop of this page can meet one of it.
@@ -276,15 +276,15 @@ RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSys
     const BedTrack front{.codes = codesOf(frontWorks, m_frontPlan),
                          .codeShift = m_nFrontShift,
                          .actions = BedActionsOf(true, summary),
-                         .own = m_core.m_FrontNeedles,
-                         .facing = m_core.m_BackNeedles,
+                         .own = m_pages.m_FrontNeedles,
+                         .facing = m_pages.m_BackNeedles,
                          .system = system,
                          .userRow = userRow};
     const BedTrack back{.codes = codesOf(backWorks, m_backPlan),
                         .codeShift = -m_nBackShift,
                         .actions = BedActionsOf(false, summary),
-                        .own = m_core.m_BackNeedles,
-                        .facing = m_core.m_FrontNeedles,
+                        .own = m_pages.m_BackNeedles,
+                        .facing = m_pages.m_FrontNeedles,
                         .system = system,
                         .userRow = userRow};
     // A needle without a code, or past the width, does nothing.
@@ -364,10 +364,10 @@ RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSys
     // same after the walk as right after their step.
     for (std::int32_t i = from; frontWorks && backWorks && i <= to; ++i) {
         const auto needle = static_cast<std::int32_t>(needleOfStep(i));
-        if (IsWorkedOnPage(m_core.m_FrontNeedles, needle) &&
-            IsWorkedOnPage(m_core.m_BackNeedles,
+        if (IsWorkedOnPage(m_pages.m_FrontNeedles, needle) &&
+            IsWorkedOnPage(m_pages.m_BackNeedles,
                            static_cast<std::int32_t>(otherOfNeedle(needle)))) {
-            m_core.m_CurPage.SetWord(CntWord::Overlap, 1);
+            m_pages.m_CurPage.SetWord(CntWord::Overlap, 1);
             break;
         }
     }
@@ -569,16 +569,16 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     std::int64_t pendingEmpty = 0;
     const auto walk = [&](std::size_t from, std::size_t to, auto mayBeFresh) {
         for (std::size_t needle = from; needle < to; ++needle) {
-            if (mayBeFresh && (IsFreshLoop(m_core.m_FrontNeedles, needle) ||
-                               IsFreshLoop(m_core.m_BackNeedles, needle))) {
+            if (mayBeFresh && (IsFreshLoop(m_pages.m_FrontNeedles, needle) ||
+                               IsFreshLoop(m_pages.m_BackNeedles, needle))) {
                 if (stretch != 0) {
                     stretch += pendingEmpty;
                 }
                 marked = marked && stretch <= limit;
                 stretch = 0;
                 pendingEmpty = 0;
-            } else if (HoldsLoop(m_core.m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
-                       HoldsLoop(m_core.m_BackNeedles, static_cast<std::int32_t>(needle))) {
+            } else if (HoldsLoop(m_pages.m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
+                       HoldsLoop(m_pages.m_BackNeedles, static_cast<std::int32_t>(needle))) {
                 stretch += (stretch != 0 ? pendingEmpty : 0) + 1;
                 pendingEmpty = 0;
             } else {
@@ -590,14 +590,14 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     walk(freshFrom, freshTo, std::true_type{});
     walk(freshTo, m_state.m_nWidth, std::false_type{});
     marked = marked && stretch <= limit;
-    m_core.m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
+    m_pages.m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
 }
 
 std::int32_t RowActionTracker::GetLoopOriginNeedle(int system, std::int32_t needle,
                                                    bool right) const {
     const auto index = static_cast<std::size_t>(std::max(needle, 0));
-    const std::int32_t front = needle < 0 ? -1 : m_core.m_FrontNeedles.GetResult(system, index);
-    const std::int32_t back = needle < 0 ? -1 : m_core.m_BackNeedles.GetResult(system, index);
+    const std::int32_t front = needle < 0 ? -1 : m_pages.m_FrontNeedles.GetResult(system, index);
+    const std::int32_t back = needle < 0 ? -1 : m_pages.m_BackNeedles.GetResult(system, index);
     if (front >= 0 && back >= 0) {
         return right ? std::max(front, back) : std::min(front, back);
     }
@@ -612,23 +612,23 @@ std::int32_t RowActionTracker::GetLoopOriginNeedle(int system, std::int32_t need
 // only one system of a page.
 void RowActionTracker::RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,
                                            std::int32_t last) {
-    const bool byNeedlePositions = m_core.m_CurPage.GetWord(CntWord::TickFlag) == 2;
+    const bool byNeedlePositions = m_pages.m_CurPage.GetWord(CntWord::TickFlag) == 2;
     if (!byNeedlePositions && first > last) {
         return;
     }
-    const bool oddPage = m_core.m_nPageNo % 2 != 0;
+    const bool oddPage = m_pages.m_nPageNo % 2 != 0;
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         if ((yarnMask & (1U << (carrier - 1))) == 0) {
             continue;
         }
-        tagCarrierPair& record = m_core.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
+        tagCarrierPair& record = m_pages.m_carrierRecords[static_cast<std::size_t>(carrier - 1)];
         std::optional<std::pair<std::int32_t, std::int32_t>> ends{{first, last}};
         if (byNeedlePositions) {
             ends = CarrierTicks(system, carrier);
         }
         if (!ends || record.system != 0) {
             throw CCompileException(
-                37, {m_core.m_CurPage.GetRowNo(system, true) + 1,
+                37, {m_pages.m_CurPage.GetRowNo(system, true) + 1,
                      CCompileAssist::Yarn2ColorNo(static_cast<std::uint8_t>(carrier))});
         }
         const auto low = static_cast<std::uint16_t>(std::min(ends->first, ends->second));
@@ -647,7 +647,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> RowActionTracker::CarrierTi
     std::vector<std::int32_t> needles;
     for (const TickTable table : {TickTable::First, TickTable::Second}) {
         for (std::size_t i = 0; i < tagCntDataPage::TickCount(table) && needles.size() < 2; ++i) {
-            const tagIntarsiaTick tick = m_core.m_CurPage.GetTick(table, i);
+            const tagIntarsiaTick tick = m_pages.m_CurPage.GetTick(table, i);
             if (tick.IsEndMark()) {
                 break;
             }

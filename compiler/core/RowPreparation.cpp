@@ -78,7 +78,7 @@ void CCompileCore::SetRowWeaveMode() {
     }
     SplitMode = GetFuncLineRaw(22, 1, m_state.m_nRow);
     if (GetFuncLine(5, 1) == 1) {
-        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_PatLines.size()));
+        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
     }
 }
 
@@ -128,8 +128,8 @@ void CCompileCore::EnterWeaveMode(std::uint8_t mode) {
 }
 
 std::uint32_t CCompileCore::RowYarnPairOfItem(std::uint32_t item) const {
-    const std::uint32_t first = GetColorYarnNo(GetFuncLine(15, item));
-    return first << 8 | GetColorYarnNo(GetFuncLine(16, item));
+    const std::uint32_t first = m_pages.GetColorYarnNo(GetFuncLine(15, item));
+    return first << 8 | m_pages.GetColorYarnNo(GetFuncLine(16, item));
 }
 
 void CCompileCore::CheckPassNeedsNoYarn() const {
@@ -147,10 +147,10 @@ void CCompileCore::CheckPassNeedsNoYarn() const {
 }
 
 void CCompileCore::FlushPageIfUsed() {
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         EmitPage(false);
     }
-    if (HasFrontPatLine()) {
+    if (m_pages.HasFrontPatLine()) {
         EmitPage(false);
     }
 }
@@ -160,29 +160,29 @@ void CCompileCore::PlaceAllSystemsRow(std::uint16_t line) {
     const int systems = m_state.KnitSystemCount();
     int highestUsed = 0;
     for (int system = 1; system <= systems; ++system) {
-        if (m_CurPage.GetPatLine(system, true) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(system, true) != 0) {
             highestUsed = system;
         }
     }
     if (highestUsed == 0) {
         FillSystemsWithLine(1, systems, patLine);
-        m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+        m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
         EmitPage(false);
         return;
     }
     FillSystemsWithLine(highestUsed + 1, systems, patLine);
     EmitPage(false);
     FillSystemsWithLine(1, highestUsed, patLine);
-    m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+    m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
 }
 
 void CCompileCore::FillSystemsWithLine(int first, int last, std::uint16_t line) {
     for (int system = first; system <= last; ++system) {
-        m_CurPage.SetPatLine(system, true, line);
-        m_CurPage.SetPatLine(system, false, line);
-        m_CurPage.SetRowNo(
+        m_pages.m_CurPage.SetPatLine(system, true, line);
+        m_pages.m_CurPage.SetPatLine(system, false, line);
+        m_pages.m_CurPage.SetRowNo(
             system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
-        m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
+        m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
     }
 }
 

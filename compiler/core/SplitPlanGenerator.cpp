@@ -41,20 +41,20 @@ bool CCompileCore::IsSameMoveForKind(PlanKind kind, std::uint8_t candidate,
 // A system that knits both beds through one selection stands in the way of
 // every other system; the prediction reads only the front bed.
 bool CCompileCore::IsSystemBlockedForPlan(int system) const {
-    const tagCntDataPage& page = m_CurPage;
+    const tagCntDataPage& page = m_pages.m_CurPage;
     return page.GetActionKind(system, true) != 0 && page.GetActionKind(system, false) != 0 &&
            (page.GetSelectWord(system, true, 1) & page.GetSelectWord(system, false, 1)) != 0;
 }
 
 bool CCompileCore::DoesPlanFitSystem(int system, std::uint16_t patLine) const {
-    const std::uint16_t line = m_CurPage.GetPatLine(system, true);
-    return m_CurPage.GetWord(CntWord::FollowUpCode) == 0 && m_CurPage.GetYarnMask(system) == 0 &&
-           (line == 0 || line == patLine);
+    const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, true);
+    return m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == 0 &&
+           m_pages.m_CurPage.GetYarnMask(system) == 0 && (line == 0 || line == patLine);
 }
 
 int CCompileCore::PredictPlanPage(std::uint16_t patLine, int requestedSystem) const {
     const int systems = m_state.KnitSystemCount();
-    const int page = m_nPageNo;
+    const int page = m_pages.m_nPageNo;
     if (systems == 1) {
         return DoesPlanFitSystem(1, patLine) ? page : page + 1;
     }

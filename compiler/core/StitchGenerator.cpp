@@ -115,15 +115,15 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
 void CCompileCore::RecordEmptyPass(std::uint16_t frontLine, std::uint16_t backLine) {
     const int systems = m_state.KnitSystemCount();
     int system = 1;
-    while (system <= systems && m_CurPage.GetPatLine(system, true) != 0) {
+    while (system <= systems && m_pages.m_CurPage.GetPatLine(system, true) != 0) {
         ++system;
     }
     if (system > systems) {
         EmitPage(false);
         system = 1;
     }
-    m_CurPage.SetPatLine(system, true, frontLine);
-    m_CurPage.SetPatLine(system, false, backLine);
+    m_pages.m_CurPage.SetPatLine(system, true, frontLine);
+    m_pages.m_CurPage.SetPatLine(system, false, backLine);
     SetSystemRowNumbers(system);
 }
 
@@ -162,7 +162,7 @@ int CCompileCore::PlaceStitchOnPage(const StitchCode& code, const StitchPlacemen
         if (!AcceptsStitchCode(system, code, placement)) {
             continue;
         }
-        const std::uint16_t line = m_CurPage.GetPatLine(system, false);
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, false);
         if (line == placement.patLine) {
             PlaceStitch(system, code, placement, false);
             return system;
@@ -192,7 +192,7 @@ int CCompileCore::StartStitchOnNextPage(const StitchCode& code, const StitchPlac
 
 bool CCompileCore::SelectStitchYarns(const StitchCode& code, const StitchPlacement& placement) {
     if (code.withYarn) {
-        return SelectYarnPairAndToggle(m_nPageNo, placement.yarnEntry);
+        return SelectYarnPairAndToggle(m_pages.m_nPageNo, placement.yarnEntry);
     }
     SwapYarnPairs();
     return true;
@@ -202,14 +202,14 @@ bool CCompileCore::AcceptsStitchCode(int system, const StitchCode& code,
                                      const StitchPlacement& placement) const {
     const int systems = placement.systems;
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_CurPage.GetPatLine(higher, false) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(higher, false) != 0) {
             return false;
         }
     }
     // A page racked for a follow-up pass takes no pass that stitches on the
     // back bed while the beds are racked.
     const bool followUpFits = systems == 1 ? placement.frontOnly : !placement.usesBothBeds;
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0 && !followUpFits) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 && !followUpFits) {
         return false;
     }
     if (systems >= 2) {
@@ -232,14 +232,14 @@ bool CCompileCore::AcceptsStitchCode(int system, const StitchCode& code,
     if (systems <= 2 && entry != nullptr && entry->system != 0 && entry->system != system) {
         return false;
     }
-    return !m_CurPage.IsSystemActionKind2(system);
+    return !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 // Another system transfers or knits over on a bed.
 bool CCompileCore::HasOtherSystemMoves(int system, int systems) const {
     for (int other = 1; other <= systems; ++other) {
-        if (other != system &&
-            (m_CurPage.IsSystemActionKind2(other) || m_CurPage.IsSystemActionKind3(other))) {
+        if (other != system && (m_pages.m_CurPage.IsSystemActionKind2(other) ||
+                                m_pages.m_CurPage.IsSystemActionKind3(other))) {
             return true;
         }
     }
@@ -255,40 +255,41 @@ void CCompileCore::PlaceStitch(int system, const StitchCode& code, const StitchP
             continue;
         }
         if (start) {
-            m_CurPage.SetPatLine(system, true, placement.patLine);
-            m_CurPage.SetPatLine(system, false, placement.patLine);
-            m_CurPage.SetYarnMask(system, code.withYarn ? CurYarnMask() : 0);
+            m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+            m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+            m_pages.m_CurPage.SetYarnMask(system, code.withYarn ? CurYarnMask() : 0);
         }
         SetSystemRowNumbers(system);
     }
-    m_CurPage.SetSystemAuxD(system, placement.auxD);
-    m_CurPage.SetSystemAuxE(system, placement.auxE);
-    m_CurPage.SetSystemAuxC(system, placement.auxC);
+    m_pages.m_CurPage.SetSystemAuxD(system, placement.auxD);
+    m_pages.m_CurPage.SetSystemAuxE(system, placement.auxE);
+    m_pages.m_CurPage.SetSystemAuxC(system, placement.auxC);
 }
 
 bool CCompileCore::PlaceBedStitch(int system, bool front, std::uint32_t stitch,
                                   const StitchCode& code) {
     const auto bit = static_cast<std::uint16_t>(1U << code.code);
     if (stitch == 1 || stitch == kTuckStitch) {
-        m_CurPage.OrSelectWord(system, front, 1, bit);
-        const std::uint16_t kind = m_CurPage.GetActionKind(system, front);
-        m_CurPage.SetActionKind(system, front, std::max(kind, static_cast<std::uint16_t>(stitch)));
+        m_pages.m_CurPage.OrSelectWord(system, front, 1, bit);
+        const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(system, front);
+        m_pages.m_CurPage.SetActionKind(system, front,
+                                        std::max(kind, static_cast<std::uint16_t>(stitch)));
         return true;
     }
     if (stitch > kLastKindStitch) {
         const auto cam = static_cast<std::uint16_t>(stitch - kCamStitchBase);
         CheckCamConflict(system, front, cam, code.needle);
-        m_CurPage.OrSelectWord(system, front, 0, bit);
-        m_CurPage.SetCamCode(system, front, cam);
+        m_pages.m_CurPage.OrSelectWord(system, front, 0, bit);
+        m_pages.m_CurPage.SetCamCode(system, front, cam);
         return true;
     }
     return false;
 }
 
 void CCompileCore::SetSystemRowNumbers(int system) {
-    m_CurPage.SetRowNo(system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows),
-                       true);
-    m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
+    m_pages.m_CurPage.SetRowNo(
+        system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
+    m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
 }
 
 }  // namespace compile

@@ -337,7 +337,7 @@ void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const Num
     if (request.runStitch || (placeMoves && (split || stitchPlan != numbered.plan))) {
         EmitPlanCopy(numbered.plan.data());
     }
-    const auto patLine = static_cast<std::uint16_t>(m_PatLines.size());
+    const auto patLine = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
     if (request.runStitch) {
         GenerateStitchActions(IsAllZero(request.colours), request.colours, stitchPlan, patLine,
                               request.yarnEntry, request.auxC, request.auxD, request.auxE);

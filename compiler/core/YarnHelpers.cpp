@@ -42,27 +42,28 @@ void CCompileCore::LoadYarnSwapTable() {
         if (from == 0 || to == 0 || from == kNoSwapColour || to == kNoSwapColour) {
             continue;
         }
-        std::uint8_t& swap = YarnSwapTable[GetColorYarnNo(from) - 1u];
+        std::uint8_t& swap = YarnSwapTable[m_pages.GetColorYarnNo(from) - 1u];
         if (swap == 0) {
-            swap = GetColorYarnNo(to);
+            swap = m_pages.GetColorYarnNo(to);
         }
     }
 }
 
 bool CCompileCore::EmitPendingSystemRows(bool transfersToo) {
-    if (m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         EmitPage(false);
     }
     for (int system = CntMaxSystems; system >= 2; --system) {
-        if (m_CurPage.GetPatLine(system, true) != 0 || m_CurPage.GetPatLine(system, false) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(system, true) != 0 ||
+            m_pages.m_CurPage.GetPatLine(system, false) != 0) {
             EmitPage(false);
         }
     }
     if (!transfersToo) {
         return false;
     }
-    if (m_CurPage.GetActionKind(1, true) == kTransferKind ||
-        m_CurPage.GetActionKind(1, false) == kTransferKind) {
+    if (m_pages.m_CurPage.GetActionKind(1, true) == kTransferKind ||
+        m_pages.m_CurPage.GetActionKind(1, false) == kTransferKind) {
         EmitPage(false);
         return true;
     }

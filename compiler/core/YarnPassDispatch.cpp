@@ -20,7 +20,7 @@ bool CCompileCore::GenerateIntarsiaPass(std::uint8_t yarn, std::uint8_t partner,
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
         GenerateIntarsiaActions(yarn, partner == yarn ? std::uint8_t{0} : partner, colours, plan,
-                                static_cast<std::uint16_t>(m_PatLines.size()), sideMark);
+                                static_cast<std::uint16_t>(m_pages.m_PatLines.size()), sideMark);
     });
     return true;
 }
@@ -31,7 +31,7 @@ bool CCompileCore::GenerateVNeckPass(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
         GenerateVNeckActions(colours, plan, ticks, yarnA, yarnB,
-                             static_cast<std::uint16_t>(m_PatLines.size()));
+                             static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
     });
     return true;
 }
@@ -43,7 +43,7 @@ bool CCompileCore::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
         GenerateYarnPlanActions(colours, plan, ticks, yarns,
-                                static_cast<std::uint16_t>(m_PatLines.size()), partners);
+                                static_cast<std::uint16_t>(m_pages.m_PatLines.size()), partners);
     });
     return true;
 }

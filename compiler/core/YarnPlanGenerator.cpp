@@ -85,7 +85,7 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
             }
         }
         CheckIntarsiaTick(ticks, system, yarns, partners);
-        m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
         AssembleRowActions(system);
     });
     return true;
@@ -114,7 +114,7 @@ bool CCompileCore::GenerateVNeckActions(std::span<const std::uint8_t> colours,
         }
         const std::array<std::uint8_t, 1> pair{yarnA};
         CheckIntarsiaTick(ticks, system, pair, partners);
-        m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
         AssembleRowActions(system);
     });
     return true;
@@ -127,7 +127,7 @@ void CCompileCore::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int
         throw CCompileException(kErrorSystemCount);
     }
     std::size_t position = CountLoopEntries();
-    const std::uint32_t carried = m_CurPage.GetYarnMask(system);
+    const std::uint32_t carried = m_pages.m_CurPage.GetYarnMask(system);
     ForEachPassYarn(yarns, partners, [&](std::uint8_t yarn) {
         if ((carried >> (yarn - 1U) & 1U) != 0) {
             CopyYarnTicks(ticks, system, yarn, position);
@@ -135,7 +135,8 @@ void CCompileCore::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int
     });
     if (position < kPageTicks) {
         const auto [table, index] = TickSlot(position);
-        m_CurPage.SetTick(table, index, {tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+        m_pages.m_CurPage.SetTick(table, index,
+                                  {tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
 }
 
@@ -151,11 +152,12 @@ void CCompileCore::CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int sys
             continue;
         }
         if (position == kPageTicks) {
-            throw CCompileException(kErrorIntarsiaTick,
-                                    {static_cast<int>(m_CurPage.GetRowNo(system, true)) + 1});
+            throw CCompileException(
+                kErrorIntarsiaTick,
+                {static_cast<int>(m_pages.m_CurPage.GetRowNo(system, true)) + 1});
         }
         const auto [table, index] = TickSlot(position++);
-        m_CurPage.SetTick(
+        m_pages.m_CurPage.SetTick(
             table, index,
             {static_cast<std::uint16_t>((tick.Code & ~kTickSystemBits) | systemBits), tick.Needle});
     }
@@ -166,7 +168,7 @@ std::size_t CCompileCore::CountLoopEntries() const {
     for (const TickTable table : {TickTable::First, TickTable::Second}) {
         const std::size_t size = tagCntDataPage::TickCount(table);
         for (std::size_t index = 0; index < size; ++index) {
-            const std::uint16_t code = m_CurPage.GetTick(table, index).Code;
+            const std::uint16_t code = m_pages.m_CurPage.GetTick(table, index).Code;
             if (code == 0 || code == tagIntarsiaTick::EndMark) {
                 break;
             }

@@ -58,8 +58,8 @@ std::uint8_t StartSide(std::int32_t parity) {
 void CCompileCore::CheckCamConflict(int system, bool front, std::uint16_t code,
                                     std::int32_t needle) const {
     const CamClass added = ClassOf(code);
-    const CamClass held = ClassOf(m_CurPage.GetCamCode(system, front));
-    const CamClass other = ClassOf(m_CurPage.GetCamCode(system, !front));
+    const CamClass held = ClassOf(m_pages.m_CurPage.GetCamCode(system, front));
+    const CamClass other = ClassOf(m_pages.m_CurPage.GetCamCode(system, !front));
     if (IsSameBedConflict(held, added) || IsCrossBedConflict(other, added)) {
         throw CCompileException(kErrorCamConflict, {m_state.CurrentUserRow(), needle + 1});
     }

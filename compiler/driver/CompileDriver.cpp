@@ -79,7 +79,7 @@ void CCompileCore::CompileRows() {
     }
     AllocWorkArrays();
     const std::uint32_t markedRows = CountMarkedRows();
-    StartNextPage();
+    m_pages.StartNextPage();
     if (m_pProgress) {
         m_pProgress->SetRange(static_cast<int>(m_state.m_nRows - markedRows + 1));
     }
@@ -137,7 +137,7 @@ void CCompileCore::CompileCanvasRow() {
     if (m_state.m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_state.m_nRow) != 0) {
         ++m_state.m_nSkippedRows;
     }
-    ArmRowSystemMarks();
+    m_pages.ArmRowSystemMarks();
     CountUwdPasses();
     m_nPassCount = m_nUwdPasses >= 2 ? m_nUwdPasses : 1;
     for (m_nPass = 0; m_nPass < m_nPassCount; ++m_nPass) {
@@ -205,9 +205,9 @@ void CCompileCore::CompilePass() {
         return;
     }
     if (m_nRowWidth != 0) {
-        m_nPrevRowWidth = m_nRowWidth;
+        m_pages.m_nPrevRowWidth = m_nRowWidth;
     }
-    m_nRowWidth = GetRowNeedleWidth(m_state.m_nRow);
+    m_nRowWidth = m_pages.GetRowNeedleWidth(m_state.m_nRow);
     RunRowHandler();
 }
 
@@ -340,7 +340,7 @@ void CCompileCore::KeepPassColorsIn(std::span<const std::uint8_t> colours) {
 
 void CCompileCore::RunEndStages() {
     InitSetPart();
-    if (HasFrontPatLine()) {
+    if (m_pages.HasFrontPatLine()) {
         EmitPage(false);
     }
     // Only the end page would follow: a machine file that knits nothing.
@@ -348,7 +348,7 @@ void CCompileCore::RunEndStages() {
         throw CCompileException(kErrorNothingKnitted);
     }
     // The program ends on an odd page, as the carriage began.
-    if (m_Pages.size() % 2 == 0) {
+    if (m_pages.m_Pages.size() % 2 == 0) {
         EmitPage(false);
         ShowCompileMessage(kWarningEndPageEmpty);
     }
@@ -382,14 +382,15 @@ void CCompileCore::RunEndStages() {
 }
 
 bool CCompileCore::AnyPageKnits() const {
-    return std::any_of(m_Pages.begin(), m_Pages.end(), [](const tagCntDataPage& page) {
-        for (int system = 1; system <= CntMaxSystems; ++system) {
-            if (page.GetPatLine(system, true) != 0) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return std::any_of(m_pages.m_Pages.begin(), m_pages.m_Pages.end(),
+                       [](const tagCntDataPage& page) {
+                           for (int system = 1; system <= CntMaxSystems; ++system) {
+                               if (page.GetPatLine(system, true) != 0) {
+                                   return true;
+                               }
+                           }
+                           return false;
+                       });
 }
 
 }  // namespace compile

@@ -49,11 +49,11 @@ ClosingStages::CompileReportFigures ClosingStages::GetCompileReportFigures() con
     CompileReportFigures figures;
     const std::size_t notRows =
         kPatLinesNotRows + (m_state.MarksWithoutComb() ? kStartPatLines : 0);
-    figures.patRows = m_core.m_PatLines.size() > notRows ? m_core.m_PatLines.size() - notRows : 0;
+    figures.patRows = m_pages.m_PatLines.size() > notRows ? m_pages.m_PatLines.size() - notRows : 0;
 
     const int systems = m_state.SystemCount();
     std::uint64_t emptySlots = 0;
-    for (const tagCntDataPage& page : m_core.m_Pages) {
+    for (const tagCntDataPage& page : m_pages.m_Pages) {
         if (IsStartPage(page)) {
             continue;
         }

@@ -59,7 +59,7 @@ void ClosingStages::WarnDangerNeedles() {
     }
     QString message = FormatCompileMessage(kWarningDangerNeedle);
     int entries = 0;
-    for (const tagNeedleLoopTable* table : {&m_core.m_FrontNeedles, &m_core.m_BackNeedles}) {
+    for (const tagNeedleLoopTable* table : {&m_pages.m_FrontNeedles, &m_pages.m_BackNeedles}) {
         for (std::size_t i = 0; i < table->Count() && entries < kMaxDangerEntries; ++i) {
             const tagNeedleLoop& loop = table->Loop(i);
             if (loop.age > kMaxHoldCount) {
@@ -88,12 +88,12 @@ void ClosingStages::WarnYarnsNotReset() {
 }
 
 void ClosingStages::WarnNipRowTooLow() {
-    if (!m_core.m_bSystemFlagsUsed || !m_state.IsOptionSet(OptionBrevane)) {
+    if (!m_pages.m_bSystemFlagsUsed || !m_state.IsOptionSet(OptionBrevane)) {
         return;
     }
     std::int32_t nipRow = 0;    // A: the page of the second flag bit
     std::int32_t firstRow = 0;  // B: the page of the first flag bit
-    for (const tagCntDataPage& page : m_core.m_Pages) {
+    for (const tagCntDataPage& page : m_pages.m_Pages) {
         if (page.HasSystemFlagBit1()) {
             nipRow = page.GetMaxSourceRow();
         }
@@ -122,7 +122,7 @@ std::optional<NeedleSpan> ClosingStages::KnitRowRange(std::uint32_t row) const {
 std::optional<std::size_t> ClosingStages::CountTrailingNoYarnPages() const {
     const int systems = m_state.SystemCount();
     std::size_t count = 0;
-    for (auto page = m_core.m_Pages.rbegin(); page != m_core.m_Pages.rend(); ++page) {
+    for (auto page = m_pages.m_Pages.rbegin(); page != m_pages.m_Pages.rend(); ++page) {
         if (!page->IsPageEmpty()) {
             for (int system = 1; system <= systems; ++system) {
                 if (!page->IsSystemEmpty(system) && !page->IsSystemNoYarnAction(system)) {
@@ -139,7 +139,7 @@ std::optional<std::size_t> ClosingStages::CountTrailingNoYarnPages() const {
 
 void ClosingStages::MarkTrailingPages() {
     m_bTrailingPagesMarked = false;
-    if (m_core.m_yarnTable != m_core.m_yarnTableCopy || !m_core.m_bSystemFlagsUsed ||
+    if (m_core.m_yarnTable != m_core.m_yarnTableCopy || !m_pages.m_bSystemFlagsUsed ||
         m_state.m_nRows == 0) {
         return;
     }
@@ -159,27 +159,27 @@ void ClosingStages::MarkTrailingPages() {
         return;
     }
     if (count % 2 != 0) {
-        if (!m_core.m_Pages[m_core.m_Pages.size() - count].IsPageEmpty()) {
+        if (!m_pages.m_Pages[m_pages.m_Pages.size() - count].IsPageEmpty()) {
             return;
         }
         --count;
     }
-    for (std::size_t i = m_core.m_Pages.size() - count; i < m_core.m_Pages.size(); ++i) {
-        m_core.m_Pages[i].SetFlagBit(kFlagTrailing, true);
-        m_core.m_Pages[i].UpdateCheckSum();
+    for (std::size_t i = m_pages.m_Pages.size() - count; i < m_pages.m_Pages.size(); ++i) {
+        m_pages.m_Pages[i].SetFlagBit(kFlagTrailing, true);
+        m_pages.m_Pages[i].UpdateCheckSum();
     }
     m_bTrailingPagesMarked = true;
 }
 
 void ClosingStages::MarkCarrierStartPages() {
-    if (!m_core.m_bSystemFlagsUsed) {
+    if (!m_pages.m_bSystemFlagsUsed) {
         return;
     }
     const int systems = m_state.SystemCount();
-    std::uint32_t mask = m_core.m_nYarnsSeen & ~kCarrier8;
+    std::uint32_t mask = m_pages.m_nYarnsSeen & ~kCarrier8;
     std::array<int, kFirstCarriers> counters{};
     bool firstUse = true;
-    for (auto page = m_core.m_Pages.begin(); page != m_core.m_Pages.end() && mask != 0; ++page) {
+    for (auto page = m_pages.m_Pages.begin(); page != m_pages.m_Pages.end() && mask != 0; ++page) {
         if (IsStartPage(*page)) {
             continue;
         }
@@ -213,7 +213,7 @@ void ClosingStages::MarkCarrierStartPages() {
 }
 
 void ClosingStages::CheckNeedles() {
-    const std::size_t pages = m_core.m_Pages.size();
+    const std::size_t pages = m_pages.m_Pages.size();
     if (m_core.m_pProgress) {
         m_core.m_pProgress->SetRange(static_cast<int>(pages));
     }
@@ -222,7 +222,7 @@ void ClosingStages::CheckNeedles() {
         if (m_core.m_pProgress) {
             m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressNeedleCheck);
         }
-        const tagCntDataPage& page = m_core.m_Pages[i];
+        const tagCntDataPage& page = m_pages.m_Pages[i];
         int mode = 0;
         if (page.GetWord(CntWord::RackingMode) == kRackingMode1) {
             mode = 1;
@@ -249,7 +249,7 @@ std::vector<std::uint8_t> ClosingStages::SelectedNeedles(const tagCntDataPage& p
     const std::uint16_t line = page.GetPatLine(system, front);
     std::vector<std::uint8_t> selected(m_state.m_nWidth, 0);
     for (std::size_t needle = 0; needle < selected.size(); ++needle) {
-        selected[needle] = (bits >> m_core.PatCode(line, needle) & 1) != 0 ? 1 : 0;
+        selected[needle] = (bits >> m_pages.PatCode(line, needle) & 1) != 0 ? 1 : 0;
     }
     return selected;
 }
@@ -257,7 +257,7 @@ std::vector<std::uint8_t> ClosingStages::SelectedNeedles(const tagCntDataPage& p
 void ClosingStages::CheckSystemNeedles(int system, const tagCntDataPage& page, int mode) const {
     const auto held = [&](bool front) {
         const std::uint16_t line = page.GetPatLine(system, front);
-        return line != 0 && line <= m_core.m_PatLines.size();
+        return line != 0 && line <= m_pages.m_PatLines.size();
     };
     if (!held(false) || !held(true)) {
         return;
@@ -311,7 +311,7 @@ void ClosingStages::ListMarkedRowPages() {
         if (m_state.m_bSkipMarkedRows && m_core.GetFuncLineRaw(1, 7, row) != 0) {
             ++insertedRows;
         }
-        if (insertedRows > row || walk >= m_core.m_Pages.size() ||
+        if (insertedRows > row || walk >= m_pages.m_Pages.size() ||
             m_core.GetFuncLineRaw(19, 2, row) == 0) {
             continue;
         }
@@ -328,10 +328,10 @@ void ClosingStages::ListMarkedRowPages() {
             }
             return false;
         };
-        while (walk < m_core.m_Pages.size() && !knitsRow(m_core.m_Pages[walk])) {
+        while (walk < m_pages.m_Pages.size() && !knitsRow(m_pages.m_Pages[walk])) {
             ++walk;
         }
-        if (walk == m_core.m_Pages.size()) {
+        if (walk == m_pages.m_Pages.size()) {
             continue;
         }
         const auto pageNumber = static_cast<std::uint16_t>(walk + 1);
@@ -340,8 +340,8 @@ void ClosingStages::ListMarkedRowPages() {
         }
         // The next marked row may be knitted on this page too; after the
         // last page the walk is over.
-        if (walk + 1 == m_core.m_Pages.size()) {
-            walk = m_core.m_Pages.size();
+        if (walk + 1 == m_pages.m_Pages.size()) {
+            walk = m_pages.m_Pages.size();
         }
     }
 }
@@ -350,8 +350,8 @@ void ClosingStages::CheckRows() {
     if (!m_core.m_pProgress) {
         return;
     }
-    m_core.m_pProgress->SetRange(static_cast<int>(m_core.m_Pages.size()));
-    for (std::size_t i = 0; i + 1 < m_core.m_Pages.size(); ++i) {
+    m_core.m_pProgress->SetRange(static_cast<int>(m_pages.m_Pages.size()));
+    for (std::size_t i = 0; i + 1 < m_pages.m_Pages.size(); ++i) {
         m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressRowCheck);
     }
 }

@@ -177,25 +177,25 @@ void CCompileCore::EmitStartPatLines(std::span<const std::uint8_t> plan) {
 
 void CCompileCore::EmitStartPageTable() {
     for (const StartPage& record : kStartPages) {
-        InitPage(m_CurPage);
-        SetStartBed(m_CurPage, 1, true, record.front1);
-        SetStartBed(m_CurPage, 1, false, record.back1);
-        SetStartBed(m_CurPage, 2, true, record.front2);
-        SetStartBed(m_CurPage, 2, false, record.back2);
-        m_CurPage.SetYarnMask(1, record.carriers1);
-        m_CurPage.SetYarnMask(2, record.carriers2);
-        m_CurPage.SetDword(CntWord::CarriersOutDword, record.carriersOut);
-        m_CurPage.SetDword(CntWord::CarriersInDword, record.carriersIn);
+        m_pages.InitPage(m_pages.m_CurPage);
+        SetStartBed(m_pages.m_CurPage, 1, true, record.front1);
+        SetStartBed(m_pages.m_CurPage, 1, false, record.back1);
+        SetStartBed(m_pages.m_CurPage, 2, true, record.front2);
+        SetStartBed(m_pages.m_CurPage, 2, false, record.back2);
+        m_pages.m_CurPage.SetYarnMask(1, record.carriers1);
+        m_pages.m_CurPage.SetYarnMask(2, record.carriers2);
+        m_pages.m_CurPage.SetDword(CntWord::CarriersOutDword, record.carriersOut);
+        m_pages.m_CurPage.SetDword(CntWord::CarriersInDword, record.carriersIn);
         for (const int system : {1, 2}) {
-            m_CurPage.SetDensityNo(system, true, kStartDensity);
-            m_CurPage.SetDensityNo(system, false, kStartDensity);
+            m_pages.m_CurPage.SetDensityNo(system, true, kStartDensity);
+            m_pages.m_CurPage.SetDensityNo(system, false, kStartDensity);
         }
         for (const std::size_t word : {CntWord::MachineValue69, CntWord::MachineValue71,
                                        CntWord::MachineValue72, CntWord::MachineValue73}) {
-            m_CurPage.SetWord(word, kStartValue);
+            m_pages.m_CurPage.SetWord(word, kStartValue);
         }
-        CheckPackageRockingNeedle(m_CurPage, 1, record.group, record.step);
-        ++m_nPageNo;
+        m_pages.CheckPackageRockingNeedle(m_pages.m_CurPage, 1, record.group, record.step);
+        ++m_pages.m_nPageNo;
     }
 }
 

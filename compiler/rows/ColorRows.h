@@ -4,6 +4,7 @@
 // The row handler calls CompileRowColors; the marker rows count their runs with the same count.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/PageList.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "platform/support/Export.h"
 
@@ -19,7 +20,8 @@ class CCompileCore;
 class VEK_EXPORT ColorRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    ColorRows(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    ColorRows(CCompileCore& core, CoreState& state, PageList& pages)
+        : m_core(core), m_state(state), m_pages(pages) {}
     ColorRows(const ColorRows&) = delete;
     ColorRows& operator=(const ColorRows&) = delete;
 
@@ -71,6 +73,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     // Kept from row to row: the yarn page of the row, the set-up of the last
     // n-colour row, and the sequence walked on across rows of one set-up.
     std::uint8_t m_nWeaveMode3 = 0;

@@ -69,7 +69,7 @@ QString GlovesRows::GlovesConfigurationFile() const {
 }
 
 int GlovesRows::GlovesSystemRow(int system) const {
-    return m_core.m_CurPage.GetRowNo(system, true) + 1;
+    return m_pages.m_CurPage.GetRowNo(system, true) + 1;
 }
 
 void GlovesRows::BuildGlovesChain() {
@@ -79,18 +79,18 @@ void GlovesRows::BuildGlovesChain() {
     for (int system = 1; system <= m_state.KnitSystemCount(); ++system) {
         // Every system of a page holds the page's row; only one that works
         // on the page takes part, or an idle one would repeat the step.
-        if (!m_core.IsWorkingSystem(m_core.m_CurPage, system) ||
-            m_core.m_CurPage.GetActionKind(system, true) == 2 ||
-            m_core.m_CurPage.GetActionKind(system, false) == 2) {
+        if (!m_pages.IsWorkingSystem(m_pages.m_CurPage, system) ||
+            m_pages.m_CurPage.GetActionKind(system, true) == 2 ||
+            m_pages.m_CurPage.GetActionKind(system, false) == 2) {
             continue;
         }
         const std::uint8_t step =
-            m_core.GetFuncLineAt(18, 5, *m_core.SystemRow(m_core.m_CurPage, system));
+            m_core.GetFuncLineAt(18, 5, *m_pages.SystemRow(m_pages.m_CurPage, system));
         if (step == 0) {
             continue;
         }
         // One step a page: the page numbers a single run of actions.
-        if (m_core.m_CurPage.GetWord(CntWord::GlovesFirst) != 0) {
+        if (m_pages.m_CurPage.GetWord(CntWord::GlovesFirst) != 0) {
             throw CCompileException(kErrorGlovesData, {m_state.CurrentUserRow()});
         }
         tagGlovesConfigurationChainStep configured;
@@ -103,15 +103,15 @@ void GlovesRows::BuildGlovesChain() {
         if (used > kMaxChainActions - m_glovesChain.size()) {
             throw CCompileException(kErrorLimit, {static_cast<int>(kMaxChainActions)});
         }
-        m_core.m_CurPage.SetWord(CntWord::GlovesFirst,
-                                 static_cast<std::uint16_t>(m_glovesChain.size() + 1));
+        m_pages.m_CurPage.SetWord(CntWord::GlovesFirst,
+                                  static_cast<std::uint16_t>(m_glovesChain.size() + 1));
         for (const tagGlovesConfigurationChainAction& action : configured.actions) {
             if (!action.IsEmpty()) {
                 MakeGlovesAction(system, action, m_glovesChain.emplace_back());
             }
         }
-        m_core.m_CurPage.SetWord(CntWord::GlovesLast,
-                                 static_cast<std::uint16_t>(m_glovesChain.size()));
+        m_pages.m_CurPage.SetWord(CntWord::GlovesLast,
+                                  static_cast<std::uint16_t>(m_glovesChain.size()));
         ApplyGlovesHooks(system);
     }
 }
@@ -173,7 +173,7 @@ double GlovesRows::EvaluateGlovesExpression(int system, const QString& text) con
 }
 
 void GlovesRows::ApplyGlovesHooks(int system) {
-    const std::uint16_t first = m_core.m_CurPage.GetWord(CntWord::GlovesFirst);
+    const std::uint16_t first = m_pages.m_CurPage.GetWord(CntWord::GlovesFirst);
     if (first == 0) {
         return;
     }
@@ -257,13 +257,13 @@ std::optional<std::int32_t> GlovesRows::GlovesKnittedNeedle(std::span<const std:
 }
 
 std::span<const std::uint8_t> GlovesRows::GlovesRowCells(int system) const {
-    const std::optional<std::uint32_t> row = m_core.SystemRow(m_core.m_CurPage, system);
+    const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
     return row ? RowCells(m_state.Slot(KnitImageSlot), *row, m_state.m_nWidth)
                : std::span<const std::uint8_t>{};
 }
 
 std::span<const std::uint8_t> GlovesRows::GlovesSearchCells(int system) const {
-    if (m_core.SystemRow(m_core.m_CurPage, system)) {
+    if (m_pages.SystemRow(m_pages.m_CurPage, system)) {
         return GlovesRowCells(system);
     }
     return std::span<const std::uint8_t>(m_core.m_pPassColors)

@@ -4,6 +4,7 @@
 // Page emission builds the chain page by page; the part writers store the chain and the separator.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/PageList.h"
 #include "compiler/records/GlovesChain.h"
 #include "compiler/records/GlovesConfigurationChain.h"
 #include "compiler/records/MarkedPosition.h"
@@ -23,7 +24,8 @@ class CCompileCore;
 class VEK_EXPORT GlovesRows {
 public:
     // `core` holds the bound records, the measures and the current page.
-    GlovesRows(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    GlovesRows(CCompileCore& core, CoreState& state, PageList& pages)
+        : m_core(core), m_state(state), m_pages(pages) {}
     GlovesRows(const GlovesRows&) = delete;
     GlovesRows& operator=(const GlovesRows&) = delete;
 
@@ -78,6 +80,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     std::vector<tagGlovesChainAction> m_glovesChain;
     std::uint32_t m_nSeparator = 0;
     tagMarkedPosition m_leftHook;

@@ -30,7 +30,7 @@ void IntarsiaRows::CompileRow181() {
 }
 
 void IntarsiaRows::KnitAlternatingAreas() {
-    if (m_core.HasFrontPatLine()) {
+    if (m_pages.HasFrontPatLine()) {
         m_core.EmitPage(false);
     }
     CollectIntarsiaYarns(true);
@@ -41,7 +41,7 @@ void IntarsiaRows::KnitAlternatingAreas() {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
-    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_core.m_nPageNo)) {
+    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
@@ -50,7 +50,7 @@ void IntarsiaRows::KnitAlternatingAreas() {
     if (const std::optional<NeedleSpan> span =
             FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; })) {
         // The runs are collected against the carriage, the walks with it.
-        runs = CollectYarnRuns(yarnOfNeedle, *span, step, !m_core.IsOddPage());
+        runs = CollectYarnRuns(yarnOfNeedle, *span, step, !m_pages.IsOddPage());
     }
     if (runs.size() > kMaxRuns) {
         throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
@@ -59,7 +59,7 @@ void IntarsiaRows::KnitAlternatingAreas() {
     const std::int64_t spacing =
         std::int64_t{(*m_state.m_pParameter)[OptionIntarsiaSafeNeedle]} * std::int64_t{step} - 1;
     const std::vector<RunBatch> batches =
-        PlanRunBatches(runs, spacing, m_core.IsOddPage() && runs.size() % 2 == 0);
+        PlanRunBatches(runs, spacing, m_pages.IsOddPage() && runs.size() % 2 == 0);
     for (std::size_t batch = 0; batch < batches.size(); ++batch) {
         KnitRunBatch(runs, yarnOfNeedle, batches[batch]);
         if (batch + 1 < batches.size()) {
@@ -74,7 +74,7 @@ std::vector<std::uint8_t> IntarsiaRows::IntarsiaRowYarns() const {
     const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
     std::vector<std::uint8_t> yarns(m_state.m_nWidth, 0);
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        yarns[needle] = m_core.GetColorYarnNo(intarsia.GetAt(m_state.m_nRow, needle));
+        yarns[needle] = m_pages.GetColorYarnNo(intarsia.GetAt(m_state.m_nRow, needle));
     }
     return yarns;
 }
@@ -153,7 +153,7 @@ std::vector<std::uint32_t> IntarsiaRows::GroupWalk() const {
     const auto knits = [](std::uint8_t colour) { return colour != 0; };
     const std::optional<NeedleSpan> pass = FindNeedleSpan(m_core.m_pPassColors, knits);
     std::vector<std::uint32_t> walk;
-    if (m_core.IsOddPage()) {
+    if (m_pages.IsOddPage()) {
         for (std::int64_t needle = pass ? pass->first : 0; needle < m_state.m_nWidth;
              needle += step) {
             walk.push_back(static_cast<std::uint32_t>(needle));
@@ -189,7 +189,7 @@ bool IntarsiaRows::IsLinkColour(std::uint8_t colour) const {
 // moved one needle out where the neighbouring row needs it.
 void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool firstGroup) const {
     const std::vector<std::uint32_t> walk = GroupWalk();
-    const std::int64_t stride = m_core.IsOddPage() ? IntarsiaNeedleStep() : -IntarsiaNeedleStep();
+    const std::int64_t stride = m_pages.IsOddPage() ? IntarsiaNeedleStep() : -IntarsiaNeedleStep();
     const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
     const auto onBed = [this](std::int64_t needle) {
         return needle >= 0 && needle < m_state.m_nWidth;
@@ -275,7 +275,7 @@ void IntarsiaRows::AppendCarrierRecords(std::span<const std::uint8_t> colours,
                                         std::span<const std::uint8_t> yarns, int system,
                                         std::vector<tagIntarsiaTick>& records) const {
     const std::int64_t step = IntarsiaNeedleStep();
-    const bool upwards = m_core.IsOddPage();
+    const bool upwards = m_pages.IsOddPage();
     std::size_t area = 0;
     const auto append = [&](bool entry, std::int64_t needle) {
         if (area >= yarns.size() || records.size() == MaxCarrierRecords) {

@@ -24,7 +24,7 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     CollectIntarsiaYarns(true);
     CheckIntarsiaYarns(true);
     if (m_nIntarsiaYarnCount != 0 &&
-        !m_core.AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_core.m_nPageNo)) {
+        !m_core.AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
         system = 1;
     }
@@ -45,10 +45,10 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
 // first when none is free, or when a row of the page holds its system.
 int IntarsiaRows::FirstFreeSystem() {
     for (int system = 1; system <= m_state.KnitSystemCount(); ++system) {
-        if (m_core.m_CurPage.GetPatLine(system, true) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(system, true) != 0) {
             continue;
         }
-        if (system != 1 && m_core.GetPageFixedSystem() != 0) {
+        if (system != 1 && m_pages.GetPageFixedSystem() != 0) {
             break;
         }
         return system;

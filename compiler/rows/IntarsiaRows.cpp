@@ -139,7 +139,7 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
             continue;
         }
         previous = colour;
-        const std::uint8_t yarn = m_core.GetColorYarnNo(colour);
+        const std::uint8_t yarn = m_pages.GetColorYarnNo(colour);
         const auto listed = IntarsiaYarnList();
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
             m_nIntarsiaYarnCount < IntarsiaYarnCapacity) {
@@ -152,10 +152,10 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
 // each once, on a page of their own.
 void IntarsiaRows::ListIntarsiaYarns() {
     m_core.LoadYarnSwapTable();
-    if (m_core.HasFrontPatLine()) {
+    if (m_pages.HasFrontPatLine()) {
         m_core.EmitPage(false);
     }
-    CollectIntarsiaYarns(!m_core.IsOddPage());
+    CollectIntarsiaYarns(!m_pages.IsOddPage());
 }
 
 void IntarsiaRows::CheckIntarsiaYarns(bool oneSide) const {
@@ -215,7 +215,7 @@ void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
         m_core.EmitPage(false);
     }
     const std::uint8_t first = m_IntarsiaYarns[0];
-    if (!m_core.AreYarnsOnSide(first, IntarsiaPartner(first), m_core.m_nPageNo)) {
+    if (!m_core.AreYarnsOnSide(first, IntarsiaPartner(first), m_pages.m_nPageNo)) {
         ReverseIntarsiaYarns();
         m_core.EmitPage(false);
     }

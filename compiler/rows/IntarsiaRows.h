@@ -6,6 +6,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/PageList.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
 
@@ -29,7 +30,8 @@ inline constexpr std::size_t IntarsiaYarnCapacity = 38;
 class VEK_EXPORT IntarsiaRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    IntarsiaRows(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    IntarsiaRows(CCompileCore& core, CoreState& state, PageList& pages)
+        : m_core(core), m_state(state), m_pages(pages) {}
     IntarsiaRows(const IntarsiaRows&) = delete;
     IntarsiaRows& operator=(const IntarsiaRows&) = delete;
 
@@ -271,6 +273,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
     std::uint8_t m_nIntarsiaYarnCount = 0;
     std::uint8_t m_nIntarsiaStage = 0;

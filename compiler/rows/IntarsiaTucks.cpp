@@ -73,8 +73,8 @@ std::uint8_t IntarsiaRows::BedTuckCode(std::uint32_t needle, bool front, TuckKin
 }
 
 std::uint8_t IntarsiaRows::GetTuckCode(std::uint32_t needle, TuckKind kind, bool edge) {
-    const bool front = m_core.m_FrontNeedles.State(needle) != 0;
-    const bool back = m_core.m_BackNeedles.State(needle) != 0;
+    const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
+    const bool back = m_pages.m_BackNeedles.State(needle) != 0;
     if (front && back) {
         if (const std::uint8_t colour = TuckReferenceColor(needle); colour != 0) {
             const tagColorAction& action = m_state.m_ColorActions[colour];
@@ -108,7 +108,7 @@ std::optional<std::int64_t> IntarsiaRows::IntarsiaCarrierNeedle(std::size_t k) c
     if (yarn < 1 || yarn > CntCarriers) {
         return std::nullopt;
     }
-    const std::uint16_t needle = m_core.m_carrierRecords[yarn - 1U].endNeedle;
+    const std::uint16_t needle = m_pages.m_carrierRecords[yarn - 1U].endNeedle;
     return needle == tagCarrierPair::NoNeedle ? std::nullopt : std::optional<std::int64_t>(needle);
 }
 

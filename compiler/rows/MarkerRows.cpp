@@ -135,12 +135,12 @@ void MarkerRows::StructureIntarsiaPlan() {
     if (!fromLeft) {
         m_intarsia.ReverseIntarsiaYarns();
     }
-    if (m_core.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         m_core.EmitPage(false);
     }
     // The carriage must leave from the side the yarns stand on.
     if (m_intarsia.m_nIntarsiaYarnCount != 0 &&
-        !m_core.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_core.m_nPageNo)) {
+        !m_core.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     m_nCarrierPosCount = 0;
@@ -375,18 +375,18 @@ std::uint8_t MarkerRows::GetLoopMarkerCode(std::size_t k, std::span<const std::u
         return 0;
     }
     const bool stitch = k > 0;
-    if (m_core.m_FrontNeedles.State(needle) != 0) {
+    if (m_pages.m_FrontNeedles.State(needle) != 0) {
         return stitch ? 111 : 100;
     }
-    if (m_core.m_BackNeedles.State(needle) != 0) {
+    if (m_pages.m_BackNeedles.State(needle) != 0) {
         return stitch ? 112 : 110;
     }
     return stitch ? kPlainKnit : 0;
 }
 
 std::uint8_t MarkerRows::GetMarkerCode(std::uint8_t marker, std::uint32_t needle) const {
-    const bool front = m_core.m_FrontNeedles.State(needle) != 0;
-    const bool back = m_core.m_BackNeedles.State(needle) != 0;
+    const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
+    const bool back = m_pages.m_BackNeedles.State(needle) != 0;
     if ((!front && !back) || !IsMarkerColor(marker)) {
         return kPlainKnit;
     }
@@ -414,8 +414,8 @@ std::uint8_t MarkerRows::GetAlternateMarkerCode(std::uint8_t marker, std::uint32
         spacing->kind != TuckKind::TuckKnit) {
         return m_intarsia.GetTuckCode(needle, kind, false);
     }
-    const bool front = m_core.m_FrontNeedles.State(needle) != 0;
-    const bool back = m_core.m_BackNeedles.State(needle) != 0;
+    const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
+    const bool back = m_pages.m_BackNeedles.State(needle) != 0;
     if (marker == kEdgeMarker) {
         return back || front ? EdgeTuckKnitOnBed(!back) : 0;
     }

@@ -103,8 +103,8 @@ void CCompileCore::StructureStitchOnly() {
 void CCompileCore::StructureExtraColors() {
     for (std::uint32_t needle = 0; needle < m_pPassColors.size(); ++needle) {
         std::uint8_t& colour = m_pPassColors[needle];
-        if ((colour == kFromFront && m_FrontNeedles.State(needle) == 0) ||
-            (colour == kFromBack && m_BackNeedles.State(needle) == 0)) {
+        if ((colour == kFromFront && m_pages.m_FrontNeedles.State(needle) == 0) ||
+            (colour == kFromBack && m_pages.m_BackNeedles.State(needle) == 0)) {
             colour = 0;
         }
     }
@@ -140,7 +140,7 @@ void CCompileCore::StructureCastOn() {
 std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
     std::vector<std::uint8_t> castOn(m_pPassColors.size(), 0);
     const auto takes = [&](std::uint32_t needle, bool front) {
-        const tagNeedleLoopTable& loops = front ? m_FrontNeedles : m_BackNeedles;
+        const tagNeedleLoopTable& loops = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles;
         const auto code = [&](std::uint8_t colour) {
             return front ? m_state.m_ColorActions[colour].frontCode
                          : m_state.m_ColorActions[colour].backCode;
@@ -172,9 +172,9 @@ std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t
             continue;
         }
         const tagColorAction& action = m_state.m_ColorActions[castOn[needle]];
-        if (m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
+        if (m_pages.m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
             tucks[needle] = kFrontTuckKnit;
-        } else if (m_BackNeedles.State(needle) != 0 && action.backCode != kTuckCode) {
+        } else if (m_pages.m_BackNeedles.State(needle) != 0 && action.backCode != kTuckCode) {
             tucks[needle] = kBackTuckKnit;
         }
         pending = tucks[needle] == 0;
@@ -220,10 +220,10 @@ std::uint8_t CCompileCore::ResolvedMarkerCode(std::uint32_t needle) const {
         default:
             break;
     }
-    if (m_BackNeedles.State(needle) != 0) {
+    if (m_pages.m_BackNeedles.State(needle) != 0) {
         return tuck ? kBackTuck : kBackTuckKnit;
     }
-    if (m_FrontNeedles.State(needle) != 0) {
+    if (m_pages.m_FrontNeedles.State(needle) != 0) {
         return tuck ? kFrontTuck : kFrontTuckKnit;
     }
     return kPlainKnit;
@@ -237,8 +237,8 @@ void CCompileCore::StructureTransfer() {
 
 void CCompileCore::StructureSpecial() {
     for (std::uint32_t needle = 0; needle < m_pPassColors.size(); ++needle) {
-        const bool front = m_FrontNeedles.State(needle) != 0;
-        const bool back = m_BackNeedles.State(needle) != 0;
+        const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
+        const bool back = m_pages.m_BackNeedles.State(needle) != 0;
         std::uint8_t& colour = m_pPassColors[needle];
         if (colour == kEitherSpecial) {
             colour = front ? kFrontSpecial : back ? kBackSpecial : 0;

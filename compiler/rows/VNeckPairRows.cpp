@@ -27,8 +27,8 @@ void VNeckRows::KnitVNeckPairs() {
     const VNeckYarns mains = FindVNeckYarns();
     const VNeckYarns alternates = FindAlternateYarns(mains);
     CheckVNeckPairs(mains, alternates);
-    if (!m_core.AreYarnsOnSide(mains.first, 0, m_core.m_nPageNo) &&
-        !m_core.AreYarnsOnSide(alternates.first, 0, m_core.m_nPageNo)) {
+    if (!m_core.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo) &&
+        !m_core.AreYarnsOnSide(alternates.first, 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> intarsia =
@@ -40,7 +40,7 @@ void VNeckRows::KnitVNeckPairs() {
         [&](std::uint8_t colour) { return colour == firstColour || colour == secondColour; });
     m_intarsia.RequireStitchesKnitted(std::array{area});
     const std::array<std::uint32_t, 4> bounds = VNeckStretchBounds(area);
-    const bool mainsKnit = m_core.AreYarnsOnSide(mains.first, 0, m_core.m_nPageNo);
+    const bool mainsKnit = m_core.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
     AppendVNeckPairRecords(pair, mainsKnit ? 1 : 2, bounds);
     m_core.GenerateVNeckPass(area, m_core.RowTicks, pair.first, pair.second);
@@ -48,8 +48,8 @@ void VNeckRows::KnitVNeckPairs() {
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
     const VNeckYarns alternates{
-        m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_state.m_nRow)),
-        m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_state.m_nRow))};
+        m_pages.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_state.m_nRow)),
+        m_pages.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_state.m_nRow))};
     if (alternates.second != 0 || alternates.first == 0 || !m_core.IsFirstYarnGroup(mains.first) ||
         !m_core.IsFirstYarnGroup(mains.second)) {
         return alternates;
@@ -79,7 +79,7 @@ void VNeckRows::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alter
 // stretch may run to the edge.
 std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
     std::span<const std::uint8_t> area) const {
-    const bool upwards = m_core.IsOddPage();
+    const bool upwards = m_pages.IsOddPage();
     const std::int64_t width = m_state.m_nWidth;
     const auto find = [&](std::int64_t from, bool marked, std::int64_t step) {
         const std::int64_t stride = upwards ? step : -step;
@@ -115,8 +115,8 @@ void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
     if (m_core.VNeckTickCount + kRecordsOfPass > m_core.RowTicks.size()) {
         throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
     }
-    const std::uint8_t met = m_core.IsOddPage() ? pair.first : pair.second;
-    const std::uint8_t other = m_core.IsOddPage() ? pair.second : pair.first;
+    const std::uint8_t met = m_pages.IsOddPage() ? pair.first : pair.second;
+    const std::uint8_t other = m_pages.IsOddPage() ? pair.second : pair.first;
     const std::array<tagIntarsiaTick, kRecordsOfPass> records{
         CarrierRecord(met, system, true, bounds[0]), CarrierRecord(met, system, false, bounds[1]),
         CarrierRecord(other, system, true, bounds[2]),

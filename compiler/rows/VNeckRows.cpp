@@ -50,7 +50,7 @@ void VNeckRows::CompileRow91() {
     CheckVNeckYarns(yarns);
     if (m_core.m_yarnTable[yarns.first - 1U] != m_core.m_yarnTable[yarns.second - 1U]) {
         // The half whose yarn stands away from the carriage waits.
-        m_nVNeckSide = m_core.AreYarnsOnSide(yarns.first, 0, m_core.m_nPageNo) ? 2 : 1;
+        m_nVNeckSide = m_core.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 2 : 1;
     }
     HoldBackVNeckHalf(yarns);
     KnitVNeckSplit(yarns);
@@ -77,7 +77,7 @@ void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
 VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
     VNeckYarns yarns;
     for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow)) {
-        const std::uint8_t yarn = m_core.GetColorYarnNo(colour);
+        const std::uint8_t yarn = m_pages.GetColorYarnNo(colour);
         if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
             continue;
         }
@@ -203,14 +203,14 @@ void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
                                     static_cast<std::uint16_t>(half));
     };
     if (m_core.m_yarnTable[yarns.first - 1U] != m_core.m_yarnTable[yarns.second - 1U]) {
-        knit(m_core.AreYarnsOnSide(yarns.first, 0, m_core.m_nPageNo) ? 1 : 2);
+        knit(m_core.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 1 : 2);
         m_bVNeckSplit = true;
         return;
     }
-    if (!m_core.AreYarnsOnSide(yarns.first, 0, m_core.m_nPageNo)) {
+    if (!m_core.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
-    const int firstKnitted = m_core.IsOddPage() ? 2 : 1;
+    const int firstKnitted = m_pages.IsOddPage() ? 2 : 1;
     knit(firstKnitted);
     knit(OtherHalf(firstKnitted));
 }

@@ -4,6 +4,7 @@
 // The row handler calls its three row kinds; nobody else reads that state.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/PageList.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -21,8 +22,8 @@ class VEK_EXPORT VNeckRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
     // `intarsia` the yarn list and area passes of the intarsia row.
-    VNeckRows(CCompileCore& core, CoreState& state, IntarsiaRows& intarsia)
-        : m_core(core), m_state(state), m_intarsia(intarsia) {}
+    VNeckRows(CCompileCore& core, CoreState& state, PageList& pages, IntarsiaRows& intarsia)
+        : m_core(core), m_state(state), m_pages(pages), m_intarsia(intarsia) {}
     VNeckRows(const VNeckRows&) = delete;
     VNeckRows& operator=(const VNeckRows&) = delete;
 
@@ -117,6 +118,7 @@ private:
 
     CCompileCore& m_core;
     CoreState& m_state;
+    PageList& m_pages;
     IntarsiaRows& m_intarsia;
     // Set when the last V-neck pass knitted one half only.
     bool m_bVNeckSplit = false;

@@ -21,14 +21,14 @@ void VNeckRows::CompileRow192() {
 }
 
 bool VNeckRows::KnitVNeckOnFixedSystem() {
-    if (m_core.m_CurPage.GetPatLine(1, true) != 0) {
+    if (m_pages.m_CurPage.GetPatLine(1, true) != 0) {
         m_core.EmitPage(false);
     }
     m_intarsia.CollectIntarsiaYarns(true);
     m_core.LoadYarnSwapTable();
     CheckFixedSystemYarns();
     const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
-    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_core.m_nPageNo)) {
+    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = m_intarsia.IntarsiaRowYarns();
@@ -127,8 +127,8 @@ std::array<YarnRun, 2> VNeckRows::VNeckEndRuns(std::span<const std::uint8_t> yar
         }
         return std::pair{end, yarn};
     };
-    const std::int64_t enter = m_core.IsOddPage() ? span.first : span.last;
-    const std::int64_t leave = m_core.IsOddPage() ? span.last : span.first;
+    const std::int64_t enter = m_pages.IsOddPage() ? span.first : span.last;
+    const std::int64_t leave = m_pages.IsOddPage() ? span.last : span.first;
     const auto [firstEnd, firstYarn] = runFrom(enter, leave);
     const auto [secondStart, secondYarn] = runFrom(leave, enter);
     return {

@@ -52,7 +52,7 @@ protected:
         core->MeasurePattern();
         core->InitYarnTables();
         core->State().SetCurrentRow(0);
-        core->StartNextPage();
+        core->Pages().StartNextPage();
     }
 
     // A PAT line with code 1 on needles `first` to `last`.
@@ -61,15 +61,15 @@ protected:
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line[needle / 2] |= needle % 2 == 0 ? 0x10 : 0x01;
         }
-        core->PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->PatLines().size());
+        core->Pages().PatLines().push_back(line);
+        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
     }
 
     // System `system` of the current page works needles `first` to `last`
     // on a bed with `carriers`.
     void Work(int system, std::uint32_t carriers, std::uint32_t first, std::uint32_t last,
               std::uint16_t kind = 1, bool front = Front) {
-        tagCntDataPage& page = core->CurPage();
+        tagCntDataPage& page = core->Pages().CurPage();
         page.SetPatLine(system, front, AddLine(first, last));
         page.SetSelectWord(system, front, 1, 0x0002);
         page.SetActionKind(system, front, kind);
@@ -82,7 +82,7 @@ protected:
     void Emit(std::uint8_t marks = 0) {
         if (marks != 0) {
             pattern.Func(0, 17, 1, marks);
-            core->ArmRowSystemMarks();
+            core->Pages().ArmRowSystemMarks();
         }
         core->EmitPage(false);
     }
@@ -93,10 +93,12 @@ protected:
         Emit(marks);
     }
 
-    const tagCntDataPage& Page(std::size_t number) const { return core->PageList().at(number - 1); }
+    const tagCntDataPage& Page(std::size_t number) const {
+        return core->Pages().Emitted().at(number - 1);
+    }
 
     void ExpectEveryPageSummed() const {
-        for (const tagCntDataPage& page : core->PageList()) {
+        for (const tagCntDataPage& page : core->Pages().Emitted()) {
             EXPECT_EQ(DwordSum(page), 0u);
         }
     }
@@ -186,14 +188,14 @@ TEST_F(CarrierClosing, Option2ClosesTheCarriersThatTheLastKnittingPagesDoNotCarr
     KnitPage(0b100, 5, 45);
     KnitPage(0, 0, CarrierClosingWidth - 1);
     core->EmitPage(true);
-    const std::vector<std::uint8_t> yarnlessLine = core->PatLines()[4];
+    const std::vector<std::uint8_t> yarnlessLine = core->Pages().PatLines()[4];
     core->HandleYarnsLeftOut();
 
     // Page 4 is even: the carrier that went left comes back first, on pages
     // 5 and 6, then an empty page, carrier 1 on pages 8 and 9, an empty
     // page, and the yarnless page last.
-    ASSERT_EQ(core->PageList().size(), 11u);
-    EXPECT_EQ(core->PageNo(), 12);
+    ASSERT_EQ(core->Pages().Emitted().size(), 11u);
+    EXPECT_EQ(core->Pages().PageNo(), 12);
     EXPECT_EQ(Page(4).GetDword(CntWord::CarriersOutDword), 0b100u) << "taken out where it knits";
     const auto flags = [&](std::size_t number) {
         const tagCntDataPage& page = Page(number);
@@ -216,7 +218,7 @@ TEST_F(CarrierClosing, Option2ClosesTheCarriersThatTheLastKnittingPagesDoNotCarr
         EXPECT_EQ(Page(i + 5).GetPatLine(1, Front), lines[i]);
         EXPECT_EQ(Page(i + 5).GetSelectWord(1, Front, 1), carriers[i] != 0 ? 0x8000 : 0);
     }
-    const auto& patLines = core->PatLines();
+    const auto& patLines = core->Pages().PatLines();
     ASSERT_EQ(patLines.size(), 9u);
     for (std::size_t needle = 0; needle < CarrierClosingWidth; ++needle) {
         EXPECT_EQ(CodeAt(patLines[4], needle), needle == 20 ? 15 : 0) << needle;
@@ -252,7 +254,7 @@ TEST_F(CarrierClosing, ClosingPagesUseEverySystemAndEndThePart) {
     core->EmitPage(true);
     core->HandleYarnsLeftOut();
 
-    ASSERT_EQ(core->PageList().size(), 8u);
+    ASSERT_EQ(core->Pages().Emitted().size(), 8u);
     EXPECT_EQ(Page(3).GetYarnMask(1), 0b100u);
     EXPECT_EQ(Page(6).GetYarnMask(1), 0b010u) << "from the right: needle 40 first";
     EXPECT_EQ(Page(6).GetYarnMask(2), 0b001u);
@@ -261,7 +263,7 @@ TEST_F(CarrierClosing, ClosingPagesUseEverySystemAndEndThePart) {
     EXPECT_EQ(Page(7).GetDword(CntWord::CarriersOutDword), 0b011u);
     EXPECT_EQ(Page(2).GetWord(CntWord::LastPage), 0);
     EXPECT_EQ(Page(8).GetWord(CntWord::LastPage), 1);
-    EXPECT_EQ(core->PatLines().size(), 3u + 6u);
+    EXPECT_EQ(core->Pages().PatLines().size(), 3u + 6u);
     ExpectEveryPageSummed();
 }
 
@@ -272,13 +274,13 @@ TEST_F(CarrierClosing, ClosingPagesStopAtThePageLimit) {
     KnitPage(0b010, 20, 50);
     KnitPage(0b010, 20, 50);
     // Carrier 1 needs a pair of pages and two empty ones: one too many.
-    while (core->PageList().size() < 0xFFFF - 3) {
+    while (core->Pages().Emitted().size() < 0xFFFF - 3) {
         core->EmitPage(false);
     }
-    const std::size_t lines = core->PatLines().size();
+    const std::size_t lines = core->Pages().PatLines().size();
     EXPECT_EQ(CompileFailure([&] { core->HandleYarnsLeftOut(); }), (Failed{1, {65535}}));
-    EXPECT_EQ(core->PageList().size(), 0xFFFFu - 3);
-    EXPECT_EQ(core->PatLines().size(), lines);
+    EXPECT_EQ(core->Pages().Emitted().size(), 0xFFFFu - 3);
+    EXPECT_EQ(core->Pages().PatLines().size(), lines);
 }
 
 struct TravelCase {
@@ -307,13 +309,13 @@ TEST_F(CarrierClosing, ACarrierComesBackToTheNeedleItStartedFrom) {
         KnitPage(0b001, c.lastFrom, c.lastTo);
         const std::size_t other = 3 - c.extended;
         const tagCntDataPage untouched = Page(other);
-        const std::vector<std::uint8_t> before = core->PatLines()[c.extended - 1];
+        const std::vector<std::uint8_t> before = core->Pages().PatLines()[c.extended - 1];
         core->MatchYarnCarrierPositions();
 
         const tagCntDataPage& page = Page(c.extended);
         const compile::tagCarrierPair& record = page.Carrier(1);
         EXPECT_EQ(c.startMoves ? record.startNeedle : record.endNeedle, c.needle);
-        const std::vector<std::uint8_t>& after = core->PatLines()[c.extended - 1];
+        const std::vector<std::uint8_t>& after = core->Pages().PatLines()[c.extended - 1];
         for (std::size_t needle = 0; needle < CarrierClosingWidth; ++needle) {
             const std::uint8_t was = CodeAt(before, needle);
             const bool passed = needle >= c.from && needle <= c.to;
@@ -333,7 +335,7 @@ TEST_F(CarrierClosing, AnExtendedEndMovesItsNeedlePosition) {
     Park(1, RightSide);
     Start();
     KnitPage(0b001, 50, 60);
-    core->CurPage().SetWord(CntWord::TickFlag, 2);
+    core->Pages().CurPage().SetWord(CntWord::TickFlag, 2);
     KnitPage(0b001, 20, 30);
     const auto ticks = [&] {
         return std::vector<compile::tagIntarsiaTick>{Page(2).GetTick(compile::TickTable::First, 0),
@@ -354,10 +356,10 @@ TEST_F(CarrierClosing, CarriersAreNotMatchedOnGlovesMachinesNorAfterMarksOnAMark
         Start();
         KnitPage(0b001, 50, 60, gloves ? 0 : 1);
         KnitPage(0b001, 20, 30);
-        const std::vector<std::vector<std::uint8_t>> lines = core->PatLines();
+        const std::vector<std::vector<std::uint8_t>> lines = core->Pages().PatLines();
         const tagCntDataPage last = Page(2);
         core->MatchYarnCarrierPositions();
-        EXPECT_EQ(core->PatLines(), lines);
+        EXPECT_EQ(core->Pages().PatLines(), lines);
         EXPECT_EQ(Page(2), last);
     }
 }
@@ -372,8 +374,8 @@ TEST_F(CarrierClosing, TheTravelIsExtendedOnABedThatDoesNotTransfer) {
         KnitPage(0b001, 50, 60);
         Work(1, 0b001, 20, 30, 2);
         if (backKnits) {
-            core->CurPage().SetPatLine(1, Back, AddLine(20, 30));
-            core->CurPage().SetActionKind(1, Back, 3);
+            core->Pages().CurPage().SetPatLine(1, Back, AddLine(20, 30));
+            core->Pages().CurPage().SetActionKind(1, Back, 3);
         }
         Emit();
         if (!backKnits) {
@@ -386,8 +388,8 @@ TEST_F(CarrierClosing, TheTravelIsExtendedOnABedThatDoesNotTransfer) {
         EXPECT_EQ(page.Carrier(1).endNeedle, 50);
         EXPECT_EQ(page.GetActionKind(1, Back), 1);
         EXPECT_EQ(page.GetSelectWord(1, Back, 1), 0x8000);
-        EXPECT_EQ(CodeAt(core->PatLines()[page.GetPatLine(1, Back) - 1], 50), 15);
-        EXPECT_EQ(CodeAt(core->PatLines()[page.GetPatLine(1, Front) - 1], 50), 0);
+        EXPECT_EQ(CodeAt(core->Pages().PatLines()[page.GetPatLine(1, Back) - 1], 50), 15);
+        EXPECT_EQ(CodeAt(core->Pages().PatLines()[page.GetPatLine(1, Front) - 1], 50), 0);
         EXPECT_EQ(DwordSum(page), 0u);
     }
 }

@@ -217,12 +217,12 @@ TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
         ColorPassDispatchIntarsia(row, c.colour == 0 ? "" : "xxxx");
         row.core->YarnSides()[0] = 1;  // yarn 1 where odd pages start
         row.passColors.assign(4, c.colour == 0 ? FrontKnit : c.colour);
-        const std::size_t before = row.core->PatLines().size();
+        const std::size_t before = row.core->Pages().PatLines().size();
         compile::tagYarnArrayEntry entry{
             .system = 1, .colour = ColorPassDispatchOwn, .yarn = 1, .secondYarn = 0};
         const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(0);
         ASSERT_TRUE(row.core->GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles, 0, 3));
-        ASSERT_EQ(row.core->PatLines().size(), before + c.lines) << c.name;
+        ASSERT_EQ(row.core->Pages().PatLines().size(), before + c.lines) << c.name;
         const auto first = static_cast<std::uint16_t>(before + 1);
         EXPECT_EQ(row.Page().GetPatLine(1, Front), first) << c.name;
         EXPECT_EQ(row.Page().GetPatLine(1, compiletest::Back), first + c.backLine) << c.name;

@@ -51,8 +51,8 @@ public:
                                                   PassFlags);
     }
 
-    std::size_t Pages() const { return core->PageList().size(); }
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::size_t Pages() const { return core->Pages().Emitted().size(); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
     tagYarnArrayEntry entry{.system = 1, .colour = 7, .yarn = 1, .secondYarn = 0};
     std::uint16_t line = 0;
@@ -202,7 +202,7 @@ TEST(ColorPassGenerator, PassesThatFindNoSystemMoveToANewPage) {
     engine.Page().SetPatLine(2, Front, engine.Emit(engine.Plan("1")));
     ASSERT_TRUE(engine.Generate("1", ""));
     SCOPED_TRACE(engine.Dump());
-    EXPECT_EQ(engine.core->PageNo(), 4);
+    EXPECT_EQ(engine.core->Pages().PageNo(), 4);
     EXPECT_EQ(engine.Page().GetPatLine(1, Front), engine.line);
     EXPECT_EQ(engine.SideOf(1), 1);
 }

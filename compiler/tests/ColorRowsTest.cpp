@@ -247,7 +247,7 @@ TEST(ColorRows, AJacquardRowKnitsEachColourWithItsYarnAndSystem) {
     // The system that knitted each yarn of row 1; odd pages are emitted
     // with their systems in reverse order.
     std::array<int, 3> systemOfYarn{};
-    const auto& pages = pattern.core->PageList();
+    const auto& pages = pattern.core->Pages().Emitted();
     for (std::size_t index = 0; index < pages.size(); ++index) {
         for (int system = 1; system <= 2; ++system) {
             const std::uint32_t mask = pages[index].GetYarnMask(system);

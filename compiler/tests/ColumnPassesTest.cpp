@@ -35,7 +35,7 @@ public:
     // Every PAT line after the loops knitted, as text, '.' for no code.
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        const auto& all = core->PatLines();
+        const auto& all = core->Pages().PatLines();
         for (std::size_t index = m_loopLines; index < all.size(); ++index) {
             const std::vector<std::uint8_t>& line = all[index];
             std::string text;
@@ -53,10 +53,10 @@ public:
     void KnitLoops(const std::vector<std::uint8_t>& colours) {
         core->GenerateStitchPass(colours, colours, nullptr, nullptr, 0, 0, 0, true, false);
         core->EmitPage(false);
-        m_loopLines = core->PatLines().size();
+        m_loopLines = core->Pages().PatLines().size();
     }
 
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
 private:
     int m_systems;
@@ -72,7 +72,7 @@ TEST(ColumnPasses, APassWithoutItsColoursAppendsNothing) {
     engine.core->GenerateColumn0Pass(plain);
     engine.core->GenerateColumn3Pass(plain, plain);
     engine.core->GenerateColumn7Pass(plain);
-    EXPECT_TRUE(engine.core->PatLines().empty());
+    EXPECT_TRUE(engine.core->Pages().PatLines().empty());
     EXPECT_EQ(engine.Page(), before) << engine.Dump();
 }
 
@@ -124,16 +124,16 @@ TEST(Column0Pass, ASplitThatRunsOutOfCodesStopsTheCompile) {
     });
     EXPECT_EQ(failure.first, 52u);
     EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{int(ColumnPassesRow + 1)}));
-    EXPECT_TRUE(tooMany.core->PatLines().empty());
+    EXPECT_TRUE(tooMany.core->Pages().PatLines().empty());
 }
 
 TEST(AutoTransferColor, FollowsTheLoopAndTheNextRow) {
     // Loops: front on needles 0 to 3, back on 4 to 7, none on 8 to 11.
     ColumnEngine engine;
     engine.KnitLoops(engine.Pass({1, 1, 1, 1, 2, 2, 2, 2}));
-    ASSERT_NE(engine.core->FrontNeedleTable().State(0), 0);
-    ASSERT_NE(engine.core->BackNeedleTable().State(4), 0);
-    ASSERT_EQ(engine.core->FrontNeedleTable().State(4), 0);
+    ASSERT_NE(engine.core->Pages().FrontNeedleTable().State(0), 0);
+    ASSERT_NE(engine.core->Pages().BackNeedleTable().State(4), 0);
+    ASSERT_EQ(engine.core->Pages().FrontNeedleTable().State(4), 0);
     // Next row: back (2), front (1), a back move by amount 14 (41), front.
     engine.core->NextRowColors() = engine.Pass({2, 1, 41, 0, 1, 2, 41, 0, 2, 1});
 
@@ -198,7 +198,7 @@ TEST(Column3Pass, BedMovesTakeCodes4To10Then13Or14) {
         std::vector<std::uint8_t> colours = c.colours;
         colours.resize(KnitWidth, 0);
         engine.core->GenerateColumn3Pass(colours, colours);
-        ASSERT_FALSE(engine.core->PatLines().empty());
+        ASSERT_FALSE(engine.core->Pages().PatLines().empty());
         EXPECT_EQ(engine.Lines().front(), c.line);
     }
 }
@@ -226,7 +226,7 @@ TEST(Column3Pass, AnEighthColourOfOneAmountStartsANewLine) {
     EXPECT_EQ(engine.Lines(),
               (ColumnPassesLines{".......4....", "456789a.....", ".......4....", ".......4...."}));
     bool racked = engine.Page().GetWord(compile::CntWord::FollowUpCode) == 13;
-    for (const tagCntDataPage& page : engine.core->PageList()) {
+    for (const tagCntDataPage& page : engine.core->Pages().Emitted()) {
         racked = racked || page.GetWord(compile::CntWord::FollowUpCode) == 13;
     }
     EXPECT_TRUE(racked) << engine.Dump();

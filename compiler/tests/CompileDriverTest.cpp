@@ -43,7 +43,7 @@ TEST(CompileDriver, AnEvenPageCountGetsOneEmptyPageMore) {
         SCOPED_TRACE(c.name);
         DriverPattern pattern(CompileDriverWidth, c.rows);
         ASSERT_TRUE(pattern.Compile());
-        EXPECT_EQ(pattern.core->PageList().size(), c.pages);
+        EXPECT_EQ(pattern.core->Pages().Emitted().size(), c.pages);
         EXPECT_EQ(CompileDriverShown(EndPageEmpty), c.warned);
         EXPECT_EQ(pattern.Part(compile::CntSlot).length, (c.pages + 1) * compile::CntPageBytes);
     }

@@ -15,12 +15,12 @@ protected:
     CompileReport() : PageCore(20, 2) {}
 
     void Append() {
-        core->CheckPackageRockingNeedle(core->CurPage(), 0, 0, 0);
-        CCompileCore::InitPage(core->CurPage());
+        core->Pages().CheckPackageRockingNeedle(core->Pages().CurPage(), 0, 0, 0);
+        compile::PageList::InitPage(core->Pages().CurPage());
     }
     // The three lines that are no rows and `rows` lines of the program.
     void AddPatLines(std::size_t rows) {
-        core->PatLines().resize(rows + 3, std::vector<std::uint8_t>(10, 0));
+        core->Pages().PatLines().resize(rows + 3, std::vector<std::uint8_t>(10, 0));
     }
 };
 
@@ -28,12 +28,12 @@ TEST_F(CompileReport, CountsRowsAndEmptySlotsLeavingOutStartPages) {
     // A start page, then a page on which system 2 does nothing but carry a
     // density and a row, then a page on which both systems work.
     Work(1, Front, 0, 19, 1, 0b0001);
-    core->CurPage().SetWord(compile::CntWord::PackageWords, 1);
-    core->CurPage().SetWord(compile::CntWord::PackageWords + 1, 1);
+    core->Pages().CurPage().SetWord(compile::CntWord::PackageWords, 1);
+    core->Pages().CurPage().SetWord(compile::CntWord::PackageWords + 1, 1);
     Append();
     Work(1, Front, 0, 19, 1, 0b0001);
-    core->CurPage().SetDensityNo(2, Front, 7);
-    core->CurPage().SetRowNo(2, 3, true);
+    core->Pages().CurPage().SetDensityNo(2, Front, 7);
+    core->Pages().CurPage().SetRowNo(2, 3, true);
     Append();
     Work(1, Front, 0, 9, 1, 0b0001);
     Work(2, Front, 10, 19, 1, 0b0010);

@@ -75,7 +75,7 @@ public:
     }
     // The connect plan the pass appended, as text; empty for none.
     std::string ConnectPlan(std::size_t linesBefore) {
-        const auto& lines = core->PatLines();
+        const auto& lines = core->Pages().PatLines();
         if (lines.size() == linesBefore) {
             return {};
         }
@@ -199,7 +199,7 @@ TEST(ConnectPass, LoopsOnTheWrongBedForTheNextRowAreMovedAcross) {
         connect.HoldLoops(c.frontLoops, c.backLoops);
         connect.Prepare();
         connect.flags = Digits(c.flagsBefore);
-        const std::size_t lines = connect.core->PatLines().size();
+        const std::size_t lines = connect.core->Pages().PatLines().size();
         ASSERT_EQ(connect.Connect(OverWidth(c.colours), OverWidth(c.next)), Failed{});
         EXPECT_EQ(connect.flags, Digits(c.flagsAfter));
         EXPECT_EQ(connect.ConnectPlan(lines), c.plan);
@@ -216,7 +216,7 @@ TEST(ConnectPass, TheConnectPlanGoesOnBothBedsOfOneConnectSystem) {
     colours[4] = 3;
     next[4] = 1;
     ASSERT_EQ(connect.Connect(colours, next), Failed{});
-    const auto line = static_cast<std::uint16_t>(connect.core->PatLines().size());
+    const auto line = static_cast<std::uint16_t>(connect.core->Pages().PatLines().size());
     const compile::tagCntDataPage& page = connect.Page();
     EXPECT_EQ(page.GetPatLine(1, Front), line) << connect.Dump();
     EXPECT_EQ(page.GetSelectWord(1, Front, 1), Bit(4)) << connect.Dump();
@@ -233,20 +233,20 @@ TEST(ConnectPass, AMoveOffThePatternStopsTheCompileAndKeepsTheLoopState) {
     Bytes colours(kConnectPassWidth, 0);
     colours[3] = 27;  // a front stitch moving its loop 7 needles down
     const Bytes next(kConnectPassWidth, 2);
-    const std::size_t lines = connect.core->PatLines().size();
+    const std::size_t lines = connect.core->Pages().PatLines().size();
     EXPECT_EQ(connect.Connect(colours, next), (Failed{38, {int{kConnectPassRow} + 1, 4}}));
     EXPECT_EQ(connect.flags, Digits("1"));
-    EXPECT_EQ(connect.core->PatLines().size(), lines);
+    EXPECT_EQ(connect.core->Pages().PatLines().size(), lines);
 }
 
 TEST(ConnectPass, OnTheLastRowOnlyTheLoopStateMoves) {
     ConnectCore connect(1, kLastRow);
     connect.Prepare();
     ASSERT_TRUE(connect.core->GetIsLastRow());
-    const std::size_t lines = connect.core->PatLines().size();
+    const std::size_t lines = connect.core->Pages().PatLines().size();
     ASSERT_EQ(connect.Connect(Bytes(kConnectPassWidth, 1), Bytes(kConnectPassWidth, 2)), Failed{});
     EXPECT_EQ(connect.flags, Bytes(kConnectPassWidth, 1));
-    EXPECT_EQ(connect.core->PatLines().size(), lines);
+    EXPECT_EQ(connect.core->Pages().PatLines().size(), lines);
 }
 
 TEST(ConnectPass, UnderASplitModeOddNeedlesTakeTheirOwnCodesAndNeighboursSplit) {
@@ -274,7 +274,7 @@ TEST(ConnectPass, UnderASplitModeOddNeedlesTakeTheirOwnCodesAndNeighboursSplit) 
         ConnectCore connect(2);
         connect.Func(kConnectPassRow, 22, 1, 1);
         connect.Prepare();
-        const std::size_t lines = connect.core->PatLines().size();
+        const std::size_t lines = connect.core->Pages().PatLines().size();
         ASSERT_EQ(connect.Connect(OverWidth(c.colours), OverWidth(c.next)), Failed{});
         EXPECT_EQ(connect.ConnectPlan(lines), c.plan);
         EXPECT_NE(connect.Page().GetPatLine(1, Front), 0) << connect.Dump();

@@ -135,15 +135,15 @@ public:
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line[needle / 2] |= static_cast<std::uint8_t>(needle % 2 == 0 ? code << 4 : code);
         }
-        core->PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->PatLines().size());
+        core->Pages().PatLines().push_back(line);
+        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
     }
 
     // System `system` works needles `first` to `last` of one bed of the
     // current page with action kind `kind` through code 1 and selector 1.
     void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
               std::uint32_t yarns) {
-        compile::tagCntDataPage& page = core->CurPage();
+        compile::tagCntDataPage& page = core->Pages().CurPage();
         page.SetPatLine(system, front, AddLine(first, last, 1));
         page.SetSelectWord(system, front, 1, 0x0002);
         page.SetActionKind(system, front, kind);

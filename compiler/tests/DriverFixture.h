@@ -56,7 +56,7 @@ public:
     // a needle, '.' for 0.
     std::vector<std::string> PatLines() const {
         std::vector<std::string> lines;
-        for (const std::vector<std::uint8_t>& line : core->PatLines()) {
+        for (const std::vector<std::uint8_t>& line : core->Pages().PatLines()) {
             std::string text;
             for (std::size_t needle = 0; needle < m_width && needle / 2 < line.size(); ++needle) {
                 const std::uint8_t code = compile::GetNeedleCode(line, needle);
@@ -97,7 +97,7 @@ struct PageWork {
 
 inline PageWork WorkOf(const DriverPattern& pattern, std::size_t page) {
     const std::vector<std::string> lines = pattern.PatLines();
-    const compile::tagCntDataPage& cnt = pattern.core->PageList().at(page);
+    const compile::tagCntDataPage& cnt = pattern.core->Pages().Emitted().at(page);
     PageWork work;
     for (int system = 1; system <= 2; ++system) {
         if (const std::uint16_t line = cnt.GetPatLine(system, true); line != 0) {
@@ -131,7 +131,7 @@ inline std::ostream& operator<<(std::ostream& out, const YarnPass& pass) {
 inline std::vector<YarnPass> PassesOfRow(const DriverPattern& pattern, std::uint32_t row) {
     const std::vector<std::string> lines = pattern.PatLines();
     std::map<std::uint16_t, YarnPass> passes;
-    for (const auto& page : pattern.core->PageList()) {
+    for (const auto& page : pattern.core->Pages().Emitted()) {
         for (int system = 1; system <= 2; ++system) {
             const std::uint32_t mask = page.GetYarnMask(system);
             const std::uint16_t line = page.GetPatLine(system, true);

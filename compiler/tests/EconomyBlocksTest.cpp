@@ -50,7 +50,7 @@ public:
             Knit();
         }
     }
-    std::uint16_t PageNo() const { return kr.core->PageNo(); }
+    std::uint16_t PageNo() const { return kr.core->Pages().PageNo(); }
     const std::vector<tagPrmData>& Blocks() { return kr.core->Economy().PrmList(); }
 
     KnitRowCore kr;
@@ -93,7 +93,7 @@ TEST(EconomyBlocks, AnEmptyOddPageTakesTheBlockWithoutAnEmit) {
     EconomyCore economy;
     economy.Mark(0, 0, 4, 9);
     ASSERT_EQ(economy.Check(0), Failed{});
-    EXPECT_TRUE(economy.kr.core->PageList().empty());
+    EXPECT_TRUE(economy.kr.core->Pages().Emitted().empty());
     economy.KnitPages(2);
     ASSERT_EQ(economy.Check(1), Failed{});
     // Both levels started and ended together: level 1 is recorded first.

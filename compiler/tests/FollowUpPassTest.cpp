@@ -60,9 +60,11 @@ public:
         }
     }
 
-    const tagCntDataPage& Emitted(std::size_t index) const { return core->PageList().at(index); }
-    std::size_t Pages() const { return core->PageList().size(); }
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    const tagCntDataPage& Emitted(std::size_t index) const {
+        return core->Pages().Emitted().at(index);
+    }
+    std::size_t Pages() const { return core->Pages().Emitted().size(); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
 private:
     int m_systems;

@@ -68,19 +68,19 @@ public:
         core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
         core->MeasurePattern();
         core->State().SetCurrentRow(3);
-        core->StartNextPage();
+        core->Pages().StartNextPage();
     }
     // System `system` knits canvas row `row` on the current page, which
     // names step `step` when it is not 0.
     void Knit(int system, std::uint32_t row, std::uint8_t step) {
         pattern.Func(row, 18, 5, step);
-        compile::tagCntDataPage& page = core->CurPage();
+        compile::tagCntDataPage& page = core->Pages().CurPage();
         page.SetSourceRow(system, static_cast<std::uint16_t>(row), true);
         page.SetRowNo(system, static_cast<std::uint16_t>(row), true);
         page.SetSelectWord(system, true, 1, 0x0002);
         page.SetActionKind(system, true, 1);
     }
-    std::uint16_t Word(std::size_t word) const { return core->CurPage().GetWord(word); }
+    std::uint16_t Word(std::size_t word) const { return core->Pages().CurPage().GetWord(word); }
 
     CorePattern pattern;
     std::unique_ptr<compile::CCompileCore> core;
@@ -105,7 +105,7 @@ TEST(GlovesRows, KeywordsMeasureTheSystemsRow) {
             << text;
     }
     // Without a row on the page the knitted keywords fall back to the margins.
-    gloves.core->CurPage().SetSourceRow(2, 0, false);
+    gloves.core->Pages().CurPage().SetSourceRow(2, 0, false);
     EXPECT_EQ(gloves.core->Gloves().GetGlovesLK(2), 0);
     EXPECT_EQ(gloves.core->Gloves().GetGlovesRK(2), 30);
 }

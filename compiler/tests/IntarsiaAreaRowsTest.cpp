@@ -230,23 +230,23 @@ TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
               &engine.core->Intarsia().WorkColors()}) {
             needles->assign(IntarsiaAreaRowsWidth, 0);
         }
-        engine.core->FrontNeedleTable().Alloc(IntarsiaAreaRowsWidth);
-        engine.core->BackNeedleTable().Alloc(IntarsiaAreaRowsWidth);
+        engine.core->Pages().FrontNeedleTable().Alloc(IntarsiaAreaRowsWidth);
+        engine.core->Pages().BackNeedleTable().Alloc(IntarsiaAreaRowsWidth);
         engine.core->PassColors() = engine.Colours(1);
         engine.core->SetRowWeaveMode();
         for (int system = 1; system <= taken; ++system) {
-            engine.core->CurPage().SetPatLine(system, true, 99);
-            engine.core->CurPage().SetPatLine(system, false, 99);
+            engine.core->Pages().CurPage().SetPatLine(system, true, 99);
+            engine.core->Pages().CurPage().SetPatLine(system, false, 99);
         }
-        const std::size_t pages = engine.core->PageList().size();
+        const std::size_t pages = engine.core->Pages().Emitted().size();
         engine.core->CompileRow182();
         // Every system taken: a new page, and one more so that the yarns
         // leave from the side they stand on.
         const int system = taken == 3 ? 1 : taken + 1;
-        EXPECT_EQ(engine.core->PageList().size(), pages + (taken == 3 ? 2 : 0));
-        EXPECT_EQ(engine.core->CurPage().GetYarnMask(system),
+        EXPECT_EQ(engine.core->Pages().Emitted().size(), pages + (taken == 3 ? 2 : 0));
+        EXPECT_EQ(engine.core->Pages().CurPage().GetYarnMask(system),
                   Carriers({IntarsiaAreaRowsYarnA, IntarsiaAreaRowsYarnB}));
-        EXPECT_NE(engine.core->CurPage().GetPatLine(system, true), 99);
+        EXPECT_NE(engine.core->Pages().CurPage().GetPatLine(system, true), 99);
     }
 }
 

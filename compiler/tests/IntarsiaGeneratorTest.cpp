@@ -46,8 +46,8 @@ public:
         return core->GenerateIntarsiaActions(yarn, partner, colours, plan, line, SideMark);
     }
 
-    std::size_t Pages() const { return core->PageList().size(); }
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::size_t Pages() const { return core->Pages().Emitted().size(); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
     std::uint16_t line = 0;
 

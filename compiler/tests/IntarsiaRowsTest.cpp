@@ -73,7 +73,7 @@ TEST(IntarsiaRows, AFirstYarnOnTheOtherSideTurnsTheOrderOnANewPage) {
     ASSERT_EQ(first.size(), 2U);
     EXPECT_EQ(first[0].yarn, IntarsiaRowsYarnA);
     EXPECT_EQ(first[1].yarn, IntarsiaRowsYarnB);
-    const auto& empty = pattern.core->PageList().front();
+    const auto& empty = pattern.core->Pages().Emitted().front();
     EXPECT_EQ(empty.GetPatLine(1, true), 0);
     EXPECT_EQ(empty.GetPatLine(2, true), 0);
 }

@@ -23,14 +23,14 @@ class TuckEngine : public compiletest::KnitRowCore {
 public:
     TuckEngine() : KnitRowCore(IntarsiaTucksWidth, 1) {
         core->Intarsia().ExtraColors().assign(IntarsiaTucksWidth, 0);
-        core->FrontNeedleTable().Alloc(IntarsiaTucksWidth);
-        core->BackNeedleTable().Alloc(IntarsiaTucksWidth);
+        core->Pages().FrontNeedleTable().Alloc(IntarsiaTucksWidth);
+        core->Pages().BackNeedleTable().Alloc(IntarsiaTucksWidth);
         StartAt(IntarsiaTucksRow);
     }
 
     void Loops(bool front, bool back) {
-        core->FrontNeedleTable().SetState(Needle, front ? 1 : 0);
-        core->BackNeedleTable().SetState(Needle, back ? 1 : 0);
+        core->Pages().FrontNeedleTable().SetState(Needle, front ? 1 : 0);
+        core->Pages().BackNeedleTable().SetState(Needle, back ? 1 : 0);
     }
 
     std::uint8_t Code(TuckKind kind, bool edge) {
@@ -133,12 +133,12 @@ public:
         core->Intarsia().ExtraColors().assign(Needles, 0);
         core->Intarsia().WorkColors().assign(Needles, 0);
         core->PassColors().assign(Needles, 1);
-        core->FrontNeedleTable().Alloc(Needles);
-        core->BackNeedleTable().Alloc(Needles);
+        core->Pages().FrontNeedleTable().Alloc(Needles);
+        core->Pages().BackNeedleTable().Alloc(Needles);
         auto& intarsia = pattern.set.parts[compile::IntarsiaImageSlot];
         intarsia.Create(Needles, Rows, 0);
         for (std::uint32_t needle = 0; needle < Needles; ++needle) {
-            core->FrontNeedleTable().SetState(needle, 1);
+            core->Pages().FrontNeedleTable().SetState(needle, 1);
             intarsia.SetAt(IntarsiaTucksRow, needle, needle >= 9 ? 1 : 2);
         }
         for (std::uint32_t needle = 9; needle < Needles; ++needle) {
@@ -201,7 +201,7 @@ TEST(IntarsiaTucks, FloatTucksEveryIntervalShiftedByTheYarnsPlace) {
 TEST(IntarsiaTucks, FloatTucksKeepToTheCarriersSide) {
     FloatEngine engine;
     engine.Option(compile::OptionIntarsiaIn, 2);
-    engine.core->CarrierRecords()[0].endNeedle = 4;
+    engine.core->Pages().CarrierRecords()[0].endNeedle = 4;
     engine.core->Intarsia().InsertYarnTucks(0, 0, 11, true, true);
     EXPECT_EQ(engine.Work(), "+...k.k.k***");
 }

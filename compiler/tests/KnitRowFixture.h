@@ -43,7 +43,7 @@ public:
     // all hold it, as the page emitter leaves one.
     void StartAt(std::uint32_t row) {
         core->State().SetCurrentRow(row);
-        core->StartNextPage();
+        core->Pages().StartNextPage();
     }
 
     // Puts yarn `yarn`'s carrier on `side` (1 where odd pages start, 2 where
@@ -73,7 +73,7 @@ public:
     // Appends `plan` to the PAT lines and gives its number.
     std::uint16_t Emit(const std::vector<std::uint8_t>& plan) {
         core->EmitPlanCopy(plan.data());
-        return static_cast<std::uint16_t>(core->PatLines().size());
+        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
     }
     // Needle colours of a pass, every needle `colour`.
     std::vector<std::uint8_t> Colours(std::uint8_t colour = 0) const {
@@ -87,7 +87,7 @@ public:
         return pass;
     }
 
-    compile::tagCntDataPage& Page() { return core->CurPage(); }
+    compile::tagCntDataPage& Page() { return core->Pages().CurPage(); }
 
     CorePattern pattern;
     std::unique_ptr<compile::CCompileCore> core;

@@ -44,7 +44,7 @@ protected:
         core->CheckEndPoint();
         core->InitYarnTables();
         core->State().SetCurrentRow(0);
-        core->StartNextPage();
+        core->Pages().StartNextPage();
     }
 
     // A PAT line with code 1 on needles `first` to `last`.
@@ -53,8 +53,8 @@ protected:
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line.at(needle / 2) |= needle % 2 == 0 ? 0x10 : 0x01;
         }
-        core->PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->PatLines().size());
+        core->Pages().PatLines().push_back(line);
+        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
     }
 
     // System `system` selects needles `first` to `last` on one bed of
@@ -72,20 +72,24 @@ protected:
     // A page that knits with `carriers` emitted as the driver does; it
     // carries the system marks that make the page marks apply.
     void EmitFlaggedPage(std::uint32_t carriers) {
-        Select(core->CurPage(), 1, Front, 0, LateChecksWidth - 1, carriers);
+        Select(core->Pages().CurPage(), 1, Front, 0, LateChecksWidth - 1, carriers);
         pattern.Func(0, 17, 1, 1);
-        core->ArmRowSystemMarks();
+        core->Pages().ArmRowSystemMarks();
         core->EmitPage(false);
     }
 
-    void Append(const tagCntDataPage& page) { core->CheckPackageRockingNeedle(page, 0, 0, 0); }
+    void Append(const tagCntDataPage& page) {
+        core->Pages().CheckPackageRockingNeedle(page, 0, 0, 0);
+    }
     tagCntDataPage Fresh() const {
         tagCntDataPage page;
-        CCompileCore::InitPage(page);
+        compile::PageList::InitPage(page);
         return page;
     }
-    const tagCntDataPage& Page(std::size_t index) const { return core->PageList().at(index); }
-    std::size_t Pages() const { return core->PageList().size(); }
+    const tagCntDataPage& Page(std::size_t index) const {
+        return core->Pages().Emitted().at(index);
+    }
+    std::size_t Pages() const { return core->Pages().Emitted().size(); }
 
     CorePattern pattern;
     std::unique_ptr<CCompileCore> core;
@@ -226,8 +230,8 @@ TEST_F(LateChecks, DangerWarningNamesFiveLongHeldLoopsFrontFirst) {
     // Every front needle takes a loop, then only back needle 0 knits while
     // the front loops are held over seven more system passes.
     const auto knit = [&](bool front, std::uint32_t last) {
-        Select(core->CurPage(), 1, front, 0, last, 1);
-        core->CurPage().SetCamCode(1, front, 1);
+        Select(core->Pages().CurPage(), 1, front, 0, last, 1);
+        core->Pages().CurPage().SetCamCode(1, front, 1);
         core->AssembleRowActions(1);
         core->EmitPage(false);
     };

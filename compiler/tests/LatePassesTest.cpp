@@ -21,11 +21,13 @@ protected:
 
     // Appends the current page as the emission does and starts a clean one.
     void Append() {
-        core->CheckPackageRockingNeedle(core->CurPage(), 0, 0, 0);
-        CCompileCore::InitPage(core->CurPage());
+        core->Pages().CheckPackageRockingNeedle(core->Pages().CurPage(), 0, 0, 0);
+        compile::PageList::InitPage(core->Pages().CurPage());
     }
 
-    const tagCntDataPage& Page(std::size_t index) const { return core->PageList().at(index); }
+    const tagCntDataPage& Page(std::size_t index) const {
+        return core->Pages().Emitted().at(index);
+    }
 
     static std::uint32_t Sum(const tagCntDataPage& page) {
         std::uint32_t sum = 0;
@@ -41,7 +43,7 @@ TEST_F(LatePasses, TrimmingDropsAnEvenNumberOfCommonMarginBytes) {
     // the left and 2 on the right.
     Work(1, Front, 6, 15, 1, 0b0001);
     Work(2, Front, 8, 13, 1, 0b0010);
-    compile::tagCntDataPage& page = core->CurPage();
+    compile::tagCntDataPage& page = core->Pages().CurPage();
     page.SetWord(compile::CntWord::TickFlag, 2);
     page.SetTick(compile::TickTable::First, 0, {0xC000, 10});
     page.SetTick(compile::TickTable::First, 1, {0x8000, 2});
@@ -49,15 +51,16 @@ TEST_F(LatePasses, TrimmingDropsAnEvenNumberOfCommonMarginBytes) {
     page.Carrier(1) = {8, 15, 2, 1};
     Append();
     Work(1, Front, 6, 15, 1, 0b0001);
-    core->CurPage().SetWord(compile::CntWord::PackageWords, 1);
-    core->CurPage().Carrier(1) = {8, 15, 2, 1};
+    core->Pages().CurPage().SetWord(compile::CntWord::PackageWords, 1);
+    core->Pages().CurPage().Carrier(1) = {8, 15, 2, 1};
     Append();
 
     core->TrimNeedleMargins();
 
     EXPECT_EQ(core->PlanBytes(), 6);
     EXPECT_EQ(core->PatternWidth(), 12u);
-    EXPECT_EQ(core->PatLines()[0], (std::vector<std::uint8_t>{0, 0x11, 0x11, 0x11, 0x11, 0x11}));
+    EXPECT_EQ(core->Pages().PatLines()[0],
+              (std::vector<std::uint8_t>{0, 0x11, 0x11, 0x11, 0x11, 0x11}));
     EXPECT_EQ(Page(0).GetTick(compile::TickTable::First, 0).Needle, 6);
     EXPECT_EQ(Page(0).GetTick(compile::TickTable::First, 1).Needle, 0) << "left of the new edge";
     EXPECT_TRUE(Page(0).GetTick(compile::TickTable::First, 2).IsEndMark());
@@ -76,7 +79,7 @@ TEST_F(LatePasses, TrimmingNeedsTwoCommonBytesAndANeedle) {
         EXPECT_EQ(core->PlanBytes(), last == 17 ? 8 : 10);
     }
     Rebind();
-    core->PatLines().assign(2, std::vector<std::uint8_t>(10, 0));
+    core->Pages().PatLines().assign(2, std::vector<std::uint8_t>(10, 0));
     core->TrimNeedleMargins();
     EXPECT_EQ(core->PlanBytes(), 10) << "lines that select nothing stay whole";
 }
@@ -103,7 +106,7 @@ TEST_F(LatePasses, OptimizingMovesWorkToTheSystemThatTurnsSooner) {
         Work(1, Front, 0, 9, 1, 0b0001);
         Append();
         Work(1, Front, 0, 19, 1, 0b0001);
-        core->CurPage().SetWord(compile::CntWord::FixedSystem, systems == 2 ? 1 : 0);
+        core->Pages().CurPage().SetWord(compile::CntWord::FixedSystem, systems == 2 ? 1 : 0);
         Append();
         core->OptimizeSystems();
         EXPECT_EQ(Page(1).GetYarnMask(1), 0b0001u) << systems;
@@ -116,9 +119,9 @@ TEST_F(LatePasses, SimpleActionsClearIdleKindsAndWarnOnceOfAKindWithACam) {
     Rebind();
     for (int page = 0; page < 3; ++page) {
         Work(1, Front, 0, 19, 1, 0b0001);
-        core->CurPage().SetCamCode(1, Front, 2);
+        core->Pages().CurPage().SetCamCode(1, Front, 2);
         if (page == 0) {
-            core->CurPage().SetSelectWord(1, Front, 1, 0x8000);
+            core->Pages().CurPage().SetSelectWord(1, Front, 1, 0x8000);
         }
         Append();
     }
@@ -136,7 +139,7 @@ TEST_F(LatePasses, CamCode3BecomesOneOnlyWhenAsked) {
         pattern.options[compile::OptionDisableTuck2] = option;
         Rebind();
         Work(1, Front, 0, 19, 1, 0b0001);
-        core->CurPage().SetCamCode(1, Front, 3);
+        core->Pages().CurPage().SetCamCode(1, Front, 3);
         Append();
         core->ConvertCamCode3To1();
         EXPECT_EQ(Page(0).GetCamCode(1, Front), option == 1 ? 1 : 3);
@@ -168,18 +171,19 @@ TEST(LeadingFreeNeedles, CountFromEitherEndToTheFirstPickedNeedle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         compiletest::PageCore pages(kWidth, 1);
-        compile::tagCntDataPage& page = pages.core->CurPage();
+        compile::tagCntDataPage& page = pages.core->Pages().CurPage();
         for (const bool front : {true, false}) {
             std::vector<std::uint8_t> line((kWidth + 1) / 2, 0);
             for (const auto& [needle, code] : front ? c.front : c.back) {
                 compile::SetNeedleCode(line, needle, code);
             }
-            pages.core->PatLines().push_back(line);
-            page.SetPatLine(1, front, static_cast<std::uint16_t>(pages.core->PatLines().size()));
+            pages.core->Pages().PatLines().push_back(line);
+            page.SetPatLine(1, front,
+                            static_cast<std::uint16_t>(pages.core->Pages().PatLines().size()));
             page.SetSelectWord(1, front, 1, 0b0010);
             page.SetSelectWord(1, front, 0, 0b0100);
         }
-        pages.core->CheckPackageRockingNeedle(page, 0, 0, 0);
+        pages.core->Pages().CheckPackageRockingNeedle(page, 0, 0, 0);
         EXPECT_EQ(pages.core->Closing().GetLeadingFreeNeedles(0, 1, 1), c.fromLeft);
         EXPECT_EQ(pages.core->Closing().GetLeadingFreeNeedles(0, 1, 0), c.fromRight);
     }
@@ -201,7 +205,7 @@ TEST(KnitTimes, OnePageRunsTheFabricAndBothRunOutsAtEachSpeed) {
         pages.pattern.machine.machineValue8 = c.slowEnds;
         pages.Rebind();
         pages.Work(1, true, 0, 4319, 1, 0b0001);
-        pages.core->CheckPackageRockingNeedle(pages.core->CurPage(), 0, 0, 0);
+        pages.core->Pages().CheckPackageRockingNeedle(pages.core->Pages().CurPage(), 0, 0, 0);
         std::array<std::uint32_t, 3> seconds{};
         pages.core->EstimateKnitTimes(seconds[0], seconds[1], seconds[2]);
         EXPECT_EQ(seconds, c.seconds);

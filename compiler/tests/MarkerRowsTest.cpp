@@ -68,8 +68,8 @@ public:
               &core->Intarsia().WorkColors()}) {
             needles->assign(MarkerRowsWidth, 0);
         }
-        core->FrontNeedleTable().Alloc(MarkerRowsWidth);
-        core->BackNeedleTable().Alloc(MarkerRowsWidth);
+        core->Pages().FrontNeedleTable().Alloc(MarkerRowsWidth);
+        core->Pages().BackNeedleTable().Alloc(MarkerRowsWidth);
         for (std::uint32_t needle = 0; needle < MarkerRowsWidth; ++needle) {
             Loops(needle, true, false);
         }
@@ -87,8 +87,8 @@ public:
         core->SetRowWeaveMode();
     }
     void Loops(std::uint32_t needle, bool front, bool back) {
-        core->FrontNeedleTable().SetState(needle, front ? 1 : 0);
-        core->BackNeedleTable().SetState(needle, back ? 1 : 0);
+        core->Pages().FrontNeedleTable().SetState(needle, front ? 1 : 0);
+        core->Pages().BackNeedleTable().SetState(needle, back ? 1 : 0);
     }
     void SetPass(const std::string& text) {
         core->PassColors() = ColoursOf(text);
@@ -486,10 +486,10 @@ TEST(MarkerRows, WeaveMode131KnitsTheMarkerCodesAndEdgeTuckInOneStitchPass) {
     engine.Option(compile::OptionIntarsiaIn, 3);
     engine.Option(compile::OptionIntarsiaInTuckKnit, 0);
     engine.SetPass("....1mmmmmmm1...");
-    const std::size_t lines = engine.core->PatLines().size();
+    const std::size_t lines = engine.core->Pages().PatLines().size();
     engine.core->Markers().StructureMarkerStitch();
     EXPECT_EQ(engine.PassText(), "...f1mkmmkmm1...");
-    EXPECT_EQ(engine.core->PatLines().size(), lines + 1);
+    EXPECT_EQ(engine.core->Pages().PatLines().size(), lines + 1);
     EXPECT_EQ(engine.Page().GetYarnMask(1), 1U);
     EXPECT_EQ(engine.SideOf(Yarn), 2);
 }
@@ -499,21 +499,21 @@ TEST(MarkerRows, WeaveMode131AddsTheSingleTransfersOfItsTucks) {
     MarkerEngine run;
     run.Option(compile::OptionIntarsiaIn, 19);
     run.SetPass("1mmmmmmmmmmmm1..");
-    const std::size_t lines = run.core->PatLines().size();
+    const std::size_t lines = run.core->Pages().PatLines().size();
     run.core->Markers().StructureMarkerStitch();
-    EXPECT_EQ(compiletest::PlanText(run.core->PatLines()[lines], MarkerRowsWidth),
+    EXPECT_EQ(compiletest::PlanText(run.core->Pages().PatLines()[lines], MarkerRowsWidth),
               ".........4......");
     // The tuck then finds the loop on the back bed.
     EXPECT_EQ(run.PassText(), "1++++++++b+++1..");
-    EXPECT_EQ(run.core->PatLines().size(), lines + 2);
+    EXPECT_EQ(run.core->Pages().PatLines().size(), lines + 2);
     // A split edge tuck keeps the loop in a pass after them.
     MarkerEngine split;
     split.Option(compile::OptionIntarsiaConnect, 5);
     split.SetPass("....111111......");
     split.core->Markers().StructureMarkerStitch();
     EXPECT_EQ(split.PassText(), "...T111111......");
-    ASSERT_EQ(split.core->PatLines().size(), lines + 2);
-    EXPECT_EQ(compiletest::PlanText(split.core->PatLines().back(), MarkerRowsWidth),
+    ASSERT_EQ(split.core->Pages().PatLines().size(), lines + 2);
+    EXPECT_EQ(compiletest::PlanText(split.core->Pages().PatLines().back(), MarkerRowsWidth),
               "...4............");
 }
 
@@ -556,9 +556,9 @@ TEST(MarkerRows, WeaveMode132KnitsTheRowsTransfersAroundTheMarkerPass) {
     engine.Option(compile::OptionIntarsiaIn, 3);
     engine.Option(compile::OptionIntarsiaInTuckKnit, 0);
     engine.SetPass("A...1mmmmmmm1...");
-    const std::size_t lines = engine.core->PatLines().size();
+    const std::size_t lines = engine.core->Pages().PatLines().size();
     engine.core->Markers().StructureMarkerRow();
-    const auto& patLines = engine.core->PatLines();
+    const auto& patLines = engine.core->Pages().PatLines();
     ASSERT_GE(patLines.size(), lines + 2);
     EXPECT_EQ(compiletest::PlanText(patLines[lines], MarkerRowsWidth).substr(0, 4), "4...");
     EXPECT_EQ(engine.PassText(), "A...1mkmmkmm1...");
@@ -623,11 +623,11 @@ namespace {
 
 TEST(MarkerRows, WeaveMode133KnitsEveryAreaInOneYarnPlanPass) {
     IntarsiaStep engine;
-    const std::size_t pages = engine.core->PageList().size();
+    const std::size_t pages = engine.core->Pages().Emitted().size();
     engine.core->Markers().StructureIntarsiaPlan();
     EXPECT_EQ(engine.Records(), (std::vector<tagIntarsiaTick>{MarkerRowsEntry(2, 0), Exit(2, 7),
                                                               MarkerRowsEntry(3, 8), Exit(3, 15)}));
-    EXPECT_EQ(engine.core->PageList().size(), pages);
+    EXPECT_EQ(engine.core->Pages().Emitted().size(), pages);
     EXPECT_EQ(engine.Page().GetYarnMask(1), 0b110U);
     EXPECT_EQ(engine.Page().GetTick(compile::TickTable::First, 2), MarkerRowsEntry(3, 8));
     EXPECT_EQ(engine.SideOf(IntarsiaStep::Left), 2);
@@ -638,10 +638,10 @@ TEST(MarkerRows, WeaveMode133KnitsFromTheRightWhenTheYarnsStandThere) {
     IntarsiaStep engine;
     engine.Park(IntarsiaStep::Left, 2);
     engine.Park(IntarsiaStep::Right, 2);
-    const std::size_t pages = engine.core->PageList().size();
+    const std::size_t pages = engine.core->Pages().Emitted().size();
     engine.core->Markers().StructureIntarsiaPlan();
     // The odd page starts on the left: the pass waits for the next one.
-    EXPECT_EQ(engine.core->PageList().size(), pages + 1);
+    EXPECT_EQ(engine.core->Pages().Emitted().size(), pages + 1);
     const std::vector<std::uint8_t> order(engine.core->Intarsia().IntarsiaYarnList().begin(),
                                           engine.core->Intarsia().IntarsiaYarnList().end());
     EXPECT_EQ(order, (std::vector<std::uint8_t>{3, 2}));
@@ -718,9 +718,9 @@ TEST(MarkerRows, WeaveMode133StartsTwoPagesWhenTheRecordsWouldNotFit) {
                                   first ? tick : tick - compile::tagCntDataPage::TickTable1Count,
                                   Exit(9, tick));
         }
-        const std::size_t before = engine.core->PageList().size();
+        const std::size_t before = engine.core->Pages().Emitted().size();
         engine.core->Markers().StructureIntarsiaPlan();
-        EXPECT_EQ(engine.core->PageList().size(), before + pages) << held;
+        EXPECT_EQ(engine.core->Pages().Emitted().size(), before + pages) << held;
     }
 }
 
@@ -780,9 +780,9 @@ TEST(MarkerRows, WeaveMode134KnitsTheRowsTransfersAroundThePlanPass) {
     engine.Func(MarkerRowsRow, 14, 2, 134);
     engine.Enter(MarkerRowsRow);
     engine.SetPass("A111111111111111");
-    const std::size_t lines = engine.core->PatLines().size();
+    const std::size_t lines = engine.core->Pages().PatLines().size();
     engine.core->Markers().StructureIntarsiaRow();
-    const auto& patLines = engine.core->PatLines();
+    const auto& patLines = engine.core->Pages().PatLines();
     ASSERT_GE(patLines.size(), lines + 2);
     EXPECT_EQ(compiletest::PlanText(patLines[lines], MarkerRowsWidth).substr(0, 2), "4.");
     EXPECT_EQ(engine.Records().size(), 4U);

@@ -27,7 +27,7 @@ public:
     }
 
     compile::CCompileCore& core() { return *m_core.core; }
-    tagCntDataPage& page() { return core().CurPage(); }
+    tagCntDataPage& page() { return core().Pages().CurPage(); }
     void Func(std::uint32_t row, std::uint32_t line, std::uint32_t item, std::uint8_t value) {
         m_core.pattern.Func(row, line, item, value);
     }

@@ -69,19 +69,19 @@ TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
     const std::uint16_t first = Emit(plan);
     plan[0] = 0xFF;
     EXPECT_EQ(Emit(plan), first + 1);
-    ASSERT_EQ(core->PatLines().size(), 2u);
-    EXPECT_EQ(core->PatLines()[0].size(), core->PlanBytes());
-    EXPECT_EQ(core->PatLines()[0], Plan("12.4")) << "a copy, not the caller's buffer";
+    ASSERT_EQ(core->Pages().PatLines().size(), 2u);
+    EXPECT_EQ(core->Pages().PatLines()[0].size(), core->PlanBytes());
+    EXPECT_EQ(core->Pages().PatLines()[0], Plan("12.4")) << "a copy, not the caller's buffer";
 
     core->EmitPlanCopy(nullptr);
-    EXPECT_EQ(core->PatLines().size(), 2u);
+    EXPECT_EQ(core->Pages().PatLines().size(), 2u);
 }
 
 TEST_F(PackedPlans, NoPlanCopyPastTheLinesAPageCanNumber) {
-    core->PatLines().assign(0xFFFF, std::vector<std::uint8_t>(core->PlanBytes(), 0));
+    core->Pages().PatLines().assign(0xFFFF, std::vector<std::uint8_t>(core->PlanBytes(), 0));
     const std::vector<std::uint8_t> plan = Plan("1");
     EXPECT_EQ(CompileFailure([&] { core->EmitPlanCopy(plan.data()); }), (Failed{1, {0xFFFF}}));
-    EXPECT_EQ(core->PatLines().size(), 0xFFFFu);
+    EXPECT_EQ(core->Pages().PatLines().size(), 0xFFFFu);
 }
 
 TEST_F(PackedPlans, TheRangeOfASystemIsThatOfTheCodesItsBedSelects) {

@@ -28,12 +28,12 @@ protected:
         core = std::make_unique<compile::CCompileCore>();
         core->BindRecords(pattern.set, pattern.machine, pattern.options, false);
         core->State().SetCurrentRow(0);
-        core->StartNextPage();
+        core->Pages().StartNextPage();
     }
 
     // System `system` knits plainly with carrier 1 over PAT line `line`.
     void Knit(int system, std::uint16_t line = 1) {
-        tagCntDataPage& page = core->CurPage();
+        tagCntDataPage& page = core->Pages().CurPage();
         page.SetPatLine(system, true, line);
         page.SetActionKind(system, true, 1);
         page.SetSelectWord(system, true, 1, 0x0002);
@@ -46,10 +46,10 @@ protected:
         core->EmitPage(final);
     }
 
-    const tagCntDataPage& Last() const { return core->PageList().back(); }
+    const tagCntDataPage& Last() const { return core->Pages().Emitted().back(); }
 
     void ExpectEveryPageSummed() const {
-        for (const tagCntDataPage& page : core->PageList()) {
+        for (const tagCntDataPage& page : core->Pages().Emitted()) {
             EXPECT_EQ(DwordSum(page), 0u);
         }
     }
@@ -97,7 +97,7 @@ TEST_F(PageEmission, FunctionLine8AndTheRackingBaseGiveTheRackingWords) {
         pattern.options[compile::OptionAutoStar] = c.defaultRacking ? 1 : 0;
         Bind();
         Knit(1);
-        core->CurPage().SetWord(compile::CntWord::FollowUpCode, c.base);
+        core->Pages().CurPage().SetWord(compile::CntWord::FollowUpCode, c.base);
         Emit();
         EXPECT_EQ(Last().GetWord(Racking), c.word63);
         EXPECT_EQ(Last().GetWord(RackingAmount), c.word64);
@@ -109,7 +109,7 @@ TEST_F(PageEmission, FunctionLine8AndTheRackingBaseGiveTheRackingWords) {
 TEST_F(PageEmission, RackingMode1IsDroppedOnATransferPage) {
     pattern.Func(0, 8, 3, 1);
     Knit(1);
-    core->CurPage().SetActionKind(1, false, 2);
+    core->Pages().CurPage().SetActionKind(1, false, 2);
     Emit();
     EXPECT_EQ(Last().GetWord(RackingMode), 0);
     EXPECT_EQ(Last().GetWord(Racking), 128);
@@ -143,7 +143,7 @@ TEST_F(PageEmission, AnEmptyPageRepeatsTheRackingOfTheLastPageThatWasNot) {
     Emit(2);
     EXPECT_EQ(Last().GetWord(Racking), 194);
     Emit(2);
-    EXPECT_EQ(core->PageList().size(), 3u);
+    EXPECT_EQ(core->Pages().Emitted().size(), 3u);
     EXPECT_TRUE(Last().GetFlagBit(3)) << "an empty page";
     EXPECT_EQ(Last().GetWord(Racking), 194);
     EXPECT_EQ(Last().GetWord(RackingAmount), 3);
@@ -154,16 +154,16 @@ TEST_F(PageEmission, AnEmptyPageRepeatsTheRackingOfTheLastPageThatWasNot) {
 TEST_F(PageEmission, TheFinalCallOnAnEmptyPageMarksThePreviousPageLast) {
     Knit(1);
     Emit();
-    const std::uint16_t pageNo = core->PageNo();
+    const std::uint16_t pageNo = core->Pages().PageNo();
     Emit(0, true);
-    ASSERT_EQ(core->PageList().size(), 1u);
+    ASSERT_EQ(core->Pages().Emitted().size(), 1u);
     EXPECT_EQ(Last().GetWord(compile::CntWord::LastPage), 1);
-    EXPECT_EQ(core->PageNo(), pageNo);
+    EXPECT_EQ(core->Pages().PageNo(), pageNo);
     ExpectEveryPageSummed();
 
     Knit(1);
     Emit(0, true);
-    ASSERT_EQ(core->PageList().size(), 2u);
+    ASSERT_EQ(core->Pages().Emitted().size(), 2u);
     EXPECT_EQ(Last().GetWord(compile::CntWord::LastPage), 1) << "a pending page is the last";
 }
 
@@ -172,7 +172,7 @@ TEST_F(PageEmission, OnlyTheSecondPageIsMarkedAsSuch) {
         Knit(1);
         Emit();
     }
-    const std::deque<tagCntDataPage>& pages = core->PageList();
+    const std::deque<tagCntDataPage>& pages = core->Pages().Emitted();
     EXPECT_EQ(pages[0].GetWord(compile::CntWord::SecondPage), 0);
     EXPECT_EQ(pages[1].GetWord(compile::CntWord::SecondPage), 1);
     EXPECT_EQ(pages[2].GetWord(compile::CntWord::SecondPage), 0);
@@ -183,7 +183,7 @@ TEST_F(PageEmission, OnlyTheSecondPageIsMarkedAsSuch) {
 TEST_F(PageEmission, AFunctionLine17SystemMarkIsPlacedOnceARow) {
     pattern.Func(0, 17, 1, 13);  // systems 1 and 3: different pairs
     pattern.Func(0, 17, 2, 2);
-    core->ArmRowSystemMarks();
+    core->Pages().ArmRowSystemMarks();
     Knit(1);
     Emit();
     EXPECT_EQ(Last().GetWord(compile::CntWord::SystemMarks), 0b1001 | 0b10001);
@@ -194,7 +194,7 @@ TEST_F(PageEmission, AFunctionLine17SystemMarkIsPlacedOnceARow) {
 
     pattern.Func(0, 17, 1, 12);  // the same pair: the units do not count
     pattern.Func(0, 17, 2, 0);
-    core->ArmRowSystemMarks();
+    core->Pages().ArmRowSystemMarks();
     Knit(1);
     Emit();
     EXPECT_EQ(Last().GetWord(compile::CntWord::SystemMarks), 0b1);
@@ -219,10 +219,10 @@ TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
     core->CheckItemOptions();
     ASSERT_EQ(core->CombState(), 1);
     core->State().SetCurrentRow(2);
-    core->StartNextPage();
+    core->Pages().StartNextPage();
     Knit(1);
     EXPECT_EQ(CompileFailure([&] { Emit(2); }), (Failed{55, {3}}));
-    EXPECT_TRUE(core->PageList().empty());
+    EXPECT_TRUE(core->Pages().Emitted().empty());
 
     Bind();
     core->CheckEndPoint();
@@ -245,11 +245,11 @@ TEST_F(PageEmission, ATransferSystemStopsACarrierOnTheSideThePageLeadsTo) {
     pattern.Knit(0, {1}, 15);
     core->MeasurePattern();
     core->InitYarnTables();
-    core->PatLines() = {{0x11, 0x11, 0x11, 0x11}};
+    core->Pages().PatLines() = {{0x11, 0x11, 0x11, 0x11}};
     const auto transferWith = [&](std::uint32_t carriers) {
         Knit(1);
-        core->CurPage().SetYarnMask(1, carriers);
-        core->CurPage().SetActionKind(1, false, 2);
+        core->Pages().CurPage().SetYarnMask(1, carriers);
+        core->Pages().CurPage().SetActionKind(1, false, 2);
         core->AssembleRowActions(1);
         Emit();
         return Last().GetDword(compile::CntWord::YarnsUsedDword);
@@ -257,13 +257,13 @@ TEST_F(PageEmission, ATransferSystemStopsACarrierOnTheSideThePageLeadsTo) {
     pattern.Func(0, 16, 4, 1);
     pattern.Func(0, 16, 5, 2);
     EXPECT_EQ(transferWith(0b11), 0b01u) << "an odd page leads left";
-    EXPECT_EQ(core->CarrierRecords()[0], (compile::tagCarrierPair{7, 7, 2, 0}))
+    EXPECT_EQ(core->Pages().CarrierRecords()[0], (compile::tagCarrierPair{7, 7, 2, 0}))
         << "the carrier rests where it stopped";
     EXPECT_EQ(transferWith(0b11), 0b10u) << "carrier 1 stopped on this row; even pages lead right";
 
     pattern.Func(1, 16, 4, 9);  // every carrier of the system
     core->State().SetCurrentRow(1);
-    core->StartNextPage();
+    core->Pages().StartNextPage();
     EXPECT_EQ(transferWith(0b11), 0b11u);
     ExpectEveryPageSummed();
 }
@@ -335,14 +335,14 @@ TEST_F(FourSystemPages, PackingMovesTheWorkingSystemsTogether) {
 TEST_F(FourSystemPages, ASwapTakesTheSystemsRangesInTheScopeGroupAlong) {
     pattern.Func(0, 7, 1, 6);
     Knit(4);
-    tagCntDataPage& page = core->CurPage();
+    tagCntDataPage& page = core->Pages().CurPage();
     page.StitchScope().Add(4, 5, 10, 3);
     page.SetSystemAuxG(4, 1);
     page.SetSystemAuxH(4, 20);
     Emit();
-    ASSERT_EQ(core->ScopeGroups().size(), 1u);
+    ASSERT_EQ(core->Pages().ScopeGroups().size(), 1u);
     EXPECT_EQ(Last().GetWord(compile::CntWord::ScopeGroup), 1);
-    const compile::tagStitchScopeBlock& group = core->ScopeGroups()[0];
+    const compile::tagStitchScopeBlock& group = core->Pages().ScopeGroups()[0];
     EXPECT_EQ(group.GetNth(1, 0), (compile::tagStitchScope{1, 1, 10, 3}))
         << "a narrow gap joins the range; system 4 runs first on an odd page";
     EXPECT_EQ(group.GetNth(1, 1), (compile::tagStitchScope{1, 11, 20, 6}));
@@ -356,9 +356,10 @@ TEST_F(PageEmission, CarriersWithoutNeedlePositionsGetTheirSpanOnACarrierModePag
     pattern.Knit(0, {1}, 15);
     core->MeasurePattern();
     // PAT line 1: code 1 at needles 3 to 6; line 2: code 2 at needle 9.
-    core->PatLines() = {{0x00, 0x01, 0x11, 0x10, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00, 0x02, 0x00}};
+    core->Pages().PatLines() = {{0x00, 0x01, 0x11, 0x10, 0x00, 0x00},
+                                {0x00, 0x00, 0x00, 0x00, 0x02, 0x00}};
     const auto fill = [&](std::size_t usedEntries) {
-        tagCntDataPage& page = core->CurPage();
+        tagCntDataPage& page = core->Pages().CurPage();
         page.SetWord(compile::CntWord::TickFlag, 2);
         page.SetPatLine(1, true, 1);
         page.SetSelectWord(1, true, 1, 0x0002);
@@ -412,13 +413,14 @@ TEST_F(PageEmission, NeedlesCountedDoubleDoubleTheRackingUpTo8) {
         page.SetSourceRow(2, 6, true);
         page.SetSourceRow(3, 9, true);  // the last system is not named
         if (c.amount > 8) {
-            EXPECT_EQ(CompileFailure([&] { core->CheckPackageRockingNeedle(page, 0, 0, 0); }),
-                      (Failed{41, {7}}));
-            EXPECT_TRUE(core->PageList().empty());
+            EXPECT_EQ(
+                CompileFailure([&] { core->Pages().CheckPackageRockingNeedle(page, 0, 0, 0); }),
+                (Failed{41, {7}}));
+            EXPECT_TRUE(core->Pages().Emitted().empty());
             continue;
         }
-        core->CheckPackageRockingNeedle(page, 0, 0, 0);
-        ASSERT_EQ(core->PageList().size(), 1u);
+        core->Pages().CheckPackageRockingNeedle(page, 0, 0, 0);
+        ASSERT_EQ(core->Pages().Emitted().size(), 1u);
         EXPECT_EQ(Last().GetWord(RackingAmount), c.stored);
         ExpectEveryPageSummed();
     }
@@ -434,7 +436,7 @@ TEST_F(PageEmission, NeedlePositionsOfACarrierModePageAreDoubledUpToTheEndMark) 
     page.SetTick(compile::TickTable::First, 2, {0x5555, 0x5555});
     page.SetTick(compile::TickTable::First, 3, {0x8000, 12});  // behind the end
     page.SetTick(compile::TickTable::Second, 0, {0x8001, 30});
-    core->CheckPackageRockingNeedle(page, 1, 2, 3);
+    core->Pages().CheckPackageRockingNeedle(page, 1, 2, 3);
     EXPECT_EQ(Last().GetTick(compile::TickTable::First, 0).Needle, 20);
     EXPECT_EQ(Last().GetTick(compile::TickTable::First, 1).Needle, 11);
     EXPECT_EQ(Last().GetTick(compile::TickTable::First, 3).Needle, 12);
@@ -448,15 +450,15 @@ TEST_F(PageEmission, ThePageCounterStopsAtItsLimitInsteadOfWrapping) {
         core->EmitPage(false);
     }
     EXPECT_EQ(CompileFailure([&] { core->EmitPage(false); }), (Failed{1, {65535}}));
-    EXPECT_EQ(core->PageList().size(), 0xFFFFu);
+    EXPECT_EQ(core->Pages().Emitted().size(), 0xFFFFu);
 }
 
 TEST_F(PageEmission, AYarnColourGivesItsCarrier) {
-    EXPECT_EQ(core->GetColorYarnNo(0), 0);
-    EXPECT_EQ(core->GetColorYarnNo(8), 8);
-    EXPECT_EQ(core->GetColorYarnNo(11), 9);
+    EXPECT_EQ(core->Pages().GetColorYarnNo(0), 0);
+    EXPECT_EQ(core->Pages().GetColorYarnNo(8), 8);
+    EXPECT_EQ(core->Pages().GetColorYarnNo(11), 9);
     core->State().SetCurrentRow(4);
-    EXPECT_EQ(CompileFailure([&] { core->GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
+    EXPECT_EQ(CompileFailure([&] { core->Pages().GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
 }
 
 struct ScopeFitCase {

@@ -61,11 +61,11 @@ protected:
     // bed, with or without yarn.
     void AddPage(int system, bool back, std::uint16_t row, bool yarn) {
         compile::tagCntDataPage page;
-        CCompileCore::InitPage(page);
+        compile::PageList::InitPage(page);
         page.SetPatLine(system, !back, 1);
         page.SetYarnMask(system, yarn ? 0b0001 : 0);
         page.SetRowNo(system, row, true);
-        core->CheckPackageRockingNeedle(page, 0, 0, 0);
+        core->Pages().CheckPackageRockingNeedle(page, 0, 0, 0);
     }
 
     std::unique_ptr<CorePattern> pattern;
@@ -77,7 +77,7 @@ TEST_F(PartWriters, PatLinesGetSequenceLinesBehindAndAHeaderLineInFront) {
     ASSERT_EQ(core->PlanBytes(), 6);
     const std::vector<Bytes> real{
         {0x10, 0, 0, 0, 0, 0x02}, {0, 0x33, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}};
-    core->PatLines() = real;
+    core->Pages().PatLines() = real;
 
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
@@ -117,13 +117,13 @@ TEST_F(PartWriters, ThePatHeaderCarriesTheMarksWordOnlyForAMachineThatMarksWitho
             p.Func(1, 17, 7, c.comb ? 1 : 0);
         });
         core->InsertPatHeaderLine();
-        EXPECT_EQ(WordAt(core->PatLines().front(), 4), c.word2) << c.name;
+        EXPECT_EQ(WordAt(core->Pages().PatLines().front(), 4), c.word2) << c.name;
     }
 }
 
 TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
     Start(10);
-    core->PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
+    core->Pages().PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     core->WritePatPart();
@@ -137,7 +137,7 @@ TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
 TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
     Start(11, [](CorePattern& p) { p.options[compile::OptionField20] = 1; });
     // Needle 0 code 3, needle 9 code 5, needle 10 code 7.
-    core->PatLines() = {Bytes{0x30, 0, 0, 0, 0x05, 0x70}};
+    core->Pages().PatLines() = {Bytes{0x30, 0, 0, 0, 0x05, 0x70}};
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     core->WritePatPart();
@@ -148,7 +148,7 @@ TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
     EXPECT_EQ(part.width, 12u);
     EXPECT_EQ(WordAt(bytes, 0), 24) << "the header counts the doubled needles";
     EXPECT_EQ(WordAt(bytes, 2), 3);
-    EXPECT_EQ(WordAt(core->PatLines().front(), 0), 12) << "the core's own line is kept";
+    EXPECT_EQ(WordAt(core->Pages().PatLines().front(), 0), 12) << "the core's own line is kept";
     EXPECT_EQ(Slice(bytes, 12, 12), (Bytes{0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x50, 0x70, 0}))
         << "needle n at needle 2n, the odd needles empty";
     EXPECT_EQ(Slice(bytes, 24, 12),
@@ -161,9 +161,9 @@ TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
 TEST_F(PartWriters, APatternTooNarrowForTheHeaderWordsIsRefused) {
     Start(8);
     ASSERT_EQ(core->PlanBytes(), 4);
-    core->PatLines() = {Bytes(4, 0x11)};
+    core->Pages().PatLines() = {Bytes(4, 0x11)};
     EXPECT_EQ(CompileFailure([&] { core->InsertPatHeaderLine(); }).first, 18u);
-    EXPECT_EQ(core->PatLines().size(), 1u) << "no line is put in front";
+    EXPECT_EQ(core->Pages().PatLines().size(), 1u) << "no line is put in front";
 }
 
 TEST_F(PartWriters, ThePrmPartHoldsTheBlocksInOrderAndAtLeast64Records) {
@@ -188,8 +188,8 @@ TEST_F(PartWriters, TheScopePartIsOneRowOfRecordsPerGroupAndNoneWithoutGroups) {
     core->WriteScopePart();
     EXPECT_TRUE(Slot(compile::ScopeRecordSlot).IsEmpty()) << "an earlier part does not stay";
 
-    core->ScopeGroups().resize(2);
-    core->ScopeGroups()[1].Add(2, 0x0103, 40, 9);
+    core->Pages().ScopeGroups().resize(2);
+    core->Pages().ScopeGroups()[1].Add(2, 0x0103, 40, 9);
     core->WriteScopePart();
     const tagDataBufferInfo& part = Slot(compile::ScopeRecordSlot);
     EXPECT_EQ(part.width, 256u);
@@ -274,7 +274,8 @@ TEST_F(PartWriters, TheCntPartIsTheHeaderRecordAndEveryPage) {
     EXPECT_EQ(Slice(bytes, compile::CntHeaderBytes, 580 - compile::CntHeaderBytes),
               Bytes(580 - compile::CntHeaderBytes, 0));
     for (std::uint32_t number = 1; number <= 10; ++number) {
-        EXPECT_EQ(compile::CntPageOf(bytes, number).image(), core->PageList()[number - 1].image())
+        EXPECT_EQ(compile::CntPageOf(bytes, number).image(),
+                  core->Pages().Emitted()[number - 1].image())
             << "page " << number;
     }
 }
@@ -330,7 +331,7 @@ TEST_F(PartWriters, TheCntHeaderSpansTheNeedlesOfTheFirstPatLine) {
             p.options[c.doubling] = 1;
             p.machine.cntMarks = c.marks;
         });
-        core->PatLines() = {c.firstLine};
+        core->Pages().PatLines() = {c.firstLine};
         core->AppendPatSequenceLines();
         core->InsertPatHeaderLine();
         core->WriteCntPart();
@@ -350,12 +351,12 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
         p.machine.glovesMachine = 1;
         p.machine.cntRecordSize = 580;
     });
-    core->PatLines() = {Bytes{0, 0x10, 0, 0x01, 0, 0}};
+    core->Pages().PatLines() = {Bytes{0, 0x10, 0, 0x01, 0, 0}};
     AddPage(1, true, 1, true);
     AddPage(2, true, 2, true);
     core->Economy().PrmList() = {{1, 2, 5, 0}};
-    core->ScopeGroups().resize(1);
-    core->ScopeGroups()[0].Add(1, 2, 7, 4);
+    core->Pages().ScopeGroups().resize(1);
+    core->Pages().ScopeGroups()[0].Add(1, 2, 7, 4);
     core->Gloves().GlovesChain().resize(3);
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();

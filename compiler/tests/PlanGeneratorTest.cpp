@@ -75,7 +75,7 @@ public:
         }
     }
 
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
 private:
     int m_systems;
@@ -99,7 +99,7 @@ TEST(PlanGenerator, APlanWithoutAPlacedCodeLeavesEverythingAsItWas) {
         EXPECT_EQ(engine.Generate(c.kind, c.codes, &system), 0) << c.name;
         EXPECT_EQ(system, 3) << c.name;
         EXPECT_EQ(engine.Page(), before) << c.name << ": nothing assembled\n" << engine.Dump();
-        EXPECT_TRUE(engine.core->PageList().empty()) << c.name;
+        EXPECT_TRUE(engine.core->Pages().Emitted().empty()) << c.name;
     }
 }
 
@@ -165,13 +165,13 @@ TEST(PlanGenerator, EachNewLineTakesTheNextFreeSystemUntilThePageIsEmitted) {
     for (int line = 1; line <= 4; ++line) {
         EXPECT_EQ(engine.Generate(PlanKindColumn7, "4"), line) << engine.Dump();
     }
-    EXPECT_TRUE(engine.core->PageList().empty());
+    EXPECT_TRUE(engine.core->Pages().Emitted().empty());
 
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4"), 1);
-    ASSERT_EQ(engine.core->PageList().size(), 1u);
+    ASSERT_EQ(engine.core->Pages().Emitted().size(), 1u);
     std::set<std::uint16_t> emitted;
     for (int system = 1; system <= 4; ++system) {
-        emitted.insert(engine.core->PageList()[0].GetPatLine(system, Front));
+        emitted.insert(engine.core->Pages().Emitted()[0].GetPatLine(system, Front));
     }
     EXPECT_EQ(emitted, (std::set<std::uint16_t>{1, 2, 3, 4}));
     EXPECT_EQ(engine.Page().GetPatLine(1, Front), 5) << engine.Dump();
@@ -248,7 +248,7 @@ TEST(PlanGenerator, SystemsAreRefusedByTheirPage) {
         const int expected = c.system == 0 ? 1 : c.system;
         EXPECT_EQ(engine.Generate(PlanKindColumn7, "4"), expected) << c.name << "\n"
                                                                    << engine.Dump();
-        EXPECT_EQ(engine.core->PageList().size(), c.system == 0 ? 1u : 0u) << c.name;
+        EXPECT_EQ(engine.core->Pages().Emitted().size(), c.system == 0 ? 1u : 0u) << c.name;
         EXPECT_EQ(engine.Page().GetSelectWord(expected, Front, 1), Bit(4)) << c.name;
     }
 }
@@ -259,7 +259,7 @@ TEST(PlanGenerator, AConnectPassKeepsOffSystemsAboveARowWithARackingDirection) {
         engine.HoldsRackedRow(1, 1, 0);
         const bool connect = kind == PlanKindConnect;
         EXPECT_EQ(engine.Generate(kind, "4"), connect ? 1 : 2) << engine.Dump();
-        EXPECT_EQ(engine.core->PageList().size(), connect ? 1u : 0u);
+        EXPECT_EQ(engine.core->Pages().Emitted().size(), connect ? 1u : 0u);
     }
 }
 
@@ -267,7 +267,7 @@ TEST(PlanGenerator, AFlushedPageHandsTheRestOfThePlanToTheNextPage) {
     PlanEngine engine(2);
     engine.Page().SetWord(compile::CntWord::FollowUpCode, 3);
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4.5"), 1);
-    EXPECT_EQ(engine.core->PageList().size(), 1u)
+    EXPECT_EQ(engine.core->Pages().Emitted().size(), 1u)
         << "the first code flushes, the second follows it";
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4)) << engine.Dump();
     EXPECT_EQ(engine.Page().GetSelectWord(1, Back, 1), Bit(5));
@@ -294,7 +294,8 @@ TEST(PlanGenerator, ARequestedSystemIsTheOnlyOneTried) {
         int system = 2;
         EXPECT_EQ(engine.Generate(PlanKindColumn7, c.codes, &system), c.placed) << c.name;
         EXPECT_EQ(system, c.placed) << c.name;
-        EXPECT_EQ(engine.core->PageList().size(), c.pages) << c.name << "\n" << engine.Dump();
+        EXPECT_EQ(engine.core->Pages().Emitted().size(), c.pages) << c.name << "\n"
+                                                                  << engine.Dump();
     }
 }
 
@@ -305,7 +306,7 @@ TEST(PlanGenerator, AFixedSystemRowIsPlacedOnSystemOneOnly) {
     int system = 2;
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4", &system), 1) << "system 1 stands for 2";
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4"), 1) << "a new line cannot go to system 2";
-    EXPECT_EQ(engine.core->PageList().size(), 1u) << engine.Dump();
+    EXPECT_EQ(engine.core->Pages().Emitted().size(), 1u) << engine.Dump();
 }
 
 TEST(PlanGenerator, AFixedSystemIsInRangeOnlyOnAMachineThatHasIt) {

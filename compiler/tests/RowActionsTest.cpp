@@ -27,7 +27,7 @@ TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
     Work(1, Front, 10, 40, 1, 0b0001);
     core->AssembleRowActions(1);
 
-    const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
+    const compile::tagNeedleLoopTable& front = core->Pages().FrontNeedleTable();
     EXPECT_EQ(front.State(9), 0);
     EXPECT_EQ(front.State(10), 1);
     EXPECT_TRUE(front.IsNewLoop(40));
@@ -35,10 +35,10 @@ TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
     EXPECT_EQ(core->RowActions().GetLoopOriginNeedle(1, 25, true), 25);
     EXPECT_EQ(core->RowActions().GetLoopOriginNeedle(1, 5, true), RowActionsWidth - 1)
         << "no loop there";
-    EXPECT_EQ(core->CurPage().GetSystemAuxG(1), 11);
-    EXPECT_EQ(core->CurPage().GetSystemAuxH(1), 41);
-    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";
-    EXPECT_EQ(core->CarrierRecords()[1], tagCarrierPair{}) << "a carrier not carried";
+    EXPECT_EQ(core->Pages().CurPage().GetSystemAuxG(1), 11);
+    EXPECT_EQ(core->Pages().CurPage().GetSystemAuxH(1), 41);
+    EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";
+    EXPECT_EQ(core->Pages().CarrierRecords()[1], tagCarrierPair{}) << "a carrier not carried";
 }
 
 TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
@@ -47,7 +47,7 @@ TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
     Work(2, Front, 15, 15, 1, 0);
     core->AssembleRowActions(2);
 
-    const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
+    const compile::tagNeedleLoopTable& front = core->Pages().FrontNeedleTable();
     EXPECT_EQ(front.State(15), 0);
     EXPECT_EQ(front.GetExtra(15), 1);
     EXPECT_EQ(front.State(16), 1) << "the loops beside it stay";
@@ -63,15 +63,16 @@ TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {
     Work(2, Front, 0, RowActionsWidth - 1, 2, 0);
     core->AssembleRowActions(2);
 
-    const compile::tagNeedleLoopTable& front = core->FrontNeedleTable();
-    const compile::tagNeedleLoopTable& back = core->BackNeedleTable();
+    const compile::tagNeedleLoopTable& front = core->Pages().FrontNeedleTable();
+    const compile::tagNeedleLoopTable& back = core->Pages().BackNeedleTable();
     EXPECT_EQ(front.State(0), 0);
     EXPECT_EQ(back.State(3), 1);
     EXPECT_EQ(back.Loop(3).mark, 1);
     EXPECT_EQ(back.Loop(3).result, 0) << "it came from front needle 0";
     EXPECT_EQ(back.State(RowActionsWidth - 1), 1);
     EXPECT_EQ(back.State(2), 0);
-    EXPECT_EQ(core->CarrierRecords()[0].system, 1) << "a system without yarn moves no carrier";
+    EXPECT_EQ(core->Pages().CarrierRecords()[0].system, 1)
+        << "a system without yarn moves no carrier";
 }
 
 TEST_F(RowActions, ACarrierServesOneSystemOfAPage) {
@@ -85,7 +86,7 @@ TEST_F(RowActions, ACarrierServesOneSystemOfAPage) {
 }
 
 TEST_F(RowActions, CarriersPlacedByNeedlePositionsTravelBetweenTheirFirstTwoEntries) {
-    compile::tagCntDataPage& page = core->CurPage();
+    compile::tagCntDataPage& page = core->Pages().CurPage();
     Work(1, Front, 5, 40, 1, 0b0011);
     page.SetWord(compile::CntWord::TickFlag, 2);
     page.SetTick(compile::TickTable::First, 0, {0xC000, 30});  // system 1, carrier 1
@@ -95,7 +96,7 @@ TEST_F(RowActions, CarriersPlacedByNeedlePositionsTravelBetweenTheirFirstTwoEntr
     page.SetTick(compile::TickTable::Second, 0, {0xC001, 7});  // system 1, carrier 2
     const Failed failure = CompileFailure([&] { core->AssembleRowActions(1); });
 
-    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{12, 30, 2, 1}));
+    EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{12, 30, 2, 1}));
     EXPECT_EQ(failure.first, 37u) << "carrier 2 of system 1 has one position only";
     EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{5, 2}));
 }
@@ -114,48 +115,48 @@ TEST_F(RowActions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
         Rebind();
         Work(1, Front, 0, 9, 1, 0b0001);
         core->AssembleRowActions(1);
-        EXPECT_EQ(core->CurPage().GetSystemAuxF(1), 1) << "fresh loops only";
+        EXPECT_EQ(core->Pages().CurPage().GetSystemAuxF(1), 1) << "fresh loops only";
         Work(2, Back, 9, 9, 1, 0b0010);
         core->AssembleRowActions(2);
-        EXPECT_EQ(core->CurPage().GetSystemAuxF(2), c.mark);
+        EXPECT_EQ(core->Pages().CurPage().GetSystemAuxF(2), c.mark);
     }
 }
 
 TEST_F(RowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
-    core->StartNextPage();
+    core->Pages().StartNextPage();
     Work(1, Front, 10, 40, 1, 0b0001);
     core->AssembleRowActions(1);
     core->EmitPage(false);
-    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{40, 40, 2, 0}))
+    EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{40, 40, 2, 0}))
         << "after the append the carrier rests at its end";
-    EXPECT_EQ(core->PageList().back().Carrier(1), (tagCarrierPair{10, 40, 2, 4}))
+    EXPECT_EQ(core->Pages().Emitted().back().Carrier(1), (tagCarrierPair{10, 40, 2, 4}))
         << "an odd page of four systems runs them in reverse";
 
     Work(1, Front, 10, 40, 1, 0b0001);
     core->AssembleRowActions(1);
-    EXPECT_EQ(core->CarrierRecords()[0], (tagCarrierPair{40, 10, 1, 1})) << "an even page";
+    EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{40, 10, 1, 1})) << "an even page";
 }
 
 TEST_F(RowActions, ALineThatPassesToTheOtherBedFollowsTheRackingOfItsPage) {
     // Page 1 knits line 1 on the front racked two needles to the right;
     // page 2 takes the same line on the back bed, so its codes are read two
     // needles on.
-    core->StartNextPage();
+    core->Pages().StartNextPage();
     Work(1, Front, 10, 20, 1, 0b0001);
     pattern.Func(0, 8, 2, 2);
     core->AssembleRowActions(1);
     core->EmitPage(false);
-    ASSERT_EQ(core->PageList().back().GetWord(compile::CntWord::RackingAmount), 2);
+    ASSERT_EQ(core->Pages().Emitted().back().GetWord(compile::CntWord::RackingAmount), 2);
 
     pattern.Func(0, 8, 2, 0);
-    compile::tagCntDataPage& page = core->CurPage();
+    compile::tagCntDataPage& page = core->Pages().CurPage();
     page.SetPatLine(1, Back, 1);
     page.SetSelectWord(1, Back, 1, 0x0002);
     page.SetActionKind(1, Back, 1);
     page.SetYarnMask(1, 0b0001);
     core->AssembleRowActions(1);
 
-    const compile::tagNeedleLoopTable& back = core->BackNeedleTable();
+    const compile::tagNeedleLoopTable& back = core->Pages().BackNeedleTable();
     EXPECT_EQ(back.State(11), 0);
     EXPECT_EQ(back.State(12), 1) << "the code of needle 10 knitted at needle 12";
     EXPECT_EQ(back.State(22), 1);

@@ -41,7 +41,7 @@ public:
 
     void At(std::uint32_t row) {
         core.State().SetCurrentRow(row);
-        core.StartNextPage();
+        core.Pages().StartNextPage();
         core.PassColors().assign(kRowPreparationWidth, 0);
     }
     void Func(std::uint32_t line, std::uint32_t item, std::uint8_t value,
@@ -54,8 +54,8 @@ public:
     Failed Prepare() {
         return CompileFailure([&] { core.SetRowWeaveMode(); });
     }
-    tagCntDataPage& Page() { return core.CurPage(); }
-    const std::deque<tagCntDataPage>& Pages() const { return core.PageList(); }
+    tagCntDataPage& Page() { return core.Pages().CurPage(); }
+    const std::deque<tagCntDataPage>& Pages() const { return core.Pages().Emitted(); }
 
     CorePattern pattern;
     compile::CCompileCore core;
@@ -469,7 +469,7 @@ TEST(RowPreparation, FunctionLine5PutsTheLastLineOnEverySystem) {
     EXPECT_EQ(row.Pages().back().GetPatLine(1, true), 1) << "no PAT line yet counts as line 1";
     EXPECT_EQ(row.Pages().back().GetPatLine(2, false), 1);
 
-    row.core.PatLines().resize(4, std::vector<std::uint8_t>(row.core.PlanBytes(), 0));
+    row.core.Pages().PatLines().resize(4, std::vector<std::uint8_t>(row.core.PlanBytes(), 0));
     row.Page().SetPatLine(1, true, 2);
     ASSERT_EQ(row.Prepare(), Failed{});
     ASSERT_EQ(row.Pages().size(), 2u);

@@ -46,19 +46,19 @@ public:
 
     // The front selector-1 word of system `system` on the current page.
     std::uint16_t FrontSelect(int system) const {
-        return core->CurPage().GetSelectWord(system, Front, 1);
+        return core->Pages().CurPage().GetSelectWord(system, Front, 1);
     }
     // The front selector-1 words of every system of emitted page `page`,
     // which the emitter may have put in another order.
     std::uint16_t EmittedFrontSelects(std::size_t page) const {
         std::uint16_t bits = 0;
         for (int system = 1; system <= m_systems; ++system) {
-            bits |= core->PageList().at(page).GetSelectWord(system, Front, 1);
+            bits |= core->Pages().Emitted().at(page).GetSelectWord(system, Front, 1);
         }
         return bits;
     }
 
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
 private:
     int m_systems;
@@ -143,7 +143,7 @@ TEST(SplitPlanGenerator, ThePageIsForeseenFromTheFrontBedOfTheSystems) {
     for (const auto& c : cases) {
         SplitEngine engine(c.systems);
         c.prepare(engine);
-        const int page = engine.core->PageNo();
+        const int page = engine.core->Pages().PageNo();
         EXPECT_EQ(engine.core->PredictPlanPage(7, c.requested), c.nextPage ? page + 1 : page)
             << c.name;
     }
@@ -167,7 +167,7 @@ TEST(SplitPlanGenerator, APlanWithoutCodedNeighboursGoesInOnePiece) {
             const std::vector<std::uint8_t> plan = whole.Plan("4.4.d.d");
             whole.core->GeneratePlanActions(kind, colours, plan, whole.Emit(plan), nullptr);
             EXPECT_EQ(split.Page(), whole.Page()) << int(kind) << "\n" << split.Dump();
-            EXPECT_TRUE(split.core->PageList().empty());
+            EXPECT_TRUE(split.core->Pages().Emitted().empty());
         }
     }
 }
@@ -223,7 +223,7 @@ TEST(SplitPlanGenerator, OneSystemOrAFixedSystemFlushesBetweenTheHalves) {
             engine.Func(SplitPlanGeneratorRow, 15, 7, 2);
         }
         engine.Split(PlanKindConnect, "4d4d");
-        ASSERT_EQ(engine.core->PageList().size(), 1u) << c.name;
+        ASSERT_EQ(engine.core->Pages().Emitted().size(), 1u) << c.name;
         EXPECT_EQ(engine.EmittedFrontSelects(0), Bit(4)) << c.name;
         EXPECT_EQ(engine.FrontSelect(1), Bit(13)) << c.name << "\n" << engine.Dump();
     }
@@ -274,10 +274,10 @@ TEST(SplitPlanGenerator, WithOption18TheSecondHalfIsNotHeldToSystemOne) {
         engine.Split(PlanKindMove, "4d4d", colours);
         SCOPED_TRACE(engine.Dump());
         if (option18) {
-            EXPECT_TRUE(engine.core->PageList().empty());
+            EXPECT_TRUE(engine.core->Pages().Emitted().empty());
             EXPECT_EQ(engine.FrontSelect(2), Bit(4) | Bit(13));
         } else {
-            ASSERT_EQ(engine.core->PageList().size(), 1u);
+            ASSERT_EQ(engine.core->Pages().Emitted().size(), 1u);
             EXPECT_EQ(engine.EmittedFrontSelects(0), Bit(4));
             EXPECT_EQ(engine.FrontSelect(1), Bit(13));
         }

@@ -61,7 +61,7 @@ TEST(StartPages, TheStartLinesRepeatTheirCodesOverTheBottomRowsSpan) {
         KnitRowCore engine(StartPagesWidth, 2);
         engine.Option(compile::OptionField19, c.everySecondNeedle ? 1 : 0);
         engine.core->EmitStartPatLines(engine.Plan(c.bottomRow));
-        const auto& lines = engine.core->PatLines();
+        const auto& lines = engine.core->Pages().PatLines();
         ASSERT_EQ(lines.size(), StartLines);
         EXPECT_EQ(LineText(lines[0]), c.lines[0]);
         EXPECT_EQ(LineText(lines[9]), c.lines[1]);
@@ -122,9 +122,9 @@ constexpr std::array<const char*, StartPages> kStartTable{{
 TEST(StartPages, TheTwentyTwoStartPagesAreTheFixedTable) {
     KnitRowCore engine(StartPagesWidth, 2);
     engine.core->EmitStartPageTable();
-    const auto& pages = engine.core->PageList();
+    const auto& pages = engine.core->Pages().Emitted();
     ASSERT_EQ(pages.size(), StartPages);
-    EXPECT_EQ(engine.core->PageNo(), StartPages + 1);
+    EXPECT_EQ(engine.core->Pages().PageNo(), StartPages + 1);
     for (std::size_t i = 0; i < StartPages; ++i) {
         SCOPED_TRACE(i + 1);
         const tagCntDataPage& page = pages[i];
@@ -163,7 +163,7 @@ TEST(StartPages, AMachineThatMarksItsPagesStartsWithThem) {
         pattern.pattern.machine.cntMarks = marks;
         ASSERT_TRUE(pattern.Compile());
         const std::vector<std::string> lines = pattern.PatLines();
-        const auto& pages = pattern.core->PageList();
+        const auto& pages = pattern.core->Pages().Emitted();
         if (marks != 0) {
             EXPECT_EQ(lines.at(1), ".545454545454545");
             ASSERT_EQ(pages.size(), StartPages + 3);

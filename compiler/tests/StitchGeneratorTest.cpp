@@ -67,8 +67,8 @@ public:
         return line;
     }
 
-    std::size_t Pages() const { return core->PageList().size(); }
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::size_t Pages() const { return core->Pages().Emitted().size(); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
 private:
     int m_systems;
@@ -91,7 +91,7 @@ TEST(StitchGenerator, AnEmptyPassPutsItsLineOnTheFirstSystemWithoutAFrontLine) {
             engine.Page().SetPatLine(system, Front, engine.Emit(engine.Plan("1")));
         }
         EXPECT_TRUE(engine.Generate("111", engine.Colours(0))) << c.name;
-        const auto line = static_cast<std::uint16_t>(engine.core->PatLines().size());
+        const auto line = static_cast<std::uint16_t>(engine.core->Pages().PatLines().size());
         const tagCntDataPage& page = engine.Page();
         SCOPED_TRACE(engine.Dump());
         EXPECT_EQ(engine.Pages(), c.pages) << c.name;
@@ -235,8 +235,8 @@ TEST(StitchGenerator, YarnsOnTheWrongSideStartTheCodeOnTheNextPage) {
         ASSERT_TRUE(engine.Generate("1", engine.Pass({FrontKnit}), c.entry)) << c.name;
         SCOPED_TRACE(engine.Dump());
         ASSERT_EQ(engine.Pages(), 1u) << c.name;
-        EXPECT_TRUE(engine.core->PageList()[0].IsPageEmpty()) << c.name;
-        EXPECT_EQ(engine.core->PageNo(), 2) << c.name;
+        EXPECT_TRUE(engine.core->Pages().Emitted()[0].IsPageEmpty()) << c.name;
+        EXPECT_EQ(engine.core->Pages().PageNo(), 2) << c.name;
         EXPECT_EQ(engine.Page().GetSelectWord(c.system, Front, 1), Bit(1)) << c.name;
         EXPECT_EQ(engine.Page().GetYarnMask(c.system), 1u) << c.name;
         EXPECT_EQ(engine.SideOf(1), 1) << c.name;
@@ -273,9 +273,9 @@ TEST(StitchGenerator, ARowWithAFixedSystemIsPlacedOnSystemOneOnly) {
     ASSERT_TRUE(engine.Generate("1", engine.Pass({NoYarnKnit})));
     SCOPED_TRACE(engine.Dump());
     ASSERT_EQ(engine.Pages(), 1u);
-    const auto line = static_cast<std::uint16_t>(engine.core->PatLines().size());
+    const auto line = static_cast<std::uint16_t>(engine.core->Pages().PatLines().size());
     for (int system = 1; system <= 2; ++system) {
-        EXPECT_NE(engine.core->PageList()[0].GetPatLine(system, Back), line) << system;
+        EXPECT_NE(engine.core->Pages().Emitted()[0].GetPatLine(system, Back), line) << system;
     }
     EXPECT_EQ(engine.Page().GetPatLine(1, Back), line);
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(1));
@@ -292,8 +292,8 @@ TEST(StitchGenerator, EverySystemThatTookACodeIsAssembledBeforeThePageIsEmitted)
     SCOPED_TRACE(engine.Dump());
     ASSERT_EQ(engine.Pages(), 1u);
     // The odd page was emitted with its systems in reverse order.
-    const tagCntDataPage& emitted = engine.core->PageList()[0];
-    const auto line = static_cast<std::uint16_t>(engine.core->PatLines().size());
+    const tagCntDataPage& emitted = engine.core->Pages().Emitted()[0];
+    const auto line = static_cast<std::uint16_t>(engine.core->Pages().PatLines().size());
     ASSERT_EQ(emitted.GetPatLine(1, Back), line);
     EXPECT_EQ(emitted.GetSelectWord(1, Front, 1), Bit(1));
     EXPECT_EQ(emitted.GetSystemAuxG(1), 3) << "the system was assembled";

@@ -43,10 +43,10 @@ public:
 
     // The last PAT line as plan text, '.' for no code.
     std::string LastLine() const {
-        return compiletest::PlanText(core->PatLines().back(), KnitWidth);
+        return compiletest::PlanText(core->Pages().PatLines().back(), KnitWidth);
     }
 
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
 private:
     int m_systems;
@@ -128,7 +128,7 @@ TEST(StitchPass, AnEmptyPassRecordsItsLineOnTheFirstFreeSystem) {
     StitchPassDispatchStitchEngine engine(2);
     engine.Page().SetPatLine(1, Front, 9);
     engine.Run(engine.Colours(0));
-    ASSERT_EQ(engine.core->PatLines().size(), 1u);
+    ASSERT_EQ(engine.core->Pages().PatLines().size(), 1u);
     EXPECT_EQ(engine.LastLine(), "............");
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetPatLine(2, Front), 1);
@@ -142,7 +142,7 @@ TEST(StitchPass, APassWithoutCodesGeneratesNothing) {
     StitchPassDispatchStitchEngine engine(2);
     const tagCntDataPage before = engine.Page();
     engine.Run(engine.Pass({100, 255, 110}));
-    EXPECT_TRUE(engine.core->PatLines().empty());
+    EXPECT_TRUE(engine.core->Pages().PatLines().empty());
     EXPECT_EQ(engine.Page(), before) << engine.Dump();
 }
 
@@ -161,7 +161,7 @@ TEST(StitchPass, MovesAloneAddALineOnlyWhenTheStitchesLeftNeedlesOut) {
     for (const int noStitch : {0, 1}) {
         StitchPassDispatchStitchEngine engine(2, 0, static_cast<std::uint8_t>(noStitch));
         engine.Run(engine.Pass({1, 0, 21}), false, true);
-        EXPECT_EQ(engine.core->PatLines().size(), noStitch == 1 ? 1u : 0u);
+        EXPECT_EQ(engine.core->Pages().PatLines().size(), noStitch == 1 ? 1u : 0u);
     }
 }
 
@@ -199,7 +199,7 @@ TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
     EXPECT_EQ(engine.core->PassColors(), engine.Pass({0, 0, 0, 0, 0, 0, 1}));
     const std::vector<std::uint8_t> loops{2, 1, 0, 2, 1, 3, 3, 3, 3, 3, 3, 3};
     EXPECT_EQ(engine.core->NeedleFlags(), loops);
-    ASSERT_EQ(engine.core->PatLines().size(), 1u);
+    ASSERT_EQ(engine.core->Pages().PatLines().size(), 1u);
     EXPECT_EQ(engine.LastLine(), "459678......");
 }
 
@@ -208,11 +208,11 @@ TEST(SpecialColorPass, APassOfOnlySpecialColoursIsDone) {
     engine.core->PassColors() = engine.Pass({0, 15, 15, 190});
     engine.core->PassColorsCopy() = engine.core->PassColors();
     EXPECT_TRUE(engine.core->GenerateSpecialColorPass());
-    EXPECT_EQ(engine.core->PatLines().size(), 1u);
+    EXPECT_EQ(engine.core->Pages().PatLines().size(), 1u);
 
     engine.core->PassColors() = engine.Pass({1, 2});
     EXPECT_FALSE(engine.core->GenerateSpecialColorPass());
-    EXPECT_EQ(engine.core->PatLines().size(), 1u) << "nothing special: no pass";
+    EXPECT_EQ(engine.core->Pages().PatLines().size(), 1u) << "nothing special: no pass";
 }
 
 // A row as the compile driver knits it: the special colours first, then the
@@ -233,10 +233,10 @@ TEST(StitchPassRow, KnitTuckARackedTransferAndColour15) {
                                         nullptr, 0, 0, 0, true, true));
     EXPECT_FALSE(deferred);
 
-    ASSERT_EQ(core.PatLines().size(), 2u);
+    ASSERT_EQ(core.Pages().PatLines().size(), 2u);
     EXPECT_EQ(engine.LastLine(), "1144151..1..");
     std::string pages;
-    for (const tagCntDataPage& page : core.PageList()) {
+    for (const tagCntDataPage& page : core.Pages().Emitted()) {
         pages += DumpPage(page, 2) + "\n";
     }
     pages += engine.Dump();

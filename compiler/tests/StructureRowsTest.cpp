@@ -33,7 +33,7 @@ DriverPattern StructurePattern(const std::vector<std::uint8_t>& steps) {
 std::map<std::uint32_t, std::vector<std::string>> LinesByRow(const DriverPattern& pattern) {
     const std::vector<std::string> lines = pattern.PatLines();
     std::map<std::uint16_t, std::uint32_t> rowOfLine;
-    for (const auto& page : pattern.core->PageList()) {
+    for (const auto& page : pattern.core->Pages().Emitted()) {
         for (int system = 1; system <= 2; ++system) {
             if (const std::uint16_t line = page.GetPatLine(system, true); line != 0) {
                 rowOfLine[line] = page.GetSourceRow(system, true);
@@ -122,15 +122,15 @@ TEST(StructureRows, CastOnTakesEveryOtherEmptyNeedleAndTucksWhereLoopsStand) {
 class ResolveEngine : public compiletest::KnitRowCore {
 public:
     ResolveEngine() : KnitRowCore(KnitWidth, 1) {
-        core->FrontNeedleTable().Alloc(KnitWidth);
-        core->BackNeedleTable().Alloc(KnitWidth);
+        core->Pages().FrontNeedleTable().Alloc(KnitWidth);
+        core->Pages().BackNeedleTable().Alloc(KnitWidth);
         // Needle 0 holds loops on both beds, 1 on the front, 2 none.
         // Yarn 1 knits the row from the left.
         Park(1, 1);
         Func(0, 15, 1, 1);
-        core->BackNeedleTable().SetState(0, 1);
-        core->FrontNeedleTable().SetState(0, 1);
-        core->FrontNeedleTable().SetState(1, 1);
+        core->Pages().BackNeedleTable().SetState(0, 1);
+        core->Pages().FrontNeedleTable().SetState(0, 1);
+        core->Pages().FrontNeedleTable().SetState(1, 1);
     }
 
     std::vector<std::uint8_t> Resolve(std::int32_t rule, std::uint8_t weaveMode2) {

@@ -26,7 +26,7 @@ public:
 
     // The last PAT line as text, '.' for no code.
     std::string LastLine() const {
-        return compiletest::PlanText(core->PatLines().back(), KnitWidth);
+        return compiletest::PlanText(core->Pages().PatLines().back(), KnitWidth);
     }
 };
 
@@ -69,7 +69,7 @@ TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {
     YarnPassEngine intarsia;
     ASSERT_TRUE(intarsia.core->GenerateIntarsiaPass(3, 3, intarsia.Pass({1, 1}), 1));
     EXPECT_EQ(intarsia.Page().GetYarnMask(1), 0x4u) << "a partner equal to the yarn is none";
-    EXPECT_EQ(intarsia.Page().GetPatLine(1, Back), intarsia.core->PatLines().size());
+    EXPECT_EQ(intarsia.Page().GetPatLine(1, Back), intarsia.core->Pages().PatLines().size());
 
     YarnPassEngine empty;
     ASSERT_TRUE(empty.core->GenerateVNeckPass(empty.Pass({NoStitch}), {}, 3, 0));

@@ -64,8 +64,8 @@ public:
                                                           : std::span<const std::uint8_t>());
     }
 
-    std::size_t Pages() const { return core->PageList().size(); }
-    std::string Dump() const { return DumpPage(core->CurPage(), m_systems); }
+    std::size_t Pages() const { return core->Pages().Emitted().size(); }
+    std::string Dump() const { return DumpPage(core->Pages().CurPage(), m_systems); }
 
     std::array<std::uint8_t, 256> partners{};
     std::uint16_t line = 0;

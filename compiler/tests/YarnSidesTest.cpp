@@ -28,7 +28,7 @@ protected:
     YarnSides() : m_core(kYarnSidesWidth, 2) { core().State().SetCurrentRow(kCurrentRow); }
 
     compile::CCompileCore& core() { return *m_core.core; }
-    tagCntDataPage& page() { return core().CurPage(); }
+    tagCntDataPage& page() { return core().Pages().CurPage(); }
     std::uint8_t& Side(std::uint8_t yarn) { return core().YarnSides()[yarn - 1u]; }
     compiletest::CorePattern& pattern() { return m_core.pattern; }
 
@@ -184,10 +184,11 @@ TEST_F(YarnSides, YarnNumbersAndTheirPaletteColours) {
         {0, 0}, {1, 1}, {8, 8}, {9, 11}, {16, 18}, {17, 21}, {25, 31}, {32, 38}};
     for (const auto& [yarn, colour] : carriers) {
         EXPECT_EQ(core().GetYarnCarrierIndex(yarn), colour) << int{yarn};
-        EXPECT_EQ(core().GetColorYarnNo(colour), yarn) << int{colour};
+        EXPECT_EQ(core().Pages().GetColorYarnNo(colour), yarn) << int{colour};
     }
     for (const std::uint8_t colour : std::vector<std::uint8_t>{9, 10, 19, 39, 100}) {
-        EXPECT_EQ(CompileFailure([&] { core().GetColorYarnNo(colour); }), Refusal(17, 3, colour));
+        EXPECT_EQ(CompileFailure([&] { core().Pages().GetColorYarnNo(colour); }),
+                  Refusal(17, 3, colour));
     }
     EXPECT_TRUE(compile::CCompileCore::IsFirstYarnGroup(1));
     EXPECT_TRUE(compile::CCompileCore::IsFirstYarnGroup(8));
@@ -255,7 +256,7 @@ class PendingSystemRows : public testing::Test {
 protected:
     PendingSystemRows() : m_core(kYarnSidesWidth, 4) {
         core().State().SetCurrentRow(0);
-        core().StartNextPage();
+        core().Pages().StartNextPage();
     }
     compile::CCompileCore& core() { return *m_core.core; }
     void Work(int system, bool front, std::uint16_t kind) {
@@ -269,29 +270,29 @@ private:
 TEST_F(PendingSystemRows, SystemOneWithoutTransfersStays) {
     Work(1, true, 1);
     EXPECT_FALSE(core().EmitPendingSystemRows(true));
-    EXPECT_TRUE(core().PageList().empty());
+    EXPECT_TRUE(core().Pages().Emitted().empty());
     Work(1, false, 2);
     EXPECT_FALSE(core().EmitPendingSystemRows(false));
-    EXPECT_TRUE(core().PageList().empty());
+    EXPECT_TRUE(core().Pages().Emitted().empty());
     EXPECT_TRUE(core().EmitPendingSystemRows(true));
-    EXPECT_EQ(core().PageList().size(), 1u);
+    EXPECT_EQ(core().Pages().Emitted().size(), 1u);
 }
 
 TEST_F(PendingSystemRows, EachHigherSystemAndAFollowUpCloseTheirPage) {
-    core().CurPage().SetWord(compile::CntWord::FollowUpCode, 3);
+    core().Pages().CurPage().SetWord(compile::CntWord::FollowUpCode, 3);
     EXPECT_FALSE(core().EmitPendingSystemRows(true));
-    EXPECT_EQ(core().PageList().size(), 1u);
+    EXPECT_EQ(core().Pages().Emitted().size(), 1u);
 
     Work(3, false, 1);
     EXPECT_FALSE(core().EmitPendingSystemRows(false));
-    EXPECT_EQ(core().PageList().size(), 2u);
-    EXPECT_EQ(core().CurPage().GetPatLine(3, false), 0u) << "a fresh page";
+    EXPECT_EQ(core().Pages().Emitted().size(), 2u);
+    EXPECT_EQ(core().Pages().CurPage().GetPatLine(3, false), 0u) << "a fresh page";
 
     Work(2, true, 1);
     Work(4, true, 1);
     Work(1, true, 2);
     EXPECT_FALSE(core().EmitPendingSystemRows(true)) << "system 1's transfer left with system 4";
-    EXPECT_EQ(core().PageList().size(), 3u);
+    EXPECT_EQ(core().Pages().Emitted().size(), 3u);
 }
 
 }  // namespace
