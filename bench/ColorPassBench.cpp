@@ -89,7 +89,7 @@ private:
         core->State().SetCurrentRow(0);
         core->SetRowWeaveMode();
         // The yarn stands where odd pages start; every pass takes it across.
-        core->YarnSides()[0] = 1;
+        core->Yarns().YarnSides()[0] = 1;
     }
 
     benchmark::State& m_state;

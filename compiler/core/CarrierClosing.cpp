@@ -378,7 +378,7 @@ void ClosingStages::MatchYarnCarrierPositions() {
     for (int carrier = 1; carrier <= CntCarriers; ++carrier) {
         const auto yarn = static_cast<std::size_t>(carrier - 1);
         if ((m_pages.m_nYarnsSeen & CarrierBit(carrier)) == 0 ||
-            m_core.m_yarnTable[yarn] != m_core.m_yarnTableCopy[yarn]) {
+            m_yarns.m_yarnTable[yarn] != m_yarns.m_yarnTableCopy[yarn]) {
             continue;
         }
         const std::optional<CarrierPlace> first = FindFirstCarrierPlace(carrier);
@@ -393,7 +393,7 @@ void ClosingStages::MatchYarnCarrierPositions() {
         }
         // A carrier that parks on the right comes back to the right end of
         // its travel, one on the left to the left end.
-        const bool parksLeft = m_core.m_yarnTable[yarn] == kLeftSide;
+        const bool parksLeft = m_yarns.m_yarnTable[yarn] == kLeftSide;
         const bool extendLast = parksLeft == (start < end);
         const CarrierPlace& place = extendLast ? *last : *first;
         ExtendCarrierTravel(m_pages.m_Pages[place.page], carrier, place.system,

@@ -8,6 +8,7 @@
 #include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/YarnTables.h"
 #include "compiler/parts/PartBuffers.h"
 #include "platform/support/Export.h"
 
@@ -28,8 +29,8 @@ class CCompileCore;
 class VEK_EXPORT ClosingStages {
 public:
     // `core` holds the page list, the PAT lines, the carriers and the bound records.
-    ClosingStages(CCompileCore& core, CoreState& state, PageList& pages)
-        : m_core(core), m_state(state), m_pages(pages) {}
+    ClosingStages(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
+        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -235,6 +236,7 @@ private:
     CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    YarnTables& m_yarns;
     mutable std::vector<PageLeads> m_pageLeads;
     mutable std::uint64_t m_nLeadScans = 0;
     bool m_bTrailingPagesMarked = false;

@@ -180,8 +180,8 @@ int CCompileCore::PlaceColorCodeOnPage(const ColorPassCode& code,
             PlaceColorCode(system, code, placement, false);
             taker = system;
         } else if (line == 0 && taker == 0 &&
-                   ToggleYarnSides(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn,
-                                   m_pages.m_nPageNo)) {
+                   m_yarns.ToggleYarnSides(placement.yarnEntry->yarn,
+                                           placement.yarnEntry->secondYarn, m_pages.m_nPageNo)) {
             PlaceColorCode(system, code, placement, true);
             taker = system;
         }
@@ -195,7 +195,7 @@ int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
                                            const ColorPassPlacement& placement) {
     tagYarnArrayEntry& entry = *placement.yarnEntry;
     const auto yarnsCross = [&] {
-        return ToggleYarnSides(entry.yarn, entry.secondYarn, m_pages.m_nPageNo);
+        return m_yarns.ToggleYarnSides(entry.yarn, entry.secondYarn, m_pages.m_nPageNo);
     };
     EmitPage(false);
     if (!yarnsCross()) {
@@ -269,7 +269,8 @@ void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
         }
         if (start) {
             m_pages.m_CurPage.SetYarnMask(
-                system, YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
+                system,
+                m_yarns.YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
         }
         SetSystemRowNumbers(system);
     }

@@ -14,6 +14,7 @@
 #include "compiler/core/RowActionTracker.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
+#include "compiler/core/YarnTables.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
@@ -61,21 +62,6 @@ enum PlanKind : std::uint8_t {
     PlanKindColumn7 = 4,
     PlanKindConnect = 5,  // as PlanKindColumn7, and the system is marked a connect system
 };
-
-// The highest yarn number.
-inline constexpr std::uint8_t kHighestYarn = 32;
-
-// A yarn pair holds its first yarn in the high byte, its second in the low.
-constexpr std::uint8_t FirstYarnOf(std::uint32_t pair) {
-    return static_cast<std::uint8_t>(pair >> 8 & 0xFF);
-}
-constexpr std::uint8_t SecondYarnOf(std::uint32_t pair) {
-    return static_cast<std::uint8_t>(pair & 0xFF);
-}
-
-// The side of a yarn or of a package row: 1 left, 2 right.
-inline constexpr std::uint8_t kLeftSide = 1;
-inline constexpr std::uint8_t kRightSide = 2;
 
 // The compile engine: everything one compile of one pattern document works
 // on. A core is made for one compile and thrown away after it. The stages
@@ -129,7 +115,7 @@ public:
     // pass; each lives on its part.
     std::uint32_t MeasurePattern() { return m_firstChecks.MeasurePattern(); }
     std::uint32_t CheckEndPoint() { return m_firstChecks.CheckEndPoint(); }
-    void InitYarnTables();
+    void InitYarnTables() { m_yarns.InitYarnTables(); }
     void CheckTriangles() { m_firstChecks.CheckTriangles(); }
     void CheckUwdItems() { m_firstChecks.CheckUwdItems(); }
     void CheckKnitMode2() { m_firstChecks.CheckKnitMode2(); }
@@ -211,51 +197,6 @@ public:
     // on the system's two beds; `needle` (0-based) is named in the message.
     // The caller stores the code afterwards.
     void CheckCamConflict(int system, bool front, std::uint16_t code, std::int32_t needle) const;
-    // Moves the named yarns (0 = none) to the other side when all of them
-    // stand on the side the page parity `parity` starts from; false, and
-    // nothing moves, otherwise or when both are 0. Throws 17 for a yarn
-    // above 32.
-    bool ToggleYarnSides(std::uint8_t yarnA, std::uint8_t yarnB, std::int32_t parity);
-    // The same after making yarnA, yarnB the current pair.
-    bool SetYarnPairAndToggle(std::uint8_t yarnA, std::uint8_t yarnB, std::int32_t parity);
-    // Chooses the current pair: the entry's yarn when there is an entry,
-    // else the row's first pair when it can start on this page, else its
-    // second; moves the chosen yarns on success.
-    bool SelectYarnPairAndToggle(std::int32_t parity, const tagYarnArrayEntry* entry);
-    void SwapYarnPairs() { std::swap(YarnPairA, YarnPairB); }
-    // The row's two yarn pairs: the first yarn in bits 8-15, the second in
-    // bits 0-7.
-    void SetYarnPairs(std::uint32_t first, std::uint32_t second) {
-        YarnPairA = first;
-        YarnPairB = second;
-    }
-    std::uint32_t GetYarnPairA() const { return YarnPairA; }
-    std::uint32_t GetYarnPairB() const { return YarnPairB; }
-    std::uint32_t GetCurYarnPair() const { return CurYarnPair; }
-    // The carriers of the current pair, bit n - 1 for yarn n.
-    std::uint32_t CurYarnMask() const;
-    // The carriers of yarns `yarnA` and `yarnB` (0 = none), bit 0 for yarn
-    // 1. Throws 17 for a yarn above 32.
-    std::uint32_t YarnMask(std::uint8_t yarnA, std::uint8_t yarnB) const;
-    // The side each yarn's carrier stands on now (1 left, 2 right, 0 not
-    // placed), yarn n at n - 1.
-    std::array<std::uint8_t, 128>& YarnSides() { return m_yarnTable; }
-    const std::array<std::uint8_t, 128>& YarnSides() const { return m_yarnTable; }
-
-    // The palette colour of yarn `yarn` (0 for 0); throws 17 above 32.
-    std::uint8_t GetYarnCarrierIndex(std::uint8_t yarn) const;
-    // Yarns 1 to 8.
-    static bool IsFirstYarnGroup(std::uint8_t yarn) { return yarn >= 1 && yarn <= 8; }
-    // Every named yarn (0 = none) stands on side 1 for an odd parity, 2 for
-    // an even one. Throws 17 for a yarn above 32.
-    bool AreYarnsOnSide(std::uint8_t yarnA, std::uint8_t yarnB, std::int32_t parity) const;
-    // False when yarns i + 1 and j + 1 stand on the same known side.
-    bool AreYarnSidesDifferent(std::uint8_t i, std::uint8_t j) const;
-    // The yarn replacements of the current row from the YSY record its
-    // function line 14 item 3 names; empty for none or a record past the part.
-    void LoadYarnSwapTable();
-    // Yarn n + 1 is replaced by entry n in the current row; 0 for none.
-    const std::array<std::uint8_t, 256>& GetYarnSwapTable() const { return YarnSwapTable; }
     // Emits the current page while it holds a follow-up pass or work on
     // systems 4, 3 or 2, and with `transfersToo` one of system 1's
     // transfers; true only when the last of these closed a page.
@@ -340,10 +281,6 @@ public:
     std::uint8_t GetWeaveMode2() const { return WeaveMode2; }
     std::uint8_t GetNoStitchForAmounts() const { return NoStitchForAmounts; }
     std::uint8_t GetNextNoStitchForAmounts() const { return NextNoStitchForAmounts; }
-    // The row's yarn pairs: the yarn of function line 15 in bits 8-15, of
-    // line 16 in bits 0-7; A from items 1, B from items 2.
-    std::uint32_t GetRowYarnPairA() const { return RowYarnPairA; }
-    std::uint32_t GetRowYarnPairB() const { return RowYarnPairB; }
     // Set once the compile reached its last row; never cleared.
     bool GetIsLastRow() const { return IsLastRow; }
     std::uint32_t GetSplitMode() const { return SplitMode; }
@@ -816,6 +753,7 @@ public:
     // --- Pages ----------------------------------------------------------------
 
     // The parts' own pages and the stages on them.
+    YarnTables& Yarns() { return m_yarns; }
     PageList& Pages() { return m_pages; }
     const PageList& Pages() const { return m_pages; }
     // What a system does on the current page, in the stages' fixed order.
@@ -847,7 +785,6 @@ public:
     std::uint16_t PlanBytes() const { return m_state.m_nPlanBytes; }
     std::uint32_t FuncLineWidth() const { return m_state.m_nFuncWidth; }
     int CombState() const { return m_state.m_nCombState; }
-    const std::array<tagYarnRecord, YarnRecordCount>& YarnRecords() const { return m_yarnRecords; }
 
     CoreState& State() { return m_state; }
 
@@ -894,13 +831,6 @@ private:
     CoreState m_state;
     std::unique_ptr<CProgressDlg> m_pProgress;
 
-    // The side each yarn's carrier parks on now (1 left, 2 right, 0 not
-    // placed), and the sides as the document gave them.
-    std::array<std::uint8_t, 128> m_yarnTable{};
-    std::array<std::uint8_t, 128> m_yarnTableCopy{};
-    std::array<tagYarnRecord, YarnRecordCount> m_yarnRecords{};
-    std::array<tagYarnRecord, YarnRecordCount> m_startYarnRecords{};
-
     // --- Late passes --------------------------------------------------------------
 
     // --- Machine-file parts -------------------------------------------------------
@@ -917,10 +847,6 @@ private:
     // of `amount` in direction `direction` (function line 8 item 1) brings
     // together.
     static std::int32_t FrontRackOffset(std::uint8_t direction, std::uint8_t amount);
-    // Throws 17 for a yarn above 32.
-    void CheckYarnNumber(std::uint8_t yarn) const;
-    bool IsPairOnSide(std::uint32_t pair, std::int32_t parity) const;
-    void ToggleSidesOfPair(std::uint32_t pair);
     // The row a system holds, unless it does something other than knit and
     // stitch cams or selects nothing.
     std::optional<std::uint32_t> ComparableSystemRow(int system) const;
@@ -944,11 +870,6 @@ private:
     bool HaveFacingSelections(std::uint16_t frontLine, std::uint16_t frontMask,
                               std::uint16_t backLine, std::uint16_t backMask,
                               std::int32_t offset) const;
-
-    std::uint32_t YarnPairA = 0;
-    std::uint32_t YarnPairB = 0;
-    std::uint32_t CurYarnPair = 0;
-    std::array<std::uint8_t, 256> YarnSwapTable{};
 
     // --- Knit rows: plans and the plan generator -------------------------------
 
@@ -1010,8 +931,6 @@ private:
     std::uint8_t WeaveMode2 = 0;
     std::uint8_t NoStitchForAmounts = 0;
     std::uint8_t NextNoStitchForAmounts = 0;
-    std::uint32_t RowYarnPairA = 0;
-    std::uint32_t RowYarnPairB = 0;
     bool IsLastRow = false;
     std::uint32_t SplitMode = 1;
     std::array<tagIntarsiaTick, RowTickRecords> RowTicks{};
@@ -1387,17 +1306,18 @@ private:
     friend class MarkerRows;
     friend class RowActionTracker;
     friend class VNeckRows;
-    PageList m_pages{m_state, m_yarnTable};
-    ClosingStages m_closing{*this, m_state, m_pages};
-    ColorRows m_colorRows{*this, m_state, m_pages};
+    YarnTables m_yarns{m_state};
+    PageList m_pages{m_state, m_yarns};
+    ClosingStages m_closing{*this, m_state, m_pages, m_yarns};
+    ColorRows m_colorRows{*this, m_state, m_pages, m_yarns};
     ConvertingStage m_converting{*this, m_state};
-    EconomyBlocks m_economy{*this, m_state, m_pages};
+    EconomyBlocks m_economy{*this, m_state, m_pages, m_yarns};
     FirstChecks m_firstChecks{*this, m_state};
     GlovesRows m_gloves{*this, m_state, m_pages};
-    IntarsiaRows m_intarsia{*this, m_state, m_pages};
-    MarkerRows m_markers{*this, m_state, m_pages, m_colorRows, m_intarsia};
+    IntarsiaRows m_intarsia{*this, m_state, m_pages, m_yarns};
+    MarkerRows m_markers{*this, m_state, m_pages, m_yarns, m_colorRows, m_intarsia};
     RowActionTracker m_rowActions{*this, m_state, m_pages};
-    VNeckRows m_vNeck{*this, m_state, m_pages, m_intarsia};
+    VNeckRows m_vNeck{*this, m_state, m_pages, m_yarns, m_intarsia};
 };
 
 }  // namespace compile

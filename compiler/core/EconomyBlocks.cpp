@@ -72,14 +72,14 @@ void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, 
     }
     level.value = value;
     level.startPage = m_pages.m_nPageNo;
-    level.yarnSides = m_core.m_yarnTable;
+    level.yarnSides = m_yarns.m_yarnTable;
 }
 
 void EconomyBlocks::EndEconomyBlock(EconomyLevel& level) {
     if (m_pages.IsOddPage()) {
         throw CCompileException(level.endPageError, {m_state.CurrentUserRow()});
     }
-    if (level.yarnSides != m_core.m_yarnTable) {
+    if (level.yarnSides != m_yarns.m_yarnTable) {
         throw CCompileException(level.cycleError, {m_state.CurrentUserRow()});
     }
     // Nor may it end while that economy(1) block runs on: its last row and
@@ -113,7 +113,7 @@ void EconomyBlocks::CloseEconomyBlock(std::uint16_t& value, std::uint16_t& start
     if (value == 0) {
         return;
     }
-    if (sides != m_core.m_yarnTable) {
+    if (sides != m_yarns.m_yarnTable) {
         // The row after the last row is where the block would end.
         throw CCompileException(cycleError,
                                 {static_cast<int>(m_state.m_nRows - m_state.m_nSkippedRows + 1)});

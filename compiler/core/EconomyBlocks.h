@@ -5,6 +5,7 @@
 
 #include "compiler/core/CoreState.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/YarnTables.h"
 #include "compiler/records/PrmData.h"
 #include "platform/support/Export.h"
 
@@ -19,8 +20,8 @@ class CCompileCore;
 class VEK_EXPORT EconomyBlocks {
 public:
     // `core` holds the row, the yarn sides and the pages.
-    EconomyBlocks(CCompileCore& core, CoreState& state, PageList& pages)
-        : m_core(core), m_state(state), m_pages(pages) {}
+    EconomyBlocks(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
+        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
     EconomyBlocks(const EconomyBlocks&) = delete;
     EconomyBlocks& operator=(const EconomyBlocks&) = delete;
 
@@ -60,6 +61,7 @@ private:
     CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    YarnTables& m_yarns;
     std::vector<tagPrmData> m_EconomyBlocks;
     // The value of the open block of each level (0: none) and the yarn
     // sides when it started; its start page is kept with the page emission.

@@ -294,28 +294,6 @@ std::uint32_t FirstChecks::CheckEndPoint() {
     return m_state.m_nRows;
 }
 
-void CCompileCore::InitYarnTables() {
-    const std::span<const std::uint8_t> ysy = m_state.Slot(YsySlot).bytes();
-    m_yarnTable = {};
-    std::copy_n(ysy.begin(), std::min(ysy.size(), m_yarnTable.size()), m_yarnTable.begin());
-    m_yarnTableCopy = m_yarnTable;
-    const std::int32_t safety = (*m_state.m_pParameter)[OptionWaySafeNeedle];
-    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
-    for (std::size_t yarn = 0; yarn < YarnRecordCount; ++yarn) {
-        tagYarnRecord& record = m_yarnRecords[yarn];
-        record.side = m_yarnTable[yarn];
-        if (record.side == 1) {
-            record.parkingPosition = -safety - 1;
-        } else if (record.side == 2) {
-            record.parkingPosition = width + 2 * safety + 1;
-        }
-        record.positions.fill(record.parkingPosition);
-        record.leftmostNeedle = width;
-        record.rightmostNeedle = 0;
-    }
-    m_startYarnRecords = m_yarnRecords;
-}
-
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {

@@ -39,7 +39,7 @@ bool CCompileCore::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partn
         placement.yarn = yarn;
         placement.partner = partner;
         placement.sideMark = sideMark;
-        placement.carriers = YarnMask(yarn, partner);
+        placement.carriers = m_yarns.YarnMask(yarn, partner);
         placement.togglesOnOpen = true;
         const int system = PlaceYarnPassCodes(colours, plan, placement);
         AssembleRowActions(system);
@@ -133,7 +133,7 @@ int CCompileCore::PlaceYarnPassCodeOnPage(const StitchCode& code,
         }
         if (line == 0 &&
             (!placement.togglesOnOpen ||
-             SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo))) {
+             m_yarns.SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo))) {
             PlaceYarnPassCode(system, code, placement, true);
             return system;
         }
@@ -149,14 +149,14 @@ int CCompileCore::StartYarnPassOnNextPage(const YarnPassPlacement& placement) {
     EmitPage(false);
     if (!placement.togglesOnOpen) {
         const std::uint8_t side =
-            placement.yarn == 0 ? std::uint8_t{0} : m_yarnTable[placement.yarn - 1U];
+            placement.yarn == 0 ? std::uint8_t{0} : m_yarns.m_yarnTable[placement.yarn - 1U];
         if (side != (m_pages.m_nPageNo % 2 != 0 ? 1 : 2)) {
             EmitPage(false);
         }
         return 1;
     }
     const auto yarnsCross = [&] {
-        return SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo);
+        return m_yarns.SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo);
     };
     if (!yarnsCross()) {
         EmitPage(false);

@@ -101,14 +101,6 @@ void PageList::CheckRoomForPatLines(std::size_t count) const {
     }
 }
 
-std::uint8_t PageList::GetColorYarnNo(std::uint8_t colour) const {
-    const std::uint8_t yarn = CCompileAssist::Color2YarnNo(colour);
-    if (yarn == 255) {
-        throw CCompileException(kErrorYarn, {m_state.CurrentUserRow(), colour});
-    }
-    return yarn;
-}
-
 void PageList::ResetCarrierRecords() {
     for (tagCarrierPair& carrier : m_carrierRecords) {
         carrier.startNeedle = carrier.endNeedle;

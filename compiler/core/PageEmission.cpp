@@ -171,7 +171,7 @@ void PageList::MarkCarriersOut(int system) {
     std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
     const std::uint32_t lastItem = m_state.IsOptionSet(OptionBrevane) ? 6 : 5;
     for (std::uint32_t item = 3; item <= lastItem; ++item) {
-        const std::uint8_t carrier = GetColorYarnNo(m_state.GetFuncLineAt(17, item, *row));
+        const std::uint8_t carrier = m_yarns.GetColorYarnNo(m_state.GetFuncLineAt(17, item, *row));
         if (carrier != 0 && (m_CurPage.GetYarnMask(system) >> (carrier - 1) & 1) != 0) {
             out |= 1u << (carrier - 1);
         }
@@ -440,11 +440,11 @@ bool PageList::StopCarriersOfItem(int system, std::uint32_t row, std::uint8_t va
         }
         return mask != 0;
     }
-    const std::uint8_t carrier = GetColorYarnNo(value);
+    const std::uint8_t carrier = m_yarns.GetColorYarnNo(value);
     if (carrier == 0 || !m_CurPage.IsSystemActionKind2(system)) {
         return false;
     }
-    const bool onLeadingSide = (m_yarnTable[carrier - 1] == 1) == IsOddPage();
+    const bool onLeadingSide = (m_yarns.m_yarnTable[carrier - 1] == 1) == IsOddPage();
     if (onLeadingSide) {
         StopCarrier(row, carrier);
     }

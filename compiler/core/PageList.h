@@ -8,6 +8,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/YarnTables.h"
 #include "compiler/records/NeedleLoopTable.h"
 #include "compiler/records/StitchScopeBlock.h"
 #include "compiler/rows/CarrierRecords.h"
@@ -24,9 +25,7 @@ namespace compile {
 
 class VEK_EXPORT PageList {
 public:
-    // `yarnSides` is the side each yarn's carrier stands on now.
-    PageList(CoreState& state, const std::array<std::uint8_t, 128>& yarnSides)
-        : m_state(state), m_yarnTable(yarnSides) {}
+    PageList(CoreState& state, const YarnTables& yarns) : m_state(state), m_yarns(yarns) {}
     PageList(const PageList&) = delete;
     PageList& operator=(const PageList&) = delete;
 
@@ -48,8 +47,6 @@ public:
     void SwapPageSystems(tagCntDataPage& page, int a, int b);
     // Counts every finished page into the CNT header.
     void AddPagesToCntHeader(tagCntFileHeader& header) const;
-    // The carrier of a yarn colour; throws 17 for a colour that is none.
-    std::uint8_t GetColorYarnNo(std::uint8_t colour) const;
 
     // The carrier records of the current page.
     void ResetCarrierRecords();
@@ -190,7 +187,7 @@ private:
     void KeepRackingWords();
 
     CoreState& m_state;
-    const std::array<std::uint8_t, 128>& m_yarnTable;
+    const YarnTables& m_yarns;
 };
 
 }  // namespace compile

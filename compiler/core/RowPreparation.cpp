@@ -61,17 +61,17 @@ void CCompileCore::SetRowWeaveMode() {
     if (mode) {
         EnterWeaveMode(*mode);
     }
-    RowYarnPairA = 0;
-    RowYarnPairB = 0;
+    m_yarns.RowYarnPairA = 0;
+    m_yarns.RowYarnPairB = 0;
     if (!mode) {
-        RowYarnPairA = RowYarnPairOfItem(1);
-        RowYarnPairB = RowYarnPairOfItem(2);
-        if (RowYarnPairA == 0 && RowYarnPairB == 0) {
+        m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
+        m_yarns.RowYarnPairB = RowYarnPairOfItem(2);
+        if (m_yarns.RowYarnPairA == 0 && m_yarns.RowYarnPairB == 0) {
             CheckPassNeedsNoYarn();
         }
         WeaveMode = kPlainRow;
     } else if (*mode == kStructureSteps) {
-        RowYarnPairA = RowYarnPairOfItem(1);
+        m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
     }
     if (GetFuncLineRaw(20, 1, m_state.m_nRow) == 1 || m_state.m_nRow + 1 == m_state.m_nRows) {
         IsLastRow = true;
@@ -128,8 +128,8 @@ void CCompileCore::EnterWeaveMode(std::uint8_t mode) {
 }
 
 std::uint32_t CCompileCore::RowYarnPairOfItem(std::uint32_t item) const {
-    const std::uint32_t first = m_pages.GetColorYarnNo(GetFuncLine(15, item));
-    return first << 8 | m_pages.GetColorYarnNo(GetFuncLine(16, item));
+    const std::uint32_t first = m_yarns.GetColorYarnNo(GetFuncLine(15, item));
+    return first << 8 | m_yarns.GetColorYarnNo(GetFuncLine(16, item));
 }
 
 void CCompileCore::CheckPassNeedsNoYarn() const {

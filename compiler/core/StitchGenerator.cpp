@@ -192,9 +192,9 @@ int CCompileCore::StartStitchOnNextPage(const StitchCode& code, const StitchPlac
 
 bool CCompileCore::SelectStitchYarns(const StitchCode& code, const StitchPlacement& placement) {
     if (code.withYarn) {
-        return SelectYarnPairAndToggle(m_pages.m_nPageNo, placement.yarnEntry);
+        return m_yarns.SelectYarnPairAndToggle(m_pages.m_nPageNo, placement.yarnEntry);
     }
-    SwapYarnPairs();
+    m_yarns.SwapYarnPairs();
     return true;
 }
 
@@ -257,7 +257,7 @@ void CCompileCore::PlaceStitch(int system, const StitchCode& code, const StitchP
         if (start) {
             m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
             m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
-            m_pages.m_CurPage.SetYarnMask(system, code.withYarn ? CurYarnMask() : 0);
+            m_pages.m_CurPage.SetYarnMask(system, code.withYarn ? m_yarns.CurYarnMask() : 0);
         }
         SetSystemRowNumbers(system);
     }

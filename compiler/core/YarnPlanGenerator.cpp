@@ -70,8 +70,8 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
         }
         // Every yarn must stand on a side before the pass takes it across.
         ForEachPassYarn(yarns, partners, [&](std::uint8_t yarn) {
-            placement.carriers |= YarnMask(yarn, 0);
-            const std::uint8_t side = m_yarnTable[yarn - 1U];
+            placement.carriers |= m_yarns.YarnMask(yarn, 0);
+            const std::uint8_t side = m_yarns.m_yarnTable[yarn - 1U];
             if (side != 1 && side != 2) {
                 throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
             }
@@ -81,7 +81,7 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
         // Each carried yarn crosses once, however often the list names it.
         for (std::size_t yarn = 0; yarn < 32; ++yarn) {
             if ((placement.carriers >> yarn & 1U) != 0) {
-                m_yarnTable[yarn] = m_yarnTable[yarn] == 1 ? 2 : 1;
+                m_yarns.m_yarnTable[yarn] = m_yarns.m_yarnTable[yarn] == 1 ? 2 : 1;
             }
         }
         CheckIntarsiaTick(ticks, system, yarns, partners);
@@ -105,7 +105,7 @@ bool CCompileCore::GenerateVNeckActions(std::span<const std::uint8_t> colours,
         // yarn and its partner do.
         placement.yarn = yarnA;
         placement.partner = yarnB;
-        placement.carriers = YarnMask(yarnA, yarnB);
+        placement.carriers = m_yarns.YarnMask(yarnA, yarnB);
         placement.togglesOnOpen = true;
         const int system = PlaceYarnPassCodes(colours, plan, placement);
         std::array<std::uint8_t, 256> partners{};

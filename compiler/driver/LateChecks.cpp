@@ -75,13 +75,13 @@ void ClosingStages::WarnDangerNeedles() {
 
 void ClosingStages::WarnYarnsNotReset() {
     if (m_state.m_pMachineInfo->glovesMachine != 0 ||
-        m_core.m_yarnTable == m_core.m_yarnTableCopy) {
+        m_yarns.m_yarnTable == m_yarns.m_yarnTableCopy) {
         return;
     }
     QStringList carriers;
     for (std::uint8_t yarn = 1; yarn <= kFirstCarriers; ++yarn) {
-        if (m_core.m_yarnTable[yarn - 1] != m_core.m_yarnTableCopy[yarn - 1]) {
-            carriers << QString::number(m_core.GetYarnCarrierIndex(yarn));
+        if (m_yarns.m_yarnTable[yarn - 1] != m_yarns.m_yarnTableCopy[yarn - 1]) {
+            carriers << QString::number(m_yarns.GetYarnCarrierIndex(yarn));
         }
     }
     ShowPlainWarning(FormatCompileMessage(kWarningYarnNotReset) + carriers.join(u','));
@@ -139,7 +139,7 @@ std::optional<std::size_t> ClosingStages::CountTrailingNoYarnPages() const {
 
 void ClosingStages::MarkTrailingPages() {
     m_bTrailingPagesMarked = false;
-    if (m_core.m_yarnTable != m_core.m_yarnTableCopy || !m_pages.m_bSystemFlagsUsed ||
+    if (m_yarns.m_yarnTable != m_yarns.m_yarnTableCopy || !m_pages.m_bSystemFlagsUsed ||
         m_state.m_nRows == 0) {
         return;
     }

@@ -337,16 +337,16 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
                 m_YarnSequence[m_nYarnSequenceCount++] = {
                     .system = static_cast<std::uint8_t>(systemOf(entry)),
                     .colour = colour,
-                    .yarn = m_pages.GetColorYarnNo(yarnColour),
-                    .secondYarn = m_pages.GetColorYarnNo(group[2]),
+                    .yarn = m_yarns.GetColorYarnNo(yarnColour),
+                    .secondYarn = m_yarns.GetColorYarnNo(group[2]),
                 };
             }
         } else {
             // A pair of yarns that knit side by side: both must stand on one
             // side, and each entry of the first takes the second as partner.
-            const std::uint8_t first = m_pages.GetColorYarnNo(colour);
-            const std::uint8_t second = m_pages.GetColorYarnNo(yarnColour);
-            if (m_core.m_yarnTable[first - 1U] != m_core.m_yarnTable[second - 1U]) {
+            const std::uint8_t first = m_yarns.GetColorYarnNo(colour);
+            const std::uint8_t second = m_yarns.GetColorYarnNo(yarnColour);
+            if (m_yarns.m_yarnTable[first - 1U] != m_yarns.m_yarnTable[second - 1U]) {
                 throw CCompileException(kErrorWideYarn, {m_state.CurrentUserRow()});
             }
             if (first != second) {

@@ -6,6 +6,7 @@
 #include "compiler/core/CoreState.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/YarnArrayEntry.h"
+#include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -20,8 +21,8 @@ class CCompileCore;
 class VEK_EXPORT ColorRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    ColorRows(CCompileCore& core, CoreState& state, PageList& pages)
-        : m_core(core), m_state(state), m_pages(pages) {}
+    ColorRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
+        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
     ColorRows(const ColorRows&) = delete;
     ColorRows& operator=(const ColorRows&) = delete;
 
@@ -74,6 +75,7 @@ private:
     CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    YarnTables& m_yarns;
     // Kept from row to row: the yarn page of the row, the set-up of the last
     // n-colour row, and the sequence walked on across rows of one set-up.
     std::uint8_t m_nWeaveMode3 = 0;

@@ -36,12 +36,12 @@ void IntarsiaRows::KnitAlternatingAreas() {
     CollectIntarsiaYarns(true);
     const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
     for (const std::uint8_t yarn : yarns) {
-        const std::uint8_t side = m_core.m_yarnTable[yarn - 1U];
-        if (side == 0 || side != m_core.m_yarnTable[yarns.front() - 1U]) {
+        const std::uint8_t side = m_yarns.m_yarnTable[yarn - 1U];
+        if (side == 0 || side != m_yarns.m_yarnTable[yarns.front() - 1U]) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
-    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
+    if (!yarns.empty() && !m_yarns.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
@@ -74,7 +74,7 @@ std::vector<std::uint8_t> IntarsiaRows::IntarsiaRowYarns() const {
     const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
     std::vector<std::uint8_t> yarns(m_state.m_nWidth, 0);
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        yarns[needle] = m_pages.GetColorYarnNo(intarsia.GetAt(m_state.m_nRow, needle));
+        yarns[needle] = m_yarns.GetColorYarnNo(intarsia.GetAt(m_state.m_nRow, needle));
     }
     return yarns;
 }

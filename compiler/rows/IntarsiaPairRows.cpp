@@ -20,16 +20,16 @@ void IntarsiaRows::CompileRow182() {
 
 void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     int system = FirstFreeSystem();
-    m_core.LoadYarnSwapTable();
+    m_yarns.LoadYarnSwapTable();
     CollectIntarsiaYarns(true);
     CheckIntarsiaYarns(true);
     if (m_nIntarsiaYarnCount != 0 &&
-        !m_core.AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
+        !m_yarns.AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
         system = 1;
     }
     const bool fromLeft =
-        m_nIntarsiaYarnCount == 0 || m_core.m_yarnTable[m_IntarsiaYarns[0] - 1U] == 1;
+        m_nIntarsiaYarnCount == 0 || m_yarns.m_yarnTable[m_IntarsiaYarns[0] - 1U] == 1;
     if (!fromLeft) {
         ReverseIntarsiaYarns();
     }
@@ -38,7 +38,7 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
         AppendAreaRecords(intarsia, yarn, system, fromLeft, records);
     }
     m_core.GenerateYarnPlanPass(m_core.m_pPassColors, records, IntarsiaYarnList(),
-                                m_core.YarnSwapTable);
+                                m_yarns.YarnSwapTable);
 }
 
 // The first system of the page without a front PAT line; a new page's

@@ -39,7 +39,7 @@ void IntarsiaRows::CompileRowIntarsia() {
         // A pass that stitches has a colour.
         pass.needles =
             FindNeedleSpan(m_core.m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
-        pass.firstYarnSide = m_core.m_yarnTable[m_IntarsiaYarns[0] - 1U];
+        pass.firstYarnSide = m_yarns.m_yarnTable[m_IntarsiaYarns[0] - 1U];
         pass.fromLeft = pass.firstYarnSide == 1;
         for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
             if (k != 0) {
@@ -139,7 +139,7 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
             continue;
         }
         previous = colour;
-        const std::uint8_t yarn = m_pages.GetColorYarnNo(colour);
+        const std::uint8_t yarn = m_yarns.GetColorYarnNo(colour);
         const auto listed = IntarsiaYarnList();
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
             m_nIntarsiaYarnCount < IntarsiaYarnCapacity) {
@@ -151,7 +151,7 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
 // The yarns of the intarsia row from the side the carriage starts from,
 // each once, on a page of their own.
 void IntarsiaRows::ListIntarsiaYarns() {
-    m_core.LoadYarnSwapTable();
+    m_yarns.LoadYarnSwapTable();
     if (m_pages.HasFrontPatLine()) {
         m_core.EmitPage(false);
     }
@@ -165,13 +165,13 @@ void IntarsiaRows::CheckIntarsiaYarns(bool oneSide) const {
 void IntarsiaRows::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bool oneSide,
                                          std::uint32_t notInWork, std::uint32_t otherSide) const {
     const auto requireInWork = [&](std::uint8_t yarn) {
-        if (m_core.m_yarnTable[yarn - 1U] == 0) {
+        if (m_yarns.m_yarnTable[yarn - 1U] == 0) {
             throw CCompileException(notInWork,
-                                    {m_state.CurrentUserRow(), m_core.GetYarnCarrierIndex(yarn)});
+                                    {m_state.CurrentUserRow(), m_yarns.GetYarnCarrierIndex(yarn)});
         }
     };
     const auto requireSide = [&](std::uint8_t yarn, std::uint8_t other) {
-        if (m_core.m_yarnTable[yarn - 1U] != m_core.m_yarnTable[other - 1U]) {
+        if (m_yarns.m_yarnTable[yarn - 1U] != m_yarns.m_yarnTable[other - 1U]) {
             throw CCompileException(otherSide, {m_state.CurrentUserRow()});
         }
     };
@@ -188,7 +188,7 @@ void IntarsiaRows::CheckYarnsAndPartners(std::span<const std::uint8_t> yarns, bo
 }
 
 std::uint8_t IntarsiaRows::IntarsiaPartner(std::uint8_t yarn) const {
-    return yarn == 0 ? std::uint8_t{0} : m_core.YarnSwapTable[yarn - 1U];
+    return yarn == 0 ? std::uint8_t{0} : m_yarns.YarnSwapTable[yarn - 1U];
 }
 
 void IntarsiaRows::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
@@ -215,7 +215,7 @@ void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
         m_core.EmitPage(false);
     }
     const std::uint8_t first = m_IntarsiaYarns[0];
-    if (!m_core.AreYarnsOnSide(first, IntarsiaPartner(first), m_pages.m_nPageNo)) {
+    if (!m_yarns.AreYarnsOnSide(first, IntarsiaPartner(first), m_pages.m_nPageNo)) {
         ReverseIntarsiaYarns();
         m_core.EmitPage(false);
     }

@@ -7,6 +7,7 @@
 #include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/YarnTables.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
 
@@ -30,8 +31,8 @@ inline constexpr std::size_t IntarsiaYarnCapacity = 38;
 class VEK_EXPORT IntarsiaRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    IntarsiaRows(CCompileCore& core, CoreState& state, PageList& pages)
-        : m_core(core), m_state(state), m_pages(pages) {}
+    IntarsiaRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
+        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
     IntarsiaRows(const IntarsiaRows&) = delete;
     IntarsiaRows& operator=(const IntarsiaRows&) = delete;
 
@@ -274,6 +275,7 @@ private:
     CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    YarnTables& m_yarns;
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
     std::uint8_t m_nIntarsiaYarnCount = 0;
     std::uint8_t m_nIntarsiaStage = 0;

@@ -82,7 +82,7 @@ void KnitPlainWhenEmpty(std::uint8_t& colour) {
 void MarkerRows::StructureMarkerStitch() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     PrepareMarkerStitchPass();
-    m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr, nullptr,
                                    0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
@@ -94,7 +94,7 @@ void MarkerRows::StructureMarkerRow() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     m_core.GenerateColumn0Pass(m_core.m_pPassColors);
     PrepareMarkerStitchPass();
-    m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, &deferredMoves,
                                    nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
@@ -110,7 +110,7 @@ void MarkerRows::StructureMarkerRow() {
 
 void MarkerRows::PrepareMarkerStitchPass() {
     m_core.RequireRowYarnsReady();
-    const auto yarn = static_cast<std::uint8_t>(m_core.RowYarnPairA >> 8 & 0xFF);
+    const auto yarn = static_cast<std::uint8_t>(m_yarns.RowYarnPairA >> 8 & 0xFF);
     if ((*m_state.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
         m_core.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
         MarkerRunCodes(0, yarn, m_core.m_pPassColors, m_core.m_pPassColorsPre);
@@ -128,7 +128,7 @@ void MarkerRows::PrepareMarkerStitchPass() {
 void MarkerRows::StructureIntarsiaPlan() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     m_intarsia.CollectIntarsiaYarns(true);
-    m_core.LoadYarnSwapTable();
+    m_yarns.LoadYarnSwapTable();
     CheckStructureYarns();
     const bool fromLeft =
         m_intarsia.m_nIntarsiaYarnCount != 0 && IsYarnOnFirstSide(m_intarsia.m_IntarsiaYarns[0]);
@@ -140,7 +140,7 @@ void MarkerRows::StructureIntarsiaPlan() {
     }
     // The carriage must leave from the side the yarns stand on.
     if (m_intarsia.m_nIntarsiaYarnCount != 0 &&
-        !m_core.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
+        !m_yarns.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     m_nCarrierPosCount = 0;
@@ -154,7 +154,7 @@ void MarkerRows::StructureIntarsiaPlan() {
         m_core.EmitPage(false);
     }
     m_core.GenerateYarnPlanPass(m_core.m_pPassColors, m_CarrierPos, m_intarsia.IntarsiaYarnList(),
-                                m_core.YarnSwapTable);
+                                m_yarns.YarnSwapTable);
     m_intarsia.GenerateExtraColorsPass();
 }
 
@@ -171,14 +171,14 @@ void MarkerRows::CheckStructureYarns() const {
     if (yarns.empty()) {
         return;
     }
-    const std::uint8_t side = m_core.m_yarnTable[yarns.front() - 1U];
+    const std::uint8_t side = m_yarns.m_yarnTable[yarns.front() - 1U];
     for (const std::uint8_t yarn : yarns) {
-        if (m_core.m_yarnTable[yarn - 1U] == 0) {
+        if (m_yarns.m_yarnTable[yarn - 1U] == 0) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
         const std::uint8_t partner = m_intarsia.IntarsiaPartner(yarn);
-        if (m_core.m_yarnTable[yarn - 1U] != side ||
-            (partner != 0 && m_core.m_yarnTable[partner - 1U] != side)) {
+        if (m_yarns.m_yarnTable[yarn - 1U] != side ||
+            (partner != 0 && m_yarns.m_yarnTable[partner - 1U] != side)) {
             throw CCompileException(kErrorYarnSide, {m_state.CurrentUserRow()});
         }
     }
@@ -230,7 +230,7 @@ std::uint8_t MarkerRows::GetColorGroupBase(std::uint8_t weaveMode2) {
 }
 
 bool MarkerRows::IsYarnOnFirstSide(std::uint8_t yarn) const {
-    return yarn != 0 && yarn <= m_core.m_yarnTable.size() && m_core.m_yarnTable[yarn - 1U] == 1;
+    return yarn != 0 && yarn <= m_yarns.m_yarnTable.size() && m_yarns.m_yarnTable[yarn - 1U] == 1;
 }
 
 void MarkerRows::CountMarkerRun(std::uint8_t yarn) {

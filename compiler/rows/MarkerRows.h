@@ -7,6 +7,7 @@
 #include "compiler/core/CoreState.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/YarnTables.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
@@ -28,9 +29,14 @@ public:
     // `core` holds the row, its pass colours, the yarns and the pages;
     // `colours` the set-up and repeat count the marker runs count with.
     // `intarsia` the yarn list of the intarsia row.
-    MarkerRows(CCompileCore& core, CoreState& state, PageList& pages, ColorRows& colours,
-               IntarsiaRows& intarsia)
-        : m_core(core), m_state(state), m_pages(pages), m_colours(colours), m_intarsia(intarsia) {}
+    MarkerRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns,
+               ColorRows& colours, IntarsiaRows& intarsia)
+        : m_core(core),
+          m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_colours(colours),
+          m_intarsia(intarsia) {}
     MarkerRows(const MarkerRows&) = delete;
     MarkerRows& operator=(const MarkerRows&) = delete;
 
@@ -148,6 +154,7 @@ private:
     CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    YarnTables& m_yarns;
     ColorRows& m_colours;
     IntarsiaRows& m_intarsia;
     std::array<tagIntarsiaTick, RowTickRecords> m_CarrierPos{};

@@ -9,7 +9,7 @@ namespace compile {
 void CCompileCore::CompileRowPlain() {
     RequireRowYarnsReady();
     GenerateColumn0Pass(m_pPassColors);
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
     GenerateStitchPass(m_pPassColorsIn, m_pPassColors, &deferredMoves, nullptr, 0, 0, 0, true,
                        true);
@@ -21,7 +21,7 @@ void CCompileCore::CompileRowPlain() {
 }
 
 void CCompileCore::RequireRowYarnsReady() const {
-    for (const std::uint32_t pair : {RowYarnPairA, RowYarnPairB}) {
+    for (const std::uint32_t pair : {m_yarns.RowYarnPairA, m_yarns.RowYarnPairB}) {
         if (!IsYarnPairReady(pair)) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
@@ -31,13 +31,13 @@ void CCompileCore::RequireRowYarnsReady() const {
 bool CCompileCore::IsYarnPairReady(std::uint32_t pair) const {
     const std::uint8_t first = FirstYarnOf(pair);
     const std::uint8_t second = SecondYarnOf(pair);
-    const auto inWork = [this](std::uint8_t yarn) { return m_yarnTable[yarn - 1] != 0; };
+    const auto inWork = [this](std::uint8_t yarn) { return m_yarns.m_yarnTable[yarn - 1] != 0; };
     if ((first != 0 && !inWork(first)) || (second != 0 && !inWork(second))) {
         return false;
     }
     return first == 0 || second == 0 ||
-           !AreYarnSidesDifferent(static_cast<std::uint8_t>(first - 1),
-                                  static_cast<std::uint8_t>(second - 1));
+           !m_yarns.AreYarnSidesDifferent(static_cast<std::uint8_t>(first - 1),
+                                          static_cast<std::uint8_t>(second - 1));
 }
 
 }  // namespace compile

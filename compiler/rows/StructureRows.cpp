@@ -92,7 +92,7 @@ void CCompileCore::StructureStitch() {
         return;
     }
     RequireRowYarnsReady();
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     KnitStructureStitches(m_pPassColors, true);
 }
 
@@ -130,7 +130,7 @@ void CCompileCore::StructureCastOn() {
         }
     }
     RequireRowYarnsReady();
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     KnitStructureStitches(m_intarsia.WorkColors(), true);
     KnitStructureStitches(tucks, true);
 }
@@ -189,7 +189,7 @@ void CCompileCore::StructureResolve254() {
             m_pPassColors[needle] = ResolvedMarkerCode(needle);
         }
     }
-    SetYarnPairs(RowYarnPairA, RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     KnitStructureStitches(m_pPassColors, GetFuncLine(3, 1) == 0, false);
 }
 

@@ -27,20 +27,20 @@ void VNeckRows::KnitVNeckPairs() {
     const VNeckYarns mains = FindVNeckYarns();
     const VNeckYarns alternates = FindAlternateYarns(mains);
     CheckVNeckPairs(mains, alternates);
-    if (!m_core.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo) &&
-        !m_core.AreYarnsOnSide(alternates.first, 0, m_pages.m_nPageNo)) {
+    if (!m_yarns.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo) &&
+        !m_yarns.AreYarnsOnSide(alternates.first, 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
-    const std::uint8_t firstColour = m_core.GetYarnCarrierIndex(mains.first);
-    const std::uint8_t secondColour = m_core.GetYarnCarrierIndex(mains.second);
+    const std::uint8_t firstColour = m_yarns.GetYarnCarrierIndex(mains.first);
+    const std::uint8_t secondColour = m_yarns.GetYarnCarrierIndex(mains.second);
     const std::vector<std::uint8_t> area = m_intarsia.YarnAreaColours(
         intarsia,
         [&](std::uint8_t colour) { return colour == firstColour || colour == secondColour; });
     m_intarsia.RequireStitchesKnitted(std::array{area});
     const std::array<std::uint32_t, 4> bounds = VNeckStretchBounds(area);
-    const bool mainsKnit = m_core.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo);
+    const bool mainsKnit = m_yarns.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
     AppendVNeckPairRecords(pair, mainsKnit ? 1 : 2, bounds);
     m_core.GenerateVNeckPass(area, m_core.RowTicks, pair.first, pair.second);
@@ -48,26 +48,26 @@ void VNeckRows::KnitVNeckPairs() {
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
     const VNeckYarns alternates{
-        m_pages.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_state.m_nRow)),
-        m_pages.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_state.m_nRow))};
-    if (alternates.second != 0 || alternates.first == 0 || !m_core.IsFirstYarnGroup(mains.first) ||
-        !m_core.IsFirstYarnGroup(mains.second)) {
+        m_yarns.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_state.m_nRow)),
+        m_yarns.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_state.m_nRow))};
+    if (alternates.second != 0 || alternates.first == 0 || !m_yarns.IsFirstYarnGroup(mains.first) ||
+        !m_yarns.IsFirstYarnGroup(mains.second)) {
         return alternates;
     }
     // Item 3 alone names the yarn-pair table instead.
-    m_core.LoadYarnSwapTable();
+    m_yarns.LoadYarnSwapTable();
     return {m_intarsia.IntarsiaPartner(mains.first), m_intarsia.IntarsiaPartner(mains.second)};
 }
 
 void VNeckRows::CheckVNeckPairs(const VNeckYarns& mains, const VNeckYarns& alternates) const {
     for (const std::uint8_t yarn :
          {mains.first, mains.second, alternates.first, alternates.second}) {
-        if (!m_core.IsFirstYarnGroup(yarn) || m_core.m_yarnTable[yarn - 1U] == 0) {
+        if (!m_yarns.IsFirstYarnGroup(yarn) || m_yarns.m_yarnTable[yarn - 1U] == 0) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
     for (const VNeckYarns& pair : {mains, alternates}) {
-        if (m_core.m_yarnTable[pair.first - 1U] != m_core.m_yarnTable[pair.second - 1U]) {
+        if (m_yarns.m_yarnTable[pair.first - 1U] != m_yarns.m_yarnTable[pair.second - 1U]) {
             throw CCompileException(kErrorPairSide, {m_state.CurrentUserRow()});
         }
     }

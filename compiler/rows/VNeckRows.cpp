@@ -40,7 +40,7 @@ int OtherHalf(int half) {
 }  // namespace
 
 void VNeckRows::CompileRow91() {
-    m_core.LoadYarnSwapTable();
+    m_yarns.LoadYarnSwapTable();
     m_core.EmitPendingSystemRows(false);
     if (m_bVNeckSplit) {
         m_core.EmitPage(false);
@@ -48,9 +48,9 @@ void VNeckRows::CompileRow91() {
     m_bVNeckSplit = false;
     const VNeckYarns yarns = FindVNeckYarns();
     CheckVNeckYarns(yarns);
-    if (m_core.m_yarnTable[yarns.first - 1U] != m_core.m_yarnTable[yarns.second - 1U]) {
+    if (m_yarns.m_yarnTable[yarns.first - 1U] != m_yarns.m_yarnTable[yarns.second - 1U]) {
         // The half whose yarn stands away from the carriage waits.
-        m_nVNeckSide = m_core.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 2 : 1;
+        m_nVNeckSide = m_yarns.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 2 : 1;
     }
     HoldBackVNeckHalf(yarns);
     KnitVNeckSplit(yarns);
@@ -77,7 +77,7 @@ void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
 VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
     VNeckYarns yarns;
     for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow)) {
-        const std::uint8_t yarn = m_pages.GetColorYarnNo(colour);
+        const std::uint8_t yarn = m_yarns.GetColorYarnNo(colour);
         if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
             continue;
         }
@@ -93,7 +93,7 @@ VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
 }
 
 void VNeckRows::CheckVNeckYarns(const VNeckYarns& yarns) const {
-    if (!m_core.IsFirstYarnGroup(yarns.first) || !m_core.IsFirstYarnGroup(yarns.second)) {
+    if (!m_yarns.IsFirstYarnGroup(yarns.first) || !m_yarns.IsFirstYarnGroup(yarns.second)) {
         throw CCompileException(kErrorVNeckNotStandard, {m_state.CurrentUserRow()});
     }
     m_intarsia.CheckYarnsAndPartners(std::array{yarns.first, yarns.second}, false, kErrorYarn,
@@ -106,7 +106,7 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     if (m_nVNeckSide == 0) {
         return;
     }
-    const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
+    const std::uint8_t colour = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
@@ -139,8 +139,8 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
 // The held-back half ends or starts where the row before, which it knits,
 // has its yarn.
 VNeckRows::VNeckSplit VNeckRows::FindVNeckSplit(const VNeckYarns& yarns) const {
-    const std::uint8_t first = m_core.GetYarnCarrierIndex(yarns.first);
-    const std::uint8_t second = m_core.GetYarnCarrierIndex(yarns.second);
+    const std::uint8_t first = m_yarns.GetYarnCarrierIndex(yarns.first);
+    const std::uint8_t second = m_yarns.GetYarnCarrierIndex(yarns.second);
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const std::vector<std::uint8_t> before =
@@ -175,7 +175,7 @@ void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondS
     const auto secondHalf = [&] {
         CompileVNeckRange(yarns.second, secondStart, std::int64_t{m_state.m_nWidth} - 1, 2);
     };
-    if (m_core.m_yarnTable[yarns.first - 1U] == 2) {
+    if (m_yarns.m_yarnTable[yarns.first - 1U] == 2) {
         firstHalf();
         secondHalf();
     } else {
@@ -202,12 +202,12 @@ void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
                                     halves[static_cast<std::size_t>(half - 1)],
                                     static_cast<std::uint16_t>(half));
     };
-    if (m_core.m_yarnTable[yarns.first - 1U] != m_core.m_yarnTable[yarns.second - 1U]) {
-        knit(m_core.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 1 : 2);
+    if (m_yarns.m_yarnTable[yarns.first - 1U] != m_yarns.m_yarnTable[yarns.second - 1U]) {
+        knit(m_yarns.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 1 : 2);
         m_bVNeckSplit = true;
         return;
     }
-    if (!m_core.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo)) {
+    if (!m_yarns.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const int firstKnitted = m_pages.IsOddPage() ? 2 : 1;
@@ -216,7 +216,7 @@ void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
 }
 
 std::vector<std::uint8_t> VNeckRows::VNeckHalfColours(const VNeckYarns& yarns, int half) const {
-    const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarns.OfHalf(half));
+    const std::uint8_t colour = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(half));
     const auto ofYarn = [colour](std::uint8_t intarsia) { return intarsia == colour; };
     if (half != m_nVNeckSide) {
         return m_intarsia.YarnAreaColours(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow),
@@ -240,8 +240,8 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
     if (!m_core.ConnectPassTo(m_core.m_pNextColors, coloursSaved, false)) {
         return;
     }
-    const std::uint8_t held = m_core.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
-    const std::uint8_t knitted = m_core.GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
+    const std::uint8_t held = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
+    const std::uint8_t knitted = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(OtherHalf(m_nVNeckSide)));
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     std::vector<std::uint8_t> heldPlan(m_state.m_nWidth, 0);
@@ -268,7 +268,7 @@ bool VNeckRows::IsVNeckSectionEnd() const {
 void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     const int half = m_nVNeckSide;
     const std::uint8_t yarn = yarns.OfHalf(half);
-    const std::uint8_t colour = m_core.GetYarnCarrierIndex(yarn);
+    const std::uint8_t colour = m_yarns.GetYarnCarrierIndex(yarn);
     m_core.EmitPage(false);
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
@@ -303,8 +303,8 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
     // The moves left the pass colours: none of the passes below knits them.
     const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_pPassColors);
     const std::vector<std::uint8_t> next = inRange(m_core.m_pNextColors);
-    m_core.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
-    m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
+    m_yarns.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     m_core.KeepPassColorsIn(coloursSaved);
     bool deferredMoves = false;
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, coloursSaved, &deferredMoves, nullptr, 0,

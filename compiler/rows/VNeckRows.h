@@ -5,6 +5,7 @@
 
 #include "compiler/core/CoreState.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -22,8 +23,9 @@ class VEK_EXPORT VNeckRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
     // `intarsia` the yarn list and area passes of the intarsia row.
-    VNeckRows(CCompileCore& core, CoreState& state, PageList& pages, IntarsiaRows& intarsia)
-        : m_core(core), m_state(state), m_pages(pages), m_intarsia(intarsia) {}
+    VNeckRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns,
+              IntarsiaRows& intarsia)
+        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns), m_intarsia(intarsia) {}
     VNeckRows(const VNeckRows&) = delete;
     VNeckRows& operator=(const VNeckRows&) = delete;
 
@@ -119,6 +121,7 @@ private:
     CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    YarnTables& m_yarns;
     IntarsiaRows& m_intarsia;
     // Set when the last V-neck pass knitted one half only.
     bool m_bVNeckSplit = false;

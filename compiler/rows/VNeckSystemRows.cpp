@@ -25,10 +25,10 @@ bool VNeckRows::KnitVNeckOnFixedSystem() {
         m_core.EmitPage(false);
     }
     m_intarsia.CollectIntarsiaYarns(true);
-    m_core.LoadYarnSwapTable();
+    m_yarns.LoadYarnSwapTable();
     CheckFixedSystemYarns();
     const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
-    if (!yarns.empty() && !m_core.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
+    if (!yarns.empty() && !m_yarns.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
         m_core.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = m_intarsia.IntarsiaRowYarns();
@@ -46,7 +46,7 @@ bool VNeckRows::KnitVNeckOnFixedSystem() {
 // one side; a yarn without a partner does not count for the partners.
 void VNeckRows::CheckFixedSystemYarns() const {
     const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
-    const auto sideOf = [this](std::uint8_t yarn) { return m_core.m_yarnTable[yarn - 1U]; };
+    const auto sideOf = [this](std::uint8_t yarn) { return m_yarns.m_yarnTable[yarn - 1U]; };
     for (const std::uint8_t yarn : yarns) {
         if (sideOf(yarn) == 0) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
@@ -104,7 +104,7 @@ void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
         }
     }
     m_intarsia.RequireStitchesKnitted(std::array{colours});
-    m_core.GenerateYarnPlanPass(colours, records, yarns, m_core.YarnSwapTable);
+    m_core.GenerateYarnPlanPass(colours, records, yarns, m_yarns.YarnSwapTable);
 }
 
 // Each run ends at the last sample of its yarn from the end it starts at

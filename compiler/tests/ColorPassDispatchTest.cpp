@@ -215,7 +215,7 @@ TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
     for (const auto& c : cases) {
         JacquardRow row(4, c.mode2);
         ColorPassDispatchIntarsia(row, c.colour == 0 ? "" : "xxxx");
-        row.core->YarnSides()[0] = 1;  // yarn 1 where odd pages start
+        row.core->Yarns().YarnSides()[0] = 1;  // yarn 1 where odd pages start
         row.passColors.assign(4, c.colour == 0 ? FrontKnit : c.colour);
         const std::size_t before = row.core->Pages().PatLines().size();
         compile::tagYarnArrayEntry entry{

@@ -28,8 +28,9 @@ public:
         Func(ColumnPassesRow, 15, 1, 1);
         StartAt(ColumnPassesRow);
         core->SetRowWeaveMode();
-        core->SetYarnPairs(core->GetRowYarnPairA(), core->GetRowYarnPairB());
-        core->YarnSides()[0] = 1;
+        core->Yarns().SetYarnPairs(core->Yarns().GetRowYarnPairA(),
+                                   core->Yarns().GetRowYarnPairB());
+        core->Yarns().YarnSides()[0] = 1;
     }
 
     // Every PAT line after the loops knitted, as text, '.' for no code.

@@ -150,7 +150,7 @@ TEST(EconomyBlocks, BlocksBreakingThePageOrYarnRulesStopTheCompile) {
         };
         mark(1, 5);
         mark(2, c.adjacentBlock ? 6 : 0);
-        economy.kr.core->YarnSides()[2] = 1;
+        economy.kr.core->Yarns().YarnSides()[2] = 1;
         ASSERT_EQ(economy.Check(0), Failed{});
         economy.KnitPages(c.startOnEvenPage ? 1 : 2);
         const Failed started = economy.Check(1);
@@ -161,7 +161,7 @@ TEST(EconomyBlocks, BlocksBreakingThePageOrYarnRulesStopTheCompile) {
         ASSERT_EQ(started, Failed{});
         economy.KnitPages(c.endOnOddPage ? 1 : 2);
         if (c.moveAYarn) {
-            economy.kr.core->YarnSides()[2] = 2;
+            economy.kr.core->Yarns().YarnSides()[2] = 2;
         }
         EXPECT_EQ(economy.Check(2), EconomyBlocksRowError(c.code, c.row));
         EXPECT_TRUE(economy.Blocks().empty());

@@ -191,7 +191,7 @@ TEST_F(FirstChecks, TheYarnTableParksEachYarnOnItsSide) {
     pattern.Knit(0, {1, 1, 1, 1, 1});
     core->MeasurePattern();
     core->InitYarnTables();
-    const auto& records = core->YarnRecords();
+    const auto& records = core->Yarns().YarnRecords();
     EXPECT_EQ(records[0].parkingPosition, -11);
     EXPECT_EQ(records[1].parkingPosition, 26);
     EXPECT_EQ(records[1].positions, (std::array<std::int32_t, 2>{26, 26}));

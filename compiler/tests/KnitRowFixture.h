@@ -48,8 +48,8 @@ public:
 
     // Puts yarn `yarn`'s carrier on `side` (1 where odd pages start, 2 where
     // even ones do).
-    void Park(std::uint8_t yarn, std::uint8_t side) { core->YarnSides()[yarn - 1U] = side; }
-    std::uint8_t SideOf(std::uint8_t yarn) const { return core->YarnSides()[yarn - 1U]; }
+    void Park(std::uint8_t yarn, std::uint8_t side) { core->Yarns().YarnSides()[yarn - 1U] = side; }
+    std::uint8_t SideOf(std::uint8_t yarn) const { return core->Yarns().YarnSides()[yarn - 1U]; }
 
     void Func(std::uint32_t row, std::uint32_t line, std::uint32_t item, std::uint8_t value) {
         pattern.Func(row, line, item, value);

@@ -214,12 +214,12 @@ TEST_F(LateChecks, YarnResetWarningNamesTheFirstEightCarriers) {
     core->WarnYarnsNotReset();
     EXPECT_TRUE(vektest::boxTexts().empty()) << "every yarn where the document put it";
 
-    core->YarnSides()[0] = 2;
-    core->YarnSides()[2] = 1;
-    core->YarnSides()[9] = 1;
+    core->Yarns().YarnSides()[0] = 2;
+    core->Yarns().YarnSides()[2] = 1;
+    core->Yarns().YarnSides()[9] = 1;
     core->WarnYarnsNotReset();
-    core->YarnSides()[0] = 1;
-    core->YarnSides()[2] = 0;
+    core->Yarns().YarnSides()[0] = 1;
+    core->Yarns().YarnSides()[2] = 0;
     core->WarnYarnsNotReset();
     EXPECT_EQ(vektest::boxTexts(), (std::vector<QString>{u"Warning! yarn not reset.1,3"_qs,
                                                          u"Warning! yarn not reset."_qs}));
@@ -248,7 +248,7 @@ TEST_F(LateChecks, DangerWarningNamesFiveLongHeldLoopsFrontFirst) {
 TEST_F(LateChecks, GlovesMachinesGetNeitherYarnNorDangerWarning) {
     pattern.machine.glovesMachine = 1;
     Start();
-    core->YarnSides()[0] = 2;
+    core->Yarns().YarnSides()[0] = 2;
     core->WarnYarnsNotReset();
     core->WarnDangerNeedles();
     EXPECT_TRUE(vektest::boxTexts().empty());
@@ -298,7 +298,7 @@ TEST_F(LateChecks, OpenEconomyBlockClosesOnTheLastPageOrFails) {
     Start();
     core->CheckEconomy1Row();
     EmitFlaggedPage(1);
-    core->YarnSides()[0] = 2;
+    core->Yarns().YarnSides()[0] = 2;
     EXPECT_EQ(CompileFailure([&] { core->CloseEconomyBlocks(); }), (Failed{10, {7}}))
         << "named by the row after the last";
 }
@@ -346,7 +346,7 @@ TEST_F(LateChecks, TrailingPagesStayUnmarkedWhenTheYarnsEndElsewhere) {
     EmitFlaggedPage(1);
     Append(Fresh());
     Append(Fresh());
-    core->YarnSides()[0] = 2;
+    core->Yarns().YarnSides()[0] = 2;
     core->MarkTrailingPages();
     EXPECT_FALSE(Page(2).GetFlagBit(1));
 }

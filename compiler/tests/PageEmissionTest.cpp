@@ -454,11 +454,11 @@ TEST_F(PageEmission, ThePageCounterStopsAtItsLimitInsteadOfWrapping) {
 }
 
 TEST_F(PageEmission, AYarnColourGivesItsCarrier) {
-    EXPECT_EQ(core->Pages().GetColorYarnNo(0), 0);
-    EXPECT_EQ(core->Pages().GetColorYarnNo(8), 8);
-    EXPECT_EQ(core->Pages().GetColorYarnNo(11), 9);
+    EXPECT_EQ(core->Yarns().GetColorYarnNo(0), 0);
+    EXPECT_EQ(core->Yarns().GetColorYarnNo(8), 8);
+    EXPECT_EQ(core->Yarns().GetColorYarnNo(11), 9);
     core->State().SetCurrentRow(4);
-    EXPECT_EQ(CompileFailure([&] { core->Pages().GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
+    EXPECT_EQ(CompileFailure([&] { core->Yarns().GetColorYarnNo(10); }), (Failed{17, {5, 10}}));
 }
 
 struct ScopeFitCase {

@@ -219,8 +219,8 @@ TEST(RowPreparation, OnlyPlainAndStructureRowsReadTheirYarns) {
         row.Func(15, 2, 21);  // yarn 17
         row.Pass({1, 1, 2});
         ASSERT_EQ(row.Prepare(), Failed{});
-        EXPECT_EQ(row.core.GetRowYarnPairA(), c.pairA);
-        EXPECT_EQ(row.core.GetRowYarnPairB(), c.pairB);
+        EXPECT_EQ(row.core.Yarns().GetRowYarnPairA(), c.pairA);
+        EXPECT_EQ(row.core.Yarns().GetRowYarnPairB(), c.pairB);
     }
 }
 

@@ -43,7 +43,7 @@ public:
         : KnitRowCore(KnitWidth, systems), m_systems(systems) {
         StartAt(KnitRow);
         Park(1, 1);
-        core->SetYarnPairs(YarnOne, 0);
+        core->Yarns().SetYarnPairs(YarnOne, 0);
     }
 
     // Appends `codes` as a PAT line and generates it with `colours`.
@@ -181,12 +181,12 @@ TEST(StitchGenerator, AddedCodesKeepTheLargerKindAndTheStartedYarns) {
 
 TEST(StitchGenerator, AColourWithoutYarnStartsWithNoCarrierAndSwapsThePairs) {
     StitchGeneratorStitchEngine engine(1);
-    engine.core->SetYarnPairs(YarnOne, 2);
+    engine.core->Yarns().SetYarnPairs(YarnOne, 2);
     ASSERT_TRUE(engine.Generate("1", engine.Pass({NoYarnKnit})));
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(1)) << engine.Dump();
     EXPECT_EQ(engine.Page().GetYarnMask(1), 0u);
-    EXPECT_EQ(engine.core->GetYarnPairA(), 2u);
-    EXPECT_EQ(engine.core->GetYarnPairB(), YarnOne);
+    EXPECT_EQ(engine.core->Yarns().GetYarnPairA(), 2u);
+    EXPECT_EQ(engine.core->Yarns().GetYarnPairB(), YarnOne);
     EXPECT_EQ(engine.SideOf(1), 1);
 }
 

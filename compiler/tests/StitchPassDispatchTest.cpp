@@ -31,8 +31,9 @@ public:
         Func(StitchPassDispatchRow, 15, 1, 1);
         StartAt(StitchPassDispatchRow);
         core->SetRowWeaveMode();
-        core->SetYarnPairs(core->GetRowYarnPairA(), core->GetRowYarnPairB());
-        core->YarnSides()[0] = 1;
+        core->Yarns().SetYarnPairs(core->Yarns().GetRowYarnPairA(),
+                                   core->Yarns().GetRowYarnPairB());
+        core->Yarns().YarnSides()[0] = 1;
     }
 
     void Run(const std::vector<std::uint8_t>& colours, bool runStitch = true, bool runMoves = true,
@@ -135,7 +136,7 @@ TEST(StitchPass, AnEmptyPassRecordsItsLineOnTheFirstFreeSystem) {
     EXPECT_EQ(engine.Page().GetPatLine(2, Back), 1);
     EXPECT_EQ(engine.Page().GetRowNo(2, true), StitchPassDispatchRow);
     EXPECT_TRUE(engine.Page().IsSystemSelectEmpty(2));
-    EXPECT_EQ(engine.core->YarnSides()[0], 1) << "no yarn moves";
+    EXPECT_EQ(engine.core->Yarns().YarnSides()[0], 1) << "no yarn moves";
 }
 
 TEST(StitchPass, APassWithoutCodesGeneratesNothing) {

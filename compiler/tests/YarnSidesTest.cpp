@@ -29,7 +29,7 @@ protected:
 
     compile::CCompileCore& core() { return *m_core.core; }
     tagCntDataPage& page() { return core().Pages().CurPage(); }
-    std::uint8_t& Side(std::uint8_t yarn) { return core().YarnSides()[yarn - 1u]; }
+    std::uint8_t& Side(std::uint8_t yarn) { return core().Yarns().YarnSides()[yarn - 1u]; }
     compiletest::CorePattern& pattern() { return m_core.pattern; }
 
 private:
@@ -87,30 +87,30 @@ TEST_F(YarnSides, CamClassesAAndCExcludeEachOtherAcrossTheBeds) {
 
 TEST_F(YarnSides, PageParityMovesYarnsFromTheSideItStartsFrom) {
     Side(3) = kLeft;
-    EXPECT_FALSE(core().ToggleYarnSides(3, 0, kEvenPage));
+    EXPECT_FALSE(core().Yarns().ToggleYarnSides(3, 0, kEvenPage));
     EXPECT_EQ(Side(3), kLeft);
-    EXPECT_TRUE(core().ToggleYarnSides(3, 0, kOddPage));
+    EXPECT_TRUE(core().Yarns().ToggleYarnSides(3, 0, kOddPage));
     EXPECT_EQ(Side(3), kRight);
-    EXPECT_FALSE(core().ToggleYarnSides(3, 0, kOddPage));
-    EXPECT_TRUE(core().ToggleYarnSides(0, 3, kEvenPage)) << "the second place alone";
+    EXPECT_FALSE(core().Yarns().ToggleYarnSides(3, 0, kOddPage));
+    EXPECT_TRUE(core().Yarns().ToggleYarnSides(0, 3, kEvenPage)) << "the second place alone";
     EXPECT_EQ(Side(3), kLeft);
-    EXPECT_TRUE(core().ToggleYarnSides(3, 0, -3)) << "a negative odd parity";
-    EXPECT_FALSE(core().ToggleYarnSides(0, 0, kOddPage));
+    EXPECT_TRUE(core().Yarns().ToggleYarnSides(3, 0, -3)) << "a negative odd parity";
+    EXPECT_FALSE(core().Yarns().ToggleYarnSides(0, 0, kOddPage));
 }
 
 TEST_F(YarnSides, APairWithOneYarnOnTheWrongSideMovesNeither) {
     Side(1) = kLeft;
     Side(2) = kRight;
-    EXPECT_FALSE(core().ToggleYarnSides(1, 2, kOddPage));
+    EXPECT_FALSE(core().Yarns().ToggleYarnSides(1, 2, kOddPage));
     EXPECT_EQ(Side(1), kLeft);
     EXPECT_EQ(Side(2), kRight);
-    EXPECT_FALSE(core().ToggleYarnSides(1, 5, kOddPage)) << "yarn 5 is not placed";
+    EXPECT_FALSE(core().Yarns().ToggleYarnSides(1, 5, kOddPage)) << "yarn 5 is not placed";
     EXPECT_EQ(Side(1), kLeft);
 
     Side(2) = kLeft;
-    EXPECT_TRUE(core().SetYarnPairAndToggle(1, 2, kOddPage));
-    EXPECT_EQ(core().GetCurYarnPair(), 0x0102u);
-    EXPECT_EQ(core().CurYarnMask(), 0b11u);
+    EXPECT_TRUE(core().Yarns().SetYarnPairAndToggle(1, 2, kOddPage));
+    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0102u);
+    EXPECT_EQ(core().Yarns().CurYarnMask(), 0b11u);
     EXPECT_EQ(Side(1), kRight);
     EXPECT_EQ(Side(2), kRight);
 }
@@ -119,81 +119,85 @@ TEST_F(YarnSides, SelectionTakesTheFirstPairThatCanStart) {
     Side(1) = kLeft;
     Side(2) = kLeft;
     Side(9) = kLeft;
-    core().SetYarnPairs(0x0102, 0x0009);
-    EXPECT_TRUE(core().SelectYarnPairAndToggle(kOddPage, nullptr));
-    EXPECT_EQ(core().GetCurYarnPair(), 0x0102u);
+    core().Yarns().SetYarnPairs(0x0102, 0x0009);
+    EXPECT_TRUE(core().Yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
+    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0102u);
     EXPECT_EQ(Side(9), kLeft) << "the second pair stays";
 
     Side(1) = kLeft;
-    EXPECT_TRUE(core().SelectYarnPairAndToggle(kOddPage, nullptr));
-    EXPECT_EQ(core().GetCurYarnPair(), 0x0009u) << "yarn 2 of the first pair is on the right";
-    EXPECT_EQ(core().CurYarnMask(), 1u << 8);
+    EXPECT_TRUE(core().Yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
+    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0009u)
+        << "yarn 2 of the first pair is on the right";
+    EXPECT_EQ(core().Yarns().CurYarnMask(), 1u << 8);
     EXPECT_EQ(Side(1), kLeft);
     EXPECT_EQ(Side(9), kRight);
 
-    EXPECT_FALSE(core().SelectYarnPairAndToggle(kOddPage, nullptr));
-    EXPECT_EQ(core().GetCurYarnPair(), 0x0009u) << "the second pair is kept";
+    EXPECT_FALSE(core().Yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
+    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0009u) << "the second pair is kept";
 
-    core().SwapYarnPairs();
-    EXPECT_EQ(core().GetYarnPairA(), 0x0009u);
-    EXPECT_EQ(core().GetYarnPairB(), 0x0102u);
+    core().Yarns().SwapYarnPairs();
+    EXPECT_EQ(core().Yarns().GetYarnPairA(), 0x0009u);
+    EXPECT_EQ(core().Yarns().GetYarnPairB(), 0x0102u);
 }
 
 TEST_F(YarnSides, SelectionByYarnArrayEntryTakesItsYarnAlone) {
     Side(4) = kRight;
-    core().SetYarnPairs(0x0102, 0);
+    core().Yarns().SetYarnPairs(0x0102, 0);
     const tagYarnArrayEntry entry{.system = 1, .colour = 4, .yarn = 4, .secondYarn = 5};
-    EXPECT_TRUE(core().SelectYarnPairAndToggle(kEvenPage, &entry));
-    EXPECT_EQ(core().GetCurYarnPair(), 4u);
+    EXPECT_TRUE(core().Yarns().SelectYarnPairAndToggle(kEvenPage, &entry));
+    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 4u);
     EXPECT_EQ(Side(4), kLeft);
-    EXPECT_FALSE(core().SelectYarnPairAndToggle(kEvenPage, &entry));
+    EXPECT_FALSE(core().Yarns().SelectYarnPairAndToggle(kEvenPage, &entry));
 }
 
 TEST_F(YarnSides, YarnsAbove32StopBeforeTheyIndexSidesOrMasks) {
     for (const std::uint8_t yarn : std::vector<std::uint8_t>{33, 128, 255}) {
-        EXPECT_EQ(CompileFailure([&] { core().ToggleYarnSides(yarn, 0, kOddPage); }),
+        EXPECT_EQ(CompileFailure([&] { core().Yarns().ToggleYarnSides(yarn, 0, kOddPage); }),
                   Refusal(17, 3, yarn));
-        EXPECT_EQ(CompileFailure([&] { core().AreYarnsOnSide(0, yarn, kOddPage); }),
+        EXPECT_EQ(CompileFailure([&] { core().Yarns().AreYarnsOnSide(0, yarn, kOddPage); }),
                   Refusal(17, 3, yarn));
-        EXPECT_EQ(CompileFailure([&] { core().AreYarnSidesDifferent(0, yarn); }).first, 17u);
-        EXPECT_EQ(CompileFailure([&] { core().GetYarnCarrierIndex(yarn); }), Refusal(17, 3, yarn));
-        EXPECT_EQ(CompileFailure([&] { core().SetYarnPairAndToggle(0, yarn, kOddPage); }).first,
+        EXPECT_EQ(CompileFailure([&] { core().Yarns().AreYarnSidesDifferent(0, yarn); }).first,
                   17u);
-        EXPECT_EQ(CompileFailure([&] { core().CurYarnMask(); }).first, 17u);
+        EXPECT_EQ(CompileFailure([&] { core().Yarns().GetYarnCarrierIndex(yarn); }),
+                  Refusal(17, 3, yarn));
+        EXPECT_EQ(
+            CompileFailure([&] { core().Yarns().SetYarnPairAndToggle(0, yarn, kOddPage); }).first,
+            17u);
+        EXPECT_EQ(CompileFailure([&] { core().Yarns().CurYarnMask(); }).first, 17u);
     }
 }
 
 TEST_F(YarnSides, SideTestsOfYarnsAndPairs) {
-    EXPECT_TRUE(core().AreYarnsOnSide(0, 0, kOddPage));
-    EXPECT_FALSE(core().AreYarnsOnSide(6, 0, kOddPage)) << "not placed";
-    EXPECT_FALSE(core().AreYarnsOnSide(6, 0, kEvenPage));
+    EXPECT_TRUE(core().Yarns().AreYarnsOnSide(0, 0, kOddPage));
+    EXPECT_FALSE(core().Yarns().AreYarnsOnSide(6, 0, kOddPage)) << "not placed";
+    EXPECT_FALSE(core().Yarns().AreYarnsOnSide(6, 0, kEvenPage));
     Side(6) = kRight;
-    EXPECT_TRUE(core().AreYarnsOnSide(6, 0, kEvenPage));
-    EXPECT_FALSE(core().AreYarnsOnSide(6, 0, kOddPage));
+    EXPECT_TRUE(core().Yarns().AreYarnsOnSide(6, 0, kEvenPage));
+    EXPECT_FALSE(core().Yarns().AreYarnsOnSide(6, 0, kOddPage));
 
-    EXPECT_TRUE(core().AreYarnSidesDifferent(5, 6)) << "yarn 7 is not placed";
+    EXPECT_TRUE(core().Yarns().AreYarnSidesDifferent(5, 6)) << "yarn 7 is not placed";
     Side(7) = kRight;
-    EXPECT_FALSE(core().AreYarnSidesDifferent(5, 6));
+    EXPECT_FALSE(core().Yarns().AreYarnSidesDifferent(5, 6));
     Side(7) = kLeft;
-    EXPECT_TRUE(core().AreYarnSidesDifferent(5, 6));
-    EXPECT_TRUE(core().AreYarnSidesDifferent(0, 1)) << "neither placed";
+    EXPECT_TRUE(core().Yarns().AreYarnSidesDifferent(5, 6));
+    EXPECT_TRUE(core().Yarns().AreYarnSidesDifferent(0, 1)) << "neither placed";
 }
 
 TEST_F(YarnSides, YarnNumbersAndTheirPaletteColours) {
     const std::vector<std::pair<std::uint8_t, std::uint8_t>> carriers{
         {0, 0}, {1, 1}, {8, 8}, {9, 11}, {16, 18}, {17, 21}, {25, 31}, {32, 38}};
     for (const auto& [yarn, colour] : carriers) {
-        EXPECT_EQ(core().GetYarnCarrierIndex(yarn), colour) << int{yarn};
-        EXPECT_EQ(core().Pages().GetColorYarnNo(colour), yarn) << int{colour};
+        EXPECT_EQ(core().Yarns().GetYarnCarrierIndex(yarn), colour) << int{yarn};
+        EXPECT_EQ(core().Yarns().GetColorYarnNo(colour), yarn) << int{colour};
     }
     for (const std::uint8_t colour : std::vector<std::uint8_t>{9, 10, 19, 39, 100}) {
-        EXPECT_EQ(CompileFailure([&] { core().Pages().GetColorYarnNo(colour); }),
+        EXPECT_EQ(CompileFailure([&] { core().Yarns().GetColorYarnNo(colour); }),
                   Refusal(17, 3, colour));
     }
-    EXPECT_TRUE(compile::CCompileCore::IsFirstYarnGroup(1));
-    EXPECT_TRUE(compile::CCompileCore::IsFirstYarnGroup(8));
-    EXPECT_FALSE(compile::CCompileCore::IsFirstYarnGroup(0));
-    EXPECT_FALSE(compile::CCompileCore::IsFirstYarnGroup(9));
+    EXPECT_TRUE(compile::YarnTables::IsFirstYarnGroup(1));
+    EXPECT_TRUE(compile::YarnTables::IsFirstYarnGroup(8));
+    EXPECT_FALSE(compile::YarnTables::IsFirstYarnGroup(0));
+    EXPECT_FALSE(compile::YarnTables::IsFirstYarnGroup(9));
 }
 
 class YarnSwapTable : public YarnSides {
@@ -223,33 +227,33 @@ TEST_F(YarnSwapTable, FirstEntryOfAYarnWinsAndColour9IsNoSwap) {
     Entry(2, 255, 38, 21);
     Entry(1, 0, 2, 3);
     UseRecord(2);
-    core().LoadYarnSwapTable();
+    core().Yarns().LoadYarnSwapTable();
     std::array<std::uint8_t, 256> expected{};
     expected[0] = 11;
     expected[31] = 17;
-    EXPECT_EQ(core().GetYarnSwapTable(), expected);
+    EXPECT_EQ(core().Yarns().GetYarnSwapTable(), expected);
 
     UseRecord(0);
-    core().LoadYarnSwapTable();
-    EXPECT_EQ(core().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
+    core().Yarns().LoadYarnSwapTable();
+    EXPECT_EQ(core().Yarns().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
 }
 
 TEST_F(YarnSwapTable, ARecordPastThePartGivesNoSwaps) {
     MakeYsy(1);
     Entry(1, 0, 1, 2);
     UseRecord(1);
-    core().LoadYarnSwapTable();
-    EXPECT_EQ(core().GetYarnSwapTable()[0], 2u);
+    core().Yarns().LoadYarnSwapTable();
+    EXPECT_EQ(core().Yarns().GetYarnSwapTable()[0], 2u);
     UseRecord(2);
-    core().LoadYarnSwapTable();
-    EXPECT_EQ(core().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
+    core().Yarns().LoadYarnSwapTable();
+    EXPECT_EQ(core().Yarns().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
 }
 
 TEST_F(YarnSwapTable, AColourThatIsNoYarnStops) {
     MakeYsy(1);
     Entry(1, 4, 1, 50);
     UseRecord(1);
-    EXPECT_EQ(CompileFailure([&] { core().LoadYarnSwapTable(); }), Refusal(17, 3, 50));
+    EXPECT_EQ(CompileFailure([&] { core().Yarns().LoadYarnSwapTable(); }), Refusal(17, 3, 50));
 }
 
 class PendingSystemRows : public testing::Test {
