@@ -1,4 +1,4 @@
-#include "app/updates/StartMovie.h"
+#include "app/about/StartMovie.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/updates/MachineKind.h"
+#include "app/document/MachineKind.h"
 
 #include <QDir>
 #include <QFileInfo>

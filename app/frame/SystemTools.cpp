@@ -1,10 +1,10 @@
-#include "app/updates/SystemTools.h"
+#include "app/frame/SystemTools.h"
 
 #include "app/dialogs/CalculatorWnd.h"
-#include "app/updates/MachineKind.h"
-#include "settings/groups/UpdateServer.h"
+#include "app/document/MachineKind.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
+#include "settings/groups/UpdateServer.h"
 
 #include <QAction>
 #include <QFileInfo>

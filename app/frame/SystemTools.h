@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/dialogs/CalculatorWnd.h"
-#include "app/updates/HelpHost.h"
+#include "app/help/HelpHost.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/updates/DesktopLaunch.h"
+#include "app/help/DesktopLaunch.h"
 
 #include <QDesktopServices>
 #include <QProcess>

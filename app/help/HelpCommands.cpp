@@ -1,8 +1,8 @@
-#include "app/updates/HelpCommands.h"
+#include "app/help/HelpCommands.h"
 
 #include "app/dialogs/HistoryDlg.h"
-#include "app/updates/HelpManual.h"
-#include "app/updates/MachineKind.h"
+#include "app/document/MachineKind.h"
+#include "app/help/HelpManual.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 #include "settings/popups/MsnWnd.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/updates/HelpHost.h"
-#include "app/updates/HelpManualDownload.h"
+#include "app/frame/SystemTools.h"
+#include "app/help/HelpHost.h"
+#include "app/help/HelpManualDownload.h"
 #include "app/updates/OnlineUpdate.h"
-#include "app/updates/SystemTools.h"
 #include "app/updates/UpdateNotice.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "app/updates/HelpHost.h"
+#include "app/help/HelpHost.h"
 
-#include "app/updates/MachineKind.h"
+#include "app/document/MachineKind.h"
 
 namespace tarvex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/updates/DesktopLaunch.h"
+#include "app/help/DesktopLaunch.h"
 
 #include <QString>
 #include <QStringList>

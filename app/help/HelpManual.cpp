@@ -1,6 +1,6 @@
-#include "app/updates/HelpManual.h"
+#include "app/help/HelpManual.h"
 
-#include "app/updates/MachineKind.h"
+#include "app/document/MachineKind.h"
 #include "platform/folders/FolderRules.h"
 
 #include <QDir>

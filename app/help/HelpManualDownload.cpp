@@ -1,4 +1,4 @@
-#include "app/updates/HelpManualDownload.h"
+#include "app/help/HelpManualDownload.h"
 
 #include "app/dialogs/ProgressDlg.h"
 #include "settings/groups/UpdateServer.h"

@@ -1,4 +1,4 @@
-#include "drawing/app/ObjectDescriptor.h"
+#include "drawing/clipboard/ObjectDescriptor.h"
 
 #include "platform/support/ByteOrder.h"
 

@@ -1,4 +1,4 @@
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 
 namespace sketchkit {
 namespace {
