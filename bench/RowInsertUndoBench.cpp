@@ -3,7 +3,7 @@
 // copying the canvas once; and the bytes the step keeps against the cells the
 // insertion changed.
 #include "bench/support/Aims.h"
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/objects/DrawRowCol.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"

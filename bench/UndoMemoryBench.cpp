@@ -3,7 +3,7 @@
 // aim: at most 1), and the time of the stroke and its undo against copying
 // the whole canvas once, which an edit that saved everything would pay.
 #include "bench/support/Aims.h"
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestEditView.h"
 #include "drawing/undo/CanvasActions.h"

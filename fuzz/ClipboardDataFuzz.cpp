@@ -2,7 +2,7 @@
 // the cell-range or the object form): it is either read whole or refused,
 // and objects read are written and read back alike.
 
-#include "drawing/app/ClipboardData.h"
+#include "drawing/clipboard/ClipboardData.h"
 #include "drawing/document/DrawObj.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"

@@ -5,7 +5,7 @@
 // page numbers. The text is set in a family that writes Chinese as well as
 // Latin letters, where one is installed; a character that no installed font
 // writes fails the build, so that a manual never ships with boxes for text.
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // runs the update dialog and ends when the dialog closes.
 #include "language/LanguageHelper.h"
 #include "platform/folders/FolderRules.h"
-#include "platform/fonts/ChineseFonts.h"
 #include "platform/registry/Registry.h"
-#include "platform/translation/QtTranslation.h"
+#include "platform/support/ChineseFonts.h"
+#include "platform/support/QtTranslation.h"
 #include "settings/boxes/WidgetPresenter.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/SettingsWorkspace.h"

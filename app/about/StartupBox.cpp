@@ -3,8 +3,8 @@
 #include "app/about/AboutZdDlg.h"
 #include "app/about/SplashPictures.h"
 #include "app/about/SplashWnd.h"
-#include "app/updates/MachineKind.h"
-#include "app/updates/StartMovie.h"
+#include "app/about/StartMovie.h"
+#include "app/document/MachineKind.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,6 +2,7 @@
 
 #include "app/about/SplashWnd.h"
 #include "app/dialogs/BackgndImageDlg.h"
+#include "app/document/MachineKind.h"
 #include "app/document/TarvexDoc.h"
 #include "app/frame/ApplicationLookMenu.h"
 #include "app/frame/Commands.h"
@@ -21,9 +22,8 @@
 #include "app/frame/UndoDropDown.h"
 #include "app/frame/ViewCommands.h"
 #include "app/frame/WindowsDialog.h"
+#include "app/help/HelpCommands.h"
 #include "app/pointing/AuxPointingDevice.h"
-#include "app/updates/HelpCommands.h"
-#include "app/updates/MachineKind.h"
 #include "app/views/PicView.h"
 #include "app/window/ChildFrame.h"
 #include "app/workspace/ColorBarService.h"

@@ -13,7 +13,7 @@
 #include "app/workspace/ColorPaletteHost.h"
 #include "app/workspace/LentFillImages.h"
 #include "app/workspace/PenBrush.h"
-#include "platform/translation/QtTranslation.h"
+#include "platform/support/QtTranslation.h"
 
 #include <QMainWindow>
 

@@ -13,7 +13,7 @@
 #include "app/looks/MacStyle.h"
 #include "app/tests/EditorWindowTest.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/BoxTexts.h"
 

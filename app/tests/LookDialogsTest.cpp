@@ -8,7 +8,7 @@
 #include "drawing/pickers/ColourPicker.h"
 #include "drawing/pickers/ColourTable.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/StartedStore.h"

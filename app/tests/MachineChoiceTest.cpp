@@ -3,7 +3,7 @@
 #include "app/document/SelMachineDlg.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineKinds.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/TestEnvironment.h"

@@ -6,7 +6,7 @@
 #include "app/tests/EditorWindowTest.h"
 #include "drawing/view/RangeCommands.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "tests/support/TextCanvas.h"
 
 #include <QAction>

@@ -15,7 +15,7 @@
 #include "drawing/view/RangeCommands.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineKinds.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/popups/BitmapToolTipCtrl.h"

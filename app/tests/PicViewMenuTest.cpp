@@ -2,7 +2,7 @@
 #include "app/views/PicView.h"
 #include "app/views/PicViewMenu.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QAction>

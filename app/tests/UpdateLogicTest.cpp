@@ -1,10 +1,10 @@
 // The machine kind, the manual and page names, the version list and its
 // comparison with the installed files, the updater's command line, the
 // update server's addresses and the reminder texts, without a window.
+#include "app/about/StartMovie.h"
+#include "app/document/MachineKind.h"
 #include "app/frame/ReminderMask.h"
-#include "app/updates/HelpManual.h"
-#include "app/updates/MachineKind.h"
-#include "app/updates/StartMovie.h"
+#include "app/help/HelpManual.h"
 #include "app/updates/UpdaterStart.h"
 #include "settings/groups/UpdateServer.h"
 #include "tests/support/TestEnvironment.h"

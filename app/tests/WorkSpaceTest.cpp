@@ -11,8 +11,8 @@
 #include "machinebase/MachineRecords.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/StitchbedType.h"
-#include "platform/fonts/ChineseFonts.h"
 #include "platform/messages/WindowMessage.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/pages/PropertyMachineType.h"
 

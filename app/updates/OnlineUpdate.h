@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/help/HelpHost.h"
 #include "platform/net/FetchSinks.h"
-#include "app/updates/HelpHost.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #include "app/updates/UpdateNotice.h"
 
+#include "app/document/MachineKind.h"
 #include "app/frame/ReminderMask.h"
-#include "app/updates/MachineKind.h"
-#include "settings/groups/UpdateServer.h"
 #include "platform/folders/FolderRules.h"
 #include "settings/groups/MainSettings.h"
+#include "settings/groups/UpdateServer.h"
 #include "settings/groups/UpdateSettings.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/help/HelpHost.h"
 #include "app/updates/FileDownload.h"
-#include "app/updates/HelpHost.h"
 
 #include <QObject>
 

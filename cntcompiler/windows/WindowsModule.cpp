@@ -3,9 +3,9 @@
 #include "cntcompiler/ProgramWindows.h"
 #include "cntcompiler/windows/CompileProgressDlg.h"
 #include "cntcompiler/windows/MessageBoxSink.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "platform/support/Export.h"
-#include "platform/translation/QtTranslation.h"
+#include "platform/support/QtTranslation.h"
 
 #include <QApplication>
 #include <QFileDialog>

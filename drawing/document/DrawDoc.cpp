@@ -1,6 +1,6 @@
 #include "drawing/document/DrawDoc.h"
 
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/document/EditView.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/groups/MainSettings.h"

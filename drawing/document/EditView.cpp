@@ -1,6 +1,6 @@
 #include "drawing/document/EditView.h"
 
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/document/DrawDoc.h"
 #include "drawing/tools/PasteTool.h"
 #include "drawing/tools/Sketchkit.h"

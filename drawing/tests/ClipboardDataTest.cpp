@@ -1,4 +1,4 @@
-#include "drawing/app/ClipboardData.h"
+#include "drawing/clipboard/ClipboardData.h"
 #include "drawing/objects/DrawPoly.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/objects/DrawRect.h"

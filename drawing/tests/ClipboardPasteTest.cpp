@@ -1,4 +1,4 @@
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/objects/DrawRect.h"

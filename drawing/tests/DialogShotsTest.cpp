@@ -27,7 +27,7 @@
 #include "drawing/undo/CanvasActions.h"
 #include "drawing/view/NetworkView.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/sheet/PropertySetting.h"
 #include "settings/tests/StartedStore.h"

@@ -1,4 +1,4 @@
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/objects/DrawRect.h"
 #include "drawing/tests/DrawFixture.h"
 #include "drawing/tests/TestObjects.h"

@@ -1,4 +1,4 @@
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/dialogs/ToolOptionDlgs.h"
 #include "drawing/objects/DrawPoly.h"
 #include "drawing/tests/DrawFixture.h"

@@ -1,5 +1,5 @@
-#include "drawing/app/ObjectDescriptor.h"
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/ObjectDescriptor.h"
+#include "drawing/clipboard/SketchkitApp.h"
 
 #include <QMimeData>
 

@@ -1,6 +1,6 @@
 #include "drawing/undo/Action.h"
 
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/document/EditView.h"
 #include "drawing/undo/UndoManager.h"
 

@@ -1,6 +1,6 @@
 #include "drawing/undo/ObjectActions.h"
 
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/document/DrawDoc.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The grid view's exchange of cells and objects with the clipboard, and its
 // floating pastes.
 
-#include "drawing/app/ClipboardData.h"
-#include "drawing/app/SketchkitApp.h"
+#include "drawing/clipboard/ClipboardData.h"
+#include "drawing/clipboard/SketchkitApp.h"
 #include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/objects/DrawRange.h"
 #include "drawing/tools/PasteTool.h"

@@ -4,7 +4,7 @@
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/PatternOperationSettings.h"
 #include "tests/support/ModalWindow.h"
 

@@ -12,7 +12,7 @@
 #include "flatmachine/tests/CntPages.h"
 #include "flatmachine/tests/ControlEvents.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/pages/PropertyMachineType.h"
 #include "settings/tests/StartedStore.h"

@@ -8,7 +8,7 @@
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/FloatEdit.h"
 #include "settings/groups/PatternOperationSettings.h"
 

@@ -7,7 +7,7 @@
 #include "flatmachine/controls/ValueStatic.h"
 #include "flatmachine/dialogs/SelActDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QDir>

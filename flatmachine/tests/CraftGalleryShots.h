@@ -1,7 +1,7 @@
 #pragma once
 
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/sheet/PropertySetting.h"
 
 #include <gtest/gtest.h>

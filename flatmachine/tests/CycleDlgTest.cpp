@@ -3,7 +3,7 @@
 #include "flatmachine/dialogs/CycleDlg.h"
 #include "flatmachine/dialogs/DlgView.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/StartedStore.h"
 

@@ -9,7 +9,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/SimulationSettings.h"
 #include "settings/sheet/PropertySetting.h"

@@ -5,7 +5,7 @@
 #include "flatmachine/tests/MessageLog.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/PatternOperationSettings.h"
 #include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"

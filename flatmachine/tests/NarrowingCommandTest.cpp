@@ -8,7 +8,7 @@
 #include "flatmachine/tests/MessageLog.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/controls/CustomList.h"

@@ -1,7 +1,7 @@
 #include "flatmachine/dialogs/AssignPageDlg.h"
 #include "flatmachine/dialogs/CheckDataDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/BoxTexts.h"
 #include "settings/tests/StartedStore.h"
 

@@ -2,7 +2,7 @@
 #include "flatmachine/simulation/KnitReplay.h"
 
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/StartedStore.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "flatmachine/controls/ProgressHcdDlg.h"
 #include "flatmachine/controls/ProgressTrampoline.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/StartedStore.h"
 
 #include <QApplication>

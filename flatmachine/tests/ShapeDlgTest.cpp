@@ -2,7 +2,7 @@
 #include "flatmachine/dialogs/ShapeDlg.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"

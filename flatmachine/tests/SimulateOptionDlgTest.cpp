@@ -6,7 +6,7 @@
 #include "flatmachine/workparams/WorkParamDlg.h"
 #include "flatmachine/yarn/YarnStopDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/ColorRef.h"
 #include "settings/groups/SimulationSettings.h"
 #include "settings/pages/ColorButton.h"

@@ -3,7 +3,7 @@
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/CustomList.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/PatternOperationSettings.h"

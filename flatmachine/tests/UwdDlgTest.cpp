@@ -10,7 +10,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "machinebase/funclines/FuncLineCommand.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 

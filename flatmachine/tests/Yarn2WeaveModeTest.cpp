@@ -3,7 +3,7 @@
 #include "flatmachine/yarn/Yarn2WeaveMode.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/PropertyItems.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"

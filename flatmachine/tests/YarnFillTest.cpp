@@ -4,7 +4,7 @@
 #include "flatmachine/yarn/YfcFile.h"
 #include "language/LanguageHelper.h"
 #include "platform/archive/Archive.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/tests/StartedStore.h"
 #include "tests/support/ModalWindow.h"

@@ -2,7 +2,7 @@
 #include "flatmachine/yarn/MachineYarns.h"
 #include "flatmachine/yarn/YarnPosSetDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "flatmachine/simulation/YarnProportion.h"
 
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/CustomList.h"
 #include "settings/tests/StartedStore.h"
 

@@ -8,7 +8,7 @@
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowMessages.h"
 #include "platform/archive/Archive.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/tests/BoxTexts.h"
 #include "tests/support/ModalWindow.h"
 

@@ -5,7 +5,7 @@
 #include "flatmachine/yarn/YarnSplit.h"
 #include "flatmachine/yarn/YarnSplitDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/store/SettingsStore.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"

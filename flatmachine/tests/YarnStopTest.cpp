@@ -7,7 +7,7 @@
 #include "flatmachine/yarn/YarnStopDisplay.h"
 #include "flatmachine/yarn/YarnStopDlg.h"
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/calculators/CalculatorDlg.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"

@@ -8,7 +8,7 @@
 #include "machinebase/tests/TemplateBytes.h"
 #include "machinebase/tests/TemplateEntries.h"
 #include "machinebase/tests/TemplateLibrary.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/CustomList.h"
 #include "settings/popups/BitmapToolTipCtrl.h"
 #include "settings/sheet/PropertySetting.h"

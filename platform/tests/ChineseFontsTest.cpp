@@ -1,4 +1,4 @@
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

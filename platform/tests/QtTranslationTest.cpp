@@ -1,4 +1,4 @@
-#include "platform/translation/QtTranslation.h"
+#include "platform/support/QtTranslation.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "settings/boxes/BmpFileDialogEx.h"
 
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/boxes/WidgetPresenter.h"
 #include "settings/tests/ShippedDictionary.h"
 #include "tests/support/ModalWindow.h"

@@ -1,5 +1,5 @@
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/controls/CustomGrid.h"
 #include "settings/controls/FontColourDialog.h"
 #include "settings/controls/IconCombo.h"

@@ -1,5 +1,5 @@
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/pages/PropertyAccelerator.h"
 #include "settings/pages/SetParameters.h"
 #include "settings/sheet/PropertyPage.h"

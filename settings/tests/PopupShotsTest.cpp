@@ -1,5 +1,5 @@
 #include "language/LanguageHelper.h"
-#include "platform/fonts/ChineseFonts.h"
+#include "platform/support/ChineseFonts.h"
 #include "settings/calculators/CalculatorDlg.h"
 #include "settings/calculators/EasyCalculatorDlg.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
