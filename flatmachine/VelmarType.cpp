@@ -1,10 +1,10 @@
 #include "flatmachine/VelmarType.h"
 
-#include "flatmachine/FuncLineState.h"
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
 #include "flatmachine/compile/CompileState.h"
 #include "flatmachine/controls/HcdConversionRunner.h"
+#include "flatmachine/funclines/FuncLineState.h"
 #include "flatmachine/usermicro/UwdDlg.h"
 #include "flatmachine/workparams/MachineWorkParams.h"
 

@@ -3,9 +3,9 @@
 #include "compiler/records/BuoyancyLineArea.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/OwnedWindow.h"
-#include "flatmachine/PatImage.h"
 #include "flatmachine/PatternSideData.h"
 #include "flatmachine/compile/ExpandConversion.h"
+#include "flatmachine/import/PatImage.h"
 #include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
 

@@ -1,12 +1,12 @@
 // Flat Machine > "Change To Background", "1x1 Conversion", "Set Separately
 // Transition" and "Auto Compress Empty".
 
-#include "flatmachine/CanvasCells.h"
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/AutoEmpty.h"
 #include "flatmachine/commands/ChangeToBackground.h"
 #include "flatmachine/commands/OneByOneConversion.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/commands/SeparatelyTransition.h"
 
 #include "settings/boxes/Message.h"

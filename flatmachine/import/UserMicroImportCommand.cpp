@@ -4,8 +4,8 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/commands/CommandHost.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/import/UserMicroImport.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BitmapBounds.h"

@@ -1,8 +1,8 @@
 // Flat Machine > "Auto Copy Density", "Display Yarn Stop" and "Yarn Split".
 
-#include "flatmachine/CanvasCells.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"

@@ -1,4 +1,4 @@
-#include "flatmachine/FuncLineTables.h"
+#include "flatmachine/funclines/FuncLineTables.h"
 
 #include "flatmachine/FlatMachineInfo.h"
 

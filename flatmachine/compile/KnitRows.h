@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 
 #include <QImage>
 

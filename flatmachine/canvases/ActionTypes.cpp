@@ -4,7 +4,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/ActionBits.h"
+#include "flatmachine/canvases/ActionBits.h"
 
 namespace velmar {
 namespace {

@@ -1,7 +1,7 @@
-#include "flatmachine/CompileProgramRun.h"
+#include "flatmachine/compile/CompileProgramRun.h"
 
-#include "flatmachine/CompileProgressLine.h"
-#include "flatmachine/CompileProgressView.h"
+#include "flatmachine/compile/CompileProgressLine.h"
+#include "flatmachine/compile/CompileProgressView.h"
 #include "platform/process/ChildProcess.h"
 
 namespace velmar {

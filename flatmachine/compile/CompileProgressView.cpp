@@ -1,4 +1,4 @@
-#include "flatmachine/CompileProgressView.h"
+#include "flatmachine/compile/CompileProgressView.h"
 
 #include "language/LanguageHelper.h"
 

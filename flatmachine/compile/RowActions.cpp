@@ -1,6 +1,6 @@
-#include "flatmachine/RowActions.h"
+#include "flatmachine/compile/RowActions.h"
 
-#include "flatmachine/ActionBits.h"
+#include "flatmachine/canvases/ActionBits.h"
 
 namespace velmar {
 

@@ -4,7 +4,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 
 #include <algorithm>
 

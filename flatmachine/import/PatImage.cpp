@@ -1,4 +1,4 @@
-#include "flatmachine/PatImage.h"
+#include "flatmachine/import/PatImage.h"
 
 #include "cntformat/PatFile.h"
 #include "platform/support/ByteOrder.h"

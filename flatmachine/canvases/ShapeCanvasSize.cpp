@@ -1,4 +1,4 @@
-#include "flatmachine/ShapeCanvasSize.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
 
 #include "settings/groups/VelmarSettings.h"
 

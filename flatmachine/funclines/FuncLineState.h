@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flatmachine/FuncLineTables.h"
+#include "flatmachine/funclines/FuncLineTables.h"
 
 #include <QMenu>
 

@@ -2,12 +2,12 @@
 // database, the values of each pattern row in it, the texts and menus that
 // explain them.
 
-#include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/funclines/FuncLineMenu.h"
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/FuncLineItems.h"
-#include "flatmachine/FuncLineState.h"
+#include "flatmachine/funclines/FuncLineState.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
 #include "settings/boxes/Message.h"

@@ -2,12 +2,12 @@
 // work pages, the colour items that give every colour index its meaning and
 // colours, the colour bars and the machine's own tool bar.
 
-#include "flatmachine/CanvasCells.h"
 #include "flatmachine/MachineCommandIds.h"
-#include "flatmachine/MachineFileHolder.h"
-#include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
 #include "flatmachine/cntview/ActionView.h"
+#include "flatmachine/cntview/MachineFileHolder.h"
 #include "flatmachine/craft/RibbingStart.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ShapeDlg.h"

@@ -1,4 +1,4 @@
-#include "flatmachine/RoomMessages.h"
+#include "flatmachine/commands/RoomMessages.h"
 
 #include "language/LanguageHelper.h"
 

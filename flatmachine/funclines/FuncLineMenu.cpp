@@ -1,4 +1,4 @@
-#include "flatmachine/FuncLineMenu.h"
+#include "flatmachine/funclines/FuncLineMenu.h"
 
 #include <QMenu>
 

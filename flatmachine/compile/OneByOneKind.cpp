@@ -5,7 +5,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/KnitRows.h"
+#include "flatmachine/compile/KnitRows.h"
 #include "settings/groups/VelmarSettings.h"
 
 namespace velmar {

@@ -5,10 +5,10 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/ActionBits.h"
 #include "flatmachine/FuncLineItems.h"
-#include "flatmachine/KnitRows.h"
-#include "flatmachine/RowActions.h"
+#include "flatmachine/canvases/ActionBits.h"
+#include "flatmachine/compile/KnitRows.h"
+#include "flatmachine/compile/RowActions.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"

@@ -1,14 +1,14 @@
 // The compile command: the saved pattern, checked and described by its
 // compile options, compiled by the compile program into its machine files.
 
-#include "flatmachine/CompileCommandLine.h"
-#include "flatmachine/CompileProgramRun.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActionView.h"
 #include "flatmachine/commands/CommandHost.h"
+#include "flatmachine/compile/CompileCommandLine.h"
 #include "flatmachine/compile/CompileOptionsDlg.h"
+#include "flatmachine/compile/CompileProgramRun.h"
 #include "flatmachine/compile/CompileState.h"
 
 #include "compiler/exports/CompileImpl.h"

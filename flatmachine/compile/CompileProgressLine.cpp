@@ -1,4 +1,4 @@
-#include "flatmachine/CompileProgressLine.h"
+#include "flatmachine/compile/CompileProgressLine.h"
 
 #include "cntformat/ProgressLine.h"
 
