@@ -1,6 +1,7 @@
 // The compile command: the saved pattern, checked and described by its
 // compile options, compiled by the compile program into its machine files.
 
+#include "flatmachine/compile/CompileCommand.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/VelmarType.h"
@@ -10,6 +11,7 @@
 #include "flatmachine/compile/CompileOptionsDlg.h"
 #include "flatmachine/compile/CompileProgramRun.h"
 #include "flatmachine/compile/CompileState.h"
+#include "flatmachine/yarn/YarnDirection.h"
 
 #include "compiler/exports/CompileImpl.h"
 #include "language/LanguageHelper.h"
@@ -203,12 +205,11 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     return CompileCnt(mainWindow, record, expand, false);
 }
 
-bool CVelmarType::ExecuteCompileAction(QWidget* mainWindow) {
-    if (!ExecuteCompile(mainWindow, {})) {
+bool RunCompileAction(VelmarContext& context, QWidget* mainWindow, CommandHost& host) {
+    if (!context.machine.ExecuteCompile(mainWindow, {})) {
         return false;
     }
-    MainWindowHost host(mainWindow);
-    PasteYarnDirection(host, CompiledDocumentPath());
+    PasteYarnDirection(context, host, context.machine.CompiledDocumentPath());
     SaveActiveDocument(mainWindow);
     return true;
 }

@@ -1,10 +1,12 @@
 // Expand Knit: the saved pattern's user micros expanded by the compiler's
 // conversion stage, handed back as the canvases that replace the drawn ones.
 
+#include "flatmachine/expand/ExpandKnit.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/compile/CompileState.h"
 
 #include "settings/boxes/Message.h"
@@ -116,6 +118,15 @@ bool CVelmarType::ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps,
                        .nKind = 2,
                        // Placed at the canvas's origin edge, as high as it is.
                        .rcPlace = {}});
+    return true;
+}
+
+bool ExpandKnitIntoViews(VelmarContext& context, QWidget* mainWindow, CommandHost& host) {
+    std::list<stitchbed::BitmapInfoTag> expanded;
+    if (!context.machine.ExecuteExpandKnit(mainWindow, expanded)) {
+        return false;
+    }
+    host.ReplaceCanvases(expanded, true);
     return true;
 }
 

@@ -1,9 +1,11 @@
 // The yarn directions that a compile worked out, shown in the function line.
 
-#include "flatmachine/VelmarType.h"
+#include "flatmachine/yarn/YarnDirection.h"
 
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/FuncLineItems.h"
+#include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/CommandForms.h"
 #include "platform/support/RegularFile.h"
 
 #include <QFile>
@@ -80,6 +82,15 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& path, const Ca
         directions->scanLine(height - 1 - k)[0] = static_cast<std::uint8_t>(rows[k]);
     }
     return directions;
+}
+
+bool PasteYarnDirection(VelmarContext& context, CommandHost& host, const QString& documentPath) {
+    constexpr int kYarnDirectionIndicator = 14;
+    return RunBitmapCommand(host, {.bitmap = context.machine.ExecuteYarnDirection(documentPath),
+                                   .where = {.typeId = funcline::kYarnDirection.typeId,
+                                             .subIndex = funcline::kYarnDirection.subIndex,
+                                             .row = 0},
+                                   .indicator = kYarnDirectionIndicator});
 }
 
 }  // namespace velmar
