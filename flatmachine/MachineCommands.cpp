@@ -3,14 +3,18 @@
 
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/commands/CellRows.h"
 #include "flatmachine/commands/CommandForms.h"
-#include "flatmachine/controls/HcdConversionRunner.h"
+#include "flatmachine/commands/PatternCommands.h"
+#include "flatmachine/compile/CompileCommand.h"
 #include "flatmachine/convert/ChangeToCnt.h"
 #include "flatmachine/convert/ForeignHcdConversion.h"
+#include "flatmachine/expand/ExpandKnit.h"
+#include "flatmachine/import/CntImportCommand.h"
+#include "flatmachine/import/UserMicroImportCommand.h"
+#include "flatmachine/yarn/YarnCommands.h"
+#include "flatmachine/yarn/YarnDirection.h"
 
 #include "language/LanguageHelper.h"
 #include "machinebase/MainWindowSends.h"
@@ -66,110 +70,166 @@ constexpr std::array<ViewCopy, 30> kViewCopies{{
     {43079, u"VIEW_TYPE_YARN", u"VIEW_TYPE_REGION"},
 }};
 
+bool ToggleVelmarKey(int key) {
+    SetVelmarParameters(key, GetVelmarParameters(key) == 0 ? 1 : 0);
+    return true;
+}
+
+// Pastes the canvas of the copy's source whole into the view of its target;
+// false when the machine has no such canvas.
+bool CopyView(VelmarContext& context, QWidget* mainWindow, const ViewCopy& copy) {
+    stitchbed::CanvasInfoTag* canvas = nullptr;
+    context.machine.GetCanvasInfo(canvas, QString::fromUtf16(copy.source));
+    const QImage* bitmap = canvas != nullptr ? canvas->pBitmap.get() : nullptr;
+    stitchbed::SendPasteCanvas(mainWindow, bitmap, QString::fromUtf16(copy.target));
+    return bitmap != nullptr;
+}
+
+using Call = const MachineCommandCall&;
+
+struct MachineCommand {
+    std::uint32_t command;
+    bool (*run)(VelmarContext& context, Call call);
+};
+// Every command of the machine but the view copies, with what it runs.
+constexpr std::array<MachineCommand, 40> kMachineCommands{{
+    {command::CompileAction,
+     [](VelmarContext& c, Call call) { return RunCompileAction(c, call.mainWindow, call.host); }},
+    {command::DisplayYarnDirection,
+     [](VelmarContext& c, Call call) {
+         return PasteYarnDirection(c, call.host, call.documentPath);
+     }},
+    {command::ChangeToHcd,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteChangeToHCD(call.documentPath); }},
+    {command::MachineType,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteMachineType(call.mainWindow); }},
+    {command::CraftBill,
+     [](VelmarContext&, Call call) {
+         // The pattern view runs the craft bill as its standard template.
+         stitchbed::SendTemplateStandard(call.mainWindow);
+         return true;
+     }},
+    {command::SaveExpandFile,
+     [](VelmarContext&, Call) { return ToggleVelmarKey(VelmarSaveExpand); }},
+    {command::ExpandKnit,
+     [](VelmarContext& c, Call call) {
+         return ExpandKnitIntoViews(c, call.mainWindow, call.host);
+     }},
+    {command::ImportCntFile,
+     [](VelmarContext& c, Call call) { return ImportCntIntoViews(c, call.mainWindow, call.host); }},
+    {command::ImportUserMicro,
+     [](VelmarContext& c, Call call) { return ImportUwdIntoViews(c, call.host); }},
+    {command::DeleteExpandEmptyLine,
+     [](VelmarContext&, Call) { return ToggleVelmarKey(VelmarDeleteExpandEmpty); }},
+    {command::KnitSendTo,
+     [](VelmarContext& c, Call call) {
+         return c.machine.DoSendMachineFilesToCustom(call.mainWindow, call.documentPath);
+     }},
+    {command::SavePat, [](VelmarContext& c, Call) { return c.machine.ExecuteSavePatFile(); }},
+    {command::LoadWorkParameter,
+     [](VelmarContext& c, Call) { return c.machine.ExecuteLoadWorkParameter(); }},
+    {command::UserMicro,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteUserMicro(call.mainWindow); }},
+    {command::UserMicroForeground,
+     [](VelmarContext& c, Call call) {
+         return c.machine.ExecuteUserMicroColor(call.mainWindow, true);
+     }},
+    {command::UserMicroOutbound,
+     [](VelmarContext& c, Call call) {
+         return c.machine.ExecuteUserMicroColor(call.mainWindow, false);
+     }},
+    {command::ChangeToCntFile,
+     [](VelmarContext&, Call call) { return ExecuteChangeToCNT(call.mainWindow); }},
+    {command::KnitcadToHcd,
+     [](VelmarContext& c, Call call) {
+         return ConvertForeignToHcd(c, ForeignFormat::Knitcad, call.mainWindow);
+     }},
+    {command::StollToHcd,
+     [](VelmarContext& c, Call call) {
+         return ConvertForeignToHcd(c, ForeignFormat::Stoll, call.mainWindow);
+     }},
+    {command::YarnConfigure,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteYarnConfigure(call.mainWindow); }},
+    {command::ColorScheme,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteColorScheme(call.mainWindow); }},
+    {command::AutoCopyDensity,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteCopyDensity(call.host); }},
+    {command::DisplayYarnStop,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteDisplayYarnStop(call.host); }},
+    {command::YarnSplit, [](VelmarContext& c, Call call) { return SplitYarns(c, call.host); }},
+    {command::YarnFillColors,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteYarnFill(call.host); }},
+    {command::YarnToWeaveMode,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteYarn2WeaveMode(call.host); }},
+    {command::YarnStartPosition,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteYarnPosition(call.host); }},
+    {command::NarrowingSplit,
+     [](VelmarContext& c, Call call) {
+         return RunListCommand(call.host, [&](BitmapList& result) {
+             return c.machine.ExecuteNarrowingSplit(call.host, result);
+         });
+     }},
+    {command::ShapeSetting,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteShapeSetting(call.host); }},
+    {command::ChangeToBackground,
+     [](VelmarContext& c, Call call) {
+         return RunListCommand(
+             call.host, [&](BitmapList& result) { return c.machine.ExecuteToBackground(result); });
+     }},
+    {command::Conversion1x1,
+     [](VelmarContext& c, Call call) {
+         return RunListCommand(
+             call.host, [&](BitmapList& result) { return c.machine.Execute1x1Conversion(result); });
+     }},
+    {command::AutoCompressEmpty,
+     [](VelmarContext& c, Call call) {
+         return RunListCommand(
+             call.host, [&](BitmapList& result) { return c.machine.ExecuteAutoEmpty(result); });
+     }},
+    {command::SetSeparatelyTransition,
+     [](VelmarContext& c, Call call) { return PasteSeparatelyTransition(c, call.host); }},
+    {command::BackIntarsia,
+     [](VelmarContext& c, Call call) {
+         return c.machine.ExecuteBackIntarsia(call.host, call.mainWindow);
+     }},
+    {command::BuoyancyLineYarn,
+     [](VelmarContext& c, Call call) {
+         return c.machine.ExecuteBuoyancyLine(call.host, call.mainWindow);
+     }},
+    {command::CorrectJacquardView,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteCorrectJacquardView(call.host); }},
+    {command::FillJacquardView,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteFillJacquardView(call.host); }},
+    {command::PartialSeparation,
+     [](VelmarContext& c, Call call) {
+         return RunListCommand(call.host, [&](BitmapList& result) {
+             return c.machine.ExecutePartSplit(call.host, result);
+         });
+     }},
+    {command::CompressSeparate,
+     [](VelmarContext& c, Call call) {
+         return c.machine.ExecuteCompressSeparate(call.mainWindow);
+     }},
+    {command::SlideAndDraw,
+     [](VelmarContext& c, Call call) { return c.machine.ExecuteSlideDraw(call.mainWindow); }},
+}};
+
 }  // namespace
 
 bool CVelmarType::ExecMachineMenu(std::uint32_t id, QWidget* mainWindow,
                                   const QString& documentPath, QToolBar&) {
     MainWindowHost host(mainWindow);
     host.StopViewBlink();
-    switch (id) {
-        case command::CompileAction:
-            return ExecuteCompileAction(mainWindow);
-        case command::DisplayYarnDirection:
-            return PasteYarnDirection(host, documentPath);
-        case command::ChangeToHcd:
-            return ExecuteChangeToHCD(documentPath);
-        case command::MachineType:
-            return ExecuteMachineType(mainWindow);
-        case command::CraftBill:
-            // The pattern view runs the craft bill as its standard template.
-            stitchbed::SendTemplateStandard(mainWindow);
-            return true;
-        case command::SaveExpandFile:
-            return ToggleVelmarKey(VelmarSaveExpand);
-        case command::ExpandKnit:
-            return ExpandKnitIntoViews(mainWindow, host);
-        case command::ImportCntFile:
-            return ImportCntIntoViews(mainWindow, host);
-        case command::ImportUserMicro:
-            return ImportUwdIntoViews(host);
-        case command::DeleteExpandEmptyLine:
-            return ToggleVelmarKey(VelmarDeleteExpandEmpty);
-        case command::KnitSendTo:
-            return DoSendMachineFilesToCustom(mainWindow, documentPath);
-        case command::SavePat:
-            return ExecuteSavePatFile();
-        case command::LoadWorkParameter:
-            return ExecuteLoadWorkParameter();
-        case command::UserMicro:
-            return ExecuteUserMicro(mainWindow);
-        case command::UserMicroForeground:
-            return ExecuteUserMicroColor(mainWindow, true);
-        case command::UserMicroOutbound:
-            return ExecuteUserMicroColor(mainWindow, false);
-        case command::ChangeToCntFile:
-            return ExecuteChangeToCNT(mainWindow);
-        case command::KnitcadToHcd:
-            return ExecuteForeignToHcd(ForeignFormat::Knitcad, mainWindow);
-        case command::StollToHcd:
-            return ExecuteForeignToHcd(ForeignFormat::Stoll, mainWindow);
-        case command::YarnConfigure:
-            return ExecuteYarnConfigure(mainWindow);
-        case command::ColorScheme:
-            return ExecuteColorScheme(mainWindow);
-        case command::AutoCopyDensity:
-            return ExecuteCopyDensity(host);
-        case command::DisplayYarnStop:
-            return ExecuteDisplayYarnStop(host);
-        case command::YarnSplit:
-            return SplitYarns(host);
-        case command::YarnFillColors:
-            return ExecuteYarnFill(host);
-        case command::YarnToWeaveMode:
-            return ExecuteYarn2WeaveMode(host);
-        case command::YarnStartPosition:
-            return ExecuteYarnPosition(host);
-        case command::NarrowingSplit:
-            return RunListCommand(
-                host, [&](BitmapList& result) { return ExecuteNarrowingSplit(host, result); });
-        case command::ShapeSetting:
-            return ExecuteShapeSetting(host);
-        case command::ChangeToBackground:
-            return RunListCommand(
-                host, [this](BitmapList& result) { return ExecuteToBackground(result); });
-        case command::Conversion1x1:
-            return RunListCommand(
-                host, [this](BitmapList& result) { return Execute1x1Conversion(result); });
-        case command::AutoCompressEmpty:
-            return RunListCommand(host,
-                                  [this](BitmapList& result) { return ExecuteAutoEmpty(result); });
-        case command::SetSeparatelyTransition:
-            return PasteSeparatelyTransition(host);
-        case command::BackIntarsia:
-            return ExecuteBackIntarsia(host, mainWindow);
-        case command::BuoyancyLineYarn:
-            return ExecuteBuoyancyLine(host, mainWindow);
-        case command::CorrectJacquardView:
-            return ExecuteCorrectJacquardView(host);
-        case command::FillJacquardView:
-            return ExecuteFillJacquardView(host);
-        case command::PartialSeparation:
-            return RunListCommand(
-                host, [&](BitmapList& result) { return ExecutePartSplit(host, result); });
-        case command::CompressSeparate:
-            return ExecuteCompressSeparate(mainWindow);
-        case command::SlideAndDraw:
-            return ExecuteSlideDraw(mainWindow);
-        default:
-            break;
+    const MachineCommandCall call{
+        .mainWindow = mainWindow, .documentPath = documentPath, .host = host};
+    const auto found = std::find_if(kMachineCommands.begin(), kMachineCommands.end(),
+                                    [id](const MachineCommand& row) { return row.command == id; });
+    if (found != kMachineCommands.end()) {
+        return found->run(m_context, call);
     }
     const auto copy = std::find_if(kViewCopies.begin(), kViewCopies.end(),
                                    [id](const ViewCopy& row) { return row.command == id; });
-    if (copy != kViewCopies.end()) {
-        return ExecuteViewCopy(mainWindow, QString::fromUtf16(copy->source),
-                               QString::fromUtf16(copy->target));
-    }
-    return false;
+    return copy != kViewCopies.end() && CopyView(m_context, mainWindow, *copy);
 }
 
 bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidget* mainWindow,
@@ -194,45 +254,6 @@ bool CVelmarType::ExecAccelKey(std::uint32_t modifier, std::uint32_t key, QWidge
            ExecMachineMenu(static_cast<std::uint32_t>(bound), mainWindow, documentPath, toolBar);
 }
 
-bool CVelmarType::ExpandKnitIntoViews(QWidget* mainWindow, CommandHost& host) {
-    BitmapList expanded;
-    if (!ExecuteExpandKnit(mainWindow, expanded)) {
-        return false;
-    }
-    host.ReplaceCanvases(expanded, true);
-    return true;
-}
-
-bool CVelmarType::PasteYarnDirection(CommandHost& host, const QString& documentPath) {
-    constexpr int kYarnDirectionIndicator = 14;
-    return RunBitmapCommand(host, {.bitmap = ExecuteYarnDirection(documentPath),
-                                   .where = {.typeId = funcline::kYarnDirection.typeId,
-                                             .subIndex = funcline::kYarnDirection.subIndex,
-                                             .row = 0},
-                                   .indicator = kYarnDirectionIndicator});
-}
-
-bool CVelmarType::PasteSeparatelyTransition(CommandHost& host) {
-    constexpr int kTransitionIndicator = 21;
-    return RunBitmapCommand(host, {.bitmap = ExecuteSetTransition(),
-                                   .where = {.typeId = kSeparatelyTransition.typeId,
-                                             .subIndex = kSeparatelyTransition.subIndex,
-                                             .row = 0},
-                                   .indicator = kTransitionIndicator});
-}
-
-bool CVelmarType::SplitYarns(CommandHost& host) {
-    constexpr funcline::ItemId kSplitCarrier{16, 1};
-    constexpr int kCarrierIndicator = 15;
-    platform::Rect range;
-    std::unique_ptr<QImage> second = ExecuteYarnSplit(host, range);
-    return RunBitmapCommand(host, {.bitmap = std::move(second),
-                                   .where = {.typeId = kSplitCarrier.typeId,
-                                             .subIndex = kSplitCarrier.subIndex,
-                                             .row = range.top},
-                                   .indicator = kCarrierIndicator});
-}
-
 bool CVelmarType::ExecuteChangeToHCD(const QString& documentPath) {
     // A pattern opened again packs the machine files an earlier session
     // compiled beside it.
@@ -249,29 +270,8 @@ bool CVelmarType::ExecuteChangeToHCD(const QString& documentPath) {
     return packed;
 }
 
-bool CVelmarType::ExecuteForeignToHcd(ForeignFormat format, QWidget* mainWindow) {
-    if (!m_hcdConversions) {
-        m_hcdConversions = std::make_unique<HcdConversionRunner>(mainWindow);
-    }
-    return !ConvertChosenForeignFiles(format, m_flatInfo[tagFlatMachineInfo::KnittingSystems],
-                                      *m_hcdConversions)
-                .isEmpty();
-}
-
 QString CVelmarType::CompiledDocumentPath() const {
     return CompileFile(m_strCompileName, u".VEK");
-}
-
-bool CVelmarType::ToggleVelmarKey(int key) {
-    SetVelmarParameters(key, GetVelmarParameters(key) == 0 ? 1 : 0);
-    return true;
-}
-
-bool CVelmarType::ExecuteViewCopy(QWidget* mainWindow, const QString& source,
-                                  const QString& target) {
-    const QImage* canvas = GetCanvasBitmap(source);
-    stitchbed::SendPasteCanvas(mainWindow, canvas, target);
-    return canvas != nullptr;
 }
 
 }  // namespace velmar

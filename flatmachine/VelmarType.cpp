@@ -1,10 +1,10 @@
 #include "flatmachine/VelmarType.h"
 
-#include "flatmachine/FuncLineState.h"
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
 #include "flatmachine/compile/CompileState.h"
 #include "flatmachine/controls/HcdConversionRunner.h"
+#include "flatmachine/funclines/FuncLineState.h"
 #include "flatmachine/usermicro/UwdDlg.h"
 #include "flatmachine/workparams/MachineWorkParams.h"
 
@@ -55,7 +55,18 @@ const platform::db::ShippedDatabase kMachineDatabase{
 CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
     : m_workParams(std::make_unique<MachineWorkParams>()),
       m_compile(std::make_unique<CompileState>(m_flatInfo)),
-      m_funcLines(std::make_unique<FuncLineState>()) {
+      m_funcLines(std::make_unique<FuncLineState>()),
+      m_context{.machine = *this,
+                .pattern = m_pattern,
+                .yarns = m_yarns,
+                .funcLines = *m_funcLines,
+                .compile = *m_compile,
+                .connection = m_connection,
+                .infoDialog = m_pInfoDialog,
+                .uwdDialog = m_pUwdDialog,
+                .compressDialog = m_pCompressDialog,
+                .slideDrawDialog = m_pSlideDrawDialog,
+                .hcdConversions = m_hcdConversions} {
     m_pResourceIds = kResourceIds.data();
     m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());
     GetModulePath();

@@ -3,9 +3,10 @@
 #include "compiler/records/BuoyancyLineArea.h"
 #include "flatmachine/FlatMachineInfo.h"
 #include "flatmachine/OwnedWindow.h"
-#include "flatmachine/PatImage.h"
 #include "flatmachine/PatternSideData.h"
+#include "flatmachine/VelmarContext.h"
 #include "flatmachine/compile/ExpandConversion.h"
+#include "flatmachine/import/PatImage.h"
 #include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
 
@@ -47,7 +48,6 @@ struct CompileState;
 struct FuncLineState;
 struct MachineWorkParams;
 enum class CompileProgram;
-enum class ForeignFormat;
 class HcdConversionRunner;
 
 // The yarn numbers of a pattern's user-micro cells and where they stand.
@@ -266,6 +266,10 @@ public:
     // Packs the compiled file set beside the compile bitmap into its HCD
     // file, with the row directions of the last compile.
     bool ChangeToHCD(const compile::tagMachineCompileParameter& record);
+    // The document path that the compile bitmap path stands for.
+    QString CompiledDocumentPath() const;
+    // Packs the machine files of the pattern at `documentPath` into its HCD file.
+    bool ExecuteChangeToHCD(const QString& documentPath);
     // Removes the "_EXP" side files of the document.
     void DeleteExpandFile(const QString& documentPath);
     // Writes the "_EXP" side files from the conversion's buffers.
@@ -573,15 +577,8 @@ protected:
     }
 
 private:
-    static bool ToggleVelmarKey(int key);
     // The window of the "View CNT" work page; null before the host made it.
     CActionView* CntViewPage();
-    // Expand Knit, its canvases handed to the main window as one edit.
-    bool ExpandKnitIntoViews(QWidget* mainWindow, CommandHost& host);
-    // The imports, their canvases handed to the main window as one edit
-    // (the user-micro item numbers follow as two pastes).
-    bool ImportCntIntoViews(QWidget* mainWindow, CommandHost& host);
-    bool ImportUwdIntoViews(CommandHost& host);
     // Decodes a file set read into bitmaps of the canvases' data rectangles.
     bool DoImportCnt(const CntFileSetBytes& files, const QString& base,
                      std::list<stitchbed::BitmapInfoTag>& bitmaps);
@@ -599,29 +596,13 @@ private:
     // `knitSize`: the knit canvas the set was decoded for.
     static bool SayImportFailure(const CntImportResult& result, const QString& base,
                                  QSize knitSize);
-    // Compiles, then shows the yarn directions and saves again.
-    bool ExecuteCompileAction(QWidget* mainWindow);
-    // Pastes the yarn directions of the compiled document into its
-    // function line.
-    bool PasteYarnDirection(CommandHost& host, const QString& documentPath);
-    // Yarn Split as the machine menu runs it: the bitmap pasted from the
-    // range's top row.
-    bool SplitYarns(CommandHost& host);
     // The function-line canvas and its rows that a yarn command works on:
     // the selection, or the whole data area without one; null without rows.
     const stitchbed::CanvasInfoTag* MarkedFuncLineRows(CommandHost& host, platform::Rect& range);
-    // Set Separately Transition as the machine menu runs it: the column
-    // pasted into the function line from its top row.
-    bool PasteSeparatelyTransition(CommandHost& host);
     // The jacquard canvas when it has cells within the selection of its
     // view, or without one within its data rectangle; `area` takes those
     // cells' bounds. Null otherwise.
     const QImage* JacquardRepairRange(CommandHost& host, platform::Rect& area);
-    // Packs the machine files of the pattern at `documentPath` into its HCD file.
-    bool ExecuteChangeToHCD(const QString& documentPath);
-    // The conversion of other makers' files into HCD files for this
-    // machine's systems. False when none was written.
-    bool ExecuteForeignToHcd(ForeignFormat format, QWidget* mainWindow);
     // The record of one compile: the settings, the 1x1 kind, the yarn stops
     // and the machine's lists; false when the knit canvases cannot be read.
     bool BuildCompileParameter(compile::tagMachineCompileParameter& record);
@@ -634,17 +615,12 @@ private:
     // The full path of that program; empty, after telling the user, when it
     // is not installed beside the plug-in.
     QString InstalledCompileProgram() const;
-    // The document path that the compile bitmap path stands for.
-    QString CompiledDocumentPath() const;
     // Appends the expanded `buffer` of the canvas of `viewType`, as wide as
     // the canvas: not when either is missing, nor when `testContent` finds
     // only zeros in a buffer whose canvas is blank too. False, told, when the
     // canvas is lower than the buffer.
     bool ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps, const QString& viewType,
                       const compile::tagDataBufferInfo& buffer, bool testContent);
-    // Pastes the canvas of `source` whole into the view of `target`; false
-    // when the machine has no such canvas.
-    bool ExecuteViewCopy(QWidget* mainWindow, const QString& source, const QString& target);
     template <typename Visit>
     void WalkFuncLineValues(const QString& typeName, Visit visit);
     std::uint8_t GetFuncLineValue(const stitchbed::CanvasInfoTag& canvas, int row,
@@ -683,6 +659,8 @@ private:
     OwnedWindow<CSlideDrawDlg> m_pSlideDrawDialog;
     // Made with the first conversion of several files.
     std::unique_ptr<HcdConversionRunner> m_hcdConversions;
+    // The parts above, as the machine commands take them.
+    VelmarContext m_context;
 };
 
 }  // namespace velmar

@@ -1,7 +1,7 @@
 #include "flatmachine/cntview/ActionView.h"
 
-#include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/cntview/ActWnd.h"
 #include "flatmachine/cntview/SysWnd.h"
 #include "flatmachine/controls/ControlNotify.h"

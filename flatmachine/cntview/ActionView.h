@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flatmachine/MachineFileHolder.h"
 #include "flatmachine/cntview/CntRows.h"
+#include "flatmachine/cntview/MachineFileHolder.h"
 #include "flatmachine/cntview/RowNavigation.h"
 #include "machinebase/action/BaseActionPage.h"
 

@@ -1,6 +1,6 @@
 #include "flatmachine/cntview/SysWnd.h"
 
-#include "flatmachine/MachineFileHolder.h"
+#include "flatmachine/cntview/MachineFileHolder.h"
 #include "flatmachine/controls/ActionTables.h"
 #include "flatmachine/controls/ColorStatic.h"
 #include "flatmachine/controls/ControlNotify.h"

@@ -1,6 +1,6 @@
 #include "flatmachine/commands/ChangeToBackground.h"
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
 #include "utility/bitmap/Prefetch.h"
 

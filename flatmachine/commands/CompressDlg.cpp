@@ -1,7 +1,7 @@
 #include "flatmachine/commands/CompressDlg.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/commands/PatternCanvases.h"
 #include "language/LanguageHelper.h"

@@ -1,8 +1,8 @@
 // Flat Machine > "Correct Jacquard View" and "Fill Jacquard View": the
 // jacquard view's selection, or its cells in use, repaired and pasted back.
 
-#include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/commands/FillJacquardViewDlg.h"
 #include "flatmachine/commands/JacquardRepair.h"

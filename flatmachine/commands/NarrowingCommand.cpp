@@ -1,11 +1,11 @@
 // Flat Machine > "Narrowing Split": the knit selection's rows split as the
 // Narrowing Split dialog says.
 
-#include "flatmachine/CanvasCells.h"
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/NarrowingDlg.h"
 #include "flatmachine/commands/NarrowingSplit.h"
+#include "flatmachine/commands/RoomMessages.h"
 
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BitmapBounds.h"

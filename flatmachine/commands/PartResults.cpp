@@ -1,6 +1,6 @@
 #include "flatmachine/commands/PartResults.h"
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,11 +2,11 @@
 // selection split one above the other, or let fall back, as the dialog
 // says.
 
-#include "flatmachine/CanvasCells.h"
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/PartSeparation.h"
 #include "flatmachine/commands/PartSplitDlg.h"
+#include "flatmachine/commands/RoomMessages.h"
 
 #include "settings/boxes/Message.h"
 

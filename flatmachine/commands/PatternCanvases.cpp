@@ -1,6 +1,6 @@
 #include "flatmachine/commands/PatternCanvases.h"
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>

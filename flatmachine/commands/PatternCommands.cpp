@@ -1,12 +1,15 @@
 // Flat Machine > "Change To Background", "1x1 Conversion", "Set Separately
 // Transition" and "Auto Compress Empty".
 
-#include "flatmachine/CanvasCells.h"
-#include "flatmachine/RoomMessages.h"
+#include "flatmachine/commands/PatternCommands.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/AutoEmpty.h"
+#include "flatmachine/commands/CellRows.h"
 #include "flatmachine/commands/ChangeToBackground.h"
+#include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/commands/OneByOneConversion.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/commands/SeparatelyTransition.h"
 
 #include "settings/boxes/Message.h"
@@ -53,6 +56,15 @@ std::unique_ptr<QImage> CVelmarType::ExecuteSetTransition() {
 bool CVelmarType::ExecuteAutoEmpty(BitmapList& result) {
     const std::optional<FoundCanvases> found = FindPatternCanvases(*this);
     return found && CompressEmptyRows(found->cells, result);
+}
+
+bool PasteSeparatelyTransition(VelmarContext& context, CommandHost& host) {
+    constexpr int kTransitionIndicator = 21;
+    return RunBitmapCommand(host, {.bitmap = context.machine.ExecuteSetTransition(),
+                                   .where = {.typeId = kSeparatelyTransition.typeId,
+                                             .subIndex = kSeparatelyTransition.subIndex,
+                                             .row = 0},
+                                   .indicator = kTransitionIndicator});
 }
 
 }  // namespace velmar

@@ -1,6 +1,6 @@
 #include "flatmachine/commands/RebuiltArea.h"
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
 
 namespace velmar {

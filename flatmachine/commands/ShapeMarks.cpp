@@ -1,6 +1,6 @@
 #include "flatmachine/commands/ShapeMarks.h"
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 
 #include <algorithm>
 #include <cstring>

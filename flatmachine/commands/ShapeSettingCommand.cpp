@@ -1,8 +1,8 @@
 // Flat Machine > "Shape Setting": the edges of the knit selection's piece
 // marked as the Shape Setting dialog says.
 
-#include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/commands/ShapeMarks.h"
 #include "flatmachine/commands/ShapeSettingDlg.h"

@@ -1,6 +1,6 @@
 #include "flatmachine/commands/SlideDrawDlg.h"
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/commands/SlideDirectionPicture.h"
 #include "flatmachine/controls/ColourCodeList.h"

@@ -3,6 +3,7 @@
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/FlatRecords.h"
 #include "flatmachine/MachineCommandIds.h"
+#include "flatmachine/VelmarType.h"
 #include "flatmachine/controls/HcdConversionRunner.h"
 #include "flatmachine/convert/ChangeToCnt.h"
 #include "language/LanguageHelper.h"
@@ -129,6 +130,14 @@ QStringList ConvertChosenForeignFiles(ForeignFormat format, int systems,
         TellConversionResults(written, {});
     }
     return written;
+}
+
+bool ConvertForeignToHcd(VelmarContext& context, ForeignFormat format, QWidget* mainWindow) {
+    if (!context.hcdConversions) {
+        context.hcdConversions = std::make_unique<HcdConversionRunner>(mainWindow);
+    }
+    const int systems = context.machine.FlatInfo()[tagFlatMachineInfo::KnittingSystems];
+    return !ConvertChosenForeignFiles(format, systems, *context.hcdConversions).isEmpty();
 }
 
 }  // namespace velmar

@@ -2,11 +2,14 @@
 
 #include <QStringList>
 
+class QWidget;
+
 // Other makers' knitting programs converted by the compiler library into HCD
 // files beside them, for the machine's number of knitting systems.
 namespace velmar {
 
 class HcdConversionRunner;
+struct VelmarContext;
 
 enum class ForeignFormat {
     Knitcad,  // a KnitCAD design file (".000")
@@ -22,5 +25,8 @@ enum class ForeignFormat {
 // with the HCD file written. Gives the HCD files written.
 QStringList ConvertChosenForeignFiles(ForeignFormat format, int systems,
                                       HcdConversionRunner& runner);
+// The same for the machine's systems under the machine's conversion window,
+// made on the first call over `mainWindow`. False when no file was written.
+bool ConvertForeignToHcd(VelmarContext& context, ForeignFormat format, QWidget* mainWindow);
 
 }  // namespace velmar

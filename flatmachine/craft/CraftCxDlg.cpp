@@ -1,7 +1,7 @@
 #include "flatmachine/craft/CraftCxDlg.h"
 
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/craft/CheckDataWindow.h"
 #include "flatmachine/craft/CraftCxAdvancedSheet.h"
 #include "flatmachine/craft/CraftCxLists.h"

@@ -1,6 +1,6 @@
 #include "flatmachine/craft/CraftCxValidation.h"
 
-#include "flatmachine/RoomMessages.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/craft/draw/RibbingTable.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "flatmachine/craft/RibbingStart.h"
 
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/craft/CraftCxLists.h"
 #include "flatmachine/craft/RibbingFill.h"
 #include "flatmachine/craft/draw/RibbingTable.h"

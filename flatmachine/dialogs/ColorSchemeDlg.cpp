@@ -1,6 +1,6 @@
 #include "flatmachine/dialogs/ColorSchemeDlg.h"
 
-#include "flatmachine/ShapeCanvasSize.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ColorSchemeGridCtrl.h"
 

@@ -1,6 +1,6 @@
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 
-#include "flatmachine/ShapeCanvasSize.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
 
 #include "platform/ini/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "flatmachine/dialogs/ShapeDlg.h"
 
-#include "flatmachine/ShapeCanvasSize.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
 
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"

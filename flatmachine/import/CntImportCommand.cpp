@@ -6,9 +6,10 @@
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/exports/CompileImpl.h"
 #include "flatmachine/DocumentPath.h"
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/commands/CommandHost.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/import/CntImport.h"
+#include "flatmachine/import/CntImportCommand.h"
 #include "flatmachine/import/ImportCntDlg.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/files/PatternFileSet.h"
@@ -177,9 +178,9 @@ bool CVelmarType::SayImportFailure(const CntImportResult& result, const QString&
     return false;
 }
 
-bool CVelmarType::ImportCntIntoViews(QWidget* mainWindow, CommandHost& host) {
+bool ImportCntIntoViews(VelmarContext& context, QWidget* mainWindow, CommandHost& host) {
     std::list<stitchbed::BitmapInfoTag> imported;
-    if (!ExecuteImportCnt(mainWindow, imported)) {
+    if (!context.machine.ExecuteImportCnt(mainWindow, imported)) {
         return false;
     }
     host.ReplaceCanvases(imported, false);

@@ -1,8 +1,8 @@
 // The DAT import: a pattern picked in the DAT picture becomes the knit and
 // function-line canvases; the reader also gives the main-pattern picture.
 
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/commands/RoomMessages.h"
 
 #include "flatmachine/craft/RibbingFill.h"
 #include "flatmachine/dialogs/SelectPatternDlg.h"

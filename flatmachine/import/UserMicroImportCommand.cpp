@@ -4,9 +4,10 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/RoomMessages.h"
 #include "flatmachine/commands/CommandHost.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/import/UserMicroImport.h"
+#include "flatmachine/import/UserMicroImportCommand.h"
 #include "settings/boxes/Message.h"
 #include "utility/bitmap/BitmapBounds.h"
 
@@ -112,12 +113,12 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     return true;
 }
 
-bool CVelmarType::ImportUwdIntoViews(CommandHost& host) {
+bool ImportUwdIntoViews(VelmarContext& context, CommandHost& host) {
     std::list<stitchbed::BitmapInfoTag> blocks;
     std::unique_ptr<QImage> oldItemColumn;
     std::unique_ptr<QImage> newItemColumn;
     int startRow = 0;
-    if (!ExecuteImportUWD(blocks, oldItemColumn, newItemColumn, startRow)) {
+    if (!context.machine.ExecuteImportUWD(blocks, oldItemColumn, newItemColumn, startRow)) {
         return false;
     }
     host.ReplaceCanvases(blocks, false);

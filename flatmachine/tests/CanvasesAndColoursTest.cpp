@@ -1,6 +1,6 @@
-#include "flatmachine/MachineFileHolder.h"
-#include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
+#include "flatmachine/cntview/MachineFileHolder.h"
 #include "flatmachine/convert/ChangeToCntDlg.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"

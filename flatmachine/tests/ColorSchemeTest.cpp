@@ -1,5 +1,5 @@
-#include "flatmachine/ShapeCanvasSize.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/ShapeCanvasSize.h"
 #include "flatmachine/dialogs/ColorSchemeDlg.h"
 #include "flatmachine/dialogs/ColorSchemeFile.h"
 #include "flatmachine/dialogs/ColorSchemeGridCtrl.h"

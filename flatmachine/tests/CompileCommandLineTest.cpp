@@ -1,4 +1,4 @@
-#include "flatmachine/CompileCommandLine.h"
+#include "flatmachine/compile/CompileCommandLine.h"
 
 #include <gtest/gtest.h>
 

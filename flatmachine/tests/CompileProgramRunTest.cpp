@@ -1,6 +1,6 @@
-#include "flatmachine/CompileProgramRun.h"
-#include "flatmachine/CompileProgressLine.h"
-#include "flatmachine/CompileProgressView.h"
+#include "flatmachine/compile/CompileProgramRun.h"
+#include "flatmachine/compile/CompileProgressLine.h"
+#include "flatmachine/compile/CompileProgressView.h"
 #include "language/LanguageHelper.h"
 
 #include "tests/support/ChildScript.h"

@@ -1,6 +1,6 @@
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/funclines/FuncLineMenu.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"

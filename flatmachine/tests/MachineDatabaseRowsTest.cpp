@@ -3,9 +3,9 @@
 // lines on the columns the compiler reads, and a Chinese text for every name
 // the plug-in shows.
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineMenu.h"
-#include "flatmachine/FuncLineTables.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/funclines/FuncLineMenu.h"
+#include "flatmachine/funclines/FuncLineTables.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "platform/database/Database.h"
 #include "tests/support/TestEnvironment.h"

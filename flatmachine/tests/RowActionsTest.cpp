@@ -1,4 +1,4 @@
-#include "flatmachine/RowActions.h"
+#include "flatmachine/compile/RowActions.h"
 
 #include "flatmachine/VelmarType.h"
 

@@ -1,8 +1,10 @@
 // Flat Machine > "Auto Copy Density", "Display Yarn Stop" and "Yarn Split".
 
-#include "flatmachine/CanvasCells.h"
+#include "flatmachine/yarn/YarnCommands.h"
 #include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
+#include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
@@ -112,6 +114,18 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platfor
     }
     QImage second = SplitCarrierColumn(funcLine, column, range.top, range.bottom, split);
     return second.isNull() ? nullptr : std::make_unique<QImage>(std::move(second));
+}
+
+bool SplitYarns(VelmarContext& context, CommandHost& host) {
+    constexpr funcline::ItemId kSplitCarrier{16, 1};
+    constexpr int kCarrierIndicator = 15;
+    platform::Rect range;
+    std::unique_ptr<QImage> second = context.machine.ExecuteYarnSplit(host, range);
+    return RunBitmapCommand(host, {.bitmap = std::move(second),
+                                   .where = {.typeId = kSplitCarrier.typeId,
+                                             .subIndex = kSplitCarrier.subIndex,
+                                             .row = range.top},
+                                   .indicator = kCarrierIndicator});
 }
 
 bool CVelmarType::ExecuteYarnFill(CommandHost& host) {

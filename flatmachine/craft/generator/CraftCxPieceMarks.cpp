@@ -1,7 +1,7 @@
 #include "flatmachine/craft/generator/CraftCxPieceMarks.h"
 
-#include "flatmachine/ActionBits.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/ActionBits.h"
 #include "flatmachine/craft/draw/CanvasFills.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "settings/groups/CraftBillSettings.h"

@@ -1,6 +1,6 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 
-#include "flatmachine/RoomMessages.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/craft/draw/CanvasFills.h"
 #include "flatmachine/craft/generator/CraftCxBottom.h"
 #include "settings/boxes/Message.h"

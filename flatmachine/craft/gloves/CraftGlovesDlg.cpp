@@ -1,7 +1,7 @@
 #include "flatmachine/craft/gloves/CraftGlovesDlg.h"
 
-#include "flatmachine/CanvasCells.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/craft/CraftDlgButtons.h"
 #include "flatmachine/craft/files/CraftFileCommands.h"
 #include "flatmachine/craft/gloves/CraftGlovesAdvancedSheet.h"

@@ -1,6 +1,6 @@
 #include "flatmachine/craft/gloves/CraftGlovesGenerator.h"
 
-#include "flatmachine/RoomMessages.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/craft/gloves/GlovesRowWriter.h"
 #include "flatmachine/craft/gloves/GlovesStages.h"
 

@@ -1,6 +1,6 @@
 #include "flatmachine/craft/gloves/CraftGlovesValidation.h"
 
-#include "flatmachine/RoomMessages.h"
+#include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/craft/gloves/CraftGlovesShape.h"
 #include "language/LanguageHelper.h"
 
