@@ -87,7 +87,7 @@ private:
     void Renew() {
         core = pattern.Core();
         core->State().SetCurrentRow(0);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
         // The yarn stands where odd pages start; every pass takes it across.
         core->Yarns().YarnSides()[0] = 1;
     }

@@ -73,7 +73,7 @@ private:
             compile::SetNeedleCode(odd ? by14 : by13, needle, code);
             colours[needle] = odd ? kBy14 : kBy13;
         }
-        core->EmitPlanCopy(plan.data());
+        core->Planner().EmitPlanCopy(plan.data());
     }
 
     benchmark::State& m_state;

@@ -45,15 +45,15 @@ void GeneratePlan(benchmark::State& state, Start start) {
     vekbench::PagePattern pattern(kWidth, kSystems);
     const std::unique_ptr<compile::CCompileCore> core = pattern.Core();
     const Pass pass = MakePass(core->PlanBytes());
-    core->EmitPlanCopy(pass.plan.data());
+    core->Planner().EmitPlanCopy(pass.plan.data());
     vekbench::RunRounds(state, start, [&] {
         core->Pages().StartNextPage();
         // Systems 1 to 3 carry yarn, so every code is tried on all four.
         for (int system = 1; system < kSystems; ++system) {
             core->Pages().CurPage().SetYarnMask(system, 1U << system);
         }
-        const int last =
-            core->GeneratePlanActions(compile::PlanKindMove, pass.colours, pass.plan, 1, nullptr);
+        const int last = core->Planner().GeneratePlanActions(compile::PlanKindMove, pass.colours,
+                                                             pass.plan, 1, nullptr);
         if (last != kSystems || !core->Pages().Emitted().empty()) {
             state.SkipWithError("the codes did not all go to the last system");
         }

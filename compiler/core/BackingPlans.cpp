@@ -4,6 +4,7 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -23,33 +24,33 @@ constexpr std::uint32_t kThreeColourSteps = 3;
 
 }  // namespace
 
-bool CCompileCore::IsOption36Active() const {
-    return m_state.IsOptionSet(OptionCompileFinal);
+bool KnitRowPlanner::IsOption36Active() const {
+    return m_core.m_state.IsOptionSet(OptionCompileFinal);
 }
 
-std::span<std::uint8_t> CCompileCore::ChooseBackingPlan(bool mirror, std::size_t needle,
-                                                        std::span<const std::uint8_t> colours,
-                                                        std::span<std::uint8_t> frontPlan,
-                                                        std::span<std::uint8_t> backPlan) const {
+std::span<std::uint8_t> KnitRowPlanner::ChooseBackingPlan(bool mirror, std::size_t needle,
+                                                          std::span<const std::uint8_t> colours,
+                                                          std::span<std::uint8_t> frontPlan,
+                                                          std::span<std::uint8_t> backPlan) const {
     return IsFrontBacking(mirror, colours[needle]) ? frontPlan : backPlan;
 }
 
-bool CCompileCore::IsFrontBacking(bool mirror, std::uint8_t colour) const {
-    const tagColorAction& action = m_state.m_ColorActions[colour];
+bool KnitRowPlanner::IsFrontBacking(bool mirror, std::uint8_t colour) const {
+    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
     return mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode);
 }
 
-std::uint8_t CCompileCore::BackingStitchCode(bool mirror, std::uint8_t colour) const {
-    const tagColorAction& action = m_state.m_ColorActions[colour];
+std::uint8_t KnitRowPlanner::BackingStitchCode(bool mirror, std::uint8_t colour) const {
+    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
     if (IsFaceStitch(action.frontCode)) {
         return JacquardPlanCode(action.frontCode, false);
     }
     return JacquardPlanCode(action.backCode, mirror);
 }
 
-void CCompileCore::BuildKnitMode2Plans(std::uint32_t value, const tagColorPassStep& step,
-                                       std::span<std::uint8_t> frontPlan,
-                                       std::span<std::uint8_t> backPlan) const {
+void KnitRowPlanner::BuildKnitMode2Plans(std::uint32_t value, const tagColorPassStep& step,
+                                         std::span<std::uint8_t> frontPlan,
+                                         std::span<std::uint8_t> backPlan) const {
     const BackingBuild build = StartBackingBuild(value, step, frontPlan, backPlan);
     const std::uint32_t pattern = value % 100;
     const std::uint32_t steps = build.steps;
@@ -126,9 +127,9 @@ void CCompileCore::BuildKnitMode2Plans(std::uint32_t value, const tagColorPassSt
     }
 }
 
-void CCompileCore::BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPassStep& step,
-                                          std::span<std::uint8_t> frontPlan,
-                                          std::span<std::uint8_t> backPlan) const {
+void KnitRowPlanner::BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPassStep& step,
+                                            std::span<std::uint8_t> frontPlan,
+                                            std::span<std::uint8_t> backPlan) const {
     const std::uint32_t pattern = value % 100;
     if (pattern < 6 || pattern > 12) {
         BuildKnitMode2Plans(value, step, frontPlan, backPlan);
@@ -154,16 +155,15 @@ void CCompileCore::BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPas
     ClearFaceBacking(build);
 }
 
-CCompileCore::BackingBuild CCompileCore::StartBackingBuild(std::uint32_t value,
-                                                           const tagColorPassStep& step,
-                                                           std::span<std::uint8_t> frontPlan,
-                                                           std::span<std::uint8_t> backPlan) const {
+KnitRowPlanner::BackingBuild KnitRowPlanner::StartBackingBuild(
+    std::uint32_t value, const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+    std::span<std::uint8_t> backPlan) const {
     BackingBuild build{
         .value = value,
         .mirror = value > kLastUnmirroredValue,
-        .pitch = m_state.IsOptionSet(OptionField19) ? 2U : 1U,
+        .pitch = m_core.m_state.IsOptionSet(OptionField19) ? 2U : 1U,
         .steps = static_cast<std::uint32_t>(step.row.stepColors.size()),
-        .needles = m_state.m_nWidth,
+        .needles = m_core.m_state.m_nWidth,
         .step = step,
         .frontPlan = frontPlan,
         .backPlan = backPlan,
@@ -177,21 +177,21 @@ CCompileCore::BackingBuild CCompileCore::StartBackingBuild(std::uint32_t value,
     return build;
 }
 
-bool CCompileCore::IsBackingCandidate(const BackingBuild& build, std::size_t needle) const {
+bool KnitRowPlanner::IsBackingCandidate(const BackingBuild& build, std::size_t needle) const {
     return build.step.colours[needle] != 0 && build.step.row.intarsiaColors[needle] != 0 &&
            build.step.row.mode2Colors[needle] == build.value;
 }
 
 // A needle of another colour whose colour does not knit on the front bed in
 // this step.
-bool CCompileCore::IsOtherColourBacking(const BackingBuild& build, std::size_t needle,
-                                        std::uint8_t colour) const {
+bool KnitRowPlanner::IsOtherColourBacking(const BackingBuild& build, std::size_t needle,
+                                          std::uint8_t colour) const {
     return IsBackingCandidate(build, needle) &&
-           m_state.m_ColorActions[build.step.stepNeedleColors[needle]].frontCode == 0 &&
+           m_core.m_state.m_ColorActions[build.step.stepNeedleColors[needle]].frontCode == 0 &&
            build.step.row.intarsiaColors[needle] == colour;
 }
 
-std::uint8_t CCompileCore::PlaceBacking(const BackingBuild& build, std::size_t needle) const {
+std::uint8_t KnitRowPlanner::PlaceBacking(const BackingBuild& build, std::size_t needle) const {
     const std::uint8_t colour = build.step.colours[needle];
     const std::span<std::uint8_t> plan =
         build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan;
@@ -204,7 +204,7 @@ std::uint8_t CCompileCore::PlaceBacking(const BackingBuild& build, std::size_t n
 }
 
 template <typename Takes>
-void CCompileCore::PlaceBackingWhere(const BackingBuild& build, Takes takes) const {
+void KnitRowPlanner::PlaceBackingWhere(const BackingBuild& build, Takes takes) const {
     for (std::size_t needle = 0; needle < build.needles; ++needle) {
         if (!IsBackingCandidate(build, needle)) {
             continue;
@@ -219,12 +219,13 @@ void CCompileCore::PlaceBackingWhere(const BackingBuild& build, Takes takes) con
 
 // A needle that knits the step's own colour on one bed only loses the
 // backing stitch of the other bed (of the back bed without the mirror).
-void CCompileCore::ClearFaceBacking(const BackingBuild& build) const {
+void KnitRowPlanner::ClearFaceBacking(const BackingBuild& build) const {
     for (std::size_t needle = 0; needle < build.needles; ++needle) {
         if (build.step.row.mode2Colors[needle] != build.value) {
             continue;
         }
-        const tagColorAction& face = m_state.m_ColorActions[build.step.stepNeedleColors[needle]];
+        const tagColorAction& face =
+            m_core.m_state.m_ColorActions[build.step.stepNeedleColors[needle]];
         const bool front = face.frontCode != 0;
         const bool back = face.backCode != 0;
         if (build.mirror && front != back) {
@@ -239,7 +240,7 @@ void CCompileCore::ClearFaceBacking(const BackingBuild& build) const {
 
 // Each needle of another colour is backed once a row, in the step its
 // position modulo N - 1 names.
-void CCompileCore::PlaceSpreadBacking(const BackingBuild& build) const {
+void KnitRowPlanner::PlaceSpreadBacking(const BackingBuild& build) const {
     const std::uint32_t order = build.step.order;
     const std::uint32_t others = build.steps - 1;
     for (std::uint32_t other = 0; other < build.steps; ++other) {
@@ -258,7 +259,7 @@ void CCompileCore::PlaceSpreadBacking(const BackingBuild& build) const {
 
 // As the spread, by the step colour's place among the sorted colours and
 // moving with the rows of the set-up; a needle is backed once a row.
-void CCompileCore::PlaceSortedSpreadBacking(const BackingBuild& build) const {
+void KnitRowPlanner::PlaceSortedSpreadBacking(const BackingBuild& build) const {
     const std::span<const std::uint8_t> stepColours = build.step.row.stepColors;
     std::array<std::uint8_t, kMaxColorPassSteps> sorted{};
     SortArray(stepColours, sorted);
@@ -287,7 +288,7 @@ void CCompileCore::PlaceSortedSpreadBacking(const BackingBuild& build) const {
 
 // The needles of each other colour are dealt out in turn over the other
 // steps, by their order along the row.
-void CCompileCore::PlaceCountedSpreadBacking(const BackingBuild& build, bool shiftByRows) const {
+void KnitRowPlanner::PlaceCountedSpreadBacking(const BackingBuild& build, bool shiftByRows) const {
     const std::span<const std::uint8_t> stepColours = build.step.row.stepColors;
     const std::uint8_t ownColour = stepColours[build.step.step];
     const auto rank = static_cast<std::uint32_t>(
@@ -317,7 +318,7 @@ void CCompileCore::PlaceCountedSpreadBacking(const BackingBuild& build, bool shi
     }
 }
 
-void CCompileCore::PlaceOneByOneBacking(const BackingBuild& build) const {
+void KnitRowPlanner::PlaceOneByOneBacking(const BackingBuild& build) const {
     const tagDataBufferInfo* bitmap = build.step.row.oneByOne;
     if (bitmap == nullptr || !bitmap->data || bitmap->width == 0 || bitmap->height == 0) {
         return;
@@ -331,7 +332,7 @@ void CCompileCore::PlaceOneByOneBacking(const BackingBuild& build) const {
 
 // The back of the fabric follows the jacquard canvas, whose bytes here name
 // the colour a needle shows on the back.
-void CCompileCore::PlaceBackJacquard(const BackingBuild& build) const {
+void KnitRowPlanner::PlaceBackJacquard(const BackingBuild& build) const {
     const tagColorPassStep& step = build.step;
     const std::uint8_t stepColour = step.row.stepColors[step.step];
     for (std::size_t needle = 0; needle < build.needles; ++needle) {
@@ -345,9 +346,9 @@ void CCompileCore::PlaceBackJacquard(const BackingBuild& build) const {
 
 // Three colours: every needle of another colour is backed, and the colour
 // two steps ahead is tucked on both beds.
-void CCompileCore::PlaceThreeColourBacking(const BackingBuild& build) const {
+void KnitRowPlanner::PlaceThreeColourBacking(const BackingBuild& build) const {
     if (build.steps != kThreeColourSteps) {
-        throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
     }
     const std::uint32_t own = build.step.step;
     constexpr std::uint8_t FrontTuck = 4;
@@ -367,7 +368,8 @@ void CCompileCore::PlaceThreeColourBacking(const BackingBuild& build) const {
                 continue;
             }
             const bool backCode = code == 2 || code == BackTuck;
-            if (backCode && m_state.m_ColorActions[build.step.colours[needle]].frontCode == 0) {
+            if (backCode &&
+                m_core.m_state.m_ColorActions[build.step.colours[needle]].frontCode == 0) {
                 SetNeedleCode(ChooseBackingPlan(build.mirror, needle, build.step.colours,
                                                 build.frontPlan, build.backPlan),
                               needle, BackTuck);

@@ -2,6 +2,7 @@
 // different classes cannot share a bed, nor classes A and C a system.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/errors/CompileException.h"
 
 namespace compile {
@@ -44,13 +45,13 @@ bool IsCrossBedConflict(CamClass other, CamClass added) {
 
 }  // namespace
 
-void CCompileCore::CheckCamConflict(int system, bool front, std::uint16_t code,
-                                    std::int32_t needle) const {
+void KnitRowPlanner::CheckCamConflict(int system, bool front, std::uint16_t code,
+                                      std::int32_t needle) const {
     const CamClass added = ClassOf(code);
-    const CamClass held = ClassOf(m_pages.m_CurPage.GetCamCode(system, front));
-    const CamClass other = ClassOf(m_pages.m_CurPage.GetCamCode(system, !front));
+    const CamClass held = ClassOf(m_core.m_pages.m_CurPage.GetCamCode(system, front));
+    const CamClass other = ClassOf(m_core.m_pages.m_CurPage.GetCamCode(system, !front));
     if (IsSameBedConflict(held, added) || IsCrossBedConflict(other, added)) {
-        throw CCompileException(kErrorCamConflict, {m_state.CurrentUserRow(), needle + 1});
+        throw CCompileException(kErrorCamConflict, {m_core.m_state.CurrentUserRow(), needle + 1});
     }
 }
 

@@ -90,15 +90,15 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
         };
         BuildBackingStitches(passStep, frontPlan, backPlan);
         PlaceFaceStitches(stepNeedleColors, frontPlan, backPlan);
-        if (!IsOption36Active()) {
+        if (!m_planner.IsOption36Active()) {
             MarkIntarsiaKnitNeedles(row, backPlan);
         }
         ClearCoveredTieInMarks(row.tieInMarks, frontPlan, backPlan);
-        const bool floatMode = IsFloatMode(WeaveMode2);
+        const bool floatMode = IsFloatMode(m_planner.WeaveMode2);
         if (floatMode) {
             PlaceRowTieIns(row, step, frontPlan, backPlan);
         }
-        if (IsIsolatedNeedleMode(WeaveMode2) && !m_state.IsOptionSet(OptionField19) &&
+        if (IsIsolatedNeedleMode(m_planner.WeaveMode2) && !m_state.IsOptionSet(OptionField19) &&
             !m_state.IsOptionSet(OptionJacquardNew)) {
             PlaceIsolatedBacking(passStep, frontPlan, backPlan);
         }
@@ -119,13 +119,13 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
         }
         std::vector<std::uint8_t> combinedPlan(m_state.m_nPlanBytes, 0);
         if (CombineBedPlans(frontPlan, backPlan, combinedPlan)) {
-            EmitPlanCopy(combinedPlan.data());
+            m_planner.EmitPlanCopy(combinedPlan.data());
             GenerateSystemColorActionsEx(yarnEntry, frontPlan, backPlan, combinedPlan,
                                          static_cast<std::uint16_t>(m_pages.m_PatLines.size()),
                                          passFlags);
         } else {
-            EmitPlanCopy(frontPlan.data());
-            EmitPlanCopy(backPlan.data());
+            m_planner.EmitPlanCopy(frontPlan.data());
+            m_planner.EmitPlanCopy(backPlan.data());
             GenerateSystemColorActions(yarnEntry, frontPlan, backPlan,
                                        static_cast<std::uint16_t>(m_pages.m_PatLines.size() - 1),
                                        passFlags);
@@ -141,13 +141,13 @@ void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
                                         std::span<std::uint8_t> backPlan) const {
     const auto build = [&](std::uint32_t value) {
         if (m_state.IsOptionSet(OptionJacquardNew)) {
-            BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
+            m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
         } else {
-            BuildKnitMode2Plans(value, step, frontPlan, backPlan);
+            m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
         }
     };
-    if (IsBackJacquardMode(WeaveMode2)) {
-        build(WeaveMode2);
+    if (IsBackJacquardMode(m_planner.WeaveMode2)) {
+        build(m_planner.WeaveMode2);
         return;
     }
     std::array<bool, 256> present{};
@@ -381,7 +381,7 @@ void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
     const std::span<std::uint8_t> marks = step.row.tieInMarks;
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t mode =
-            step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle] : WeaveMode2;
+            step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle] : m_planner.WeaveMode2;
         const bool mirror = mode > 21;
         const std::span<std::uint8_t> face = mirror ? backPlan : frontPlan;
         const std::span<std::uint8_t> backing = mirror ? frontPlan : backPlan;

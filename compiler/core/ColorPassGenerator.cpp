@@ -97,7 +97,7 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
             placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
         }
     }
-    placement.line21 = IsLine21SetInSystems();
+    placement.line21 = m_planner.IsLine21SetInSystems();
     if (!anyCode) {
         RecordEmptyPass(placement.frontLine, placement.backLine);
         return true;
@@ -161,7 +161,7 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
             SetNeedleCode(plan, needles - 1, 0);
         }
     }
-    AssembleSystems(used);
+    m_planner.AssembleSystems(used);
     return true;
 }
 
@@ -228,7 +228,7 @@ bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placem
     }
     // The systems of a page fill from 1 up, and a row with a fixed system
     // knits on system 1 only.
-    if (system >= 2 && IsSystemInRange()) {
+    if (system >= 2 && m_planner.IsSystemInRange()) {
         return false;
     }
     for (int higher = system + 1; higher <= systems; ++higher) {
@@ -243,7 +243,8 @@ bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placem
             }
         }
     }
-    return AreSystemsSameRowClass(system) && IsSystemFreeForAction(system, false) &&
+    return m_planner.AreSystemsSameRowClass(system) &&
+           m_planner.IsSystemFreeForAction(system, false) &&
            !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
@@ -264,7 +265,7 @@ void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
         if (knits) {
             m_pages.m_CurPage.SetActionKind(system, front, 1);
         } else {
-            CheckCamConflict(system, front, action.cam, code.needle);
+            m_planner.CheckCamConflict(system, front, action.cam, code.needle);
             m_pages.m_CurPage.SetCamCode(system, front, action.cam);
         }
         if (start) {

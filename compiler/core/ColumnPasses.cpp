@@ -133,11 +133,11 @@ std::vector<std::uint32_t> NeedlesByAmount(std::span<const std::uint8_t> colours
 }  // namespace
 
 bool CCompileCore::HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const {
-    return HasAdjacentPair(colours, &tagColorAction::specialClass);
+    return m_planner.HasAdjacentPair(colours, &tagColorAction::specialClass);
 }
 
 bool CCompileCore::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const {
-    return HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
+    return m_planner.HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
 }
 
 std::vector<std::uint8_t> CCompileCore::WidthCopy(std::span<const std::uint8_t> colours) const {
@@ -148,7 +148,7 @@ std::vector<std::uint8_t> CCompileCore::WidthCopy(std::span<const std::uint8_t> 
 }
 
 std::uint16_t CCompileCore::AppendPassPlan(const std::vector<std::uint8_t>& plan) {
-    EmitPlanCopy(plan.data());
+    m_planner.EmitPlanCopy(plan.data());
     return static_cast<std::uint16_t>(m_pages.m_PatLines.size());
 }
 
@@ -179,7 +179,7 @@ void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
 
 void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (IsKnownSplitMode(SplitMode) && HasAdjacentColumn0Pair(colours)) {
+        if (IsKnownSplitMode(m_planner.SplitMode) && HasAdjacentColumn0Pair(colours)) {
             GenerateColumn0PassSplit(colours);
             return;
         }
@@ -200,7 +200,8 @@ void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
             SetNeedleCode(plan, needle, code);
         }
         if (HoldsCode(plan)) {
-            GeneratePlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan), nullptr);
+            m_planner.GeneratePlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan),
+                                          nullptr);
         }
     });
 }
@@ -235,7 +236,8 @@ void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
             }
         }
         if (HoldsCode(plan)) {
-            GenerateSplitPlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan));
+            m_planner.GenerateSplitPlanActions(PlanKindColumn0, resolved, plan,
+                                               AppendPassPlan(plan));
         }
     });
 }
@@ -248,8 +250,8 @@ void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
 void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefore,
                                        std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (SplitMode != 0 &&
-            (HasAdjacentColumn4Pair(colours) || HasAdjacentColumn3Pair(colours))) {
+        if (m_planner.SplitMode != 0 && (m_planner.HasAdjacentColumn4Pair(colours) ||
+                                         m_planner.HasAdjacentColumn3Pair(colours))) {
             GenerateColumn3PassSplit(coloursBefore, colours);
             return;
         }
@@ -287,7 +289,7 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
         }
         if (HoldsCode(plan)) {
-            GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan), nullptr);
+            m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan), nullptr);
             ClearPlan(plan);
             codes.Clear();
             free.Restart();
@@ -346,7 +348,7 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
             std::uint32_t position = 0;
             WalkRun(m_state.m_ColorActions[colour].moveDirection, start, m_state.m_nWidth,
                     [&](std::uint32_t at) {
-                        if (!IsSameColumn3Move(pass[at], colour)) {
+                        if (!m_planner.IsSameColumn3Move(pass[at], colour)) {
                             position = 0;
                             return;
                         }
@@ -355,7 +357,7 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
                     });
         }
         if (coded) {
-            GenerateSplitPlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan));
+            m_planner.GenerateSplitPlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan));
             ClearPlan(plan);
         }
 
@@ -391,7 +393,7 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
                     std::uint32_t position = 0;
                     WalkRun(direction, start, m_state.m_nWidth, [&](std::uint32_t at) {
                         if (m_needleAmounts[at] != amount ||
-                            !IsSameColumn4Move(group[at], colour)) {
+                            !m_planner.IsSameColumn4Move(group[at], colour)) {
                             position = 0;
                             return;
                         }
@@ -414,7 +416,7 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
 
 void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
+        if (m_planner.SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
             GenerateColumn7PassSplit(colours);
             return;
         }
@@ -426,7 +428,8 @@ void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
             if (!IsTransferBackClass(secondClass)) {
                 continue;
             }
-            const std::int64_t target = std::int64_t{source} + GetColumn7RackOffset(pass[source]);
+            const std::int64_t target =
+                std::int64_t{source} + m_planner.GetColumn7RackOffset(pass[source]);
             if (m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 SetNeedleCode(plan, static_cast<std::size_t>(target),
                               TransferBackCode(secondClass, false));
@@ -434,7 +437,8 @@ void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
             }
         }
         if (coded) {
-            GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan), nullptr);
+            m_planner.GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan),
+                                          nullptr);
         }
     });
 }
@@ -449,7 +453,8 @@ void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
         bool coded = false;
         const auto codeTarget = [&](std::uint32_t source, std::uint32_t secondClass,
                                     std::optional<bool> odd) {
-            const std::int64_t target = std::int64_t{source} + GetColumn7RackOffset(pass[source]);
+            const std::int64_t target =
+                std::int64_t{source} + m_planner.GetColumn7RackOffset(pass[source]);
             if (!m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 return;
             }
@@ -481,7 +486,7 @@ void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
             });
         }
         if (coded) {
-            GenerateSplitPlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan));
+            m_planner.GenerateSplitPlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan));
         }
     });
 }

@@ -66,7 +66,7 @@ std::uint8_t ConnectCode(bool front, std::size_t needle, bool split) {
 bool CCompileCore::BuildBedPlan(std::span<std::uint8_t> bedPlan,
                                 std::span<const std::uint8_t> colours, bool allBoth) const {
     std::fill(bedPlan.begin(), bedPlan.end(), std::uint8_t{0});
-    if (IsLastRow) {
+    if (m_planner.IsLastRow) {
         return true;
     }
     constexpr std::uint8_t Unknown = 0xFF;
@@ -88,7 +88,7 @@ std::uint8_t CCompileCore::BedOfColour(std::uint8_t colour, bool allBoth) const 
     if (allBoth && colour != 0) {
         colour = 3;
     }
-    if (NextNoStitchForAmounts == 1 && m_state.m_ColorActions[colour].moveAmount != 0) {
+    if (m_planner.NextNoStitchForAmounts == 1 && m_state.m_ColorActions[colour].moveAmount != 0) {
         colour = 0;
     }
     return BedOfKind(m_state.m_ColorActions[colour].actionKind);
@@ -108,19 +108,19 @@ bool CCompileCore::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
                 needleFlags[needle] = 0;
             }
         }
-        const bool split = SplitMode != 0;
+        const bool split = m_planner.SplitMode != 0;
         const std::vector<std::uint8_t> state = LoopStateAfterPass(needleFlags, colours);
         std::copy(state.begin(), state.end(), needleFlags.begin());
         const std::vector<std::uint8_t> plan = BuildConnectPlan(bedPlan, needleFlags, split);
         if (std::all_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair == 0; })) {
             return true;
         }
-        EmitPlanCopy(plan.data());
+        m_planner.EmitPlanCopy(plan.data());
         const auto patLine = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
-        if (split && HasAdjacentCodes(plan)) {
-            return GenerateSplitPlanActions(PlanKindConnect, colours, plan, patLine);
+        if (split && m_planner.HasAdjacentCodes(plan)) {
+            return m_planner.GenerateSplitPlanActions(PlanKindConnect, colours, plan, patLine);
         }
-        GeneratePlanActions(PlanKindConnect, colours, plan, patLine, nullptr);
+        m_planner.GeneratePlanActions(PlanKindConnect, colours, plan, patLine, nullptr);
     } catch (const CCompileException&) {
         throw;
     } catch (...) {

@@ -104,7 +104,7 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
             }
         }
         const bool bySourceBed = m_state.IsOptionSet(OptionFBTransfer);
-        const bool splitHalves = split && SplitMode != 0;
+        const bool splitHalves = split && m_planner.SplitMode != 0;
         std::array<bool, 16> moved{};
         std::vector<std::uint8_t> subPlan(m_state.m_nPlanBytes, 0);
         std::vector<std::uint8_t> subColours(m_state.m_nWidth, 0);
@@ -180,7 +180,7 @@ int CCompileCore::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
             }
         }
         if (taker == 0) {
-            AssembleSystems(used);
+            m_planner.AssembleSystems(used);
             used = 0;
             EmitPage(false);
             taker = 1;
@@ -189,7 +189,7 @@ int CCompileCore::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
         used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
         last = taker;
     }
-    AssembleSystems(used);
+    m_planner.AssembleSystems(used);
     return last;
 }
 
@@ -200,13 +200,14 @@ bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
                                        const FollowUpPlacement& placement) const {
     const int systems = placement.systems;
     if (systems >= 2) {
-        if (!AreSystemsSameRowClass(system)) {
+        if (!m_planner.AreSystemsSameRowClass(system)) {
             return false;
         }
-        if ((systems >= 3 || system >= 2) && !CanShareLine8SystemsEx(system, false, true)) {
+        if ((systems >= 3 || system >= 2) &&
+            !m_planner.CanShareLine8SystemsEx(system, false, true)) {
             return false;
         }
-        if (system >= 2 && !AreSystemsFreeUpTo(system - 1, move.amount)) {
+        if (system >= 2 && !m_planner.AreSystemsFreeUpTo(system - 1, move.amount)) {
             return false;
         }
         for (int lower = 1; lower < system; ++lower) {
@@ -232,17 +233,17 @@ bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
         backLine == 0 ||
         (m_pages.m_CurPage.GetSystemAuxA(system) == move.amount && backLine == placement.patLine);
     if (!ownLineFree || !IsFollowUpSystemRequested(system, placement.requestedSystem) ||
-        !IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
+        !m_planner.IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
         return false;
     }
-    return systems == 1 || IsSystemFreeForAction(system, true);
+    return systems == 1 || m_planner.IsSystemFreeForAction(system, true);
 }
 
 bool CCompileCore::IsFollowUpSystemRequested(int system, int requested) const {
     if (system == 1) {
-        return IsSystemInRange() || requested == 0 || requested == 1;
+        return m_planner.IsSystemInRange() || requested == 0 || requested == 1;
     }
-    return !IsSystemInRange() && (requested == 0 || requested == system);
+    return !m_planner.IsSystemInRange() && (requested == 0 || requested == system);
 }
 
 // Both beds of the system work through one PAT line, or its back bed idles.
@@ -311,7 +312,7 @@ void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
     RunCatchingFaults([&] {
         int requested = 0;
         std::vector<std::uint8_t> half(subPlan.begin(), subPlan.end());
-        if (!HasAdjacentCodes(subPlan)) {
+        if (!m_planner.HasAdjacentCodes(subPlan)) {
             if (HasCode(half)) {
                 GenerateFollowUpActions(colours, half, patLine, &requested);
             }
@@ -324,12 +325,13 @@ void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
             if (requested != 0) {
                 requested = requested % systems + 1;
             }
-            if ((IsSystemInRange() || systems == 1) && placed != 0) {
+            if ((m_planner.IsSystemInRange() || systems == 1) && placed != 0) {
                 EmitPage(false);
             }
         }
         for (std::size_t pair = 0; pair < half.size(); ++pair) {
-            half[pair] = SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair]) : subPlan[pair];
+            half[pair] = m_planner.SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair])
+                                                  : subPlan[pair];
         }
         if (HasCode(half)) {
             GenerateFollowUpActions(colours, half, patLine, &requested);
@@ -351,7 +353,7 @@ void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
     std::optional<bool> evenPage;
     const auto isEvenPage = [&] {
         if (!evenPage) {
-            evenPage = PredictPlanPage(patLine, 0) % 2 == 0;
+            evenPage = m_planner.PredictPlanPage(patLine, 0) % 2 == 0;
         }
         return *evenPage;
     };
@@ -361,7 +363,7 @@ void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
             continue;
         }
         const auto sameMove = [&](std::size_t other) {
-            return IsSameColumn4Move(unserved[other], colour);
+            return m_planner.IsSameColumn4Move(unserved[other], colour);
         };
         const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
         const bool fromHighest =

@@ -78,7 +78,7 @@ CCompileCore::YarnPassPlacement CCompileCore::SurveyYarnPass(std::span<const std
     }
     placement.acts = (traits & kActs) != 0;
     placement.plainKnit = (traits & kKnitsPlain) != 0;
-    placement.line21 = IsLine21SetInSystems();
+    placement.line21 = m_planner.IsLine21SetInSystems();
     return placement;
 }
 
@@ -120,7 +120,7 @@ int CCompileCore::PlaceYarnPassCodeOnPage(const StitchCode& code,
         return 0;
     }
     for (int system = 1; system <= placement.systems; ++system) {
-        if (system >= 2 && IsSystemInRange()) {
+        if (system >= 2 && m_planner.IsSystemInRange()) {
             return 0;
         }
         if (!MayTakeYarnPass(system, placement)) {
@@ -178,7 +178,8 @@ bool CCompileCore::MayTakeYarnPass(int system, const YarnPassPlacement& placemen
                 }
             }
         }
-        if (!AreSystemsSameRowClass(system) || !IsSystemFreeForAction(system, false)) {
+        if (!m_planner.AreSystemsSameRowClass(system) ||
+            !m_planner.IsSystemFreeForAction(system, false)) {
             return false;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -46,32 +47,32 @@ std::uint8_t OneForZero(std::uint8_t value) {
 
 }  // namespace
 
-std::int32_t CCompileCore::FrontRackOffset(std::uint8_t direction, std::uint8_t amount) {
+std::int32_t KnitRowPlanner::FrontRackOffset(std::uint8_t direction, std::uint8_t amount) {
     const std::int32_t needles = amount == kNoRackingAmount ? 0 : amount;
     return direction == kLeftRacking ? needles : -needles;
 }
 
-bool CCompileCore::IsSystemMergeAllowed(int system, bool front) const {
-    if (!m_state.IsOptionSet(OptionFBTransfer)) {
+bool KnitRowPlanner::IsSystemMergeAllowed(int system, bool front) const {
+    if (!m_core.m_state.IsOptionSet(OptionFBTransfer)) {
         return true;
     }
-    const std::uint16_t otherKind = m_pages.m_CurPage.GetActionKind(system, !front);
+    const std::uint16_t otherKind = m_core.m_pages.m_CurPage.GetActionKind(system, !front);
     return otherKind != kTransferKind && otherKind != kKnitOverKind;
 }
 
 // Every other system of the machine is examined, the last one too.
-bool CCompileCore::IsSystemFreeForAction(int system, bool strict) const {
-    if (m_state.IsOptionSet(OptionMergeKnitTransfer)) {
+bool KnitRowPlanner::IsSystemFreeForAction(int system, bool strict) const {
+    if (m_core.m_state.IsOptionSet(OptionMergeKnitTransfer)) {
         return true;
     }
-    const int systems = m_state.KnitSystemCount();
+    const int systems = m_core.m_state.KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
             continue;
         }
         for (const bool front : {true, false}) {
-            const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(other, front);
-            const std::uint16_t cam = m_pages.m_CurPage.GetCamCode(other, front);
+            const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(other, front);
+            const std::uint16_t cam = m_core.m_pages.m_CurPage.GetCamCode(other, front);
             const bool busy = strict ? IsKnitKind(kind) || (cam >= 1 && cam <= 5 && cam != kMoveCam)
                                      : kind == kTransferKind;
             if (busy) {
@@ -82,25 +83,25 @@ bool CCompileCore::IsSystemFreeForAction(int system, bool strict) const {
     return true;
 }
 
-std::optional<std::uint32_t> CCompileCore::ComparableSystemRow(int system) const {
+std::optional<std::uint32_t> KnitRowPlanner::ComparableSystemRow(int system) const {
     for (const bool front : {true, false}) {
-        if (!IsPlainKind(m_pages.m_CurPage.GetActionKind(system, front)) ||
-            !IsPlainCam(m_pages.m_CurPage.GetCamCode(system, front))) {
+        if (!IsPlainKind(m_core.m_pages.m_CurPage.GetActionKind(system, front)) ||
+            !IsPlainCam(m_core.m_pages.m_CurPage.GetCamCode(system, front))) {
             return std::nullopt;
         }
     }
-    if (m_pages.m_CurPage.IsSystemSelectEmpty(system)) {
+    if (m_core.m_pages.m_CurPage.IsSystemSelectEmpty(system)) {
         return std::nullopt;
     }
-    return m_pages.SystemRow(m_pages.m_CurPage, system);
+    return m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
 }
 
-bool CCompileCore::AreSystemRowsCompatible(int system) const {
-    if (m_state.IsOptionSet(OptionMergeDifferSpeed)) {
+bool KnitRowPlanner::AreSystemRowsCompatible(int system) const {
+    if (m_core.m_state.IsOptionSet(OptionMergeDifferSpeed)) {
         return true;
     }
     static constexpr std::array<std::uint32_t, 6> kLines{9, 10, 11, 12, 13, 19};
-    const int systems = m_state.KnitSystemCount();
+    const int systems = m_core.m_state.KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
             continue;
@@ -110,8 +111,8 @@ bool CCompileCore::AreSystemRowsCompatible(int system) const {
             continue;
         }
         for (const std::uint32_t line : kLines) {
-            if (OneForZero(GetFuncLineRaw(line, 1, *row)) !=
-                OneForZero(GetFuncLineRaw(line, 1, m_state.m_nRow))) {
+            if (OneForZero(m_core.GetFuncLineRaw(line, 1, *row)) !=
+                OneForZero(m_core.GetFuncLineRaw(line, 1, m_core.m_state.m_nRow))) {
                 return false;
             }
         }
@@ -119,8 +120,8 @@ bool CCompileCore::AreSystemRowsCompatible(int system) const {
     return true;
 }
 
-bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
-    const int systems = m_state.KnitSystemCount();
+bool KnitRowPlanner::CanJoinSystems(int system, bool a, bool b) const {
+    const int systems = m_core.m_state.KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
             continue;
@@ -129,10 +130,11 @@ bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
         if (!row) {
             continue;
         }
-        if (GetFuncLineRaw(8, 3, *row) == 1 && (a || b)) {
+        if (m_core.GetFuncLineRaw(8, 3, *row) == 1 && (a || b)) {
             return false;
         }
-        if (HasSystemRackingCollision(other) && (b || GetFuncLineRaw(8, 3, m_state.m_nRow) == 1)) {
+        if (HasSystemRackingCollision(other) &&
+            (b || m_core.GetFuncLineRaw(8, 3, m_core.m_state.m_nRow) == 1)) {
             return false;
         }
     }
@@ -141,8 +143,8 @@ bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
 
 // A system knitting the same PAT line on both beds with the same codes would
 // knit one needle twice, unless its row asks for that (function line 21).
-bool CCompileCore::IsSameNeedleFree(int system) const {
-    const int systems = m_state.KnitSystemCount();
+bool KnitRowPlanner::IsSameNeedleFree(int system) const {
+    const int systems = m_core.m_state.KnitSystemCount();
     for (int other = systems; other >= 1; --other) {
         if (other == system) {
             continue;
@@ -150,15 +152,16 @@ bool CCompileCore::IsSameNeedleFree(int system) const {
         std::array<std::uint16_t, 2> masks{};
         for (const bool front : {true, false}) {
             std::uint16_t& mask = masks[front ? 1 : 0];
-            if (IsKnitKind(m_pages.m_CurPage.GetActionKind(other, front))) {
-                mask |= m_pages.m_CurPage.GetSelectWord(other, front, 1);
+            if (IsKnitKind(m_core.m_pages.m_CurPage.GetActionKind(other, front))) {
+                mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 1);
             }
-            if (IsStitchCam(m_pages.m_CurPage.GetCamCode(other, front))) {
-                mask |= m_pages.m_CurPage.GetSelectWord(other, front, 0);
+            if (IsStitchCam(m_core.m_pages.m_CurPage.GetCamCode(other, front))) {
+                mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 0);
             }
         }
         if ((masks[0] & masks[1] & kSelectingBits) != 0 &&
-            m_pages.FuncAtRow(21, 1, m_pages.SystemRow(m_pages.m_CurPage, other)) != 1) {
+            m_core.m_pages.FuncAtRow(
+                21, 1, m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other)) != 1) {
             return false;
         }
     }
@@ -167,29 +170,30 @@ bool CCompileCore::IsSameNeedleFree(int system) const {
 
 // The front and back selections of systems 1 to `lastSystem` grow together:
 // a lower system's selection stays in force for the higher ones.
-bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) const {
+bool KnitRowPlanner::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) const {
     std::uint16_t frontMask = 0;
     std::uint16_t backMask = 0;
     for (int system = 1; system <= lastSystem; ++system) {
-        const std::uint16_t frontLine = m_pages.m_CurPage.GetPatLine(system, true);
-        const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
-        if (m_pages.FuncAtRow(21, 1, m_pages.SystemRow(m_pages.m_CurPage, system)) == 1 ||
+        const std::uint16_t frontLine = m_core.m_pages.m_CurPage.GetPatLine(system, true);
+        const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
+        if (m_core.m_pages.FuncAtRow(
+                21, 1, m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system)) == 1 ||
             frontLine == 0 || backLine == 0) {
             continue;
         }
-        if (m_pages.m_CurPage.GetActionKind(system, true) == kKnitKind) {
-            frontMask |= m_pages.m_CurPage.GetSelectWord(system, true, 1);
+        if (m_core.m_pages.m_CurPage.GetActionKind(system, true) == kKnitKind) {
+            frontMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, true, 1);
         }
-        const std::uint16_t frontCam = m_pages.m_CurPage.GetCamCode(system, true);
+        const std::uint16_t frontCam = m_core.m_pages.m_CurPage.GetCamCode(system, true);
         if ((frontCam >= 1 && frontCam <= 3) || frontCam == 100 || frontCam == 101) {
-            frontMask |= m_pages.m_CurPage.GetSelectWord(system, true, 0);
+            frontMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, true, 0);
         }
-        if (m_pages.m_CurPage.GetActionKind(system, false) == kKnitKind) {
-            backMask |= m_pages.m_CurPage.GetSelectWord(system, false, 1);
+        if (m_core.m_pages.m_CurPage.GetActionKind(system, false) == kKnitKind) {
+            backMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, false, 1);
         }
-        const std::uint16_t backCam = m_pages.m_CurPage.GetCamCode(system, false);
+        const std::uint16_t backCam = m_core.m_pages.m_CurPage.GetCamCode(system, false);
         if (backCam >= 1 && backCam <= 3) {
-            backMask |= m_pages.m_CurPage.GetSelectWord(system, false, 0);
+            backMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, false, 0);
         }
         if (frontMask == 0 || backMask == 0) {
             continue;
@@ -201,17 +205,17 @@ bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) 
     return true;
 }
 
-bool CCompileCore::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t frontMask,
-                                        std::uint16_t backLine, std::uint16_t backMask,
-                                        std::int32_t offset) const {
+bool KnitRowPlanner::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t frontMask,
+                                          std::uint16_t backLine, std::uint16_t backMask,
+                                          std::int32_t offset) const {
     if ((backMask & kSelectingBits) == 0 || (frontMask & kSelectingBits) == 0 || backLine == 0 ||
-        backLine > m_pages.m_PatLines.size() || frontLine == 0 ||
-        frontLine > m_pages.m_PatLines.size()) {
+        backLine > m_core.m_pages.m_PatLines.size() || frontLine == 0 ||
+        frontLine > m_core.m_pages.m_PatLines.size()) {
         return false;
     }
-    const std::span<const std::uint8_t> backCodes = m_pages.m_PatLines[backLine - 1];
-    const std::span<const std::uint8_t> frontCodes = m_pages.m_PatLines[frontLine - 1];
-    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
+    const std::span<const std::uint8_t> backCodes = m_core.m_pages.m_PatLines[backLine - 1];
+    const std::span<const std::uint8_t> frontCodes = m_core.m_pages.m_PatLines[frontLine - 1];
+    const auto width = static_cast<std::int32_t>(m_core.m_state.m_nWidth);
     // The back needles whose facing front needle lies on the pattern.
     const std::int32_t first = std::max(0, -offset);
     const std::int32_t end = std::min(width, width - offset);
@@ -225,57 +229,61 @@ bool CCompileCore::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t f
     return false;
 }
 
-bool CCompileCore::CanMergeIntoSystems(int system) const {
+bool KnitRowPlanner::CanMergeIntoSystems(int system) const {
     if (system < 2 || system > CntMaxSystems) {
         return true;
     }
     std::optional<std::uint32_t> racked;
     bool stopped = false;
     for (int lower = 1; lower < system && !stopped; ++lower) {
-        racked = m_pages.SystemRow(m_pages.m_CurPage, lower);
-        stopped = racked && GetLine8Item2At(*racked) != 0;
+        racked = m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
+        stopped = racked && m_core.GetLine8Item2At(*racked) != 0;
     }
     if (!stopped) {
         bool sameLines = true;
         for (int any = 1; any <= CntMaxSystems; ++any) {
-            sameLines = sameLines && m_pages.m_CurPage.GetPatLine(any, true) ==
-                                         m_pages.m_CurPage.GetPatLine(any, false);
+            sameLines = sameLines && m_core.m_pages.m_CurPage.GetPatLine(any, true) ==
+                                         m_core.m_pages.m_CurPage.GetPatLine(any, false);
         }
         if (sameLines) {
-            if (GetLine8Item2At(m_state.m_nRow) == 0) {
+            if (m_core.GetLine8Item2At(m_core.m_state.m_nRow) == 0) {
                 return IsSameNeedleFree(system);
             }
-            racked = m_state.m_nRow;
+            racked = m_core.m_state.m_nRow;
         }
     }
-    const std::int32_t offset =
-        racked ? FrontRackOffset(GetFuncLineAt(8, 1, *racked), GetLine8Item2At(*racked)) : 0;
+    const std::int32_t offset = racked ? FrontRackOffset(m_core.GetFuncLineAt(8, 1, *racked),
+                                                         m_core.GetLine8Item2At(*racked))
+                                       : 0;
     return AreBedsApartUnderOffset(system - 1, offset);
 }
 
-bool CCompileCore::IsLine21SetInSystems() const {
+bool KnitRowPlanner::IsLine21SetInSystems() const {
     for (int system = 1; system <= CntMaxSystems; ++system) {
-        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
-            row && GetFuncLineAt(21, 1, *row) == 1) {
+        if (const std::optional<std::uint32_t> row =
+                m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
+            row && m_core.GetFuncLineAt(21, 1, *row) == 1) {
             return true;
         }
     }
-    return GetFuncLineAt(21, 1, m_state.m_nRow) == 1;
+    return m_core.GetFuncLineAt(21, 1, m_core.m_state.m_nRow) == 1;
 }
 
-CCompileCore::RowRacking CCompileCore::RackingOfRow(std::uint32_t row) const {
-    return {GetFuncLineAt(8, 1, row), GetLine8Item2At(row), GetFuncLineAt(8, 3, row)};
+KnitRowPlanner::RowRacking KnitRowPlanner::RackingOfRow(std::uint32_t row) const {
+    return {m_core.GetFuncLineAt(8, 1, row), m_core.GetLine8Item2At(row),
+            m_core.GetFuncLineAt(8, 3, row)};
 }
 
-bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
-    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_state.m_nRow);
+bool KnitRowPlanner::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
+    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_core.m_state.m_nRow);
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
-        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, lower);
+        const std::optional<std::uint32_t> row =
+            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
         if (!row) {
             continue;
         }
         const RowRacking held =
-            m_pages.m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
+            m_core.m_pages.m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
         if (held == current) {
             continue;
         }
@@ -289,31 +297,31 @@ bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict)
     return true;
 }
 
-bool CCompileCore::HasMoveAction(int system) const {
+bool KnitRowPlanner::HasMoveAction(int system) const {
     for (const bool front : {true, false}) {
-        const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(system, front);
+        const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(system, front);
         if (kind == kTransferKind || kind == kKnitOverKind ||
-            m_pages.m_CurPage.GetCamCode(system, front) == kMoveCam) {
+            m_core.m_pages.m_CurPage.GetCamCode(system, front) == kMoveCam) {
             return true;
         }
     }
     return false;
 }
 
-bool CCompileCore::IsSystemRackSensitive(int system) const {
+bool KnitRowPlanner::IsSystemRackSensitive(int system) const {
     if (HasMoveAction(system)) {
         return true;
     }
-    if (m_pages.m_CurPage.GetActionKind(system, true) == 0 &&
-        m_pages.m_CurPage.GetCamCode(system, true) == 0) {
+    if (m_core.m_pages.m_CurPage.GetActionKind(system, true) == 0 &&
+        m_core.m_pages.m_CurPage.GetCamCode(system, true) == 0) {
         return false;
     }
-    return m_pages.m_CurPage.GetActionKind(system, false) != 0 ||
-           m_pages.m_CurPage.GetCamCode(system, false) != 0;
+    return m_core.m_pages.m_CurPage.GetActionKind(system, false) != 0 ||
+           m_core.m_pages.m_CurPage.GetCamCode(system, false) != 0;
 }
 
-bool CCompileCore::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
-    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
+bool KnitRowPlanner::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
+    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
         return true;
     }
     const int highest = system >= 1 && system <= 3 ? system : CntMaxSystems;
@@ -325,8 +333,8 @@ bool CCompileCore::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
     return true;
 }
 
-bool CCompileCore::IsSystemFreeForFollowUp(int system, std::uint16_t code) const {
-    const std::uint16_t ownCode = m_pages.m_CurPage.GetSystemAuxA(system);
+bool KnitRowPlanner::IsSystemFreeForFollowUp(int system, std::uint16_t code) const {
+    const std::uint16_t ownCode = m_core.m_pages.m_CurPage.GetSystemAuxA(system);
     if (ownCode != 0 && ownCode != code) {
         return false;
     }
@@ -335,17 +343,20 @@ bool CCompileCore::IsSystemFreeForFollowUp(int system, std::uint16_t code) const
     }
     bool bedIdle = false;
     for (const bool front : {true, false}) {
-        const bool kindSelects = (m_pages.m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
-        const bool camSelects = (m_pages.m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
-        const bool hasKind = kindSelects && m_pages.m_CurPage.GetActionKind(system, front) != 0;
-        const bool hasCam = camSelects && m_pages.m_CurPage.GetCamCode(system, front) != 0;
+        const bool kindSelects =
+            (m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
+        const bool camSelects =
+            (m_core.m_pages.m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
+        const bool hasKind =
+            kindSelects && m_core.m_pages.m_CurPage.GetActionKind(system, front) != 0;
+        const bool hasCam = camSelects && m_core.m_pages.m_CurPage.GetCamCode(system, front) != 0;
         bedIdle = bedIdle || (!hasKind && !hasCam);
     }
     return bedIdle ||
            (IsFollowUpOffsetClear(system, code) && IsFollowUpOffsetClear(system, ownCode));
 }
 
-bool CCompileCore::IsFollowUpOffsetClear(int system, std::uint16_t code) const {
+bool KnitRowPlanner::IsFollowUpOffsetClear(int system, std::uint16_t code) const {
     if (code == 0 || code > kHighestFollowUpCode) {
         return true;
     }
@@ -353,60 +364,63 @@ bool CCompileCore::IsFollowUpOffsetClear(int system, std::uint16_t code) const {
     return AreBedsApartUnderOffset(system, code % 2 != 0 ? needles : -needles);
 }
 
-bool CCompileCore::AreSystemsSameRowClass(int system) const {
-    const int fixed = m_pages.GetRowFixedSystem(m_state.m_nRow);
+bool KnitRowPlanner::AreSystemsSameRowClass(int system) const {
+    const int fixed = m_core.m_pages.GetRowFixedSystem(m_core.m_state.m_nRow);
     for (int other = 1; other <= CntMaxSystems; ++other) {
         if (other == system) {
             continue;
         }
-        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, other);
-            row && m_pages.GetRowFixedSystem(*row) != fixed) {
+        if (const std::optional<std::uint32_t> row =
+                m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
+            row && m_core.m_pages.GetRowFixedSystem(*row) != fixed) {
             return false;
         }
     }
     return true;
 }
 
-bool CCompileCore::AreSystemsSameLine19(int system) const {
-    const std::uint8_t current = OneForZero(GetFuncLineAt(19, 1, m_state.m_nRow));
+bool KnitRowPlanner::AreSystemsSameLine19(int system) const {
+    const std::uint8_t current = OneForZero(m_core.GetFuncLineAt(19, 1, m_core.m_state.m_nRow));
     for (int other = 1; other <= CntMaxSystems; ++other) {
-        if (other == system || m_pages.m_CurPage.GetYarnMask(other) == 0) {
+        if (other == system || m_core.m_pages.m_CurPage.GetYarnMask(other) == 0) {
             continue;
         }
-        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, other);
-            row && OneForZero(GetFuncLineAt(19, 1, *row)) != current) {
+        if (const std::optional<std::uint32_t> row =
+                m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
+            row && OneForZero(m_core.GetFuncLineAt(19, 1, *row)) != current) {
             return false;
         }
     }
     return true;
 }
 
-bool CCompileCore::CanShareLine8Systems(int system) const {
+bool KnitRowPlanner::CanShareLine8Systems(int system) const {
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
-        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, lower);
-        if (!row || m_pages.m_CurPage.GetSystemAuxB(lower) != 0) {
+        const std::optional<std::uint32_t> row =
+            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
+        if (!row || m_core.m_pages.m_CurPage.GetSystemAuxB(lower) != 0) {
             continue;
         }
-        if (GetFuncLineAt(8, 1, *row) != 0 || GetLine8Item2At(*row) != 0) {
+        if (m_core.GetFuncLineAt(8, 1, *row) != 0 || m_core.GetLine8Item2At(*row) != 0) {
             return false;
         }
     }
     return true;
 }
 
-bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
-                                       std::span<const std::uint8_t> plan, std::uint16_t maskA,
-                                       std::uint16_t maskB) const {
+bool KnitRowPlanner::HasRackingCollision(std::span<const std::uint8_t> colours,
+                                         std::span<const std::uint8_t> plan, std::uint16_t maskA,
+                                         std::uint16_t maskB) const {
     if ((kSelectingBits & maskA) == 0 || (kSelectingBits & maskB) == 0) {
         return false;
     }
-    const std::int32_t offset =
-        FrontRackOffset(GetFuncLineAt(8, 1, m_state.m_nRow), GetLine8Item2At(m_state.m_nRow));
+    const std::int32_t offset = FrontRackOffset(m_core.GetFuncLineAt(8, 1, m_core.m_state.m_nRow),
+                                                m_core.GetLine8Item2At(m_core.m_state.m_nRow));
     const auto knitsOn = [](std::uint32_t stitch) {
         return stitch == 1 || (stitch >= 4 && stitch <= 6);
     };
     const auto needles =
-        static_cast<std::int32_t>(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
+        static_cast<std::int32_t>(std::min<std::size_t>(m_core.m_state.m_nWidth, colours.size()));
     for (std::int32_t front = 0; front < needles; ++front) {
         const std::int32_t back = front - offset;
         if (back < 0 || back >= needles ||
@@ -414,28 +428,31 @@ bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
             !IsSelected(GetNeedleCode(plan, static_cast<std::size_t>(back)), maskB)) {
             continue;
         }
-        if (knitsOn(m_state.m_ColorActions[colours[static_cast<std::size_t>(front)]].frontCode) &&
-            knitsOn(m_state.m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
+        if (knitsOn(m_core.m_state.m_ColorActions[colours[static_cast<std::size_t>(front)]]
+                        .frontCode) &&
+            knitsOn(
+                m_core.m_state.m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
             return true;
         }
     }
     return false;
 }
 
-bool CCompileCore::HasSystemRackingCollision(int system) const {
-    const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
-    const std::uint16_t frontLine = m_pages.m_CurPage.GetPatLine(system, true);
-    const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
-    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_pages.m_PatLines.size() ||
-        backLine > m_pages.m_PatLines.size()) {
+bool KnitRowPlanner::HasSystemRackingCollision(int system) const {
+    const std::optional<std::uint32_t> row =
+        m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
+    const std::uint16_t frontLine = m_core.m_pages.m_CurPage.GetPatLine(system, true);
+    const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
+    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_core.m_pages.m_PatLines.size() ||
+        backLine > m_core.m_pages.m_PatLines.size()) {
         return false;
     }
     const std::int32_t offset =
-        FrontRackOffset(GetFuncLineRaw(8, 1, *row), GetFuncLineRaw(8, 2, *row));
+        FrontRackOffset(m_core.GetFuncLineRaw(8, 1, *row), m_core.GetFuncLineRaw(8, 2, *row));
     const auto bedMask = [this, system](bool front) {
-        std::uint16_t mask = m_pages.m_CurPage.GetSelectWord(system, front, 1);
-        if (m_pages.m_CurPage.GetCamCode(system, front) != kMoveCam) {
-            mask |= m_pages.m_CurPage.GetSelectWord(system, front, 0);
+        std::uint16_t mask = m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1);
+        if (m_core.m_pages.m_CurPage.GetCamCode(system, front) != kMoveCam) {
+            mask |= m_core.m_pages.m_CurPage.GetSelectWord(system, front, 0);
         }
         return mask;
     };

@@ -3,6 +3,7 @@
 // page, and the page is emitted when no system may take a code.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -17,16 +18,16 @@ constexpr std::uint16_t PlanActionKind = 2;
 
 }  // namespace
 
-bool CCompileCore::IsSystemInRange() const {
-    const std::uint32_t systems = m_state.m_pMachineInfo->knittingSystems;
-    const int fixed = m_pages.GetRowFixedSystem(m_state.m_nRow);
+bool KnitRowPlanner::IsSystemInRange() const {
+    const std::uint32_t systems = m_core.m_state.m_pMachineInfo->knittingSystems;
+    const int fixed = m_core.m_pages.GetRowFixedSystem(m_core.m_state.m_nRow);
     return systems >= 2 && systems <= CntMaxSystems && fixed != 0 &&
            static_cast<std::uint32_t>(fixed) <= systems;
 }
 
-int CCompileCore::GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
-                                      std::span<const std::uint8_t> plan, std::uint16_t patLine,
-                                      int* system) {
+int KnitRowPlanner::GeneratePlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
+                                        std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                                        int* system) {
     PlanPlacement placement;
     placement.kind = kind;
     placement.patLine = patLine;
@@ -45,23 +46,23 @@ int CCompileCore::GeneratePlanActions(PlanKind kind, std::span<const std::uint8_
     return last;
 }
 
-int CCompileCore::PlacePlanCodes(std::span<const std::uint8_t> colours,
-                                 std::span<const std::uint8_t> plan, PlanPlacement& placement) {
+int KnitRowPlanner::PlacePlanCodes(std::span<const std::uint8_t> colours,
+                                   std::span<const std::uint8_t> plan, PlanPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth)) {
+    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth)) {
         const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
         const std::uint32_t bedClass = PlanCodeClass(placement.kind, entry.code, colour);
         if (bedClass != FrontClass && bedClass != BackClass) {
             continue;
         }
-        placement.systems = m_state.KnitSystemCount();
+        placement.systems = m_core.m_state.KnitSystemCount();
         const bool front = bedClass == FrontClass;
         int taker = FindPlanSystem(front, placement);
         if (taker == 0) {
             AssembleSystems(used);
             used = 0;
-            EmitPage(false);
+            m_core.EmitPage(false);
             taker = 1;
         }
         PlacePlanCode(taker, front, entry.code, placement);
@@ -72,13 +73,13 @@ int CCompileCore::PlacePlanCodes(std::span<const std::uint8_t> colours,
     return last;
 }
 
-std::uint32_t CCompileCore::PlanCodeClass(PlanKind kind, std::uint8_t code,
-                                          std::uint8_t colour) const {
+std::uint32_t KnitRowPlanner::PlanCodeClass(PlanKind kind, std::uint8_t code,
+                                            std::uint8_t colour) const {
     switch (kind) {
         case PlanKindColumn0:
-            return m_state.m_ColorActions[colour].specialClass;
+            return m_core.m_state.m_ColorActions[colour].specialClass;
         case PlanKindMove:
-            return m_state.m_ColorActions[colour].moveClass;
+            return m_core.m_state.m_ColorActions[colour].moveClass;
         case PlanKindColumn7:
         case PlanKindConnect:
             if (code == 4 || code == 13) {
@@ -91,7 +92,7 @@ std::uint32_t CCompileCore::PlanCodeClass(PlanKind kind, std::uint8_t code,
 
 // A row that asks for a fixed system is placed on system 1, which the page
 // emitter exchanges with the fixed one.
-int CCompileCore::FindPlanSystem(bool front, const PlanPlacement& placement) const {
+int KnitRowPlanner::FindPlanSystem(bool front, const PlanPlacement& placement) const {
     const int tried = IsSystemInRange() ? 1 : placement.systems;
     for (int system = 1; system <= tried; ++system) {
         if (AcceptsPlanCode(system, front, placement)) {
@@ -101,7 +102,7 @@ int CCompileCore::FindPlanSystem(bool front, const PlanPlacement& placement) con
     return 0;
 }
 
-bool CCompileCore::AcceptsPlanCode(int system, bool front, const PlanPlacement& placement) const {
+bool KnitRowPlanner::AcceptsPlanCode(int system, bool front, const PlanPlacement& placement) const {
     const bool lower = system >= 2;
     const bool several = placement.systems >= 2;
     const bool connect = placement.kind == PlanKindConnect;
@@ -117,11 +118,11 @@ bool CCompileCore::AcceptsPlanCode(int system, bool front, const PlanPlacement& 
     if (several && !AreSystemsSameRowClass(system)) {
         return false;
     }
-    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 ||
-        m_pages.m_CurPage.GetYarnMask(system) != 0) {
+    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 ||
+        m_core.m_pages.m_CurPage.GetYarnMask(system) != 0) {
         return false;
     }
-    const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, front);
+    const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, front);
     if (line != 0 && line != placement.patLine) {
         return false;
     }
@@ -136,31 +137,33 @@ bool CCompileCore::AcceptsPlanCode(int system, bool front, const PlanPlacement& 
 }
 
 // No higher system has a PAT line on the bed.
-bool CCompileCore::IsBedFreeAbove(int system, bool front, int systems) const {
+bool KnitRowPlanner::IsBedFreeAbove(int system, bool front, int systems) const {
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_pages.m_CurPage.GetPatLine(higher, front) != 0) {
+        if (m_core.m_pages.m_CurPage.GetPatLine(higher, front) != 0) {
             return false;
         }
     }
     return true;
 }
 
-void CCompileCore::PlacePlanCode(int system, bool front, std::uint8_t code,
-                                 const PlanPlacement& placement) {
-    m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << code));
-    m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
-    m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
-    m_pages.m_CurPage.SetActionKind(system, front, PlanActionKind);
-    m_pages.m_CurPage.SetRowNo(
-        system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
-    m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
-    m_pages.m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
+void KnitRowPlanner::PlacePlanCode(int system, bool front, std::uint8_t code,
+                                   const PlanPlacement& placement) {
+    m_core.m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << code));
+    m_core.m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+    m_core.m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+    m_core.m_pages.m_CurPage.SetActionKind(system, front, PlanActionKind);
+    m_core.m_pages.m_CurPage.SetRowNo(
+        system, static_cast<std::uint16_t>(m_core.m_state.m_nRow - m_core.m_state.m_nSkippedRows),
+        true);
+    m_core.m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_core.m_state.m_nRow),
+                                          true);
+    m_core.m_pages.m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
 }
 
-void CCompileCore::AssembleSystems(std::uint8_t systems) {
+void KnitRowPlanner::AssembleSystems(std::uint8_t systems) {
     for (int system = 1; system <= CntMaxSystems; ++system) {
         if ((systems & 1U << (system - 1)) != 0) {
-            AssembleRowActions(system);
+            m_core.AssembleRowActions(system);
         }
     }
 }

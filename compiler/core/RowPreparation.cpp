@@ -3,6 +3,7 @@
 // read, and the all-systems row of function line 5.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -35,8 +36,8 @@ bool NeedsYarn(const tagColorAction& action, bool amountsKnitNone) {
 
 }  // namespace
 
-void CCompileCore::ApplyFuncLine22ColorMarks() {
-    switch (GetFuncLine(22, 2)) {
+void KnitRowPlanner::ApplyFuncLine22ColorMarks() {
+    switch (m_core.GetFuncLine(22, 2)) {
         case 1:
             std::replace(m_pRowColors.begin(), m_pRowColors.end(), std::uint8_t{1},
                          std::uint8_t{60});
@@ -50,40 +51,43 @@ void CCompileCore::ApplyFuncLine22ColorMarks() {
     }
 }
 
-void CCompileCore::SetRowWeaveMode() {
-    NoStitchForAmounts = GetFuncLine(3, 1);
+void KnitRowPlanner::SetRowWeaveMode() {
+    NoStitchForAmounts = m_core.GetFuncLine(3, 1);
     NextNoStitchForAmounts =
-        m_state.m_nRow + 1 == m_state.m_nRows
+        m_core.m_state.m_nRow + 1 == m_core.m_state.m_nRows
             ? 0
-            : ReadFuncLine(3, 1, m_state.m_nRow + 1, m_state.m_nUwdItem, m_state.m_nUwdSubRow + 1);
-    WeaveMode2 = GetFuncLine(14, 2);
-    const std::optional<std::uint8_t> mode = WeaveModeOfLine14(GetFuncLine(14, 1), WeaveMode2);
+            : m_core.ReadFuncLine(3, 1, m_core.m_state.m_nRow + 1, m_core.m_state.m_nUwdItem,
+                                  m_core.m_state.m_nUwdSubRow + 1);
+    WeaveMode2 = m_core.GetFuncLine(14, 2);
+    const std::optional<std::uint8_t> mode =
+        WeaveModeOfLine14(m_core.GetFuncLine(14, 1), WeaveMode2);
     if (mode) {
         EnterWeaveMode(*mode);
     }
-    m_yarns.RowYarnPairA = 0;
-    m_yarns.RowYarnPairB = 0;
+    m_core.m_yarns.RowYarnPairA = 0;
+    m_core.m_yarns.RowYarnPairB = 0;
     if (!mode) {
-        m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
-        m_yarns.RowYarnPairB = RowYarnPairOfItem(2);
-        if (m_yarns.RowYarnPairA == 0 && m_yarns.RowYarnPairB == 0) {
+        m_core.m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
+        m_core.m_yarns.RowYarnPairB = RowYarnPairOfItem(2);
+        if (m_core.m_yarns.RowYarnPairA == 0 && m_core.m_yarns.RowYarnPairB == 0) {
             CheckPassNeedsNoYarn();
         }
         WeaveMode = kPlainRow;
     } else if (*mode == kStructureSteps) {
-        m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
+        m_core.m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
     }
-    if (GetFuncLineRaw(20, 1, m_state.m_nRow) == 1 || m_state.m_nRow + 1 == m_state.m_nRows) {
+    if (m_core.GetFuncLineRaw(20, 1, m_core.m_state.m_nRow) == 1 ||
+        m_core.m_state.m_nRow + 1 == m_core.m_state.m_nRows) {
         IsLastRow = true;
     }
-    SplitMode = GetFuncLineRaw(22, 1, m_state.m_nRow);
-    if (GetFuncLine(5, 1) == 1) {
-        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
+    SplitMode = m_core.GetFuncLineRaw(22, 1, m_core.m_state.m_nRow);
+    if (m_core.GetFuncLine(5, 1) == 1) {
+        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()));
     }
 }
 
-std::optional<std::uint8_t> CCompileCore::WeaveModeOfLine14(std::uint8_t mode,
-                                                            std::uint8_t mode2) const {
+std::optional<std::uint8_t> KnitRowPlanner::WeaveModeOfLine14(std::uint8_t mode,
+                                                              std::uint8_t mode2) const {
     if (IsColorsWeaveMode(mode) || mode == kStructureSteps) {
         return mode;
     }
@@ -96,7 +100,7 @@ std::optional<std::uint8_t> CCompileCore::WeaveModeOfLine14(std::uint8_t mode,
             case 3:
                 return kIntarsiaTicks2;
             default:
-                throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
+                throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
         }
     }
     if (IsVNeckWeaveMode(mode)) {
@@ -109,85 +113,88 @@ std::optional<std::uint8_t> CCompileCore::WeaveModeOfLine14(std::uint8_t mode,
             case 2:
                 return kVNeckTicks;
             default:
-                throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
+                throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
         }
     }
     return std::nullopt;
 }
 
-void CCompileCore::EnterWeaveMode(std::uint8_t mode) {
+void KnitRowPlanner::EnterWeaveMode(std::uint8_t mode) {
     if ((mode == kIntarsia || mode == kVNeckTicks) && WeaveMode != mode) {
         FlushPageIfUsed();
         if (mode == kVNeckTicks) {
             RowTickCount = 0;
-            VNeckTickCount = 0;
+            m_core.VNeckTickCount = 0;
             RowTicks.fill({});
         }
     }
     WeaveMode = mode;
 }
 
-std::uint32_t CCompileCore::RowYarnPairOfItem(std::uint32_t item) const {
-    const std::uint32_t first = m_yarns.GetColorYarnNo(GetFuncLine(15, item));
-    return first << 8 | m_yarns.GetColorYarnNo(GetFuncLine(16, item));
+std::uint32_t KnitRowPlanner::RowYarnPairOfItem(std::uint32_t item) const {
+    const std::uint32_t first = m_core.m_yarns.GetColorYarnNo(m_core.GetFuncLine(15, item));
+    return first << 8 | m_core.m_yarns.GetColorYarnNo(m_core.GetFuncLine(16, item));
 }
 
-void CCompileCore::CheckPassNeedsNoYarn() const {
+void KnitRowPlanner::CheckPassNeedsNoYarn() const {
     if (std::all_of(m_pPassColors.begin(), m_pPassColors.end(), IsYarnFreeColor)) {
         return;
     }
     const bool amountsKnitNone = NoStitchForAmounts == 1;
     const bool needsYarn =
         std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](std::uint8_t colour) {
-            return NeedsYarn(m_state.m_ColorActions[colour], amountsKnitNone);
+            return NeedsYarn(m_core.m_state.m_ColorActions[colour], amountsKnitNone);
         });
     if (needsYarn) {
-        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
     }
 }
 
-void CCompileCore::FlushPageIfUsed() {
-    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
-        EmitPage(false);
+void KnitRowPlanner::FlushPageIfUsed() {
+    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+        m_core.EmitPage(false);
     }
-    if (m_pages.HasFrontPatLine()) {
-        EmitPage(false);
+    if (m_core.m_pages.HasFrontPatLine()) {
+        m_core.EmitPage(false);
     }
 }
 
-void CCompileCore::PlaceAllSystemsRow(std::uint16_t line) {
+void KnitRowPlanner::PlaceAllSystemsRow(std::uint16_t line) {
     const std::uint16_t patLine = line == 0 ? 1 : line;
-    const int systems = m_state.KnitSystemCount();
+    const int systems = m_core.m_state.KnitSystemCount();
     int highestUsed = 0;
     for (int system = 1; system <= systems; ++system) {
-        if (m_pages.m_CurPage.GetPatLine(system, true) != 0) {
+        if (m_core.m_pages.m_CurPage.GetPatLine(system, true) != 0) {
             highestUsed = system;
         }
     }
     if (highestUsed == 0) {
         FillSystemsWithLine(1, systems, patLine);
-        m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
-        EmitPage(false);
+        m_core.m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+        m_core.EmitPage(false);
         return;
     }
     FillSystemsWithLine(highestUsed + 1, systems, patLine);
-    EmitPage(false);
+    m_core.EmitPage(false);
     FillSystemsWithLine(1, highestUsed, patLine);
-    m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+    m_core.m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
 }
 
-void CCompileCore::FillSystemsWithLine(int first, int last, std::uint16_t line) {
+void KnitRowPlanner::FillSystemsWithLine(int first, int last, std::uint16_t line) {
     for (int system = first; system <= last; ++system) {
-        m_pages.m_CurPage.SetPatLine(system, true, line);
-        m_pages.m_CurPage.SetPatLine(system, false, line);
-        m_pages.m_CurPage.SetRowNo(
-            system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
-        m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
+        m_core.m_pages.m_CurPage.SetPatLine(system, true, line);
+        m_core.m_pages.m_CurPage.SetPatLine(system, false, line);
+        m_core.m_pages.m_CurPage.SetRowNo(
+            system,
+            static_cast<std::uint16_t>(m_core.m_state.m_nRow - m_core.m_state.m_nSkippedRows),
+            true);
+        m_core.m_pages.m_CurPage.SetSourceRow(
+            system, static_cast<std::uint16_t>(m_core.m_state.m_nRow), true);
     }
 }
 
-int CCompileCore::GetYarnEntrySystem(const tagYarnArrayEntry* entry) const {
-    const int systems = m_state.KnitSystemCount();
+int KnitRowPlanner::GetYarnEntrySystem(const tagYarnArrayEntry* entry) const {
+    const int systems = m_core.m_state.KnitSystemCount();
     if (entry == nullptr || entry->system == 0) {
         return 1;
     }

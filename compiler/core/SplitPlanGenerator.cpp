@@ -4,6 +4,7 @@
 // group's first member, go first, and the rest after them on the next system.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/PassCodes.h"
 #include "compiler/errors/CompileErrors.h"
@@ -14,8 +15,8 @@
 #include <vector>
 
 namespace compile {
-int CCompileCore::GetColumn7RackOffset(std::uint8_t colour) const {
-    const tagColorAction& action = m_state.m_ColorActions[colour];
+int KnitRowPlanner::GetColumn7RackOffset(std::uint8_t colour) const {
+    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
     if (action.secondMoveClass != 1 && action.secondMoveClass != 2) {
         return 0;
     }
@@ -26,8 +27,8 @@ int CCompileCore::GetColumn7RackOffset(std::uint8_t colour) const {
     return action.moveDirection == DirectionUp ? needles : 0;
 }
 
-bool CCompileCore::IsSameMoveForKind(PlanKind kind, std::uint8_t candidate,
-                                     std::uint8_t reference) const {
+bool KnitRowPlanner::IsSameMoveForKind(PlanKind kind, std::uint8_t candidate,
+                                       std::uint8_t reference) const {
     switch (kind) {
         case PlanKindMove:
             return IsSameColumn3Move(candidate, reference);
@@ -40,21 +41,21 @@ bool CCompileCore::IsSameMoveForKind(PlanKind kind, std::uint8_t candidate,
 
 // A system that knits both beds through one selection stands in the way of
 // every other system; the prediction reads only the front bed.
-bool CCompileCore::IsSystemBlockedForPlan(int system) const {
-    const tagCntDataPage& page = m_pages.m_CurPage;
+bool KnitRowPlanner::IsSystemBlockedForPlan(int system) const {
+    const tagCntDataPage& page = m_core.m_pages.m_CurPage;
     return page.GetActionKind(system, true) != 0 && page.GetActionKind(system, false) != 0 &&
            (page.GetSelectWord(system, true, 1) & page.GetSelectWord(system, false, 1)) != 0;
 }
 
-bool CCompileCore::DoesPlanFitSystem(int system, std::uint16_t patLine) const {
-    const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, true);
-    return m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == 0 &&
-           m_pages.m_CurPage.GetYarnMask(system) == 0 && (line == 0 || line == patLine);
+bool KnitRowPlanner::DoesPlanFitSystem(int system, std::uint16_t patLine) const {
+    const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, true);
+    return m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == 0 &&
+           m_core.m_pages.m_CurPage.GetYarnMask(system) == 0 && (line == 0 || line == patLine);
 }
 
-int CCompileCore::PredictPlanPage(std::uint16_t patLine, int requestedSystem) const {
-    const int systems = m_state.KnitSystemCount();
-    const int page = m_pages.m_nPageNo;
+int KnitRowPlanner::PredictPlanPage(std::uint16_t patLine, int requestedSystem) const {
+    const int systems = m_core.m_state.KnitSystemCount();
+    const int page = m_core.m_pages.m_nPageNo;
     if (systems == 1) {
         return DoesPlanFitSystem(1, patLine) ? page : page + 1;
     }
@@ -80,11 +81,12 @@ int CCompileCore::PredictPlanPage(std::uint16_t patLine, int requestedSystem) co
     return page + 1;
 }
 
-bool CCompileCore::GenerateSplitPlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
-                                            std::span<const std::uint8_t> plan,
-                                            std::uint16_t patLine) {
+bool KnitRowPlanner::GenerateSplitPlanActions(PlanKind kind, std::span<const std::uint8_t> colours,
+                                              std::span<const std::uint8_t> plan,
+                                              std::uint16_t patLine) {
     try {
-        SplitPlan split(kind, colours, plan, patLine, m_state.m_nPlanBytes, m_state.m_nWidth);
+        SplitPlan split(kind, colours, plan, patLine, m_core.m_state.m_nPlanBytes,
+                        m_core.m_state.m_nWidth);
         if (!HasAdjacentCodes(split.plan)) {
             PlaceHalf(split);
             return true;
@@ -102,9 +104,9 @@ bool CCompileCore::GenerateSplitPlanActions(PlanKind kind, std::span<const std::
     return true;
 }
 
-CCompileCore::SplitPlan::SplitPlan(PlanKind planKind, std::span<const std::uint8_t> passColours,
-                                   std::span<const std::uint8_t> wholePlan, std::uint16_t line,
-                                   std::size_t planBytes, std::uint32_t width)
+KnitRowPlanner::SplitPlan::SplitPlan(PlanKind planKind, std::span<const std::uint8_t> passColours,
+                                     std::span<const std::uint8_t> wholePlan, std::uint16_t line,
+                                     std::size_t planBytes, std::uint32_t width)
     : kind(planKind), patLine(line), colours(passColours) {
     const auto known = passColours.first(std::min<std::size_t>(passColours.size(), width));
     unserved.assign(known.begin(), known.end());
@@ -115,8 +117,8 @@ CCompileCore::SplitPlan::SplitPlan(PlanKind planKind, std::span<const std::uint8
     half = plan;
 }
 
-bool CCompileCore::HasAdjacentCodes(std::span<const std::uint8_t> plan) const {
-    for (std::uint32_t needle = 1; needle < m_state.m_nWidth; ++needle) {
+bool KnitRowPlanner::HasAdjacentCodes(std::span<const std::uint8_t> plan) const {
+    for (std::uint32_t needle = 1; needle < m_core.m_state.m_nWidth; ++needle) {
         if (GetNeedleCode(plan, needle - 1) != 0 && GetNeedleCode(plan, needle) != 0) {
             return true;
         }
@@ -126,7 +128,7 @@ bool CCompileCore::HasAdjacentCodes(std::span<const std::uint8_t> plan) const {
 
 // Gives what the plan generator placed; the requested system becomes the
 // last system it used.
-int CCompileCore::PlaceHalf(SplitPlan& split) {
+int KnitRowPlanner::PlaceHalf(SplitPlan& split) {
     if (!HoldsCode(split.half)) {
         return 0;
     }
@@ -138,28 +140,29 @@ int CCompileCore::PlaceHalf(SplitPlan& split) {
 // machine of one system, or for a row on a fixed system, it goes to the
 // next page. `freeAfterSystemOne` lets it choose its system when it would
 // be asked onto system 1.
-void CCompileCore::PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne) {
+void KnitRowPlanner::PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne) {
     const int placed = PlaceHalf(split);
     if (placed == 0) {
         return;
     }
-    const int systems = m_state.KnitSystemCount();
+    const int systems = m_core.m_state.KnitSystemCount();
     if (split.requestedSystem != 0) {
         split.requestedSystem = split.requestedSystem % systems + 1;
     }
-    if (freeAfterSystemOne && split.requestedSystem == 1 && m_state.IsOptionSet(OptionFBTransfer)) {
+    if (freeAfterSystemOne && split.requestedSystem == 1 &&
+        m_core.m_state.IsOptionSet(OptionFBTransfer)) {
         split.requestedSystem = 0;
     }
     if (IsSystemInRange() || systems == 1) {
-        EmitPage(false);
+        m_core.EmitPage(false);
     }
 }
 
 // With split mode 1 the second half is what the first left out; any other
 // mode places the whole plan once more.
-void CCompileCore::PlaceSecondHalf(SplitPlan& split) {
+void KnitRowPlanner::PlaceSecondHalf(SplitPlan& split) {
     if (SplitMode == 1) {
-        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
             const bool inFirst = GetNeedleCode(split.half, needle) != 0;
             SetNeedleCode(split.half, needle, inFirst ? 0 : GetNeedleCode(split.plan, needle));
         }
@@ -171,16 +174,16 @@ void CCompileCore::PlaceSecondHalf(SplitPlan& split) {
 
 // The carriage starts from the right on an even page: the first half holds
 // the needles of the parity of the coded needle it meets first.
-void CCompileCore::PlaceParityHalves(SplitPlan& split) {
+void KnitRowPlanner::PlaceParityHalves(SplitPlan& split) {
     const bool fromRight = PredictPlanPage(split.patLine, split.requestedSystem) % 2 == 0;
     std::optional<std::uint32_t> start;
-    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         if (GetNeedleCode(split.plan, needle) != 0 && (fromRight || !start)) {
             start = needle;
         }
     }
     const std::uint32_t parity = start.value_or(0) % 2;
-    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         if (needle % 2 != parity) {
             SetNeedleCode(split.half, needle, 0);
         }
@@ -189,9 +192,9 @@ void CCompileCore::PlaceParityHalves(SplitPlan& split) {
     PlaceSecondHalf(split);
 }
 
-void CCompileCore::PlaceGroupHalves(SplitPlan& split) {
+void KnitRowPlanner::PlaceGroupHalves(SplitPlan& split) {
     std::fill(split.half.begin(), split.half.end(), 0);
-    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         if (split.unserved[needle] != 0) {
             TakeMoveGroup(split, needle);
         }
@@ -202,12 +205,12 @@ void CCompileCore::PlaceGroupHalves(SplitPlan& split) {
 
 // The needle a member acts on: its own, or for column-7 colours the one its
 // racking reaches; none outside the needles.
-std::optional<std::uint32_t> CCompileCore::GroupTarget(const SplitPlan& split,
-                                                       std::uint32_t member) const {
+std::optional<std::uint32_t> KnitRowPlanner::GroupTarget(const SplitPlan& split,
+                                                         std::uint32_t member) const {
     const int offset =
         split.kind == PlanKindColumn7 ? GetColumn7RackOffset(split.unserved[member]) : 0;
     const std::int64_t target = std::int64_t(member) + offset;
-    if (target < 0 || target >= std::int64_t(m_state.m_nWidth)) {
+    if (target < 0 || target >= std::int64_t(m_core.m_state.m_nWidth)) {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(target);
@@ -217,31 +220,31 @@ std::optional<std::uint32_t> CCompileCore::GroupTarget(const SplitPlan& split,
 // colour makes the same move, from the rightmost of them for moves toward
 // lower needles. The code at the group's first member decides which members
 // go first; every member is served, so that it starts no group of its own.
-void CCompileCore::TakeMoveGroup(SplitPlan& split, std::uint32_t needle) {
+void KnitRowPlanner::TakeMoveGroup(SplitPlan& split, std::uint32_t needle) {
     const std::uint8_t reference = split.unserved[needle];
     const bool column7 = split.kind == PlanKindColumn7;
-    if (column7 && m_state.m_ColorActions[reference].secondMoveClass == 0) {
+    if (column7 && m_core.m_state.m_ColorActions[reference].secondMoveClass == 0) {
         return;
     }
     const std::optional<std::uint32_t> own = GroupTarget(split, needle);
     if (!own || GetNeedleCode(split.plan, *own) == 0) {
         return;
     }
-    const std::uint32_t direction = m_state.m_ColorActions[reference].moveDirection;
+    const std::uint32_t direction = m_core.m_state.m_ColorActions[reference].moveDirection;
     const auto isMember = [&](std::uint32_t member) {
         const std::uint8_t colour = split.unserved[member];
         return IsSameMoveForKind(split.kind, colour, reference) &&
-               (!column7 || m_state.m_ColorActions[colour].moveDirection == direction);
+               (!column7 || m_core.m_state.m_ColorActions[colour].moveDirection == direction);
     };
     std::vector<std::uint32_t> members;
     if (direction == DirectionDown) {
-        for (std::uint32_t member = m_state.m_nWidth; member-- > needle;) {
+        for (std::uint32_t member = m_core.m_state.m_nWidth; member-- > needle;) {
             if (isMember(member)) {
                 members.push_back(member);
             }
         }
     } else {
-        for (std::uint32_t member = needle; member < m_state.m_nWidth; ++member) {
+        for (std::uint32_t member = needle; member < m_core.m_state.m_nWidth; ++member) {
             if (member == needle || isMember(member)) {
                 members.push_back(member);
             }

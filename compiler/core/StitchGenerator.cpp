@@ -105,8 +105,9 @@ CCompileCore::StitchPlacement CCompileCore::SurveyStitchPass(
     const bool bothBedsKnit = (knitsBothMask & CodedNeedles) != 0;
     placement.usesBothBeds = anyFront && anyBack;
     placement.frontOnly = anyFront && !anyBack;
-    placement.crossKnit = bothBedsKnit || HasRackingCollision(colours, plan, frontMask, backMask);
-    placement.line21 = IsLine21SetInSystems();
+    placement.crossKnit =
+        bothBedsKnit || m_planner.HasRackingCollision(colours, plan, frontMask, backMask);
+    placement.line21 = m_planner.IsLine21SetInSystems();
     return placement;
 }
 
@@ -152,7 +153,7 @@ void CCompileCore::PlaceStitchCodes(std::span<const std::uint8_t> colours,
             used, [&] { return PlaceStitchOnPage(code, placement); },
             [&] { return StartStitchOnNextPage(code, placement); });
     }
-    AssembleSystems(used);
+    m_planner.AssembleSystems(used);
 }
 
 // The first system that passes the acceptance rule and either holds the
@@ -185,7 +186,7 @@ int CCompileCore::StartStitchOnNextPage(const StitchCode& code, const StitchPlac
             throw CCompileException(kErrorYarnArray2, {m_state.CurrentUserRow()});
         }
     }
-    const int system = GetYarnEntrySystem(placement.yarnEntry);
+    const int system = m_planner.GetYarnEntrySystem(placement.yarnEntry);
     PlaceStitch(system, code, placement, true);
     return system;
 }
@@ -213,18 +214,19 @@ bool CCompileCore::AcceptsStitchCode(int system, const StitchCode& code,
         return false;
     }
     if (systems >= 2) {
-        if (!IsSystemFreeForAction(system, false) || !AreSystemRowsCompatible(system) ||
-            !CanJoinSystems(system, placement.crossKnit, code.tuck)) {
+        if (!m_planner.IsSystemFreeForAction(system, false) ||
+            !m_planner.AreSystemRowsCompatible(system) ||
+            !m_planner.CanJoinSystems(system, placement.crossKnit, code.tuck)) {
             return false;
         }
-        if (system >= 2 &&
-            (IsSystemInRange() || !CanShareLine8SystemsEx(system, false, code.strictLine8))) {
+        if (system >= 2 && (m_planner.IsSystemInRange() ||
+                            !m_planner.CanShareLine8SystemsEx(system, false, code.strictLine8))) {
             return false;
         }
         if (placement.crossKnit && !placement.line21 && HasOtherSystemMoves(system, systems)) {
             return false;
         }
-        if (!AreSystemsSameRowClass(system) || !AreSystemsSameLine19(system)) {
+        if (!m_planner.AreSystemsSameRowClass(system) || !m_planner.AreSystemsSameLine19(system)) {
             return false;
         }
     }
@@ -278,7 +280,7 @@ bool CCompileCore::PlaceBedStitch(int system, bool front, std::uint32_t stitch,
     }
     if (stitch > kLastKindStitch) {
         const auto cam = static_cast<std::uint16_t>(stitch - kCamStitchBase);
-        CheckCamConflict(system, front, cam, code.needle);
+        m_planner.CheckCamConflict(system, front, cam, code.needle);
         m_pages.m_CurPage.OrSelectWord(system, front, 0, bit);
         m_pages.m_CurPage.SetCamCode(system, front, cam);
         return true;

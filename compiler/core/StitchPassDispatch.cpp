@@ -111,8 +111,9 @@ bool CCompileCore::GenerateStitchPass(std::span<const std::uint8_t> sourceColour
         const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
         request.colours.assign(known.begin(), known.end());
         request.colours.resize(m_state.m_nWidth, 0);
-        const bool split = SplitMode != 0 && (HasAdjacentColumn4Pair(request.colours) ||
-                                              HasAdjacentColumn3Pair(request.colours));
+        const bool split =
+            m_planner.SplitMode != 0 && (m_planner.HasAdjacentColumn4Pair(request.colours) ||
+                                         m_planner.HasAdjacentColumn3Pair(request.colours));
         RunStitchPass(request, split);
     } catch (const CCompileException&) {
         throw;
@@ -161,10 +162,10 @@ CCompileCore::NumberedPass CCompileCore::NumberStitchColors(const StitchPassRequ
         std::uint8_t& known = rankOf[colour];
         if (known == Unranked) {
             const tagColorAction& action = m_state.m_ColorActions[colour];
-            known = colour == 0                                         ? NotNumbered
-                    : HasStitch(action) && IsPrimaryStitchColor(colour) ? NumberedFirst
-                    : HasStitchOrAmount(action)                         ? NumberedAfter
-                                                                        : NotNumbered;
+            known = colour == 0                                                   ? NotNumbered
+                    : HasStitch(action) && m_planner.IsPrimaryStitchColor(colour) ? NumberedFirst
+                    : HasStitchOrAmount(action)                                   ? NumberedAfter
+                                                                                  : NotNumbered;
         }
         return known;
     };
@@ -244,7 +245,7 @@ CCompileCore::NumberedPass CCompileCore::NumberSplitStitchColors(const StitchPas
         for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = groups[group][needle];
             if (colour == 0 || !HasStitch(m_state.m_ColorActions[colour]) ||
-                !IsPrimaryStitchColor(colour)) {
+                !m_planner.IsPrimaryStitchColor(colour)) {
                 continue;
             }
             const bool odd = needle % 2 != 0;
@@ -298,7 +299,7 @@ void CCompileCore::SettleOverflow(const StitchPassRequest& request, NumberedPass
         });
     }
     if (split && !numbered.overflow) {
-        numbered.overflow = HasSharedMoveColors(colours);
+        numbered.overflow = m_planner.HasSharedMoveColors(colours);
     }
     if (request.deferredMoves != nullptr) {
         *request.deferredMoves = numbered.overflow;
@@ -308,7 +309,7 @@ void CCompileCore::SettleOverflow(const StitchPassRequest& request, NumberedPass
     }
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const tagColorAction& action = m_state.m_ColorActions[colours[needle]];
-        const bool noStitchHere = NoStitchForAmounts == 1 && action.moveAmount != 0;
+        const bool noStitchHere = m_planner.NoStitchForAmounts == 1 && action.moveAmount != 0;
         if (action.actionFlag == 0 || noStitchHere) {
             SetNeedleCode(numbered.plan, needle, 0);
         }
@@ -317,7 +318,7 @@ void CCompileCore::SettleOverflow(const StitchPassRequest& request, NumberedPass
 
 std::vector<std::uint8_t> CCompileCore::StitchPlanOf(std::span<const std::uint8_t> colours,
                                                      std::vector<std::uint8_t> plan) const {
-    if (NoStitchForAmounts != 1) {
+    if (m_planner.NoStitchForAmounts != 1) {
         return plan;
     }
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
@@ -335,7 +336,7 @@ void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const Num
     const std::vector<std::uint8_t> stitchPlan = StitchPlanOf(request.colours, numbered.plan);
     const bool placeMoves = request.runMoves && !numbered.overflow;
     if (request.runStitch || (placeMoves && (split || stitchPlan != numbered.plan))) {
-        EmitPlanCopy(numbered.plan.data());
+        m_planner.EmitPlanCopy(numbered.plan.data());
     }
     const auto patLine = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
     if (request.runStitch) {
@@ -346,9 +347,10 @@ void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const Num
         return;
     }
     if (split) {
-        GenerateSplitPlanActions(PlanKindMove, request.colours, numbered.plan, patLine);
+        m_planner.GenerateSplitPlanActions(PlanKindMove, request.colours, numbered.plan, patLine);
     } else {
-        GeneratePlanActions(PlanKindMove, request.colours, numbered.plan, patLine, nullptr);
+        m_planner.GeneratePlanActions(PlanKindMove, request.colours, numbered.plan, patLine,
+                                      nullptr);
     }
     const auto followUp = [&](std::span<const std::uint8_t> groupColours) {
         if (!IsAllZero(groupColours)) {
@@ -370,17 +372,18 @@ void CCompileCore::PlaceNumberedPass(const StitchPassRequest& request, const Num
 bool CCompileCore::GenerateSpecialColorPass() {
     std::vector<std::uint8_t> special(m_state.m_nWidth, 0);
     bool moved = false;
-    const std::size_t needles = std::min<std::size_t>(m_pPassColors.size(), m_state.m_nWidth);
-    const std::span<const std::uint8_t> colours(m_pPassColors.data(), needles);
+    const std::size_t needles =
+        std::min<std::size_t>(m_planner.m_pPassColors.size(), m_state.m_nWidth);
+    const std::span<const std::uint8_t> colours(m_planner.m_pPassColors.data(), needles);
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t colour = m_pPassColors[needle];
+        const std::uint8_t colour = m_planner.m_pPassColors[needle];
         if (!IsSpecialStitchColor(colour) && !IsSpecialTransferColor(colour)) {
             // The rest of the run is of the same colour.
             needle = platform::runEnd(colours, needle) - 1;
             continue;
         }
         special[needle] = colour;
-        m_pPassColors[needle] = 0;
+        m_planner.m_pPassColors[needle] = 0;
         if (needle < m_pConnectFlags.size()) {
             m_pConnectFlags[needle] &= KeptLoops(colour);
         }
@@ -390,7 +393,7 @@ bool CCompileCore::GenerateSpecialColorPass() {
         return false;
     }
     GenerateStitchPass(m_pPassColorsIn, special, nullptr, nullptr, 0, 0, 0, true, true);
-    return IsAllZero(m_pPassColors);
+    return IsAllZero(m_planner.m_pPassColors);
 }
 
 }  // namespace compile

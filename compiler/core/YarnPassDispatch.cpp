@@ -62,7 +62,7 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
     for (std::size_t colour = 0; colour < stitchesAs.size(); ++colour) {
         const tagColorAction& action = m_state.m_ColorActions[colour];
         if (action.frontCode != 0 || action.backCode != 0) {
-            stitchesAs[colour] = IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
+            stitchesAs[colour] = m_planner.IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
                                      ? Stitches::Primary
                                      : Stitches::Other;
         }
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> CCompileCore::NumberYarnPassColors(
                 static_cast<std::uint8_t>((codeAt(2 * pair) << 4) | (codeAt(2 * pair + 1) & 0x0F));
         }
     }
-    EmitPlanCopy(plan.data());
+    m_planner.EmitPlanCopy(plan.data());
     return plan;
 }
 

@@ -103,8 +103,9 @@ void CCompileCore::RunFirstStages() {
 void CCompileCore::AllocWorkArrays() {
     try {
         for (std::vector<std::uint8_t>* needles :
-             {&m_pRowColors, &m_pNextColors, &m_pPassColors, &m_pPassColorsIn, &m_pPassColorsPre,
-              &m_pBedPlan, &m_pConnectFlags, &m_intarsia.ExtraColors(), &m_intarsia.WorkColors()}) {
+             {&m_planner.m_pRowColors, &m_pNextColors, &m_planner.m_pPassColors, &m_pPassColorsIn,
+              &m_pPassColorsPre, &m_pBedPlan, &m_pConnectFlags, &m_intarsia.ExtraColors(),
+              &m_intarsia.WorkColors()}) {
             needles->assign(m_state.m_nWidth, 0);
         }
     } catch (const std::bad_alloc&) {
@@ -130,9 +131,9 @@ void CCompileCore::CompileCanvasRow() {
     }
     const std::span<const std::uint8_t> cells =
         m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow);
-    std::fill(m_pRowColors.begin(), m_pRowColors.end(), 0);
+    std::fill(m_planner.m_pRowColors.begin(), m_planner.m_pRowColors.end(), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth),
-                m_pRowColors.begin());
+                m_planner.m_pRowColors.begin());
     m_state.m_nUwdItem = GetFuncLineRaw(2, 1, m_state.m_nRow);
     if (m_state.m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_state.m_nRow) != 0) {
         ++m_state.m_nSkippedRows;
@@ -153,7 +154,7 @@ void CCompileCore::CountUwdPasses() {
     }
     const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
     int passes = 0;
-    for (const std::uint8_t colour : m_pRowColors) {
+    for (const std::uint8_t colour : m_planner.m_pRowColors) {
         if (!CCompileAssist::IsUserMicroColor(colour)) {
             continue;
         }
@@ -181,26 +182,26 @@ void CCompileCore::CountUwdPasses() {
 void CCompileCore::CompilePass() {
     m_state.SetUwdState(m_state.m_nUwdItem, m_nUwdPasses, static_cast<int>(m_nPass));
     FillNextColors();
-    ApplyFuncLine22ColorMarks();
-    m_pPassColors = m_pRowColors;
+    m_planner.ApplyFuncLine22ColorMarks();
+    m_planner.m_pPassColors = m_planner.m_pRowColors;
     if (m_nUwdPasses != 0) {
-        ResolveUwdColors(m_pPassColors, m_state.m_nUwdItem, static_cast<int>(m_nPass),
+        ResolveUwdColors(m_planner.m_pPassColors, m_state.m_nUwdItem, static_cast<int>(m_nPass),
                          m_nPass != 0);
     }
-    m_pPassColorsIn = m_pPassColors;
-    if (const int needle = FindBoneError(m_pPassColors); needle != 0) {
+    m_pPassColorsIn = m_planner.m_pPassColors;
+    if (const int needle = FindBoneError(m_planner.m_pPassColors); needle != 0) {
         throw CCompileException(kErrorBone, {m_state.CurrentUserRow(), needle});
     }
-    CheckRowTriangles(m_pPassColors);
+    CheckRowTriangles(m_planner.m_pPassColors);
     m_economy.ClearEconomyEndPending();
     CheckEconomy1Row();
     CheckEconomy2Row();
     if (m_economy.GetEconomyEndPending()) {
         EmitPage(false);
     }
-    SetRowWeaveMode();
-    m_pPassColorsPre = m_pPassColors;
-    if (WeaveMode != kStructureSteps && GenerateSpecialColorPass()) {
+    m_planner.SetRowWeaveMode();
+    m_pPassColorsPre = m_planner.m_pPassColors;
+    if (m_planner.WeaveMode != kStructureSteps && GenerateSpecialColorPass()) {
         ConnectPass(m_pPassColorsPre);
         return;
     }
@@ -214,9 +215,9 @@ void CCompileCore::CompilePass() {
 void CCompileCore::FillNextColors() {
     std::fill(m_pNextColors.begin(), m_pNextColors.end(), 0);
     if (m_nPass + 1 < m_nPassCount) {
-        for (std::size_t needle = 0; needle < m_pRowColors.size(); ++needle) {
-            if (CCompileAssist::IsUserMicroColor(m_pRowColors[needle])) {
-                m_pNextColors[needle] = m_pRowColors[needle];
+        for (std::size_t needle = 0; needle < m_planner.m_pRowColors.size(); ++needle) {
+            if (CCompileAssist::IsUserMicroColor(m_planner.m_pRowColors[needle])) {
+                m_pNextColors[needle] = m_planner.m_pRowColors[needle];
             }
         }
         ResolveUwdColors(m_pNextColors, m_state.m_nUwdItem, static_cast<int>(m_nPass + 1), true);
@@ -247,35 +248,35 @@ void CCompileCore::ResolveUwdColors(std::span<std::uint8_t> colours, int item, i
 }
 
 void CCompileCore::RunRowHandler() {
-    if (IsColorsWeaveMode(WeaveMode)) {
+    if (IsColorsWeaveMode(m_planner.WeaveMode)) {
         CompileRowColors();
         return;
     }
-    if (IsIntarsiaWeaveMode(WeaveMode)) {
+    if (IsIntarsiaWeaveMode(m_planner.WeaveMode)) {
         CompileRowIntarsia();
         return;
     }
-    if (WeaveMode == kIntarsiaGroups) {
+    if (m_planner.WeaveMode == kIntarsiaGroups) {
         CompileRow181();
         return;
     }
-    if (WeaveMode == kIntarsiaOnePass) {
+    if (m_planner.WeaveMode == kIntarsiaOnePass) {
         CompileRow182();
         return;
     }
-    if (WeaveMode == kStructureSteps) {
+    if (m_planner.WeaveMode == kStructureSteps) {
         CompileRowStructure();
         return;
     }
-    if (WeaveMode == kVNeck) {
+    if (m_planner.WeaveMode == kVNeck) {
         CompileRow91();
         return;
     }
-    if (WeaveMode == kVNeckPairs) {
+    if (m_planner.WeaveMode == kVNeckPairs) {
         CompileRow191();
         return;
     }
-    if (WeaveMode == kVNeckFixedSystem) {
+    if (m_planner.WeaveMode == kVNeckFixedSystem) {
         CompileRow192();
         return;
     }
@@ -304,8 +305,8 @@ bool CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
 }
 
 std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
-    std::vector<std::uint8_t> saved = m_pPassColors;
-    ClearMoveColors(m_pPassColors);
+    std::vector<std::uint8_t> saved = m_planner.m_pPassColors;
+    ClearMoveColors(m_planner.m_pPassColors);
     return saved;
 }
 
@@ -335,7 +336,7 @@ void CCompileCore::FinishPassTransfers(std::span<const std::uint8_t> passColours
 
 void CCompileCore::KeepPassColorsIn(std::span<const std::uint8_t> colours) {
     m_pPassColorsIn.assign(colours.begin(), colours.end());
-    IntarsiaRows::KeepPairedTransferColors(m_pPassColorsIn, m_pRowColors);
+    IntarsiaRows::KeepPairedTransferColors(m_pPassColorsIn, m_planner.m_pRowColors);
 }
 
 void CCompileCore::RunEndStages() {

@@ -171,7 +171,7 @@ void CCompileCore::EmitStartPatLines(std::span<const std::uint8_t> plan) {
                               sequence->codes[visited % sequence->period]);
             }
         }
-        EmitPlanCopy(line.data());
+        m_planner.EmitPlanCopy(line.data());
     }
 }
 

@@ -60,7 +60,7 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 }  // namespace
 
 void ColorRows::CompileRowColors() {
-    const int colours = CountRowColors(m_core.WeaveMode, m_state.m_nRow);
+    const int colours = CountRowColors(m_core.m_planner.WeaveMode, m_state.m_nRow);
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.GenerateColumn0Pass(coloursSaved);
     m_nWeaveMode3 = m_core.GetFuncLine(14, 3);
@@ -68,22 +68,22 @@ void ColorRows::CompileRowColors() {
         throw CCompileException(kErrorYarnPage, {m_state.CurrentUserRow()});
     }
     const bool sameSetUp = m_nWeaveMode3 == m_nPrevWeaveMode3 &&
-                           m_core.WeaveMode == m_nPrevWeaveMode &&
-                           m_core.WeaveMode2 == m_nPrevWeaveMode2;
-    if (sameSetUp && !IsTransferWeaveMode(m_core.WeaveMode)) {
+                           m_core.m_planner.WeaveMode == m_nPrevWeaveMode &&
+                           m_core.m_planner.WeaveMode2 == m_nPrevWeaveMode2;
+    if (sameSetUp && !IsTransferWeaveMode(m_core.m_planner.WeaveMode)) {
         ++m_nRepeatCount;
     } else {
         ResetYarnSequence();
     }
     ChooseRowColors(colours, sameSetUp);
-    m_nPrevWeaveMode = m_core.WeaveMode;
-    m_nPrevWeaveMode2 = m_core.WeaveMode2;
+    m_nPrevWeaveMode = m_core.m_planner.WeaveMode;
+    m_nPrevWeaveMode2 = m_core.m_planner.WeaveMode2;
     m_nPrevWeaveMode3 = m_nWeaveMode3;
 
     KnitRowColors(colours);
     m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
     m_core.GenerateColumn7Pass(coloursSaved);
-    m_core.ConnectPass(m_core.m_pPassColors, m_state.IsOptionSet(OptionJacquardConnect));
+    m_core.ConnectPass(m_core.m_planner.m_pPassColors, m_state.IsOptionSet(OptionJacquardConnect));
 }
 
 // The row's colours and yarns, taken on from the sequence's index over its
@@ -126,7 +126,7 @@ void ColorRows::ChooseRowColors(int colours, bool sameSetUp) {
         return std::nullopt;
     };
     const bool keepsSlots =
-        sameSetUp && m_core.WeaveMode2 != 6 && m_core.WeaveMode2 != 106 &&
+        sameSetUp && m_core.m_planner.WeaveMode2 != 6 && m_core.m_planner.WeaveMode2 != 106 &&
         std::all_of(m_RowColors.yarns.begin(), m_RowColors.yarns.begin() + m_RowColors.count,
                     [&](std::uint8_t yarn) { return oldSlotOfYarn(yarn).has_value(); });
     for (std::size_t index = 0; index < m_RowColors.count; ++index) {
@@ -152,15 +152,15 @@ void ColorRows::KnitRowColors(int colours) {
     };
     takeRow(m_state.Slot(IntarsiaImageSlot), intarsia);
     takeRow(m_state.Slot(JacquardImageSlot), mode2);
-    if (!IsBackJacquardMode(m_core.WeaveMode2)) {
+    if (!IsBackJacquardMode(m_core.m_planner.WeaveMode2)) {
         for (std::size_t needle = 0; needle < needles; ++needle) {
             if (intarsia[needle] != 0 && mode2[needle] == 0) {
-                mode2[needle] = m_core.WeaveMode2;
+                mode2[needle] = m_core.m_planner.WeaveMode2;
             }
         }
     }
     const tagColorPassRow row{
-        .passColors = m_core.m_pPassColors,
+        .passColors = m_core.m_planner.m_pPassColors,
         .intarsiaColors = intarsia,
         .mode2Colors = mode2,
         .tieInMarks = tieInMarks,
@@ -194,7 +194,7 @@ void ColorRows::KnitRowColors(int colours) {
         const auto step = static_cast<std::uint32_t>(pass - separators);
         const std::uint8_t colour = m_RowColors.colours[step];
         const std::span<const std::uint8_t> passColours =
-            std::span<const std::uint8_t>(m_core.m_pPassColors).first(needles);
+            std::span<const std::uint8_t>(m_core.m_planner.m_pPassColors).first(needles);
         for (std::size_t needle = 0; needle < needles; ++needle) {
             const std::uint8_t passColour = passColours[needle];
             stepNeedles[needle] =
@@ -202,7 +202,7 @@ void ColorRows::KnitRowColors(int colours) {
         }
         m_core.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
     }
-    if (m_core.WeaveMode2 == kTieInMode &&
+    if (m_core.m_planner.WeaveMode2 == kTieInMode &&
         std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {
         m_core.GenerateStitchPass(m_core.m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0, 0, 0,
                                   true, true);
@@ -309,7 +309,7 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
         accepted.fill(true);
     }
     const int systems = m_state.KnitSystemCount();
-    const bool fixedSystem = m_core.IsSystemInRange();
+    const bool fixedSystem = m_core.m_planner.IsSystemInRange();
     const auto systemOf = [&](std::size_t entry) {
         const auto position = static_cast<int>(entry % kGroupsPerLine);
         if (fixedSystem || systems == 1) {
@@ -363,7 +363,8 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
 
 void ColorRows::ResetYarnSequence() {
     m_nSeparatorToggle = 0;
-    const bool changed = LoadYarnSequence(m_core.WeaveMode, m_state.m_nRow, m_nWeaveMode3);
+    const bool changed =
+        LoadYarnSequence(m_core.m_planner.WeaveMode, m_state.m_nRow, m_nWeaveMode3);
     // An index kept from a longer sequence would read past this one.
     if (changed || m_nYarnSequenceIndex >= m_nYarnSequenceCount) {
         m_nYarnSequenceIndex = 0;
@@ -371,8 +372,8 @@ void ColorRows::ResetYarnSequence() {
     if (m_nYarnSequenceCount == 0) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
-    const bool sameRow =
-        m_core.WeaveMode == m_nPrevWeaveMode && m_core.WeaveMode2 == m_nPrevWeaveMode2;
+    const bool sameRow = m_core.m_planner.WeaveMode == m_nPrevWeaveMode &&
+                         m_core.m_planner.WeaveMode2 == m_nPrevWeaveMode2;
     m_nRepeatCount = sameRow && !changed ? m_nRepeatCount + 1 : 0;
 }
 

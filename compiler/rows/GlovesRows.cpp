@@ -266,8 +266,8 @@ std::span<const std::uint8_t> GlovesRows::GlovesSearchCells(int system) const {
     if (m_pages.SystemRow(m_pages.m_CurPage, system)) {
         return GlovesRowCells(system);
     }
-    return std::span<const std::uint8_t>(m_core.m_pPassColors)
-        .first(std::min<std::size_t>(m_core.m_pPassColors.size(), m_state.m_nWidth));
+    return std::span<const std::uint8_t>(m_core.m_planner.m_pPassColors)
+        .first(std::min<std::size_t>(m_core.m_planner.m_pPassColors.size(), m_state.m_nWidth));
 }
 
 std::int32_t GlovesRows::GetGlovesLM(int /*system*/) const {

@@ -37,7 +37,7 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     for (const std::uint8_t yarn : IntarsiaYarnList()) {
         AppendAreaRecords(intarsia, yarn, system, fromLeft, records);
     }
-    m_core.GenerateYarnPlanPass(m_core.m_pPassColors, records, IntarsiaYarnList(),
+    m_core.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, records, IntarsiaYarnList(),
                                 m_yarns.YarnSwapTable);
 }
 

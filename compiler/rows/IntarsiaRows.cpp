@@ -37,8 +37,9 @@ void IntarsiaRows::CompileRowIntarsia() {
         }
         OrderIntarsiaYarns(pass);
         // A pass that stitches has a colour.
-        pass.needles =
-            FindNeedleSpan(m_core.m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
+        pass.needles = FindNeedleSpan(m_core.m_planner.m_pPassColors, [](std::uint8_t c) {
+                           return c != 0;
+                       }).value();
         pass.firstYarnSide = m_yarns.m_yarnTable[m_IntarsiaYarns[0] - 1U];
         pass.fromLeft = pass.firstYarnSide == 1;
         for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
@@ -70,11 +71,11 @@ std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
     std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.GenerateColumn0Pass(coloursSaved);
     if (std::any_of(
-            m_core.m_pPassColors.begin(), m_core.m_pPassColors.end(),
+            m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
             [this](std::uint8_t colour) { return HasStitch(m_state.m_ColorActions[colour]); })) {
         knitAreas(coloursSaved);
-    } else if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr,
-                                          nullptr, 0, 0, 0, true, true)) {
+    } else if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors,
+                                          nullptr, nullptr, 0, 0, 0, true, true)) {
         throw CCompileException(plainPassError, {m_state.CurrentUserRow()});
     }
     return coloursSaved;
@@ -95,13 +96,13 @@ std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_
 }
 
 std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
-    const std::uint8_t colour = m_core.m_pPassColors[needle];
+    const std::uint8_t colour = m_core.m_planner.m_pPassColors[needle];
     return colour != 0 ? colour : kNoColour;
 }
 
 std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
     std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
-    std::vector<std::uint8_t> area(m_core.m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> area(m_core.m_planner.m_pPassColors.size(), 0);
     // A run of one intarsia colour lies in the area or out of it whole.
     const std::span<const std::uint8_t> row = intarsia.first(m_state.m_nWidth);
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth;) {
@@ -120,7 +121,7 @@ void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const bool knitted = std::any_of(areas.begin(), areas.end(),
                                          [&](const auto& area) { return area[needle] != 0; });
-        if (!knitted && HasStitch(m_state.m_ColorActions[m_core.m_pPassColors[needle]])) {
+        if (!knitted && HasStitch(m_state.m_ColorActions[m_core.m_planner.m_pPassColors[needle]])) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }

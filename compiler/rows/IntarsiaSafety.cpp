@@ -36,8 +36,9 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     // The bed plan of the next row, as BuildBedPlan makes it, at the few
     // needles looked at.
     const auto nextBed = [&](std::size_t needle) -> std::uint8_t {
-        return m_core.IsLastRow || needle >= next.size() ? 0
-                                                         : m_core.BedOfColour(next[needle], false);
+        return m_core.m_planner.IsLastRow || needle >= next.size()
+                   ? 0
+                   : m_core.BedOfColour(next[needle], false);
     };
     // Where the area's loops land: the bits of the beds they stay on or
     // move to. A loop that moves may land on another needle, or off the

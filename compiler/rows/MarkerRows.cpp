@@ -83,8 +83,8 @@ void MarkerRows::StructureMarkerStitch() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr, nullptr,
-                                   0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
+    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors, nullptr,
+                                   nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     m_intarsia.GenerateExtraColorsPass();
@@ -92,20 +92,21 @@ void MarkerRows::StructureMarkerStitch() {
 
 void MarkerRows::StructureMarkerRow() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
-    m_core.GenerateColumn0Pass(m_core.m_pPassColors);
+    m_core.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
-    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, &deferredMoves,
-                                   nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
+    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors,
+                                   &deferredMoves, nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0,
+                                   true)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
-        m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_pPassColors);
+        m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors);
     }
-    m_core.GenerateColumn7Pass(m_core.m_pPassColors);
+    m_core.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
     m_intarsia.GenerateExtraColorsPass();
-    m_core.ConnectPass(m_core.m_pPassColors);
+    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void MarkerRows::PrepareMarkerStitchPass() {
@@ -113,16 +114,16 @@ void MarkerRows::PrepareMarkerStitchPass() {
     const auto yarn = static_cast<std::uint8_t>(m_yarns.RowYarnPairA >> 8 & 0xFF);
     if ((*m_state.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
         m_core.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
-        MarkerRunCodes(0, yarn, m_core.m_pPassColors, m_core.m_pPassColorsPre);
+        MarkerRunCodes(0, yarn, m_core.m_planner.m_pPassColors, m_core.m_pPassColorsPre);
         if (HasAnyColour(m_core.m_pPassColorsPre)) {
             m_core.GenerateColumn0Pass(m_core.m_pPassColorsPre);
         }
     }
     if (const std::uint8_t mode = m_core.GetFuncLine(14, 4);
         mode == 0 || mode >= kFirstFarEdgeMode) {
-        EdgeTuckByMode(yarn, m_core.m_pPassColors, mode);
+        EdgeTuckByMode(yarn, m_core.m_planner.m_pPassColors, mode);
     }
-    MarkerCodesAll(yarn, m_core.m_pPassColors);
+    MarkerCodesAll(yarn, m_core.m_planner.m_pPassColors);
 }
 
 void MarkerRows::StructureIntarsiaPlan() {
@@ -153,17 +154,17 @@ void MarkerRows::StructureIntarsiaPlan() {
         m_core.EmitPage(false);
         m_core.EmitPage(false);
     }
-    m_core.GenerateYarnPlanPass(m_core.m_pPassColors, m_CarrierPos, m_intarsia.IntarsiaYarnList(),
-                                m_yarns.YarnSwapTable);
+    m_core.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, m_CarrierPos,
+                                m_intarsia.IntarsiaYarnList(), m_yarns.YarnSwapTable);
     m_intarsia.GenerateExtraColorsPass();
 }
 
 void MarkerRows::StructureIntarsiaRow() {
-    m_core.GenerateColumn0Pass(m_core.m_pPassColors);
+    m_core.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
     StructureIntarsiaPlan();
-    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_pPassColors);
-    m_core.GenerateColumn7Pass(m_core.m_pPassColors);
-    m_core.ConnectPass(m_core.m_pPassColors);
+    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors);
+    m_core.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
+    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void MarkerRows::CheckStructureYarns() const {
@@ -194,9 +195,9 @@ void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
     const bool otherSide = (*m_state.m_pParameter)[OptionIntarsiaPlace] != 0;
     const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {
-        ExtendAreaEdgeTuck(fromLeft, m_core.m_pPassColors, *area);
+        ExtendAreaEdgeTuck(fromLeft, m_core.m_planner.m_pPassColors, *area);
     }
-    MarkerCodes(yarn, m_core.m_pPassColors, area->first, area->last);
+    MarkerCodes(yarn, m_core.m_planner.m_pPassColors, area->first, area->last);
     const std::uint32_t entry = fromLeft ? area->first : area->last;
     const std::uint32_t exit = fromLeft ? area->last : area->first;
     AddCarrierPosition(yarn, true, entry);
@@ -234,7 +235,7 @@ bool MarkerRows::IsYarnOnFirstSide(std::uint8_t yarn) const {
 }
 
 void MarkerRows::CountMarkerRun(std::uint8_t yarn) {
-    const std::uint8_t group = GetColorGroupBase(m_core.WeaveMode2);
+    const std::uint8_t group = GetColorGroupBase(m_core.m_planner.WeaveMode2);
     const int row = m_state.CurrentUserRow();
     if (yarn != m_nMarkerYarn) {
         m_nAlternateCounter = 0;

@@ -28,7 +28,7 @@ constexpr std::uint8_t kEitherSpecial = 249;
 }  // namespace
 
 void CCompileCore::CompileRowStructure() {
-    switch (WeaveMode2) {
+    switch (m_planner.WeaveMode2) {
         case 112:
             StructureConnect();
             break;
@@ -83,7 +83,7 @@ void CCompileCore::CompileRowStructure() {
 
 void CCompileCore::StructureConnect() {
     BuildBedPlan(m_pBedPlan, m_pNextColors, false);
-    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, m_pPassColors);
+    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, m_planner.m_pPassColors);
 }
 
 void CCompileCore::StructureStitch() {
@@ -93,22 +93,23 @@ void CCompileCore::StructureStitch() {
     }
     RequireRowYarnsReady();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_pPassColors, true);
+    KnitStructureStitches(m_planner.m_pPassColors, true);
 }
 
 void CCompileCore::StructureStitchOnly() {
-    GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true, true);
+    GenerateStitchPass(m_pPassColorsIn, m_planner.m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
+                       true);
 }
 
 void CCompileCore::StructureExtraColors() {
-    for (std::uint32_t needle = 0; needle < m_pPassColors.size(); ++needle) {
-        std::uint8_t& colour = m_pPassColors[needle];
+    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
+        std::uint8_t& colour = m_planner.m_pPassColors[needle];
         if ((colour == kFromFront && m_pages.m_FrontNeedles.State(needle) == 0) ||
             (colour == kFromBack && m_pages.m_BackNeedles.State(needle) == 0)) {
             colour = 0;
         }
     }
-    GenerateColumn0Pass(m_pPassColors);
+    GenerateColumn0Pass(m_planner.m_pPassColors);
 }
 
 void CCompileCore::StructureCastOn() {
@@ -118,8 +119,8 @@ void CCompileCore::StructureCastOn() {
     }
     m_intarsia.WorkColors() = castOn;
     std::vector<std::uint8_t> tucks = CastOnTucks(castOn);
-    const std::optional<NeedleSpan> knitted =
-        FindNeedleSpan(m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
+    const std::optional<NeedleSpan> knitted = FindNeedleSpan(
+        m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     if (knitted) {
         for (const std::uint32_t needle : {knitted->first, knitted->last}) {
             for (std::vector<std::uint8_t>* colours : {&m_intarsia.WorkColors(), &tucks}) {
@@ -138,19 +139,19 @@ void CCompileCore::StructureCastOn() {
 // A needle takes its knit colour where its bed holds no loop there nor on
 // the next needle, and the needle before took nothing for that bed.
 std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
-    std::vector<std::uint8_t> castOn(m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> castOn(m_planner.m_pPassColors.size(), 0);
     const auto takes = [&](std::uint32_t needle, bool front) {
         const tagNeedleLoopTable& loops = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles;
         const auto code = [&](std::uint8_t colour) {
             return front ? m_state.m_ColorActions[colour].frontCode
                          : m_state.m_ColorActions[colour].backCode;
         };
-        return code(m_pPassColors[needle]) == kKnitCode && loops.State(needle) == 0 &&
+        return code(m_planner.m_pPassColors[needle]) == kKnitCode && loops.State(needle) == 0 &&
                loops.State(needle + 1) == 0 && code(castOn[needle - 1]) == 0;
     };
     for (std::uint32_t needle = 1; needle + 1 < castOn.size(); ++needle) {
         if (takes(needle, true) || takes(needle, false)) {
-            castOn[needle] = m_pPassColors[needle];
+            castOn[needle] = m_planner.m_pPassColors[needle];
         }
     }
     return castOn;
@@ -162,10 +163,10 @@ std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
 std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t> castOn) const {
     std::vector<std::uint8_t> tucks(castOn.size(), 0);
     const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
-    const auto start = std::find_if(m_pPassColors.begin(), m_pPassColors.end(),
+    const auto start = std::find_if(m_planner.m_pPassColors.begin(), m_planner.m_pPassColors.end(),
                                     [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     bool pending = false;
-    for (auto needle = static_cast<std::uint32_t>(start - m_pPassColors.begin());
+    for (auto needle = static_cast<std::uint32_t>(start - m_planner.m_pPassColors.begin());
          needle < tucks.size(); ++needle) {
         // Without an interval only a tuck that found no place moves on.
         if (!pending && (interval <= 0 || needle % static_cast<std::uint32_t>(interval) != 0)) {
@@ -184,13 +185,13 @@ std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t
 
 void CCompileCore::StructureResolve254() {
     RequireRowYarnsReady();
-    for (std::uint32_t needle = 0; needle < m_pPassColors.size(); ++needle) {
-        if (m_pPassColors[needle] == kResolvedColour) {
-            m_pPassColors[needle] = ResolvedMarkerCode(needle);
+    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
+        if (m_planner.m_pPassColors[needle] == kResolvedColour) {
+            m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
         }
     }
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_pPassColors, GetFuncLine(3, 1) == 0, false);
+    KnitStructureStitches(m_planner.m_pPassColors, GetFuncLine(3, 1) == 0, false);
 }
 
 // Option 43 names the stitch colour 254 stands for: a tuck knit or a tuck
@@ -201,7 +202,7 @@ std::uint8_t CCompileCore::ResolvedMarkerCode(std::uint32_t needle) const {
     if (rule > 7) {
         return kResolvedColour;
     }
-    const bool firstOfPair = WeaveMode2 == 125 || WeaveMode2 == 135;
+    const bool firstOfPair = m_planner.WeaveMode2 == 125 || m_planner.WeaveMode2 == 135;
     bool tuck = false;
     switch (rule) {
         case 0:
@@ -236,10 +237,10 @@ void CCompileCore::StructureTransfer() {
 }
 
 void CCompileCore::StructureSpecial() {
-    for (std::uint32_t needle = 0; needle < m_pPassColors.size(); ++needle) {
+    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
         const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
         const bool back = m_pages.m_BackNeedles.State(needle) != 0;
-        std::uint8_t& colour = m_pPassColors[needle];
+        std::uint8_t& colour = m_planner.m_pPassColors[needle];
         if (colour == kEitherSpecial) {
             colour = front ? kFrontSpecial : back ? kBackSpecial : 0;
         } else if (((colour == kFrontSpecial || colour == kFromFront) && !front) ||
@@ -247,22 +248,22 @@ void CCompileCore::StructureSpecial() {
             colour = 0;
         }
     }
-    if (HasAnyColour(m_pPassColors)) {
-        GenerateColumn0Pass(m_pPassColors);
-        m_pPassColorsIn = m_pPassColors;
+    if (HasAnyColour(m_planner.m_pPassColors)) {
+        GenerateColumn0Pass(m_planner.m_pPassColors);
+        m_pPassColorsIn = m_planner.m_pPassColors;
         const std::int32_t repeats = std::max((*m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
         for (std::int32_t pass = 0; pass < repeats; ++pass) {
-            GenerateStitchPass(m_pPassColorsIn, m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
-                               true);
+            GenerateStitchPass(m_pPassColorsIn, m_planner.m_pPassColors, nullptr, nullptr, 0, 0, 0,
+                               true, true);
         }
     }
-    ConnectPass(m_pPassColors);
+    ConnectPass(m_planner.m_pPassColors);
 }
 
 void CCompileCore::StructureTransferConnect() {
-    GenerateColumn3Pass(m_pPassColorsIn, m_pPassColors);
-    GenerateColumn7Pass(m_pPassColors);
-    ConnectPass(m_pPassColors);
+    GenerateColumn3Pass(m_pPassColorsIn, m_planner.m_pPassColors);
+    GenerateColumn7Pass(m_planner.m_pPassColors);
+    ConnectPass(m_planner.m_pPassColors);
 }
 
 void CCompileCore::KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,

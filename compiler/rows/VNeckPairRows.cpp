@@ -43,7 +43,7 @@ void VNeckRows::KnitVNeckPairs() {
     const bool mainsKnit = m_yarns.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
     AppendVNeckPairRecords(pair, mainsKnit ? 1 : 2, bounds);
-    m_core.GenerateVNeckPass(area, m_core.RowTicks, pair.first, pair.second);
+    m_core.GenerateVNeckPass(area, m_core.m_planner.RowTicks, pair.first, pair.second);
 }
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
@@ -110,9 +110,9 @@ std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
 void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
                                        const std::array<std::uint32_t, 4>& bounds) {
     if (m_core.VNeckTickCount == 0) {
-        m_core.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+        m_core.m_planner.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
-    if (m_core.VNeckTickCount + kRecordsOfPass > m_core.RowTicks.size()) {
+    if (m_core.VNeckTickCount + kRecordsOfPass > m_core.m_planner.RowTicks.size()) {
         throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
     }
     const std::uint8_t met = m_pages.IsOddPage() ? pair.first : pair.second;
@@ -122,7 +122,7 @@ void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
         CarrierRecord(other, system, true, bounds[2]),
         CarrierRecord(other, system, false, bounds[3])};
     for (const tagIntarsiaTick& record : records) {
-        m_core.RowTicks[m_core.VNeckTickCount++] = record;
+        m_core.m_planner.RowTicks[m_core.VNeckTickCount++] = record;
     }
 }
 

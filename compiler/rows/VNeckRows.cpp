@@ -124,14 +124,15 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
             }
         }
     };
-    clearWhere(intarsia, m_core.m_pPassColors);
+    clearWhere(intarsia, m_core.m_planner.m_pPassColors);
     if (m_state.m_nRow + 1 < m_state.m_nRows) {
         clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow + 1),
                    m_core.m_pNextColors);
     }
     if (m_state.m_nRow != 0) {
         copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
-                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1), m_core.m_pPassColors);
+                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1),
+                  m_core.m_planner.m_pPassColors);
     }
     copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow), m_core.m_pNextColors);
 }
@@ -187,7 +188,7 @@ void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondS
 void VNeckRows::KnitVNeckInOnePass(const VNeckYarns& yarns) {
     const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
         kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
-    m_core.FinishPassTransfers(m_core.m_pPassColors, coloursSaved);
+    m_core.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
     ConnectVNeckPass(yarns, coloursSaved);
 }
 
@@ -245,7 +246,7 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     std::vector<std::uint8_t> heldPlan(m_state.m_nWidth, 0);
-    m_core.BuildBedPlan(heldPlan, m_core.m_pPassColors, false);
+    m_core.BuildBedPlan(heldPlan, m_core.m_planner.m_pPassColors, false);
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (intarsia[needle] == held) {
             m_core.m_pBedPlan[needle] = 0;
@@ -274,13 +275,13 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const std::vector<std::uint8_t> knit = m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow);
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        m_core.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
+        m_core.m_planner.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.GenerateColumn0Pass(coloursSaved);
-    m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn), m_core.m_pPassColors,
-                                static_cast<std::uint16_t>(half));
-    m_core.FinishPassTransfers(m_core.m_pPassColors, coloursSaved);
+    m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
+                                m_core.m_planner.m_pPassColors, static_cast<std::uint16_t>(half));
+    m_core.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
     m_core.ConnectPass(coloursSaved);
     m_nVNeckSide = 0;
 }
@@ -294,14 +295,14 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
         }
         return range;
     };
-    m_core.GenerateColumn0Pass(inRange(m_core.m_pPassColors));
+    m_core.GenerateColumn0Pass(inRange(m_core.m_planner.m_pPassColors));
     if (first <= last) {
-        m_core.ClearMoveColors(std::span(m_core.m_pPassColors)
+        m_core.ClearMoveColors(std::span(m_core.m_planner.m_pPassColors)
                                    .subspan(static_cast<std::size_t>(first),
                                             static_cast<std::size_t>(last - first + 1)));
     }
     // The moves left the pass colours: none of the passes below knits them.
-    const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_pPassColors);
+    const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_planner.m_pPassColors);
     const std::vector<std::uint8_t> next = inRange(m_core.m_pNextColors);
     m_yarns.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);

@@ -39,9 +39,9 @@ BackingPlansPlans Build(JacquardRow& row, std::uint32_t value, std::uint32_t ste
         .order = row.colorOrder[row.stepColors[step]],
     };
     if (newBuilder) {
-        row.core->BuildKnitMode2PlansNew(value, passStep, front, back);
+        row.core->Planner().BuildKnitMode2PlansNew(value, passStep, front, back);
     } else {
-        row.core->BuildKnitMode2Plans(value, passStep, front, back);
+        row.core->Planner().BuildKnitMode2Plans(value, passStep, front, back);
     }
     return {row.Text(front), row.Text(back)};
 }

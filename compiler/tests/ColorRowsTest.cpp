@@ -39,7 +39,7 @@ public:
     // The row's weave-mode byte, from function line 14 item 1.
     void WeaveMode(std::uint8_t mode) {
         Func(KnitRow, 14, 1, mode);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
     }
 
     void IntarsiaRow(const std::vector<std::uint8_t>& colours) {

@@ -27,7 +27,7 @@ public:
         Func(ColumnPassesRow, 22, 1, splitMode);
         Func(ColumnPassesRow, 15, 1, 1);
         StartAt(ColumnPassesRow);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
         core->Yarns().SetYarnPairs(core->Yarns().GetRowYarnPairA(),
                                    core->Yarns().GetRowYarnPairB());
         core->Yarns().YarnSides()[0] = 1;
@@ -164,7 +164,7 @@ TEST(AutoTransferColor, ARackingNextRowKnitsNothingUnderLine3Item1) {
     for (const std::uint8_t noStitch : {std::uint8_t{0}, std::uint8_t{1}}) {
         ColumnEngine engine;
         engine.Func(ColumnPassesRow + 1, 3, 1, noStitch);
-        engine.core->SetRowWeaveMode();
+        engine.core->Planner().SetRowWeaveMode();
         engine.KnitLoops(engine.Pass({2}));
         engine.core->NextRowColors() = engine.Pass({21});  // a front knit racking by 13
         std::vector<std::uint8_t> colours = engine.Pass({199, 78});

@@ -60,7 +60,7 @@ public:
     }
     // The row's values, its split mode among them, as the driver settles
     // them before the row's passes.
-    void Prepare() { core->SetRowWeaveMode(); }
+    void Prepare() { core->Planner().SetRowWeaveMode(); }
 
     Bytes BedPlan(const Bytes& nextColours, bool allBoth = false) {
         Bytes plan(kConnectPassWidth, 9);
@@ -242,7 +242,7 @@ TEST(ConnectPass, AMoveOffThePatternStopsTheCompileAndKeepsTheLoopState) {
 TEST(ConnectPass, OnTheLastRowOnlyTheLoopStateMoves) {
     ConnectCore connect(1, kLastRow);
     connect.Prepare();
-    ASSERT_TRUE(connect.core->GetIsLastRow());
+    ASSERT_TRUE(connect.core->Planner().GetIsLastRow());
     const std::size_t lines = connect.core->Pages().PatLines().size();
     ASSERT_EQ(connect.Connect(Bytes(kConnectPassWidth, 1), Bytes(kConnectPassWidth, 2)), Failed{});
     EXPECT_EQ(connect.flags, Bytes(kConnectPassWidth, 1));

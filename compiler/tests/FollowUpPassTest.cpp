@@ -192,7 +192,7 @@ TEST(FollowUpPass, ASplitPlacesTheCodeAtTheRunsStartFirst) {
     for (const auto& c : cases) {
         FollowUpEngine engine(1);
         engine.Func(KnitRow, 22, 1, c.splitMode);
-        engine.core->SetRowWeaveMode();
+        engine.core->Planner().SetRowWeaveMode();
         engine.Generate("1212", engine.Pass({c.colour, c.colour, c.colour, c.colour}), c.split);
         SCOPED_TRACE(engine.Dump());
         ASSERT_EQ(engine.Pages(), c.first == 0 ? 0u : 1u) << c.name;
@@ -210,7 +210,7 @@ TEST(FollowUpPass, ASplitWithoutADirectionFollowsTheForeseenPage) {
     for (const bool evenPage : {false, true}) {
         FollowUpEngine engine(1);
         engine.Func(KnitRow, 22, 1, 1);
-        engine.core->SetRowWeaveMode();
+        engine.core->Planner().SetRowWeaveMode();
         if (evenPage) {
             engine.core->EmitPage(false);
         }

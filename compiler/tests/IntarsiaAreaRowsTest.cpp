@@ -232,8 +232,8 @@ TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
         }
         engine.core->Pages().FrontNeedleTable().Alloc(IntarsiaAreaRowsWidth);
         engine.core->Pages().BackNeedleTable().Alloc(IntarsiaAreaRowsWidth);
-        engine.core->PassColors() = engine.Colours(1);
-        engine.core->SetRowWeaveMode();
+        engine.core->Planner().PassColors() = engine.Colours(1);
+        engine.core->Planner().SetRowWeaveMode();
         for (int system = 1; system <= taken; ++system) {
             engine.core->Pages().CurPage().SetPatLine(system, true, 99);
             engine.core->Pages().CurPage().SetPatLine(system, false, 99);

@@ -132,7 +132,7 @@ public:
     FloatEngine() : KnitRowCore(Needles, 1) {
         core->Intarsia().ExtraColors().assign(Needles, 0);
         core->Intarsia().WorkColors().assign(Needles, 0);
-        core->PassColors().assign(Needles, 1);
+        core->Planner().PassColors().assign(Needles, 1);
         core->Pages().FrontNeedleTable().Alloc(Needles);
         core->Pages().BackNeedleTable().Alloc(Needles);
         auto& intarsia = pattern.set.parts[compile::IntarsiaImageSlot];

@@ -20,7 +20,7 @@ public:
         : KnitRowCore(width, 1), m_width(width) {
         Func(Row, 14, 2, weaveMode2);
         StartAt(Row);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
         passColors.assign(width, 1);
         intarsiaColors.assign(width, 5);
         mode2Colors.assign(width, weaveMode2);

@@ -72,7 +72,7 @@ public:
     }
     // Appends `plan` to the PAT lines and gives its number.
     std::uint16_t Emit(const std::vector<std::uint8_t>& plan) {
-        core->EmitPlanCopy(plan.data());
+        core->Planner().EmitPlanCopy(plan.data());
         return static_cast<std::uint16_t>(core->Pages().PatLines().size());
     }
     // Needle colours of a pass, every needle `colour`.

@@ -63,9 +63,9 @@ class MarkerEngine : public compiletest::KnitRowCore {
 public:
     MarkerEngine() : KnitRowCore(MarkerRowsWidth, 1) {
         for (std::vector<std::uint8_t>* needles :
-             {&core->PassColors(), &core->PassColorsCopy(), &core->Intarsia().ExtraColors(),
-              &core->NextRowColors(), &core->BedPlan(), &core->NeedleFlags(),
-              &core->Intarsia().WorkColors()}) {
+             {&core->Planner().PassColors(), &core->PassColorsCopy(),
+              &core->Intarsia().ExtraColors(), &core->NextRowColors(), &core->BedPlan(),
+              &core->NeedleFlags(), &core->Intarsia().WorkColors()}) {
             needles->assign(MarkerRowsWidth, 0);
         }
         core->Pages().FrontNeedleTable().Alloc(MarkerRowsWidth);
@@ -84,17 +84,17 @@ public:
 
     void Enter(std::uint32_t row) {
         StartAt(row);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
     }
     void Loops(std::uint32_t needle, bool front, bool back) {
         core->Pages().FrontNeedleTable().SetState(needle, front ? 1 : 0);
         core->Pages().BackNeedleTable().SetState(needle, back ? 1 : 0);
     }
     void SetPass(const std::string& text) {
-        core->PassColors() = ColoursOf(text);
-        core->PassColorsCopy() = core->PassColors();
+        core->Planner().PassColors() = ColoursOf(text);
+        core->PassColorsCopy() = core->Planner().PassColors();
     }
-    std::string PassText() const { return Text(core->PassColors()); }
+    std::string PassText() const { return Text(core->Planner().PassColors()); }
 };
 
 TEST(MarkerRows, TheEndCodeOfARunFollowsItsLoopAndTheOptions) {

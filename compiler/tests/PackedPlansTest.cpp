@@ -73,14 +73,15 @@ TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
     EXPECT_EQ(core->Pages().PatLines()[0].size(), core->PlanBytes());
     EXPECT_EQ(core->Pages().PatLines()[0], Plan("12.4")) << "a copy, not the caller's buffer";
 
-    core->EmitPlanCopy(nullptr);
+    core->Planner().EmitPlanCopy(nullptr);
     EXPECT_EQ(core->Pages().PatLines().size(), 2u);
 }
 
 TEST_F(PackedPlans, NoPlanCopyPastTheLinesAPageCanNumber) {
     core->Pages().PatLines().assign(0xFFFF, std::vector<std::uint8_t>(core->PlanBytes(), 0));
     const std::vector<std::uint8_t> plan = Plan("1");
-    EXPECT_EQ(CompileFailure([&] { core->EmitPlanCopy(plan.data()); }), (Failed{1, {0xFFFF}}));
+    EXPECT_EQ(CompileFailure([&] { core->Planner().EmitPlanCopy(plan.data()); }),
+              (Failed{1, {0xFFFF}}));
     EXPECT_EQ(core->Pages().PatLines().size(), 0xFFFFu);
 }
 
@@ -125,10 +126,10 @@ TEST_F(PackedPlans, StitchCodeTestsReadBothBedsOfTheColour) {
         {21, false, false, false, false},
     };
     for (const StitchCodeCase& c : cases) {
-        EXPECT_EQ(core->HasStitchCode3(c.colour), c.code3) << int{c.colour};
-        EXPECT_EQ(core->HasStitchCode8(c.colour), c.code8) << int{c.colour};
-        EXPECT_EQ(core->HasStitchCode4or6(c.colour), c.code4or6) << int{c.colour};
-        EXPECT_EQ(core->IsPrimaryStitchColor(c.colour), c.primary) << int{c.colour};
+        EXPECT_EQ(core->Planner().HasStitchCode3(c.colour), c.code3) << int{c.colour};
+        EXPECT_EQ(core->Planner().HasStitchCode8(c.colour), c.code8) << int{c.colour};
+        EXPECT_EQ(core->Planner().HasStitchCode4or6(c.colour), c.code4or6) << int{c.colour};
+        EXPECT_EQ(core->Planner().IsPrimaryStitchColor(c.colour), c.primary) << int{c.colour};
     }
 }
 
@@ -153,9 +154,12 @@ TEST_F(PackedPlans, MoveComparisonsAskTheSecondColourToMove) {
         {60, 80, false, false, false},  // second move classes 2 and 1
     };
     for (const MovePairCase& c : cases) {
-        EXPECT_EQ(core->IsSameColumn4Move(c.a, c.b), c.column4) << int{c.a} << "/" << int{c.b};
-        EXPECT_EQ(core->IsSameColumn3Move(c.a, c.b), c.column3) << int{c.a} << "/" << int{c.b};
-        EXPECT_EQ(core->IsSameColumn7Class(c.a, c.b), c.column7) << int{c.a} << "/" << int{c.b};
+        EXPECT_EQ(core->Planner().IsSameColumn4Move(c.a, c.b), c.column4)
+            << int{c.a} << "/" << int{c.b};
+        EXPECT_EQ(core->Planner().IsSameColumn3Move(c.a, c.b), c.column3)
+            << int{c.a} << "/" << int{c.b};
+        EXPECT_EQ(core->Planner().IsSameColumn7Class(c.a, c.b), c.column7)
+            << int{c.a} << "/" << int{c.b};
     }
 }
 
@@ -179,9 +183,9 @@ TEST_F(PackedPlans, PassTestsLookAtTheNeedlesOfThePattern) {
         {"pairs past the pattern's needles", beyond, false, false, false},
     };
     for (const PassCase& c : cases) {
-        EXPECT_EQ(core->HasAdjacentColumn4Pair(c.colours), c.column4Pair) << c.name;
-        EXPECT_EQ(core->HasAdjacentColumn3Pair(c.colours), c.column3Pair) << c.name;
-        EXPECT_EQ(core->HasSharedMoveColors(c.colours), c.shared) << c.name;
+        EXPECT_EQ(core->Planner().HasAdjacentColumn4Pair(c.colours), c.column4Pair) << c.name;
+        EXPECT_EQ(core->Planner().HasAdjacentColumn3Pair(c.colours), c.column3Pair) << c.name;
+        EXPECT_EQ(core->Planner().HasSharedMoveColors(c.colours), c.shared) << c.name;
     }
 }
 

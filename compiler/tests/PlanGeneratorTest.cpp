@@ -41,7 +41,7 @@ public:
         if (colours.empty()) {
             colours = Colours(1);
         }
-        return core->GeneratePlanActions(kind, colours, plan, line, system);
+        return core->Planner().GeneratePlanActions(kind, colours, plan, line, system);
     }
 
     // A PAT line of an earlier pass.
@@ -302,7 +302,7 @@ TEST(PlanGenerator, ARequestedSystemIsTheOnlyOneTried) {
 TEST(PlanGenerator, AFixedSystemRowIsPlacedOnSystemOneOnly) {
     PlanEngine engine(2);
     engine.Func(KnitRow, 15, 7, 2);
-    ASSERT_TRUE(engine.core->IsSystemInRange());
+    ASSERT_TRUE(engine.core->Planner().IsSystemInRange());
     int system = 2;
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4", &system), 1) << "system 1 stands for 2";
     EXPECT_EQ(engine.Generate(PlanKindColumn7, "4"), 1) << "a new line cannot go to system 2";
@@ -319,7 +319,8 @@ TEST(PlanGenerator, AFixedSystemIsInRangeOnlyOnAMachineThatHasIt) {
     for (const auto& c : cases) {
         PlanEngine engine(c.systems);
         engine.Func(KnitRow, 15, 7, c.fixed);
-        EXPECT_EQ(engine.core->IsSystemInRange(), c.inRange) << c.systems << "/" << int{c.fixed};
+        EXPECT_EQ(engine.core->Planner().IsSystemInRange(), c.inRange)
+            << c.systems << "/" << int{c.fixed};
     }
 }
 
@@ -337,9 +338,9 @@ TEST(PlanGenerator, NeedlesPastThePatternCarryNoCode) {
     std::vector<std::uint8_t> plan = narrow.Plan("");
     compile::SetNeedleCode(plan, 5, 4);  // the free nibble of an odd width
     const std::uint16_t line = narrow.Emit(plan);
-    EXPECT_EQ(
-        narrow.core->GeneratePlanActions(PlanKindColumn7, narrow.Colours(1), plan, line, nullptr),
-        0);
+    EXPECT_EQ(narrow.core->Planner().GeneratePlanActions(PlanKindColumn7, narrow.Colours(1), plan,
+                                                         line, nullptr),
+              0);
 }
 
 }  // namespace

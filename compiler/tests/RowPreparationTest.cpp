@@ -42,17 +42,17 @@ public:
     void At(std::uint32_t row) {
         core.State().SetCurrentRow(row);
         core.Pages().StartNextPage();
-        core.PassColors().assign(kRowPreparationWidth, 0);
+        core.Planner().PassColors().assign(kRowPreparationWidth, 0);
     }
     void Func(std::uint32_t line, std::uint32_t item, std::uint8_t value,
               std::uint32_t row = kRowPreparationRow) {
         pattern.Func(row, line, item, value);
     }
     void Pass(std::initializer_list<std::uint8_t> colours) {
-        std::copy(colours.begin(), colours.end(), core.PassColors().begin());
+        std::copy(colours.begin(), colours.end(), core.Planner().PassColors().begin());
     }
     Failed Prepare() {
-        return CompileFailure([&] { core.SetRowWeaveMode(); });
+        return CompileFailure([&] { core.Planner().SetRowWeaveMode(); });
     }
     tagCntDataPage& Page() { return core.Pages().CurPage(); }
     const std::deque<tagCntDataPage>& Pages() const { return core.Pages().Emitted(); }
@@ -116,9 +116,9 @@ TEST(RowPreparation, FunctionLine22MarksColour1Or2OfTheRow) {
     for (const Case& c : cases) {
         RowCore row;
         row.Func(22, 2, c.mark);
-        row.core.RowColors() = {1, 2, 3, 1, 0};
-        row.core.ApplyFuncLine22ColorMarks();
-        EXPECT_EQ(row.core.RowColors(), c.marked) << int{c.mark};
+        row.core.Planner().RowColors() = {1, 2, 3, 1, 0};
+        row.core.Planner().ApplyFuncLine22ColorMarks();
+        EXPECT_EQ(row.core.Planner().RowColors(), c.marked) << int{c.mark};
     }
 }
 
@@ -189,8 +189,8 @@ TEST(RowPreparation, FunctionLine14DecidesTheWeaveMode) {
             continue;
         }
         EXPECT_EQ(row.Prepare(), Failed{});
-        EXPECT_EQ(row.core.GetWeaveMode(), c.weaveMode);
-        EXPECT_EQ(row.core.GetWeaveMode2(), c.mode2);
+        EXPECT_EQ(row.core.Planner().GetWeaveMode(), c.weaveMode);
+        EXPECT_EQ(row.core.Planner().GetWeaveMode2(), c.mode2);
     }
 }
 
@@ -281,13 +281,13 @@ TEST(RowPreparation, APassThatNeedsAYarnOnARowWithoutOneFails) {
         RowCore row;
         row.Func(14, 1, 22);
         row.Func(3, 1, c.noStitchForAmounts);
-        std::copy(c.colours.begin(), c.colours.end(), row.core.PassColors().begin());
+        std::copy(c.colours.begin(), c.colours.end(), row.core.Planner().PassColors().begin());
         if (c.fails) {
             EXPECT_EQ(row.Prepare(), RowPreparationRowError(16));
             continue;
         }
         EXPECT_EQ(row.Prepare(), Failed{});
-        EXPECT_EQ(row.core.GetWeaveMode(), 1);
+        EXPECT_EQ(row.core.Planner().GetWeaveMode(), 1);
     }
 }
 
@@ -296,38 +296,38 @@ TEST(RowPreparation, NextRowsAmountFlagIsNoneOnTheLastRowAndFollowsItsUwdRow) {
     row.Func(3, 1, 1, kRowPreparationRow + 1);
     row.Func(3, 1, 1, kRowPreparationEndRow);  // above the end mark
     ASSERT_EQ(row.Prepare(), Failed{});
-    EXPECT_EQ(row.core.GetNoStitchForAmounts(), 0);
-    EXPECT_EQ(row.core.GetNextNoStitchForAmounts(), 1);
+    EXPECT_EQ(row.core.Planner().GetNoStitchForAmounts(), 0);
+    EXPECT_EQ(row.core.Planner().GetNextNoStitchForAmounts(), 1);
 
     row.At(kRowPreparationEndRow - 1);
     ASSERT_EQ(row.Prepare(), Failed{});
-    EXPECT_EQ(row.core.GetNextNoStitchForAmounts(), 0);
+    EXPECT_EQ(row.core.Planner().GetNextNoStitchForAmounts(), 0);
 
     RowCore uwd;
     uwd.pattern.UwdValue(1, 2, 3, 1, 1);
     uwd.core.State().SetUwdState(1, 4, 1);
     ASSERT_EQ(uwd.Prepare(), Failed{});
-    EXPECT_EQ(uwd.core.GetNoStitchForAmounts(), 0) << "UWD row 1 holds none";
-    EXPECT_EQ(uwd.core.GetNextNoStitchForAmounts(), 1) << "UWD row 2 holds it";
+    EXPECT_EQ(uwd.core.Planner().GetNoStitchForAmounts(), 0) << "UWD row 1 holds none";
+    EXPECT_EQ(uwd.core.Planner().GetNextNoStitchForAmounts(), 1) << "UWD row 2 holds it";
 }
 
 TEST(RowPreparation, LastRowFlagStaysOnceReachedAndSplitModeIsRead) {
     RowCore row;
-    EXPECT_EQ(row.core.GetWeaveMode(), 1);
+    EXPECT_EQ(row.core.Planner().GetWeaveMode(), 1);
     EXPECT_EQ(row.core.GetSplitMode(), 1u);
     row.Func(22, 1, 2);
     ASSERT_EQ(row.Prepare(), Failed{});
-    EXPECT_FALSE(row.core.GetIsLastRow());
+    EXPECT_FALSE(row.core.Planner().GetIsLastRow());
     EXPECT_EQ(row.core.GetSplitMode(), 2u);
 
     row.At(kRowPreparationEndRow - 1);
     ASSERT_EQ(row.Prepare(), Failed{});
-    EXPECT_TRUE(row.core.GetIsLastRow());
+    EXPECT_TRUE(row.core.Planner().GetIsLastRow());
     EXPECT_EQ(row.core.GetSplitMode(), 0u);
 
     row.At(kRowPreparationRow);
     ASSERT_EQ(row.Prepare(), Failed{});
-    EXPECT_TRUE(row.core.GetIsLastRow());
+    EXPECT_TRUE(row.core.Planner().GetIsLastRow());
 }
 
 TEST(RowPreparation, FlushEmitsAFollowUpPassThenAPageWithAFrontLine) {
@@ -355,7 +355,7 @@ TEST(RowPreparation, FlushEmitsAFollowUpPassThenAPageWithAFrontLine) {
         if (c.backSystem != 0) {
             row.Page().SetPatLine(c.backSystem, false, 1);
         }
-        row.core.FlushPageIfUsed();
+        row.core.Planner().FlushPageIfUsed();
         EXPECT_EQ(row.Pages().size(), c.pages);
     }
 }
@@ -447,7 +447,7 @@ TEST(RowPreparation, AllSystemsRowFillsEverySystemAcrossOnePageBoundary) {
             row.Page().SetPatLine(system, true, kHeld);
             row.Page().SetPatLine(system, false, kHeld);
         }
-        row.core.PlaceAllSystemsRow(kLine);
+        row.core.Planner().PlaceAllSystemsRow(kLine);
         ASSERT_EQ(row.Pages().size(), 2u);
         const tagCntDataPage& emitted = row.Pages().back();
         EXPECT_EQ(LinesOf(emitted), c.emitted);
@@ -484,13 +484,14 @@ TEST(RowPreparation, FunctionLine5PutsTheLastLineOnEverySystem) {
 TEST(RowPreparation, AYarnEntryNamesOnlyASystemOfTheMachine) {
     RowCore row(2);
     tagYarnArrayEntry entry;
-    EXPECT_EQ(row.core.GetYarnEntrySystem(nullptr), 1);
-    EXPECT_EQ(row.core.GetYarnEntrySystem(&entry), 1);
+    EXPECT_EQ(row.core.Planner().GetYarnEntrySystem(nullptr), 1);
+    EXPECT_EQ(row.core.Planner().GetYarnEntrySystem(&entry), 1);
     entry.system = 2;
-    EXPECT_EQ(row.core.GetYarnEntrySystem(&entry), 2);
+    EXPECT_EQ(row.core.Planner().GetYarnEntrySystem(&entry), 2);
     for (const std::uint8_t system : {std::uint8_t{3}, std::uint8_t{5}}) {
         entry.system = system;
-        EXPECT_EQ(CompileFailure([&] { row.core.GetYarnEntrySystem(&entry); }), SystemError())
+        EXPECT_EQ(CompileFailure([&] { row.core.Planner().GetYarnEntrySystem(&entry); }),
+                  SystemError())
             << "system " << int{system} << " of a 2-system machine";
     }
 }

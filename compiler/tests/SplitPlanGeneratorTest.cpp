@@ -30,7 +30,7 @@ public:
         : KnitRowCore(KnitWidth, systems), m_systems(systems) {
         Func(SplitPlanGeneratorRow, 22, 1, splitMode);
         StartAt(SplitPlanGeneratorRow);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
     }
 
     // Appends `codes` as a PAT line and splits it over the needle colours
@@ -41,7 +41,7 @@ public:
         if (colours.empty()) {
             colours = Colours(1);
         }
-        EXPECT_TRUE(core->GenerateSplitPlanActions(kind, colours, plan, line));
+        EXPECT_TRUE(core->Planner().GenerateSplitPlanActions(kind, colours, plan, line));
     }
 
     // The front selector-1 word of system `system` on the current page.
@@ -79,19 +79,21 @@ TEST(SplitPlanGenerator, TheRackOffsetOfAColumn7Colour) {
     };
     SplitEngine engine(1);
     for (const auto& c : cases) {
-        EXPECT_EQ(engine.core->GetColumn7RackOffset(c.colour), c.offset) << int(c.colour);
+        EXPECT_EQ(engine.core->Planner().GetColumn7RackOffset(c.colour), c.offset) << int(c.colour);
     }
 }
 
 TEST(SplitPlanGenerator, TheSameMoveIsAskedByPlanKind) {
     SplitEngine engine(1);
     const compile::CCompileCore& core = *engine.core;
-    EXPECT_TRUE(core.IsSameMoveForKind(PlanKindMove, 61, 20)) << "both move to the front bed";
-    EXPECT_FALSE(core.IsSameMoveForKind(PlanKindMove, 30, 20));
-    EXPECT_TRUE(core.IsSameMoveForKind(PlanKindColumn7, 88, 60)) << "both of second class 2";
-    EXPECT_FALSE(core.IsSameMoveForKind(PlanKindColumn7, 80, 60));
-    EXPECT_FALSE(core.IsSameMoveForKind(PlanKindColumn0, 20, 20));
-    EXPECT_FALSE(core.IsSameMoveForKind(PlanKindConnect, 60, 60));
+    EXPECT_TRUE(core.Planner().IsSameMoveForKind(PlanKindMove, 61, 20))
+        << "both move to the front bed";
+    EXPECT_FALSE(core.Planner().IsSameMoveForKind(PlanKindMove, 30, 20));
+    EXPECT_TRUE(core.Planner().IsSameMoveForKind(PlanKindColumn7, 88, 60))
+        << "both of second class 2";
+    EXPECT_FALSE(core.Planner().IsSameMoveForKind(PlanKindColumn7, 80, 60));
+    EXPECT_FALSE(core.Planner().IsSameMoveForKind(PlanKindColumn0, 20, 20));
+    EXPECT_FALSE(core.Planner().IsSameMoveForKind(PlanKindConnect, 60, 60));
 }
 
 TEST(SplitPlanGenerator, ThePageIsForeseenFromTheFrontBedOfTheSystems) {
@@ -144,14 +146,15 @@ TEST(SplitPlanGenerator, ThePageIsForeseenFromTheFrontBedOfTheSystems) {
         SplitEngine engine(c.systems);
         c.prepare(engine);
         const int page = engine.core->Pages().PageNo();
-        EXPECT_EQ(engine.core->PredictPlanPage(7, c.requested), c.nextPage ? page + 1 : page)
+        EXPECT_EQ(engine.core->Planner().PredictPlanPage(7, c.requested),
+                  c.nextPage ? page + 1 : page)
             << c.name;
     }
 }
 
 TEST(SplitPlanGenerator, ThePredictionRefusesAnUnknownSystemCount) {
     SplitEngine engine(5);
-    EXPECT_EQ(CompileFailure([&] { engine.core->PredictPlanPage(1, 0); }).first, 2u);
+    EXPECT_EQ(CompileFailure([&] { engine.core->Planner().PredictPlanPage(1, 0); }).first, 2u);
 }
 
 TEST(SplitPlanGenerator, APlanWithoutCodedNeighboursGoesInOnePiece) {
@@ -165,7 +168,8 @@ TEST(SplitPlanGenerator, APlanWithoutCodedNeighboursGoesInOnePiece) {
             split.Split(kind, "4.4.d.d", colours);
             SplitEngine whole(1, splitMode);
             const std::vector<std::uint8_t> plan = whole.Plan("4.4.d.d");
-            whole.core->GeneratePlanActions(kind, colours, plan, whole.Emit(plan), nullptr);
+            whole.core->Planner().GeneratePlanActions(kind, colours, plan, whole.Emit(plan),
+                                                      nullptr);
             EXPECT_EQ(split.Page(), whole.Page()) << int(kind) << "\n" << split.Dump();
             EXPECT_TRUE(split.core->Pages().Emitted().empty());
         }

@@ -30,7 +30,7 @@ public:
         Func(StitchPassDispatchRow, 3, 1, noStitchForAmounts);
         Func(StitchPassDispatchRow, 15, 1, 1);
         StartAt(StitchPassDispatchRow);
-        core->SetRowWeaveMode();
+        core->Planner().SetRowWeaveMode();
         core->Yarns().SetYarnPairs(core->Yarns().GetRowYarnPairA(),
                                    core->Yarns().GetRowYarnPairB());
         core->Yarns().YarnSides()[0] = 1;
@@ -192,12 +192,12 @@ TEST(StitchPass, TheSplitFormNumbersNeighboursApart) {
 
 TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
     StitchPassDispatchStitchEngine engine(2);
-    engine.core->PassColors() = engine.Pass({15, 17, 249, 250, 251, 188, 1});
-    engine.core->PassColorsCopy() = engine.core->PassColors();
+    engine.core->Planner().PassColors() = engine.Pass({15, 17, 249, 250, 251, 188, 1});
+    engine.core->PassColorsCopy() = engine.core->Planner().PassColors();
     engine.core->NeedleFlags().assign(KnitWidth, 3);
 
     EXPECT_FALSE(engine.core->GenerateSpecialColorPass()) << "colour 1 is left";
-    EXPECT_EQ(engine.core->PassColors(), engine.Pass({0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(engine.core->Planner().PassColors(), engine.Pass({0, 0, 0, 0, 0, 0, 1}));
     const std::vector<std::uint8_t> loops{2, 1, 0, 2, 1, 3, 3, 3, 3, 3, 3, 3};
     EXPECT_EQ(engine.core->NeedleFlags(), loops);
     ASSERT_EQ(engine.core->Pages().PatLines().size(), 1u);
@@ -206,12 +206,12 @@ TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
 
 TEST(SpecialColorPass, APassOfOnlySpecialColoursIsDone) {
     StitchPassDispatchStitchEngine engine(1);
-    engine.core->PassColors() = engine.Pass({0, 15, 15, 190});
-    engine.core->PassColorsCopy() = engine.core->PassColors();
+    engine.core->Planner().PassColors() = engine.Pass({0, 15, 15, 190});
+    engine.core->PassColorsCopy() = engine.core->Planner().PassColors();
     EXPECT_TRUE(engine.core->GenerateSpecialColorPass());
     EXPECT_EQ(engine.core->Pages().PatLines().size(), 1u);
 
-    engine.core->PassColors() = engine.Pass({1, 2});
+    engine.core->Planner().PassColors() = engine.Pass({1, 2});
     EXPECT_FALSE(engine.core->GenerateSpecialColorPass());
     EXPECT_EQ(engine.core->Pages().PatLines().size(), 1u) << "nothing special: no pass";
 }
@@ -224,14 +224,14 @@ TEST(StitchPassRow, KnitTuckARackedTransferAndColour15) {
     StitchPassDispatchStitchEngine engine(2);
     compile::CCompileCore& core = *engine.core;
     const std::vector<std::uint8_t> row = engine.Pass({1, 1, 4, 4, 1, 21, 1, 15, 15, 1});
-    core.PassColors() = row;
+    core.Planner().PassColors() = row;
     core.PassColorsCopy() = row;
     core.NeedleFlags().assign(KnitWidth, 3);
 
     ASSERT_FALSE(core.GenerateSpecialColorPass());
     bool deferred = true;
-    EXPECT_TRUE(core.GenerateStitchPass(core.PassColorsCopy(), core.PassColors(), &deferred,
-                                        nullptr, 0, 0, 0, true, true));
+    EXPECT_TRUE(core.GenerateStitchPass(core.PassColorsCopy(), core.Planner().PassColors(),
+                                        &deferred, nullptr, 0, 0, 0, true, true));
     EXPECT_FALSE(deferred);
 
     ASSERT_EQ(core.Pages().PatLines().size(), 2u);

@@ -137,11 +137,11 @@ public:
         Option(compile::OptionTieColor, rule);
         Func(0, 14, 1, StructureRow);
         Func(0, 14, 2, weaveMode2);
-        core->SetRowWeaveMode();
-        core->PassColors() = Pass({254, 254, 254});
-        core->PassColorsCopy() = core->PassColors();
+        core->Planner().SetRowWeaveMode();
+        core->Planner().PassColors() = Pass({254, 254, 254});
+        core->PassColorsCopy() = core->Planner().PassColors();
         core->StructureResolve254();
-        return {core->PassColors().begin(), core->PassColors().begin() + 3};
+        return {core->Planner().PassColors().begin(), core->Planner().PassColors().begin() + 3};
     }
 };
 

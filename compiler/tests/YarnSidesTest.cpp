@@ -51,15 +51,17 @@ TEST_F(YarnSides, CamCodesShareABedOnlyWithinTheirClass) {
     };
     for (const Case& c : cases) {
         page().SetCamCode(1, true, c.held);
-        EXPECT_EQ(CompileFailure([&] { core().CheckCamConflict(1, true, c.added, 9); }).first,
-                  c.refused ? 20u : 0u)
+        EXPECT_EQ(
+            CompileFailure([&] { core().Planner().CheckCamConflict(1, true, c.added, 9); }).first,
+            c.refused ? 20u : 0u)
             << c.held << " then " << c.added;
     }
 }
 
 TEST_F(YarnSides, CamConflictNamesTheRowAndNeedleFromOne) {
     page().SetCamCode(2, false, 1);
-    EXPECT_EQ(CompileFailure([&] { core().CheckCamConflict(2, false, 2, 9); }), Refusal(20, 3, 10));
+    EXPECT_EQ(CompileFailure([&] { core().Planner().CheckCamConflict(2, false, 2, 9); }),
+              Refusal(20, 3, 10));
     EXPECT_EQ(page().GetCamCode(2, false), 1u) << "the check stores nothing";
 }
 
@@ -78,7 +80,9 @@ TEST_F(YarnSides, CamClassesAAndCExcludeEachOtherAcrossTheBeds) {
         for (const bool front : {true, false}) {
             page().SetCamCode(1, !front, c.other);
             page().ClearCamCode(1, front);
-            EXPECT_EQ(CompileFailure([&] { core().CheckCamConflict(1, front, c.added, 0); }).first,
+            EXPECT_EQ(CompileFailure([&] {
+                          core().Planner().CheckCamConflict(1, front, c.added, 0);
+                      }).first,
                       c.refused ? 20u : 0u)
                 << c.other << " beside " << c.added;
         }
