@@ -117,8 +117,8 @@ void GeneratePlainStitchPasses(benchmark::State& state, Start start) {
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
         for (std::uint32_t step = 0; step < kSteps; ++step) {
-            bench.core->GenerateStitchPass(bench.colours, bench.colours, nullptr, &bench.entry, 0,
-                                           0, 0, true, false);
+            bench.core->Passes().GenerateStitchPass(bench.colours, bench.colours, nullptr,
+                                                    &bench.entry, 0, 0, 0, true, false);
         }
         benchmark::DoNotOptimize(bench.core->Pages().CurPage());
     });

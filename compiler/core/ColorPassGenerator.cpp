@@ -99,7 +99,7 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
     }
     placement.line21 = m_planner.IsLine21SetInSystems();
     if (!anyCode) {
-        RecordEmptyPass(placement.frontLine, placement.backLine);
+        m_stitches.RecordEmptyPass(placement.frontLine, placement.backLine);
         return true;
     }
 
@@ -273,7 +273,7 @@ void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
                 system,
                 m_yarns.YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
         }
-        SetSystemRowNumbers(system);
+        m_stitches.SetSystemRowNumbers(system);
     }
     m_pages.m_CurPage.SetSystemAuxD(system, placement.passFlags);
 }

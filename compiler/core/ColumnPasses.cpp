@@ -8,6 +8,7 @@
 #include "compiler/core/PassCodes.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/core/StitchCodes.h"
+#include "compiler/core/StitchPasses.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
@@ -132,31 +133,32 @@ std::vector<std::uint32_t> NeedlesByAmount(std::span<const std::uint8_t> colours
 
 }  // namespace
 
-bool CCompileCore::HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const {
-    return m_planner.HasAdjacentPair(colours, &tagColorAction::specialClass);
+bool StitchPasses::HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const {
+    return m_core.m_planner.HasAdjacentPair(colours, &tagColorAction::specialClass);
 }
 
-bool CCompileCore::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const {
-    return m_planner.HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
+bool StitchPasses::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const {
+    return m_core.m_planner.HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
 }
 
-std::vector<std::uint8_t> CCompileCore::WidthCopy(std::span<const std::uint8_t> colours) const {
-    const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
+std::vector<std::uint8_t> StitchPasses::WidthCopy(std::span<const std::uint8_t> colours) const {
+    const auto known =
+        colours.first(std::min<std::size_t>(colours.size(), m_core.m_state.m_nWidth));
     std::vector<std::uint8_t> copy(known.begin(), known.end());
-    copy.resize(m_state.m_nWidth, 0);
+    copy.resize(m_core.m_state.m_nWidth, 0);
     return copy;
 }
 
-std::uint16_t CCompileCore::AppendPassPlan(const std::vector<std::uint8_t>& plan) {
-    m_planner.EmitPlanCopy(plan.data());
-    return static_cast<std::uint16_t>(m_pages.m_PatLines.size());
+std::uint16_t StitchPasses::AppendPassPlan(const std::vector<std::uint8_t>& plan) {
+    m_core.m_planner.EmitPlanCopy(plan.data());
+    return static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size());
 }
 
-void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
+void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
     const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
-        return m_state.m_ColorActions[colour].specialClass != 0;
+        return m_core.m_state.m_ColorActions[colour].specialClass != 0;
     });
-    if (GetFuncLine(4, 1) != 0 || !anyTransfer) {
+    if (m_core.GetFuncLine(4, 1) != 0 || !anyTransfer) {
         return;
     }
     // The beds the next row knits from; both (3) and 12 count as neither.
@@ -167,9 +169,9 @@ void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
             continue;
         }
         const std::uint32_t nextBed = nextBeds[needle];
-        if (m_pages.m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
+        if (m_core.m_pages.m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
             colours[needle] = FrontToBackColor;
-        } else if (m_pages.m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
+        } else if (m_core.m_pages.m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
             colours[needle] = BackToFrontColor;
         }
     }
@@ -177,20 +179,21 @@ void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
 
 // --- Column 0 ----------------------------------------------------------------
 
-void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
+void StitchPasses::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (IsKnownSplitMode(m_planner.SplitMode) && HasAdjacentColumn0Pair(colours)) {
+        if (m_core.IsKnownSplitMode(m_core.m_planner.SplitMode) &&
+            HasAdjacentColumn0Pair(colours)) {
             GenerateColumn0PassSplit(colours);
             return;
         }
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
-        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
         CodeTables<1> codes;
         FreeCodes free;
-        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = resolved[needle];
-            if (m_state.m_ColorActions[colour].specialClass == 0) {
+            if (m_core.m_state.m_ColorActions[colour].specialClass == 0) {
                 continue;
             }
             std::uint8_t& code = codes.At(0, colour);
@@ -200,8 +203,8 @@ void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
             SetNeedleCode(plan, needle, code);
         }
         if (HoldsCode(plan)) {
-            m_planner.GeneratePlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan),
-                                          nullptr);
+            m_core.m_planner.GeneratePlanActions(PlanKindColumn0, resolved, plan,
+                                                 AppendPassPlan(plan), nullptr);
         }
     });
 }
@@ -209,23 +212,23 @@ void CCompileCore::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
 // The odd needles go on counting after the even ones; past code 10 a new
 // odd colour would get code 15, whose needles no select word can take, so
 // its transfers would be lost: the compile stops instead.
-void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colours) {
+void StitchPasses::GenerateColumn0PassSplit(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
-        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
         CodeTables<2> codes;
         std::uint8_t next = FirstFreeCode;
         for (const std::uint32_t parity : {0U, 1U}) {
-            for (std::uint32_t needle = parity; needle < m_state.m_nWidth; needle += 2) {
+            for (std::uint32_t needle = parity; needle < m_core.m_state.m_nWidth; needle += 2) {
                 const std::uint8_t colour = resolved[needle];
-                if (m_state.m_ColorActions[colour].specialClass == 0) {
+                if (m_core.m_state.m_ColorActions[colour].specialClass == 0) {
                     continue;
                 }
                 std::uint8_t& code = codes.At(parity, colour);
                 if (code == Unnumbered) {
                     if (next >= SelectsNothing) {
-                        throw CCompileException(kErrorTransfer, {m_state.CurrentUserRow()});
+                        throw CCompileException(kErrorTransfer, {m_core.m_state.CurrentUserRow()});
                     }
                     code = next++;
                     if (parity == 1 && next > LastFreeCode) {
@@ -236,8 +239,8 @@ void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
             }
         }
         if (HoldsCode(plan)) {
-            m_planner.GenerateSplitPlanActions(PlanKindColumn0, resolved, plan,
-                                               AppendPassPlan(plan));
+            m_core.m_planner.GenerateSplitPlanActions(PlanKindColumn0, resolved, plan,
+                                                      AppendPassPlan(plan));
         }
     });
 }
@@ -247,34 +250,34 @@ void CCompileCore::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
 // The bed-move line numbers every colour from needle group 0's table; the
 // follow-up lines keep counting from group 0 into group 1, so group 1's line
 // still carries group 0's codes, which its colours (0 there) leave unplaced.
-void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefore,
+void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefore,
                                        std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (m_planner.SplitMode != 0 && (m_planner.HasAdjacentColumn4Pair(colours) ||
-                                         m_planner.HasAdjacentColumn3Pair(colours))) {
+        if (m_core.m_planner.SplitMode != 0 && (m_core.m_planner.HasAdjacentColumn4Pair(colours) ||
+                                                m_core.m_planner.HasAdjacentColumn3Pair(colours))) {
             GenerateColumn3PassSplit(coloursBefore, colours);
             return;
         }
-        RefreshBoneSlots(coloursBefore);
+        m_core.RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
         // A pass without a colour that moves or a needle with a move amount
         // codes nothing.
         bool moves = false;
         for (std::size_t needle = 0; needle < pass.size() && !moves; ++needle) {
             const std::uint8_t colour = pass[needle];
-            moves = colour != 0 &&
-                    (m_state.m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
+            moves = colour != 0 && (m_core.m_state.m_ColorActions[colour].moveClass != 0 ||
+                                    m_needleAmounts[needle] != 0);
         }
         if (!moves) {
             return;
         }
-        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
         CodeTables<2> codes;
         FreeCodes free;
         bool coded = false;
-        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = pass[needle];
-            const std::uint32_t moveClass = m_state.m_ColorActions[colour].moveClass;
+            const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
             if (colour == 0 || moveClass == 0) {
                 continue;
             }
@@ -289,20 +292,21 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
         }
         if (HoldsCode(plan)) {
-            m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan), nullptr);
+            m_core.m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan),
+                                                 nullptr);
             ClearPlan(plan);
             codes.Clear();
             free.Restart();
         }
 
-        std::vector<std::uint8_t> group(m_state.m_nWidth, 0);
+        std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
         const auto handOn = [&] {
             GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), false);
         };
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
-            SelectPlanColors(pass, group, g);
+            m_core.SelectPlanColors(pass, group, g);
             for (const std::uint32_t needle :
-                 NeedlesByAmount(group, m_needleAmounts, m_state.m_nWidth)) {
+                 NeedlesByAmount(group, m_needleAmounts, m_core.m_state.m_nWidth)) {
                 const std::uint8_t colour = group[needle];
                 coded = true;
                 std::uint8_t& code = codes.At(g, colour);
@@ -329,26 +333,26 @@ void CCompileCore::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
 // Each amount of each needle group is a line of its own. Along a run of one
 // move the codes alternate by the run position, counted from the end the
 // move starts from, so that neighbours land in different halves.
-void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> coloursBefore,
+void StitchPasses::GenerateColumn3PassSplit(std::span<const std::uint8_t> coloursBefore,
                                             std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        RefreshBoneSlots(coloursBefore);
+        m_core.RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
-        std::vector<bool> done(m_state.m_nWidth, false);
+        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<bool> done(m_core.m_state.m_nWidth, false);
 
         bool coded = false;
-        for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
+        for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
             const std::uint8_t colour = pass[start];
-            const std::uint32_t moveClass = m_state.m_ColorActions[colour].moveClass;
+            const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
             if (done[start] || colour == 0 || moveClass == 0) {
                 continue;
             }
             coded = true;
             std::uint32_t position = 0;
-            WalkRun(m_state.m_ColorActions[colour].moveDirection, start, m_state.m_nWidth,
-                    [&](std::uint32_t at) {
-                        if (!m_planner.IsSameColumn3Move(pass[at], colour)) {
+            WalkRun(m_core.m_state.m_ColorActions[colour].moveDirection, start,
+                    m_core.m_state.m_nWidth, [&](std::uint32_t at) {
+                        if (!m_core.m_planner.IsSameColumn3Move(pass[at], colour)) {
                             position = 0;
                             return;
                         }
@@ -357,16 +361,17 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
                     });
         }
         if (coded) {
-            m_planner.GenerateSplitPlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan));
+            m_core.m_planner.GenerateSplitPlanActions(PlanKindMove, pass, plan,
+                                                      AppendPassPlan(plan));
             ClearPlan(plan);
         }
 
         // Per needle group and run parity.
         CodeTables<4> codes;
         FreeCodes free;
-        std::vector<std::uint8_t> group(m_state.m_nWidth, 0);
+        std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
-            SelectPlanColors(pass, group, g);
+            m_core.SelectPlanColors(pass, group, g);
             for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
                 std::fill(done.begin(), done.end(), false);
                 bool levelCoded = false;
@@ -374,26 +379,27 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
                     std::uint8_t& code = codes.At(2U * g + (odd ? 1U : 0U), colour);
                     if (code == Unnumbered) {
                         code = free.Take().value_or(
-                            SharedRunCode(m_state.m_ColorActions[colour].moveClass, odd));
+                            SharedRunCode(m_core.m_state.m_ColorActions[colour].moveClass, odd));
                     }
                     return code;
                 };
-                for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
+                for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
                     const std::uint8_t colour = group[start];
                     if (done[start] || colour == 0 || m_needleAmounts[start] != amount) {
                         continue;
                     }
                     levelCoded = true;
-                    const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
+                    const std::uint32_t direction =
+                        m_core.m_state.m_ColorActions[colour].moveDirection;
                     if (!IsRunDirection(direction)) {
                         SetNeedleCode(plan, start, codeOf(colour, start % 2 != 0));
                         done[start] = true;
                         continue;
                     }
                     std::uint32_t position = 0;
-                    WalkRun(direction, start, m_state.m_nWidth, [&](std::uint32_t at) {
+                    WalkRun(direction, start, m_core.m_state.m_nWidth, [&](std::uint32_t at) {
                         if (m_needleAmounts[at] != amount ||
-                            !m_planner.IsSameColumn4Move(group[at], colour)) {
+                            !m_core.m_planner.IsSameColumn4Move(group[at], colour)) {
                             position = 0;
                             return;
                         }
@@ -414,48 +420,49 @@ void CCompileCore::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
 
 // --- Column 7 ----------------------------------------------------------------
 
-void CCompileCore::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
+void StitchPasses::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (m_planner.SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
+        if (m_core.m_planner.SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
             GenerateColumn7PassSplit(colours);
             return;
         }
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
         bool coded = false;
-        for (std::uint32_t source = 0; source < m_state.m_nWidth; ++source) {
-            const std::uint32_t secondClass = m_state.m_ColorActions[pass[source]].secondMoveClass;
+        for (std::uint32_t source = 0; source < m_core.m_state.m_nWidth; ++source) {
+            const std::uint32_t secondClass =
+                m_core.m_state.m_ColorActions[pass[source]].secondMoveClass;
             if (!IsTransferBackClass(secondClass)) {
                 continue;
             }
             const std::int64_t target =
-                std::int64_t{source} + m_planner.GetColumn7RackOffset(pass[source]);
-            if (m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+                std::int64_t{source} + m_core.m_planner.GetColumn7RackOffset(pass[source]);
+            if (m_core.m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 SetNeedleCode(plan, static_cast<std::size_t>(target),
                               TransferBackCode(secondClass, false));
                 coded = true;
             }
         }
         if (coded) {
-            m_planner.GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan),
-                                          nullptr);
+            m_core.m_planner.GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan),
+                                                 nullptr);
         }
     });
 }
 
 // Along a run of one colour the targets alternate by the run position; a
 // colour that moves in no direction alternates by its target's parity.
-void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colours) {
+void StitchPasses::GenerateColumn7PassSplit(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
-        std::vector<bool> done(m_state.m_nWidth, false);
+        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<bool> done(m_core.m_state.m_nWidth, false);
         bool coded = false;
         const auto codeTarget = [&](std::uint32_t source, std::uint32_t secondClass,
                                     std::optional<bool> odd) {
             const std::int64_t target =
-                std::int64_t{source} + m_planner.GetColumn7RackOffset(pass[source]);
-            if (!m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+                std::int64_t{source} + m_core.m_planner.GetColumn7RackOffset(pass[source]);
+            if (!m_core.m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 return;
             }
             const bool oddPlace = odd.value_or(target % 2 != 0);
@@ -463,20 +470,20 @@ void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
                           TransferBackCode(secondClass, oddPlace));
             coded = true;
         };
-        for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
+        for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
             const std::uint8_t colour = pass[start];
-            const std::uint32_t secondClass = m_state.m_ColorActions[colour].secondMoveClass;
+            const std::uint32_t secondClass = m_core.m_state.m_ColorActions[colour].secondMoveClass;
             if (done[start] || !IsTransferBackClass(secondClass)) {
                 continue;
             }
-            const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
+            const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
             if (!IsRunDirection(direction)) {
                 codeTarget(start, secondClass, std::nullopt);
                 done[start] = true;
                 continue;
             }
             std::uint32_t position = 0;
-            WalkRun(direction, start, m_state.m_nWidth, [&](std::uint32_t at) {
+            WalkRun(direction, start, m_core.m_state.m_nWidth, [&](std::uint32_t at) {
                 if (pass[at] != colour) {
                     position = 0;
                     return;
@@ -486,7 +493,8 @@ void CCompileCore::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
             });
         }
         if (coded) {
-            m_planner.GenerateSplitPlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan));
+            m_core.m_planner.GenerateSplitPlanActions(PlanKindColumn7, pass, plan,
+                                                      AppendPassPlan(plan));
         }
     });
 }

@@ -15,7 +15,7 @@ CCompileCore::~CCompileCore() {
 void CCompileCore::BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                                const tagMachineCompileParameter& options, bool converted) {
     m_state.Bind(documentSet, machine, options, converted);
-    m_boneSlotsSource.built = false;
+    m_stitches.m_boneSlotsSource.built = false;
 }
 
 // The stages are told by the window's text and bar only; the library

@@ -387,9 +387,10 @@ int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
     const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
     const bool specialWeave = IsSpecialWeaveRow();
     // The passes of a row ask again for the colours they started from.
-    BoneSlotsSource& source = m_boneSlotsSource;
+    StitchPasses::BoneSlotsSource& source = m_stitches.m_boneSlotsSource;
     if (source.built && source.everySecond == everySecond && source.specialWeave == specialWeave &&
-        m_needleAmounts.size() == m_state.m_nWidth && std::ranges::equal(source.colours, row)) {
+        m_stitches.m_needleAmounts.size() == m_state.m_nWidth &&
+        std::ranges::equal(source.colours, row)) {
         return source.result;
     }
     source.built = false;
@@ -403,8 +404,8 @@ int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
 
 int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond,
                                 bool specialWeave) {
-    m_needleAmounts.assign(m_state.m_nWidth, 0);
-    m_needleGroups.assign(m_state.m_nWidth, 0);
+    m_stitches.m_needleAmounts.assign(m_state.m_nWidth, 0);
+    m_stitches.m_needleGroups.assign(m_state.m_nWidth, 0);
     std::array<std::uint8_t, 256> amountOfColour{};
     for (std::size_t colour = 0; colour < amountOfColour.size(); ++colour) {
         amountOfColour[colour] =
@@ -417,7 +418,8 @@ int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySec
         const auto end =
             std::find_if(run, row.end(), [colour](std::uint8_t cell) { return cell != colour; });
         if (const std::uint8_t amount = amountOf(colour); amount != 0) {
-            std::fill_n(m_needleAmounts.begin() + (run - row.begin()), end - run, amount);
+            std::fill_n(m_stitches.m_needleAmounts.begin() + (run - row.begin()), end - run,
+                        amount);
         }
         run = end;
     }
@@ -428,8 +430,8 @@ int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySec
     const auto mark = [&](std::size_t from, std::size_t length, std::uint8_t amount,
                           std::uint8_t group) {
         for (std::size_t i = 0; i < length; ++i) {
-            m_needleAmounts[from + i * step] = amount;
-            m_needleGroups[from + i * step] = group;
+            m_stitches.m_needleAmounts[from + i * step] = amount;
+            m_stitches.m_needleGroups[from + i * step] = group;
         }
     };
     return ScanBoneCrossings(row, everySecond, true, [&](const BoneCrossing& crossing) {
@@ -445,8 +447,9 @@ int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySec
 void CCompileCore::SelectPlanColors(std::span<const std::uint8_t> colours,
                                     std::span<std::uint8_t> out, std::uint8_t group) const {
     for (std::size_t needle = 0; needle < out.size(); ++needle) {
-        const bool inGroup =
-            needle < m_needleGroups.size() ? m_needleGroups[needle] == group : group == 0;
+        const bool inGroup = needle < m_stitches.m_needleGroups.size()
+                                 ? m_stitches.m_needleGroups[needle] == group
+                                 : group == 0;
         out[needle] = inGroup && needle < colours.size() ? colours[needle] : 0;
     }
 }

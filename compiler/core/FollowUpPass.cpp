@@ -6,6 +6,7 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/RuntimeFaults.h"
+#include "compiler/core/StitchPasses.h"
 
 #include <algorithm>
 #include <array>
@@ -76,14 +77,14 @@ private:
 
 // The needles are sorted by amount once, so that each amount costs only
 // the needles that carry it.
-void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBefore,
+void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBefore,
                                         std::span<const std::uint8_t> colours,
                                         std::span<const std::uint8_t> plan, std::uint16_t patLine,
                                         bool split) {
     RunCatchingFaults([&] {
-        RefreshBoneSlots(coloursBefore);
+        m_core.RefreshBoneSlots(coloursBefore);
         const std::size_t needles =
-            std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * plan.size()});
+            std::min({std::size_t{m_core.m_state.m_nWidth}, colours.size(), 2 * plan.size()});
         std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;
         bool anyAmount = false;
         for (std::size_t needle = 0; needle < needles; ++needle) {
@@ -103,11 +104,11 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
                 needlesOfCode.Add(code, static_cast<std::uint32_t>(needle));
             }
         }
-        const bool bySourceBed = m_state.IsOptionSet(OptionFBTransfer);
-        const bool splitHalves = split && m_planner.SplitMode != 0;
+        const bool bySourceBed = m_core.m_state.IsOptionSet(OptionFBTransfer);
+        const bool splitHalves = split && m_core.m_planner.SplitMode != 0;
         std::array<bool, 16> moved{};
-        std::vector<std::uint8_t> subPlan(m_state.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> subColours(m_state.m_nWidth, 0);
+        std::vector<std::uint8_t> subPlan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> subColours(m_core.m_state.m_nWidth, 0);
         for (std::uint8_t amount = kHighestAmount; amount >= 1; --amount) {
             if (needlesOfAmount[amount].empty()) {
                 continue;
@@ -120,7 +121,8 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
                 for (const std::uint32_t needle : needlesOfAmount[amount]) {
                     const std::uint8_t code = GetNeedleCode(plan, needle);
                     if (moved[code] ||
-                        (bySourceBed && m_state.m_ColorActions[colours[needle]].moveSide != bed)) {
+                        (bySourceBed &&
+                         m_core.m_state.m_ColorActions[colours[needle]].moveSide != bed)) {
                         continue;
                     }
                     needlesOfCode.ForEach(code, [&](std::uint32_t member) {
@@ -145,7 +147,7 @@ void CCompileCore::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
     });
 }
 
-int CCompileCore::GenerateFollowUpActions(std::span<const std::uint8_t> colours,
+int StitchPasses::GenerateFollowUpActions(std::span<const std::uint8_t> colours,
                                           std::span<const std::uint8_t> subPlan,
                                           std::uint16_t patLine, int* system) {
     FollowUpPlacement placement;
@@ -159,20 +161,21 @@ int CCompileCore::GenerateFollowUpActions(std::span<const std::uint8_t> colours,
     return last;
 }
 
-int CCompileCore::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
+int StitchPasses::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> subPlan,
                                      FollowUpPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(subPlan, m_state.m_nWidth)) {
+    for (const PlanCode& entry : PlanCodes(subPlan, m_core.m_state.m_nWidth)) {
         const tagColorAction& action =
-            m_state.m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
+            m_core.m_state
+                .m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
         const FollowUpMove move{
             .code = entry.code,
             .amount = static_cast<std::uint16_t>(action.moveAmount),
             .sourceBed = action.moveSide,
         };
-        placement.systems = m_state.KnitSystemCount();
+        placement.systems = m_core.m_state.KnitSystemCount();
         int taker = 0;
         for (int candidate = 1; candidate <= placement.systems && taker == 0; ++candidate) {
             if (AcceptsFollowUpMove(candidate, move, placement)) {
@@ -180,34 +183,34 @@ int CCompileCore::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
             }
         }
         if (taker == 0) {
-            m_planner.AssembleSystems(used);
+            m_core.m_planner.AssembleSystems(used);
             used = 0;
-            EmitPage(false);
+            m_core.EmitPage(false);
             taker = 1;
         }
         PlaceFollowUpMove(taker, move, placement.patLine);
         used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
         last = taker;
     }
-    m_planner.AssembleSystems(used);
+    m_core.m_planner.AssembleSystems(used);
     return last;
 }
 
 // The tests differ by the machine's system count: two systems only keep
 // the second from knitting under the first, three and four keep every
 // page to one amount and the higher systems to one bed.
-bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
+bool StitchPasses::AcceptsFollowUpMove(int system, const FollowUpMove& move,
                                        const FollowUpPlacement& placement) const {
     const int systems = placement.systems;
     if (systems >= 2) {
-        if (!m_planner.AreSystemsSameRowClass(system)) {
+        if (!m_core.m_planner.AreSystemsSameRowClass(system)) {
             return false;
         }
         if ((systems >= 3 || system >= 2) &&
-            !m_planner.CanShareLine8SystemsEx(system, false, true)) {
+            !m_core.m_planner.CanShareLine8SystemsEx(system, false, true)) {
             return false;
         }
-        if (system >= 2 && !m_planner.AreSystemsFreeUpTo(system - 1, move.amount)) {
+        if (system >= 2 && !m_core.m_planner.AreSystemsFreeUpTo(system - 1, move.amount)) {
             return false;
         }
         for (int lower = 1; lower < system; ++lower) {
@@ -216,7 +219,7 @@ bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
             }
         }
         for (int higher = system + 1; higher <= systems; ++higher) {
-            if (m_pages.m_CurPage.GetPatLine(higher, false) != 0 ||
+            if (m_core.m_pages.m_CurPage.GetPatLine(higher, false) != 0 ||
                 (systems >= 3 && !HasIdleBed(higher))) {
                 return false;
             }
@@ -228,36 +231,36 @@ bool CCompileCore::AcceptsFollowUpMove(int system, const FollowUpMove& move,
             return false;
         }
     }
-    const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
+    const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
     const bool ownLineFree =
-        backLine == 0 ||
-        (m_pages.m_CurPage.GetSystemAuxA(system) == move.amount && backLine == placement.patLine);
+        backLine == 0 || (m_core.m_pages.m_CurPage.GetSystemAuxA(system) == move.amount &&
+                          backLine == placement.patLine);
     if (!ownLineFree || !IsFollowUpSystemRequested(system, placement.requestedSystem) ||
-        !m_planner.IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
+        !m_core.m_planner.IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
         return false;
     }
-    return systems == 1 || m_planner.IsSystemFreeForAction(system, true);
+    return systems == 1 || m_core.m_planner.IsSystemFreeForAction(system, true);
 }
 
-bool CCompileCore::IsFollowUpSystemRequested(int system, int requested) const {
+bool StitchPasses::IsFollowUpSystemRequested(int system, int requested) const {
     if (system == 1) {
-        return m_planner.IsSystemInRange() || requested == 0 || requested == 1;
+        return m_core.m_planner.IsSystemInRange() || requested == 0 || requested == 1;
     }
-    return !m_planner.IsSystemInRange() && (requested == 0 || requested == system);
+    return !m_core.m_planner.IsSystemInRange() && (requested == 0 || requested == system);
 }
 
 // Both beds of the system work through one PAT line, or its back bed idles.
-bool CCompileCore::IsSystemSettled(int system) const {
-    return m_pages.m_CurPage.GetPatLine(system, true) ==
-               m_pages.m_CurPage.GetPatLine(system, false) ||
-           (m_pages.m_CurPage.GetActionKind(system, false) == 0 &&
-            m_pages.m_CurPage.GetCamCode(system, false) == 0);
+bool StitchPasses::IsSystemSettled(int system) const {
+    return m_core.m_pages.m_CurPage.GetPatLine(system, true) ==
+               m_core.m_pages.m_CurPage.GetPatLine(system, false) ||
+           (m_core.m_pages.m_CurPage.GetActionKind(system, false) == 0 &&
+            m_core.m_pages.m_CurPage.GetCamCode(system, false) == 0);
 }
 
-bool CCompileCore::HasIdleBed(int system) const {
+bool StitchPasses::HasIdleBed(int system) const {
     for (const bool front : {true, false}) {
-        if (m_pages.m_CurPage.GetSelectWord(system, front, 0) == 0 &&
-            m_pages.m_CurPage.GetSelectWord(system, front, 1) == 0) {
+        if (m_core.m_pages.m_CurPage.GetSelectWord(system, front, 0) == 0 &&
+            m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1) == 0) {
             return true;
         }
     }
@@ -266,8 +269,8 @@ bool CCompileCore::HasIdleBed(int system) const {
 
 // The page is racked for `amount` already, or for nothing and transfers
 // nothing yet.
-bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const {
-    const std::uint16_t pageAmount = m_pages.m_CurPage.GetWord(CntWord::FollowUpCode);
+bool StitchPasses::IsPageFreeForAmount(std::uint16_t amount, int systems) const {
+    const std::uint16_t pageAmount = m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode);
     if (pageAmount == amount) {
         return true;
     }
@@ -276,7 +279,7 @@ bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const 
     }
     for (int system = 1; system <= systems; ++system) {
         for (const bool front : {true, false}) {
-            if (m_pages.m_CurPage.GetActionKind(system, front) >= kTransferKind) {
+            if (m_core.m_pages.m_CurPage.GetActionKind(system, front) >= kTransferKind) {
                 return false;
             }
         }
@@ -285,34 +288,35 @@ bool CCompileCore::IsPageFreeForAmount(std::uint16_t amount, int systems) const 
 }
 
 // Knits on both beds with a code that both beds select.
-bool CCompileCore::KnitsBothBedsOnOneNeedle(int system) const {
-    return m_pages.m_CurPage.IsActionKind1or3(system, true) &&
-           m_pages.m_CurPage.IsActionKind1or3(system, false) &&
-           (m_pages.m_CurPage.GetSelectWord(system, true, 1) &
-            m_pages.m_CurPage.GetSelectWord(system, false, 1)) != 0;
+bool StitchPasses::KnitsBothBedsOnOneNeedle(int system) const {
+    return m_core.m_pages.m_CurPage.IsActionKind1or3(system, true) &&
+           m_core.m_pages.m_CurPage.IsActionKind1or3(system, false) &&
+           (m_core.m_pages.m_CurPage.GetSelectWord(system, true, 1) &
+            m_core.m_pages.m_CurPage.GetSelectWord(system, false, 1)) != 0;
 }
 
-void CCompileCore::PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine) {
+void StitchPasses::PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine) {
     if (move.sourceBed != kFrontSourceBed && move.sourceBed != kBackSourceBed) {
         return;
     }
     const bool front = move.sourceBed == kFrontSourceBed;
-    m_pages.m_CurPage.SetActionKind(system, front, kTransferKind);
-    m_pages.m_CurPage.SetPatLine(system, false, patLine);
-    m_pages.m_CurPage.SetPatLine(system, true, patLine);
-    m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << move.code));
-    m_pages.m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
-    m_pages.m_CurPage.SetSystemAuxA(system, move.amount);
+    m_core.m_pages.m_CurPage.SetActionKind(system, front, kTransferKind);
+    m_core.m_pages.m_CurPage.SetPatLine(system, false, patLine);
+    m_core.m_pages.m_CurPage.SetPatLine(system, true, patLine);
+    m_core.m_pages.m_CurPage.OrSelectWord(system, front, 1,
+                                          static_cast<std::uint16_t>(1U << move.code));
+    m_core.m_pages.m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
+    m_core.m_pages.m_CurPage.SetSystemAuxA(system, move.amount);
     SetSystemRowNumbers(system);
 }
 
-void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> colours,
+void StitchPasses::GenerateSplitFollowUpActions(std::span<const std::uint8_t> colours,
                                                 std::span<const std::uint8_t> subPlan,
                                                 std::uint16_t patLine) {
     RunCatchingFaults([&] {
         int requested = 0;
         std::vector<std::uint8_t> half(subPlan.begin(), subPlan.end());
-        if (!m_planner.HasAdjacentCodes(subPlan)) {
+        if (!m_core.m_planner.HasAdjacentCodes(subPlan)) {
             if (HasCode(half)) {
                 GenerateFollowUpActions(colours, half, patLine, &requested);
             }
@@ -321,17 +325,17 @@ void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
         FirstFollowUpHalf(colours, subPlan, patLine, half);
         if (HasCode(half)) {
             const int placed = GenerateFollowUpActions(colours, half, patLine, &requested);
-            const int systems = m_state.KnitSystemCount();
+            const int systems = m_core.m_state.KnitSystemCount();
             if (requested != 0) {
                 requested = requested % systems + 1;
             }
-            if ((m_planner.IsSystemInRange() || systems == 1) && placed != 0) {
-                EmitPage(false);
+            if ((m_core.m_planner.IsSystemInRange() || systems == 1) && placed != 0) {
+                m_core.EmitPage(false);
             }
         }
         for (std::size_t pair = 0; pair < half.size(); ++pair) {
-            half[pair] = m_planner.SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair])
-                                                  : subPlan[pair];
+            half[pair] = m_core.m_planner.SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair])
+                                                         : subPlan[pair];
         }
         if (HasCode(half)) {
             GenerateFollowUpActions(colours, half, patLine, &requested);
@@ -342,18 +346,18 @@ void CCompileCore::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
 // The codes of each move run that match the code at the run's start: its
 // highest needle for moves toward lower needles, its lowest toward higher
 // ones, and by the parity of the page foreseen for the plan otherwise.
-void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
+void StitchPasses::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
                                      std::vector<std::uint8_t>& half) {
     const std::size_t needles =
-        std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * subPlan.size()});
+        std::min({std::size_t{m_core.m_state.m_nWidth}, colours.size(), 2 * subPlan.size()});
     std::vector<std::uint8_t> unserved(colours.begin(),
                                        colours.begin() + static_cast<std::ptrdiff_t>(needles));
     std::fill(half.begin(), half.end(), 0);
     std::optional<bool> evenPage;
     const auto isEvenPage = [&] {
         if (!evenPage) {
-            evenPage = m_planner.PredictPlanPage(patLine, 0) % 2 == 0;
+            evenPage = m_core.m_planner.PredictPlanPage(patLine, 0) % 2 == 0;
         }
         return *evenPage;
     };
@@ -363,9 +367,9 @@ void CCompileCore::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
             continue;
         }
         const auto sameMove = [&](std::size_t other) {
-            return m_planner.IsSameColumn4Move(unserved[other], colour);
+            return m_core.m_planner.IsSameColumn4Move(unserved[other], colour);
         };
-        const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
+        const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
         const bool fromHighest =
             direction == kTowardLower || (direction != kTowardHigher && isEvenPage());
         // One past the last needle of the walk.

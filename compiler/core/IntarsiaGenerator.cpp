@@ -33,7 +33,7 @@ bool CCompileCore::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partn
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            RecordEmptyPass(patLine, patLine);
+            m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         placement.yarn = yarn;
@@ -96,7 +96,7 @@ int CCompileCore::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
         if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
             continue;
         }
-        const StitchCode code{
+        const StitchPasses::StitchCode code{
             .code = entry.code,
             .needle = static_cast<std::int32_t>(entry.needle),
             .front = action.frontCode,
@@ -114,7 +114,7 @@ int CCompileCore::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
 // System 1 first; later systems while the code is unplaced and the row has
 // no fixed system. A system holding the pass joins; a free one opens, for
 // an intarsia pass only when its yarns can come across.
-int CCompileCore::PlaceYarnPassCodeOnPage(const StitchCode& code,
+int CCompileCore::PlaceYarnPassCodeOnPage(const StitchPasses::StitchCode& code,
                                           const YarnPassPlacement& placement) {
     if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return 0;
@@ -186,10 +186,10 @@ bool CCompileCore::MayTakeYarnPass(int system, const YarnPassPlacement& placemen
     return !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
-void CCompileCore::PlaceYarnPassCode(int system, const StitchCode& code,
+void CCompileCore::PlaceYarnPassCode(int system, const StitchPasses::StitchCode& code,
                                      const YarnPassPlacement& placement, bool open) {
     for (const bool front : {true, false}) {
-        if (!PlaceBedStitch(system, front, front ? code.front : code.back, code)) {
+        if (!m_stitches.PlaceBedStitch(system, front, front ? code.front : code.back, code)) {
             continue;
         }
         if (open) {
@@ -197,7 +197,7 @@ void CCompileCore::PlaceYarnPassCode(int system, const StitchCode& code,
             m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
             m_pages.m_CurPage.SetYarnMask(system, placement.carriers);
         }
-        SetSystemRowNumbers(system);
+        m_stitches.SetSystemRowNumbers(system);
     }
     if (placement.sideMark) {
         m_pages.m_CurPage.SetSystemAuxE(system, *placement.sideMark);

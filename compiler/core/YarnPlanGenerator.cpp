@@ -65,7 +65,7 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            RecordEmptyPass(patLine, patLine);
+            m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         // Every yarn must stand on a side before the pass takes it across.
@@ -98,7 +98,7 @@ bool CCompileCore::GenerateVNeckActions(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            RecordEmptyPass(patLine, patLine);
+            m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         // The pair crosses when it opens the pass's system, as an intarsia

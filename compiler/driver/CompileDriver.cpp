@@ -103,9 +103,9 @@ void CCompileCore::RunFirstStages() {
 void CCompileCore::AllocWorkArrays() {
     try {
         for (std::vector<std::uint8_t>* needles :
-             {&m_planner.m_pRowColors, &m_pNextColors, &m_planner.m_pPassColors, &m_pPassColorsIn,
-              &m_pPassColorsPre, &m_pBedPlan, &m_pConnectFlags, &m_intarsia.ExtraColors(),
-              &m_intarsia.WorkColors()}) {
+             {&m_planner.m_pRowColors, &m_stitches.m_pNextColors, &m_planner.m_pPassColors,
+              &m_stitches.m_pPassColorsIn, &m_pPassColorsPre, &m_stitches.m_pBedPlan,
+              &m_stitches.m_pConnectFlags, &m_intarsia.ExtraColors(), &m_intarsia.WorkColors()}) {
             needles->assign(m_state.m_nWidth, 0);
         }
     } catch (const std::bad_alloc&) {
@@ -188,7 +188,7 @@ void CCompileCore::CompilePass() {
         ResolveUwdColors(m_planner.m_pPassColors, m_state.m_nUwdItem, static_cast<int>(m_nPass),
                          m_nPass != 0);
     }
-    m_pPassColorsIn = m_planner.m_pPassColors;
+    m_stitches.m_pPassColorsIn = m_planner.m_pPassColors;
     if (const int needle = FindBoneError(m_planner.m_pPassColors); needle != 0) {
         throw CCompileException(kErrorBone, {m_state.CurrentUserRow(), needle});
     }
@@ -201,7 +201,7 @@ void CCompileCore::CompilePass() {
     }
     m_planner.SetRowWeaveMode();
     m_pPassColorsPre = m_planner.m_pPassColors;
-    if (m_planner.WeaveMode != kStructureSteps && GenerateSpecialColorPass()) {
+    if (m_planner.WeaveMode != kStructureSteps && m_stitches.GenerateSpecialColorPass()) {
         ConnectPass(m_pPassColorsPre);
         return;
     }
@@ -213,14 +213,15 @@ void CCompileCore::CompilePass() {
 }
 
 void CCompileCore::FillNextColors() {
-    std::fill(m_pNextColors.begin(), m_pNextColors.end(), 0);
+    std::fill(m_stitches.m_pNextColors.begin(), m_stitches.m_pNextColors.end(), 0);
     if (m_nPass + 1 < m_nPassCount) {
         for (std::size_t needle = 0; needle < m_planner.m_pRowColors.size(); ++needle) {
             if (CCompileAssist::IsUserMicroColor(m_planner.m_pRowColors[needle])) {
-                m_pNextColors[needle] = m_planner.m_pRowColors[needle];
+                m_stitches.m_pNextColors[needle] = m_planner.m_pRowColors[needle];
             }
         }
-        ResolveUwdColors(m_pNextColors, m_state.m_nUwdItem, static_cast<int>(m_nPass + 1), true);
+        ResolveUwdColors(m_stitches.m_pNextColors, m_state.m_nUwdItem,
+                         static_cast<int>(m_nPass + 1), true);
         return;
     }
     if (m_state.m_nRow + 1 >= m_state.m_nRows) {
@@ -229,9 +230,9 @@ void CCompileCore::FillNextColors() {
     const std::span<const std::uint8_t> next =
         m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow + 1);
     std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_state.m_nWidth),
-                m_pNextColors.begin());
+                m_stitches.m_pNextColors.begin());
     if (const int nextItem = GetFuncLineRaw(2, 1, m_state.m_nRow + 1); nextItem != 0) {
-        ResolveUwdColors(m_pNextColors, nextItem, 0, false);
+        ResolveUwdColors(m_stitches.m_pNextColors, nextItem, 0, false);
     }
 }
 
@@ -284,22 +285,22 @@ void CCompileCore::RunRowHandler() {
 }
 
 void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool generate) {
-    ConnectPassTo(m_pNextColors, source, generate);
+    ConnectPassTo(m_stitches.m_pNextColors, source, generate);
 }
 
 bool CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
                                  std::span<const std::uint8_t> source, bool generate) {
     if (m_nPass + 1 == m_nPassCount && !m_bUwdPassesByValue && m_nUwdPasses != 0) {
-        std::fill(m_pBedPlan.begin(), m_pBedPlan.end(), 0);
-        std::fill(m_pConnectFlags.begin(), m_pConnectFlags.end(), 0);
+        std::fill(m_stitches.m_pBedPlan.begin(), m_stitches.m_pBedPlan.end(), 0);
+        std::fill(m_stitches.m_pConnectFlags.begin(), m_stitches.m_pConnectFlags.end(), 0);
         return false;
     }
     if (GetFuncLine(4, 1) != 0) {
         return false;
     }
-    BuildBedPlan(m_pBedPlan, next, false);
+    m_stitches.BuildBedPlan(m_stitches.m_pBedPlan, next, false);
     if (generate) {
-        GenerateConnectPass(m_pBedPlan, m_pConnectFlags, source);
+        m_stitches.GenerateConnectPass(m_stitches.m_pBedPlan, m_stitches.m_pConnectFlags, source);
     }
     return true;
 }
@@ -330,13 +331,13 @@ void CCompileCore::FinishPatternTransfers(std::span<const std::uint8_t> colours,
 void CCompileCore::FinishPassTransfers(std::span<const std::uint8_t> passColours,
                                        std::span<const std::uint8_t> coloursSaved) {
     KeepPassColorsIn(passColours);
-    GenerateColumn3Pass(m_pPassColorsIn, coloursSaved);
-    GenerateColumn7Pass(coloursSaved);
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, coloursSaved);
+    m_stitches.GenerateColumn7Pass(coloursSaved);
 }
 
 void CCompileCore::KeepPassColorsIn(std::span<const std::uint8_t> colours) {
-    m_pPassColorsIn.assign(colours.begin(), colours.end());
-    IntarsiaRows::KeepPairedTransferColors(m_pPassColorsIn, m_planner.m_pRowColors);
+    m_stitches.m_pPassColorsIn.assign(colours.begin(), colours.end());
+    IntarsiaRows::KeepPairedTransferColors(m_stitches.m_pPassColorsIn, m_planner.m_pRowColors);
 }
 
 void CCompileCore::RunEndStages() {

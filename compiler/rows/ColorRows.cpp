@@ -62,7 +62,7 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 void ColorRows::CompileRowColors() {
     const int colours = CountRowColors(m_core.m_planner.WeaveMode, m_state.m_nRow);
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
-    m_core.GenerateColumn0Pass(coloursSaved);
+    m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
     m_nWeaveMode3 = m_core.GetFuncLine(14, 3);
     if (m_nWeaveMode3 > kLastYarnPage) {
         throw CCompileException(kErrorYarnPage, {m_state.CurrentUserRow()});
@@ -81,8 +81,8 @@ void ColorRows::CompileRowColors() {
     m_nPrevWeaveMode3 = m_nWeaveMode3;
 
     KnitRowColors(colours);
-    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
-    m_core.GenerateColumn7Pass(coloursSaved);
+    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
+    m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
     m_core.ConnectPass(m_core.m_planner.m_pPassColors, m_state.IsOptionSet(OptionJacquardConnect));
 }
 
@@ -204,8 +204,8 @@ void ColorRows::KnitRowColors(int colours) {
     }
     if (m_core.m_planner.WeaveMode2 == kTieInMode &&
         std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {
-        m_core.GenerateStitchPass(m_core.m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0, 0, 0,
-                                  true, true);
+        m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, tieInMarks, nullptr,
+                                             nullptr, 0, 0, 0, true, true);
     }
 }
 
@@ -227,8 +227,9 @@ void ColorRows::KnitSeparatorPass(std::uint8_t separatorMode,
         }
     }
     const auto knit = [&] {
-        m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColorsPre, nullptr, &entry,
-                                  1, flags, 0, true, true);
+        m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
+                                             m_core.m_pPassColorsPre, nullptr, &entry, 1, flags, 0,
+                                             true, true);
     };
     knit();
     if (separatorMode == 7) {

@@ -59,7 +59,7 @@ void IntarsiaRows::KnitYarnAreaPass(
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(plainPassError, knitAreas);
     if (keepPairedTransfers) {
-        m_core.FinishPatternTransfers(coloursSaved, m_core.m_pNextColors);
+        m_core.FinishPatternTransfers(coloursSaved, m_core.m_stitches.m_pNextColors);
         return;
     }
     CloseYarnAreaPass(coloursSaved);
@@ -69,21 +69,22 @@ std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
     std::uint32_t plainPassError,
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
-    m_core.GenerateColumn0Pass(coloursSaved);
+    m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
     if (std::any_of(
             m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
             [this](std::uint8_t colour) { return HasStitch(m_state.m_ColorActions[colour]); })) {
         knitAreas(coloursSaved);
-    } else if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors,
-                                          nullptr, nullptr, 0, 0, 0, true, true)) {
+    } else if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
+                                                     m_core.m_planner.m_pPassColors, nullptr,
+                                                     nullptr, 0, 0, 0, true, true)) {
         throw CCompileException(plainPassError, {m_state.CurrentUserRow()});
     }
     return coloursSaved;
 }
 
 void IntarsiaRows::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved) {
-    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
-    m_core.GenerateColumn7Pass(coloursSaved);
+    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
+    m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
     m_core.ConnectPass(coloursSaved);
 }
 
@@ -237,8 +238,8 @@ void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
     GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
-        !IsIntarsiaSafe(pass.area, m_core.m_pNextColors, m_core.m_pConnectFlags,
-                        pass.firstYarnSide)) {
+        !IsIntarsiaSafe(pass.area, m_core.m_stitches.m_pNextColors,
+                        m_core.m_stitches.m_pConnectFlags, pass.firstYarnSide)) {
         FinishAreaEarly(pass, coloursSaved);
     }
 }
@@ -300,13 +301,14 @@ void IntarsiaRows::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass
 void IntarsiaRows::FinishAreaEarly(const IntarsiaPass& pass,
                                    std::vector<std::uint8_t>& coloursSaved) {
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
-        m_pWorkColors[needle] = pass.area[needle] != 0 ? m_core.m_pNextColors[needle] : 0;
+        m_pWorkColors[needle] =
+            pass.area[needle] != 0 ? m_core.m_stitches.m_pNextColors[needle] : 0;
     }
     m_core.FinishPatternTransfers(pass.area, m_pWorkColors);
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
         if (pass.area[needle] != 0) {
             coloursSaved[needle] = 0;
-            m_core.m_pNextColors[needle] = 0;
+            m_core.m_stitches.m_pNextColors[needle] = 0;
         }
     }
 }

@@ -283,7 +283,7 @@ std::optional<NeedleSpan> IntarsiaRows::GetYarnAreaRange(std::uint8_t yarn, std:
 
 void IntarsiaRows::GenerateExtraColorsPass() {
     if (HasAnyColour(m_pExtraColors)) {
-        m_core.GenerateColumn0Pass(m_pExtraColors);
+        m_core.m_stitches.GenerateColumn0Pass(m_pExtraColors);
     }
 }
 

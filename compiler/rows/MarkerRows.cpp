@@ -83,8 +83,9 @@ void MarkerRows::StructureMarkerStitch() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors, nullptr,
-                                   nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
+    if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
+                                              m_core.m_planner.m_pPassColors, nullptr, nullptr, 0,
+                                              0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     m_intarsia.GenerateExtraColorsPass();
@@ -92,19 +93,20 @@ void MarkerRows::StructureMarkerStitch() {
 
 void MarkerRows::StructureMarkerRow() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
-    m_core.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
-    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors,
-                                   &deferredMoves, nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0,
-                                   true)) {
+    if (!m_core.m_stitches.GenerateStitchPass(
+            m_core.m_stitches.m_pPassColorsIn, m_core.m_planner.m_pPassColors, &deferredMoves,
+            nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
-        m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors);
+        m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
+                                              m_core.m_planner.m_pPassColors);
     }
-    m_core.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
     m_intarsia.GenerateExtraColorsPass();
     m_core.ConnectPass(m_core.m_planner.m_pPassColors);
 }
@@ -116,7 +118,7 @@ void MarkerRows::PrepareMarkerStitchPass() {
         m_core.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
         MarkerRunCodes(0, yarn, m_core.m_planner.m_pPassColors, m_core.m_pPassColorsPre);
         if (HasAnyColour(m_core.m_pPassColorsPre)) {
-            m_core.GenerateColumn0Pass(m_core.m_pPassColorsPre);
+            m_core.m_stitches.GenerateColumn0Pass(m_core.m_pPassColorsPre);
         }
     }
     if (const std::uint8_t mode = m_core.GetFuncLine(14, 4);
@@ -160,10 +162,11 @@ void MarkerRows::StructureIntarsiaPlan() {
 }
 
 void MarkerRows::StructureIntarsiaRow() {
-    m_core.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
     StructureIntarsiaPlan();
-    m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, m_core.m_planner.m_pPassColors);
-    m_core.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
+                                          m_core.m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
     m_core.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 

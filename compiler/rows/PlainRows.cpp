@@ -8,15 +8,15 @@
 namespace compile {
 void CCompileCore::CompileRowPlain() {
     RequireRowYarnsReady();
-    GenerateColumn0Pass(m_planner.m_pPassColors);
+    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
-    GenerateStitchPass(m_pPassColorsIn, m_planner.m_pPassColors, &deferredMoves, nullptr, 0, 0, 0,
-                       true, true);
+    m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
+                                  &deferredMoves, nullptr, 0, 0, 0, true, true);
     if (deferredMoves) {
-        GenerateColumn3Pass(m_pPassColorsIn, m_planner.m_pPassColors);
+        m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
     }
-    GenerateColumn7Pass(m_planner.m_pPassColors);
+    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
     ConnectPass(m_planner.m_pPassColors);
 }
 

@@ -82,12 +82,13 @@ void CCompileCore::CompileRowStructure() {
 }
 
 void CCompileCore::StructureConnect() {
-    BuildBedPlan(m_pBedPlan, m_pNextColors, false);
-    GenerateConnectPass(m_pBedPlan, m_pConnectFlags, m_planner.m_pPassColors);
+    m_stitches.BuildBedPlan(m_stitches.m_pBedPlan, m_stitches.m_pNextColors, false);
+    m_stitches.GenerateConnectPass(m_stitches.m_pBedPlan, m_stitches.m_pConnectFlags,
+                                   m_planner.m_pPassColors);
 }
 
 void CCompileCore::StructureStitch() {
-    GenerateColumn0Pass(SetAsidePassColors());
+    m_stitches.GenerateColumn0Pass(SetAsidePassColors());
     if (GetFuncLine(3, 1) == 1) {
         return;
     }
@@ -97,8 +98,8 @@ void CCompileCore::StructureStitch() {
 }
 
 void CCompileCore::StructureStitchOnly() {
-    GenerateStitchPass(m_pPassColorsIn, m_planner.m_pPassColors, nullptr, nullptr, 0, 0, 0, true,
-                       true);
+    m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors, nullptr,
+                                  nullptr, 0, 0, 0, true, true);
 }
 
 void CCompileCore::StructureExtraColors() {
@@ -109,7 +110,7 @@ void CCompileCore::StructureExtraColors() {
             colour = 0;
         }
     }
-    GenerateColumn0Pass(m_planner.m_pPassColors);
+    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
 }
 
 void CCompileCore::StructureCastOn() {
@@ -232,8 +233,8 @@ std::uint8_t CCompileCore::ResolvedMarkerCode(std::uint32_t needle) const {
 
 void CCompileCore::StructureTransfer() {
     const std::vector<std::uint8_t> saved = SetAsidePassColors();
-    GenerateColumn3Pass(m_pPassColorsIn, saved);
-    GenerateColumn7Pass(saved);
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, saved);
+    m_stitches.GenerateColumn7Pass(saved);
 }
 
 void CCompileCore::StructureSpecial() {
@@ -249,27 +250,27 @@ void CCompileCore::StructureSpecial() {
         }
     }
     if (HasAnyColour(m_planner.m_pPassColors)) {
-        GenerateColumn0Pass(m_planner.m_pPassColors);
-        m_pPassColorsIn = m_planner.m_pPassColors;
+        m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
+        m_stitches.m_pPassColorsIn = m_planner.m_pPassColors;
         const std::int32_t repeats = std::max((*m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
         for (std::int32_t pass = 0; pass < repeats; ++pass) {
-            GenerateStitchPass(m_pPassColorsIn, m_planner.m_pPassColors, nullptr, nullptr, 0, 0, 0,
-                               true, true);
+            m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
+                                          nullptr, nullptr, 0, 0, 0, true, true);
         }
     }
     ConnectPass(m_planner.m_pPassColors);
 }
 
 void CCompileCore::StructureTransferConnect() {
-    GenerateColumn3Pass(m_pPassColorsIn, m_planner.m_pPassColors);
-    GenerateColumn7Pass(m_planner.m_pPassColors);
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
+    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
     ConnectPass(m_planner.m_pPassColors);
 }
 
 void CCompileCore::KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,
                                          bool runMoves) {
-    if (!GenerateStitchPass(m_pPassColorsIn, colours, nullptr, nullptr, 0, 0, 0, runStitch,
-                            runMoves)) {
+    if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, colours, nullptr, nullptr, 0, 0,
+                                       0, runStitch, runMoves)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
 }

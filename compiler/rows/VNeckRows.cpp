@@ -127,14 +127,15 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     clearWhere(intarsia, m_core.m_planner.m_pPassColors);
     if (m_state.m_nRow + 1 < m_state.m_nRows) {
         clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow + 1),
-                   m_core.m_pNextColors);
+                   m_core.m_stitches.m_pNextColors);
     }
     if (m_state.m_nRow != 0) {
         copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
                   m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1),
                   m_core.m_planner.m_pPassColors);
     }
-    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow), m_core.m_pNextColors);
+    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow),
+              m_core.m_stitches.m_pNextColors);
 }
 
 // The held-back half ends or starts where the row before, which it knits,
@@ -238,7 +239,7 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
         m_core.ConnectPass(coloursSaved);
         return;
     }
-    if (!m_core.ConnectPassTo(m_core.m_pNextColors, coloursSaved, false)) {
+    if (!m_core.ConnectPassTo(m_core.m_stitches.m_pNextColors, coloursSaved, false)) {
         return;
     }
     const std::uint8_t held = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
@@ -246,17 +247,18 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     std::vector<std::uint8_t> heldPlan(m_state.m_nWidth, 0);
-    m_core.BuildBedPlan(heldPlan, m_core.m_planner.m_pPassColors, false);
+    m_core.m_stitches.BuildBedPlan(heldPlan, m_core.m_planner.m_pPassColors, false);
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (intarsia[needle] == held) {
-            m_core.m_pBedPlan[needle] = 0;
+            m_core.m_stitches.m_pBedPlan[needle] = 0;
         }
         if (intarsia[needle] != knitted) {
-            m_core.m_pBedPlan[needle] =
-                static_cast<std::uint8_t>(m_core.m_pBedPlan[needle] + heldPlan[needle]);
+            m_core.m_stitches.m_pBedPlan[needle] =
+                static_cast<std::uint8_t>(m_core.m_stitches.m_pBedPlan[needle] + heldPlan[needle]);
         }
     }
-    m_core.GenerateConnectPass(m_core.m_pBedPlan, m_core.m_pConnectFlags, coloursSaved);
+    m_core.m_stitches.GenerateConnectPass(m_core.m_stitches.m_pBedPlan,
+                                          m_core.m_stitches.m_pConnectFlags, coloursSaved);
 }
 
 bool VNeckRows::IsVNeckSectionEnd() const {
@@ -278,7 +280,7 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
         m_core.m_planner.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
-    m_core.GenerateColumn0Pass(coloursSaved);
+    m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
     m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
                                 m_core.m_planner.m_pPassColors, static_cast<std::uint16_t>(half));
     m_core.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
@@ -295,7 +297,7 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
         }
         return range;
     };
-    m_core.GenerateColumn0Pass(inRange(m_core.m_planner.m_pPassColors));
+    m_core.m_stitches.GenerateColumn0Pass(inRange(m_core.m_planner.m_pPassColors));
     if (first <= last) {
         m_core.ClearMoveColors(std::span(m_core.m_planner.m_pPassColors)
                                    .subspan(static_cast<std::size_t>(first),
@@ -303,19 +305,20 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
     }
     // The moves left the pass colours: none of the passes below knits them.
     const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_planner.m_pPassColors);
-    const std::vector<std::uint8_t> next = inRange(m_core.m_pNextColors);
+    const std::vector<std::uint8_t> next = inRange(m_core.m_stitches.m_pNextColors);
     m_yarns.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     m_core.KeepPassColorsIn(coloursSaved);
     bool deferredMoves = false;
-    if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, coloursSaved, &deferredMoves, nullptr, 0,
-                                   0, static_cast<std::uint16_t>(half), true, true)) {
+    if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, coloursSaved,
+                                              &deferredMoves, nullptr, 0, 0,
+                                              static_cast<std::uint16_t>(half), true, true)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
-        m_core.GenerateColumn3Pass(m_core.m_pPassColorsIn, coloursSaved);
+        m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
     }
-    m_core.GenerateColumn7Pass(coloursSaved);
+    m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
     m_core.ConnectPassTo(next, coloursSaved);
 }
 

@@ -63,9 +63,10 @@ class MarkerEngine : public compiletest::KnitRowCore {
 public:
     MarkerEngine() : KnitRowCore(MarkerRowsWidth, 1) {
         for (std::vector<std::uint8_t>* needles :
-             {&core->Planner().PassColors(), &core->PassColorsCopy(),
-              &core->Intarsia().ExtraColors(), &core->NextRowColors(), &core->BedPlan(),
-              &core->NeedleFlags(), &core->Intarsia().WorkColors()}) {
+             {&core->Planner().PassColors(), &core->Passes().PassColorsCopy(),
+              &core->Intarsia().ExtraColors(), &core->Passes().NextRowColors(),
+              &core->Passes().BedPlan(), &core->Passes().NeedleFlags(),
+              &core->Intarsia().WorkColors()}) {
             needles->assign(MarkerRowsWidth, 0);
         }
         core->Pages().FrontNeedleTable().Alloc(MarkerRowsWidth);
@@ -92,7 +93,7 @@ public:
     }
     void SetPass(const std::string& text) {
         core->Planner().PassColors() = ColoursOf(text);
-        core->PassColorsCopy() = core->Planner().PassColors();
+        core->Passes().PassColorsCopy() = core->Planner().PassColors();
     }
     std::string PassText() const { return Text(core->Planner().PassColors()); }
 };
