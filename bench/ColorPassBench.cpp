@@ -102,8 +102,8 @@ void GenerateColorPassSteps(benchmark::State& state, Start start) {
         const std::size_t lines = bench.core->Pages().PatLines().size();
         const compile::tagColorPassRow row = bench.Row();
         for (std::uint32_t step = 0; step < kSteps; ++step) {
-            bench.core->GenerateSystemColorsPass(bench.entry, row, bench.stepNeedles[step], step,
-                                                 0);
+            bench.core->Coloring().GenerateSystemColorsPass(bench.entry, row,
+                                                            bench.stepNeedles[step], step, 0);
         }
         if (bench.core->Pages().PatLines().size() < lines + kSteps) {
             state.SkipWithError("a step added no PAT line");
@@ -117,8 +117,8 @@ void GeneratePlainStitchPasses(benchmark::State& state, Start start) {
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
         for (std::uint32_t step = 0; step < kSteps; ++step) {
-            bench.core->Passes().GenerateStitchPass(bench.colours, bench.colours, nullptr,
-                                                    &bench.entry, 0, 0, 0, true, false);
+            bench.core->Stitching().GenerateStitchPass(bench.colours, bench.colours, nullptr,
+                                                       &bench.entry, 0, 0, 0, true, false);
         }
         benchmark::DoNotOptimize(bench.core->Pages().CurPage());
     });

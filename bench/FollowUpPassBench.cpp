@@ -84,8 +84,8 @@ void GenerateFollowUp(benchmark::State& state, Start start) {
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
         const std::size_t pages = bench.core->Pages().Emitted().size();
-        bench.core->Passes().GenerateFollowUpPass(bench.colours, bench.colours, bench.plan, 1,
-                                                  false);
+        bench.core->Stitching().GenerateFollowUpPass(bench.colours, bench.colours, bench.plan, 1,
+                                                     false);
         // The two amounts never share a page.
         if (bench.core->Pages().Emitted().size() != pages + 1) {
             state.SkipWithError("the amounts did not take a page each");
@@ -99,8 +99,8 @@ void PlaceSubPlansAndScan(benchmark::State& state, Start start) {
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
         const compile::ColorActionTable& actions = bench.core->State().m_ColorActions;
-        bench.core->Passes().GenerateFollowUpActions(bench.colours, bench.by14, 1, nullptr);
-        bench.core->Passes().GenerateFollowUpActions(bench.colours, bench.by13, 1, nullptr);
+        bench.core->Stitching().GenerateFollowUpActions(bench.colours, bench.by14, 1, nullptr);
+        bench.core->Stitching().GenerateFollowUpActions(bench.colours, bench.by13, 1, nullptr);
         std::size_t found = 0;
         for (int scan = 0; scan < kBaselineScans; ++scan) {
             for (std::size_t needle = 0; needle < kWidth; ++needle) {

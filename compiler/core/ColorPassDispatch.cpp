@@ -3,6 +3,7 @@
 // of the step's colour and the tie-ins that bind long floats, handed to the
 // colour pass generator.
 
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
 #include "compiler/core/PackedPlan.h"
@@ -67,20 +68,19 @@ std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t
 
 }  // namespace
 
-bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
-                                            const tagColorPassRow& row,
-                                            std::span<const std::uint8_t> stepNeedleColors,
-                                            std::uint32_t step, std::uint16_t passFlags,
-                                            std::span<std::uint8_t> outFrontPlan,
-                                            std::span<std::uint8_t> outBackPlan) {
+bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const tagColorPassRow& row,
+                                           std::span<const std::uint8_t> stepNeedleColors,
+                                           std::uint32_t step, std::uint16_t passFlags,
+                                           std::span<std::uint8_t> outFrontPlan,
+                                           std::span<std::uint8_t> outBackPlan) {
     const std::size_t steps = row.stepColors.size();
     if (steps < kMinSteps || steps > kMaxColorPassSteps || step >= steps) {
-        throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
     }
     RunCatchingFaults([&] {
-        std::vector<std::uint8_t> frontPlan(m_state.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> backPlan(m_state.m_nPlanBytes, 0);
-        const std::vector<std::uint8_t> colours = WorkingColours(row, m_state.m_nWidth);
+        std::vector<std::uint8_t> frontPlan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> backPlan(m_core.m_state.m_nPlanBytes, 0);
+        const std::vector<std::uint8_t> colours = WorkingColours(row, m_core.m_state.m_nWidth);
         const tagColorPassStep passStep{
             .row = row,
             .colours = colours,
@@ -90,16 +90,17 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
         };
         BuildBackingStitches(passStep, frontPlan, backPlan);
         PlaceFaceStitches(stepNeedleColors, frontPlan, backPlan);
-        if (!m_planner.IsOption36Active()) {
+        if (!m_core.m_planner.IsOption36Active()) {
             MarkIntarsiaKnitNeedles(row, backPlan);
         }
         ClearCoveredTieInMarks(row.tieInMarks, frontPlan, backPlan);
-        const bool floatMode = IsFloatMode(m_planner.WeaveMode2);
+        const bool floatMode = IsFloatMode(m_core.m_planner.WeaveMode2);
         if (floatMode) {
             PlaceRowTieIns(row, step, frontPlan, backPlan);
         }
-        if (IsIsolatedNeedleMode(m_planner.WeaveMode2) && !m_state.IsOptionSet(OptionField19) &&
-            !m_state.IsOptionSet(OptionJacquardNew)) {
+        if (IsIsolatedNeedleMode(m_core.m_planner.WeaveMode2) &&
+            !m_core.m_state.IsOptionSet(OptionField19) &&
+            !m_core.m_state.IsOptionSet(OptionJacquardNew)) {
             PlaceIsolatedBacking(passStep, frontPlan, backPlan);
         }
         const bool empty = IsPlanEmpty(frontPlan) && IsPlanEmpty(backPlan);
@@ -117,18 +118,18 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
                         outBackPlan.begin());
             return;
         }
-        std::vector<std::uint8_t> combinedPlan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> combinedPlan(m_core.m_state.m_nPlanBytes, 0);
         if (CombineBedPlans(frontPlan, backPlan, combinedPlan)) {
-            m_planner.EmitPlanCopy(combinedPlan.data());
-            GenerateSystemColorActionsEx(yarnEntry, frontPlan, backPlan, combinedPlan,
-                                         static_cast<std::uint16_t>(m_pages.m_PatLines.size()),
-                                         passFlags);
+            m_core.m_planner.EmitPlanCopy(combinedPlan.data());
+            GenerateSystemColorActionsEx(
+                yarnEntry, frontPlan, backPlan, combinedPlan,
+                static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()), passFlags);
         } else {
-            m_planner.EmitPlanCopy(frontPlan.data());
-            m_planner.EmitPlanCopy(backPlan.data());
-            GenerateSystemColorActions(yarnEntry, frontPlan, backPlan,
-                                       static_cast<std::uint16_t>(m_pages.m_PatLines.size() - 1),
-                                       passFlags);
+            m_core.m_planner.EmitPlanCopy(frontPlan.data());
+            m_core.m_planner.EmitPlanCopy(backPlan.data());
+            GenerateSystemColorActions(
+                yarnEntry, frontPlan, backPlan,
+                static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size() - 1), passFlags);
         }
     });
     return true;
@@ -136,22 +137,22 @@ bool CCompileCore::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry,
 
 // Each weave-mode-2 value present in the row is built once; values 21 to
 // 100 build nothing.
-void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
-                                        std::span<std::uint8_t> frontPlan,
-                                        std::span<std::uint8_t> backPlan) const {
+void ColorPasses::BuildBackingStitches(const tagColorPassStep& step,
+                                       std::span<std::uint8_t> frontPlan,
+                                       std::span<std::uint8_t> backPlan) const {
     const auto build = [&](std::uint32_t value) {
-        if (m_state.IsOptionSet(OptionJacquardNew)) {
-            m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
+        if (m_core.m_state.IsOptionSet(OptionJacquardNew)) {
+            m_core.m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
         } else {
-            m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
+            m_core.m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
         }
     };
-    if (IsBackJacquardMode(m_planner.WeaveMode2)) {
-        build(m_planner.WeaveMode2);
+    if (IsBackJacquardMode(m_core.m_planner.WeaveMode2)) {
+        build(m_core.m_planner.WeaveMode2);
         return;
     }
     std::array<bool, 256> present{};
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         if (step.row.intarsiaColors[needle] != 0) {
             present[step.row.mode2Colors[needle]] = true;
         }
@@ -167,9 +168,9 @@ void CCompileCore::BuildBackingStitches(const tagColorPassStep& step,
 
 // The face stitches replace the backing; colour 16 knits a mark on the
 // back only where the back is free.
-void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
-                                     std::span<std::uint8_t> frontPlan,
-                                     std::span<std::uint8_t> backPlan) const {
+void ColorPasses::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
+                                    std::span<std::uint8_t> frontPlan,
+                                    std::span<std::uint8_t> backPlan) const {
     // What each colour places on each bed.
     struct FaceStitch {
         std::uint8_t front = 0;
@@ -178,13 +179,13 @@ void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleCol
     };
     std::array<FaceStitch, 256> stitches{};
     for (std::size_t colour = 0; colour < stitches.size(); ++colour) {
-        const tagColorAction& action = m_state.m_ColorActions[colour];
+        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
         FaceStitch& stitch = stitches[colour];
         stitch.backMark = colour == kIntarsiaKnitColour && action.frontCode == 1;
         stitch.front = stitch.backMark ? 0 : JacquardPlanCode(action.frontCode, true);
         stitch.back = JacquardPlanCode(action.backCode, false);
     }
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         const FaceStitch& stitch = stitches[stepNeedleColors[needle]];
         if (stitch.backMark) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
@@ -197,9 +198,9 @@ void CCompileCore::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleCol
     }
 }
 
-void CCompileCore::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
-                                           std::span<std::uint8_t> backPlan) const {
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+void ColorPasses::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
+                                          std::span<std::uint8_t> backPlan) const {
+    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         if (row.intarsiaColors[needle] == kIntarsiaKnitColour && row.mode2Colors[needle] != 0) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }
@@ -208,14 +209,14 @@ void CCompileCore::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
 
 // A fall tie-in of an earlier step is dropped where this step stitches on
 // its bed.
-void CCompileCore::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
-                                          std::span<const std::uint8_t> frontPlan,
-                                          std::span<const std::uint8_t> backPlan) const {
+void ColorPasses::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
+                                         std::span<const std::uint8_t> frontPlan,
+                                         std::span<const std::uint8_t> backPlan) const {
     const auto stitches = [](std::span<const std::uint8_t> plan, std::size_t needle) {
         const std::uint8_t code = GetNeedleCode(plan, needle);
         return code != 0 && code != kJacquardKnitMark;
     };
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         std::uint8_t& mark = tieInMarks[needle];
         if ((mark == kFrontFallMark && stitches(frontPlan, needle)) ||
             (mark == kBackFallMark && stitches(backPlan, needle))) {
@@ -226,18 +227,18 @@ void CCompileCore::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
 
 // Runs of needles that float on the plan that knits take tie-ins; all runs
 // of the step share the tie-in counter.
-void CCompileCore::PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step,
-                                  std::span<std::uint8_t> frontPlan,
-                                  std::span<std::uint8_t> backPlan) const {
-    const std::int32_t distance = (*m_state.m_pParameter)[OptionJacquardTuckDistance];
-    const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
+void ColorPasses::PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step,
+                                 std::span<std::uint8_t> frontPlan,
+                                 std::span<std::uint8_t> backPlan) const {
+    const std::int32_t distance = (*m_core.m_state.m_pParameter)[OptionJacquardTuckDistance];
+    const std::int32_t interval = (*m_core.m_state.m_pParameter)[OptionJacquardTuckInterval];
     const bool frontKnits = !IsPlanEmpty(frontPlan);
     if (distance <= 0 || interval <= 0 || distance < interval ||
         (!frontKnits && IsPlanEmpty(backPlan))) {
         return;
     }
     const std::span<const std::uint8_t> floatPlan = frontKnits ? frontPlan : backPlan;
-    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_core.m_state.m_nWidth);
     const auto isTieInNeedle = [&](std::int32_t needle) {
         const auto at = static_cast<std::size_t>(needle);
         return row.passColors[at] != 0 && row.intarsiaColors[at] != 0;
@@ -268,21 +269,23 @@ void CCompileCore::PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step
     }
 }
 
-void CCompileCore::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
-                                    std::span<std::uint8_t> backPlan, std::int32_t runStart,
-                                    std::int32_t runEnd, std::int32_t firstNeedle,
-                                    std::int32_t& tieInCounter) const {
+void ColorPasses::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
+                                   std::span<std::uint8_t> backPlan, std::int32_t runStart,
+                                   std::int32_t runEnd, std::int32_t firstNeedle,
+                                   std::int32_t& tieInCounter) const {
     // Wide needles (option 19) stand two apart.
-    const std::int64_t scale = m_state.IsOptionSet(OptionField19) ? 2 : 1;
-    const std::int64_t distance = scale * (*m_state.m_pParameter)[OptionJacquardTuckDistance];
-    const std::int64_t interval = scale * (*m_state.m_pParameter)[OptionJacquardTuckInterval];
+    const std::int64_t scale = m_core.m_state.IsOptionSet(OptionField19) ? 2 : 1;
+    const std::int64_t distance =
+        scale * (*m_core.m_state.m_pParameter)[OptionJacquardTuckDistance];
+    const std::int64_t interval =
+        scale * (*m_core.m_state.m_pParameter)[OptionJacquardTuckInterval];
     const std::int64_t phase = scale * row.repeatRows;
     const std::int64_t length = std::int64_t{runEnd} - runStart;
     if (length < distance || runStart < 0 || interval <= 0 || distance <= 0) {
         return;
     }
     std::int64_t position = 0;
-    if ((*m_state.m_pParameter)[OptionJacquardTuckPosition] == 0) {
+    if ((*m_core.m_state.m_pParameter)[OptionJacquardTuckPosition] == 0) {
         // One grid for every run of the step.
         position = (firstNeedle + interval - scale + phase) % interval;
         while (position < runStart) {
@@ -296,7 +299,7 @@ void CCompileCore::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::u
         }
         position = runStart + offset;
     }
-    const std::int32_t perPosition = (*m_state.m_pParameter)[OptionJacquardTuckNumber];
+    const std::int32_t perPosition = (*m_core.m_state.m_pParameter)[OptionJacquardTuckNumber];
     for (; position < runEnd; position += interval) {
         const auto at = static_cast<std::size_t>(position);
         if (row.passColors[at] == 0 || row.intarsiaColors[at] == 0) {
@@ -313,9 +316,9 @@ void CCompileCore::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::u
     }
 }
 
-void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
-                                    std::span<std::uint8_t> backPlan, std::int32_t needle,
-                                    std::int32_t& tieInCounter) const {
+void ColorPasses::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::uint8_t> frontPlan,
+                                   std::span<std::uint8_t> backPlan, std::int32_t needle,
+                                   std::int32_t& tieInCounter) const {
     const auto at = static_cast<std::size_t>(needle);
     const std::uint8_t colour = row.passColors[at];
     const bool even = tieInCounter % 2 == 0;
@@ -328,7 +331,7 @@ void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::u
     constexpr std::uint8_t FrontTuck = 4;
     constexpr std::uint8_t BackTuck = 5;
     std::uint8_t code = FrontTuck;
-    switch ((*m_state.m_pParameter)[OptionJacquardTuckMode]) {
+    switch ((*m_core.m_state.m_pParameter)[OptionJacquardTuckMode]) {
         case 1:
             code = BackTuck;
             break;
@@ -355,12 +358,12 @@ void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::u
     SetNeedleCode(plan, at, code);
     // Colours of these kinds mark their front tie-ins, the others their
     // back tie-ins.
-    const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind;
+    const std::uint32_t kind = m_core.m_state.m_ColorActions[colour].actionKind;
     const bool marksFront = kind == 2 || kind == 5 || kind == 7 || kind == 9;
     if (front != marksFront) {
         return;
     }
-    switch ((*m_state.m_pParameter)[OptionJacquardTuckFall]) {
+    switch ((*m_core.m_state.m_pParameter)[OptionJacquardTuckFall]) {
         case 1:
             row.tieInMarks[at] = front ? kFrontFallMark : kBackFallMark;
             break;
@@ -374,14 +377,14 @@ void CCompileCore::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::u
 
 // A needle whose neighbours stitch nothing on the face bed is backed once a
 // row on the other bed.
-void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
-                                        std::span<std::uint8_t> frontPlan,
-                                        std::span<std::uint8_t> backPlan) const {
-    const std::size_t needles = m_state.m_nWidth;
+void ColorPasses::PlaceIsolatedBacking(const tagColorPassStep& step,
+                                       std::span<std::uint8_t> frontPlan,
+                                       std::span<std::uint8_t> backPlan) const {
+    const std::size_t needles = m_core.m_state.m_nWidth;
     const std::span<std::uint8_t> marks = step.row.tieInMarks;
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t mode =
-            step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle] : m_planner.WeaveMode2;
+        const std::uint8_t mode = step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle]
+                                                                    : m_core.m_planner.WeaveMode2;
         const bool mirror = mode > 21;
         const std::span<std::uint8_t> face = mirror ? backPlan : frontPlan;
         const std::span<std::uint8_t> backing = mirror ? frontPlan : backPlan;
@@ -398,7 +401,7 @@ void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
         }
         marks[needle] = kBackingTaken;
         const std::uint8_t colour = step.colours[needle];
-        const std::uint32_t stitch = m_state.m_ColorActions[colour].frontCode;
+        const std::uint32_t stitch = m_core.m_state.m_ColorActions[colour].frontCode;
         const std::uint8_t code = colour == kIntarsiaKnitColour && stitch == 1
                                       ? kJacquardKnitMark
                                       : JacquardPlanCode(stitch, mirror);
@@ -409,13 +412,13 @@ void CCompileCore::PlaceIsolatedBacking(const tagColorPassStep& step,
 }
 
 // A step that would knit nothing knits the back by the background mode.
-void CCompileCore::PlaceBackgroundMode(const tagColorPassStep& step,
-                                       std::span<std::uint8_t> backPlan) const {
+void ColorPasses::PlaceBackgroundMode(const tagColorPassStep& step,
+                                      std::span<std::uint8_t> backPlan) const {
     constexpr std::uint8_t BackKnit = 2;
-    const std::size_t pitch = m_state.IsOptionSet(OptionField19) ? 2 : 1;
+    const std::size_t pitch = m_core.m_state.IsOptionSet(OptionField19) ? 2 : 1;
     std::size_t first = 0;
     std::size_t every = 2 * pitch;
-    switch ((*m_state.m_pParameter)[OptionJacquardBackMode]) {
+    switch ((*m_core.m_state.m_pParameter)[OptionJacquardBackMode]) {
         case 1:
             every = 1;
             break;
@@ -427,18 +430,18 @@ void CCompileCore::PlaceBackgroundMode(const tagColorPassStep& step,
         default:
             return;
     }
-    for (std::size_t needle = first; needle < m_state.m_nWidth; needle += every) {
+    for (std::size_t needle = first; needle < m_core.m_state.m_nWidth; needle += every) {
         if (IsParticipating(step, needle)) {
             SetNeedleCode(backPlan, needle, BackKnit);
         }
     }
 }
 
-void CCompileCore::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
-                                   std::span<std::uint8_t> backPlan) const {
+void ColorPasses::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+                                  std::span<std::uint8_t> backPlan) const {
     std::optional<std::size_t> leftmost;
     std::size_t rightmost = 0;
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
         if (IsParticipating(step, needle)) {
             leftmost = leftmost.value_or(needle);
             rightmost = needle;
@@ -454,15 +457,15 @@ void CCompileCore::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::
     }
 }
 
-bool CCompileCore::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
-                                   std::span<const std::uint8_t> backPlan,
-                                   std::span<std::uint8_t> combinedPlan) const {
+bool ColorPasses::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
+                                  std::span<const std::uint8_t> backPlan,
+                                  std::span<std::uint8_t> combinedPlan) const {
     const auto fits = [](std::uint8_t front, std::uint8_t back) {
         return back == 0 || front == 0 || (front == 1 && back == 2) || (front == 4 && back == 5);
     };
     // Two needles a byte; the odd half of the last byte of an odd width is
     // no needle of the pass.
-    const std::size_t needles = m_state.m_nWidth;
+    const std::size_t needles = m_core.m_state.m_nWidth;
     const std::size_t pairs = (needles + 1) / 2;
     const auto halfMask = [needles](std::size_t pair) {
         return static_cast<std::uint8_t>(2 * pair + 1 < needles ? 0xFF : 0xF0);

@@ -2,6 +2,7 @@
 // back plans whose needle codes name stitches, goes code by code into the
 // knitting systems of the current page.
 
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
 #include "compiler/core/PackedPlan.h"
@@ -38,7 +39,7 @@ private:
 
 }  // namespace
 
-CCompileCore::ColorBedAction CCompileCore::ColorBedActionOf(std::uint8_t code, bool front) {
+ColorPasses::ColorBedAction ColorPasses::ColorBedActionOf(std::uint8_t code, bool front) {
     const auto& codes = front ? kFrontPlanCodes : kBackPlanCodes;
     const auto* found = std::find(codes.begin(), codes.end(), code);
     if (code == kJacquardKnitMark) {
@@ -52,26 +53,25 @@ CCompileCore::ColorBedAction CCompileCore::ColorBedActionOf(std::uint8_t code, b
             .bit = static_cast<std::uint16_t>(1U << code)};
 }
 
-bool CCompileCore::GenerateSystemColorActions(tagYarnArrayEntry& yarnEntry,
-                                              std::span<std::uint8_t> frontPlan,
-                                              std::span<std::uint8_t> backPlan,
-                                              std::uint16_t patLine, std::uint16_t passFlags) {
+bool ColorPasses::GenerateSystemColorActions(tagYarnArrayEntry& yarnEntry,
+                                             std::span<std::uint8_t> frontPlan,
+                                             std::span<std::uint8_t> backPlan,
+                                             std::uint16_t patLine, std::uint16_t passFlags) {
     return GenerateColorPass(yarnEntry, frontPlan, backPlan, {}, patLine, passFlags);
 }
 
-bool CCompileCore::GenerateSystemColorActionsEx(tagYarnArrayEntry& yarnEntry,
-                                                std::span<std::uint8_t> frontPlan,
-                                                std::span<std::uint8_t> backPlan,
-                                                std::span<const std::uint8_t> combinedPlan,
-                                                std::uint16_t patLine, std::uint16_t passFlags) {
+bool ColorPasses::GenerateSystemColorActionsEx(tagYarnArrayEntry& yarnEntry,
+                                               std::span<std::uint8_t> frontPlan,
+                                               std::span<std::uint8_t> backPlan,
+                                               std::span<const std::uint8_t> combinedPlan,
+                                               std::uint16_t patLine, std::uint16_t passFlags) {
     return GenerateColorPass(yarnEntry, frontPlan, backPlan, combinedPlan, patLine, passFlags);
 }
 
-bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
-                                     std::span<std::uint8_t> frontPlan,
-                                     std::span<std::uint8_t> backPlan,
-                                     std::span<const std::uint8_t> combinedPlan,
-                                     std::uint16_t patLine, std::uint16_t passFlags) {
+bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std::uint8_t> frontPlan,
+                                    std::span<std::uint8_t> backPlan,
+                                    std::span<const std::uint8_t> combinedPlan,
+                                    std::uint16_t patLine, std::uint16_t passFlags) {
     const bool combined = !combinedPlan.empty();
     ColorPassPlacement placement{
         .yarnEntry = &yarnEntry,
@@ -79,7 +79,7 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
         .backLine = static_cast<std::uint16_t>(combined ? patLine : patLine + 1),
         .passFlags = passFlags,
     };
-    const std::size_t needles = m_state.m_nWidth;
+    const std::size_t needles = m_core.m_state.m_nWidth;
     // Two needles a byte; the odd half of the last byte of an odd width is
     // no needle of the pass.
     const std::size_t pairs = (needles + 1) / 2;
@@ -97,9 +97,9 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
             placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
         }
     }
-    placement.line21 = m_planner.IsLine21SetInSystems();
+    placement.line21 = m_core.m_planner.IsLine21SetInSystems();
     if (!anyCode) {
-        m_stitches.RecordEmptyPass(placement.frontLine, placement.backLine);
+        m_core.m_stitches.RecordEmptyPass(placement.frontLine, placement.backLine);
         return true;
     }
 
@@ -147,8 +147,8 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
                 // A needle acting on both beds selects its sum there.
                 code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
             }
-            placement.systems = m_state.KnitSystemCount();
-            PlacePassCode(
+            placement.systems = m_core.m_state.KnitSystemCount();
+            m_core.PlacePassCode(
                 used, [&] { return PlaceColorCodeOnPage(code, placement); },
                 [&] { return StartColorCodeOnNextPage(code, placement); });
         }
@@ -161,27 +161,28 @@ bool CCompileCore::GenerateColorPass(tagYarnArrayEntry& yarnEntry,
             SetNeedleCode(plan, needles - 1, 0);
         }
     }
-    m_planner.AssembleSystems(used);
+    m_core.m_planner.AssembleSystems(used);
     return true;
 }
 
 // Every system that may take the code and holds the pass already joins it;
 // the first free one starts the pass when its yarns can come across. The
 // last system that took the code is returned.
-int CCompileCore::PlaceColorCodeOnPage(const ColorPassCode& code,
-                                       const ColorPassPlacement& placement) {
+int ColorPasses::PlaceColorCodeOnPage(const ColorPassCode& code,
+                                      const ColorPassPlacement& placement) {
     int taker = 0;
     for (int system = 1; system <= placement.systems; ++system) {
         if (!MayTakeColorPass(system, placement)) {
             continue;
         }
-        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, true);
+        const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, true);
         if (line == placement.frontLine) {
             PlaceColorCode(system, code, placement, false);
             taker = system;
         } else if (line == 0 && taker == 0 &&
-                   m_yarns.ToggleYarnSides(placement.yarnEntry->yarn,
-                                           placement.yarnEntry->secondYarn, m_pages.m_nPageNo)) {
+                   m_core.m_yarns.ToggleYarnSides(placement.yarnEntry->yarn,
+                                                  placement.yarnEntry->secondYarn,
+                                                  m_core.m_pages.m_nPageNo)) {
             PlaceColorCode(system, code, placement, true);
             taker = system;
         }
@@ -191,20 +192,21 @@ int CCompileCore::PlaceColorCodeOnPage(const ColorPassCode& code,
 
 // The yarns stand on one side only every second page, so a code that found
 // no system may have to wait one page more for them.
-int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
-                                           const ColorPassPlacement& placement) {
+int ColorPasses::StartColorCodeOnNextPage(const ColorPassCode& code,
+                                          const ColorPassPlacement& placement) {
     tagYarnArrayEntry& entry = *placement.yarnEntry;
     const auto yarnsCross = [&] {
-        return m_yarns.ToggleYarnSides(entry.yarn, entry.secondYarn, m_pages.m_nPageNo);
+        return m_core.m_yarns.ToggleYarnSides(entry.yarn, entry.secondYarn,
+                                              m_core.m_pages.m_nPageNo);
     };
-    EmitPage(false);
+    m_core.EmitPage(false);
     if (!yarnsCross()) {
-        EmitPage(false);
+        m_core.EmitPage(false);
         if (!yarnsCross()) {
-            throw CCompileException(kErrorYarnArray1, {m_state.CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray1, {m_core.m_state.CurrentUserRow()});
         }
     }
-    if (m_state.IsOptionSet(OptionJacquardSpeed)) {
+    if (m_core.m_state.IsOptionSet(OptionJacquardSpeed)) {
         entry.system = 1;
     }
     const int system = entry.system;
@@ -215,67 +217,67 @@ int CCompileCore::StartColorCodeOnNextPage(const ColorPassCode& code,
     return system;
 }
 
-bool CCompileCore::MayTakeColorPass(int system, const ColorPassPlacement& placement) const {
+bool ColorPasses::MayTakeColorPass(int system, const ColorPassPlacement& placement) const {
     const int systems = placement.systems;
-    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return false;
     }
-    if (!m_state.IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
+    if (!m_core.m_state.IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
         return false;
     }
     if (systems == 1) {
-        return !m_pages.m_CurPage.IsSystemActionKind2(system);
+        return !m_core.m_pages.m_CurPage.IsSystemActionKind2(system);
     }
     // The systems of a page fill from 1 up, and a row with a fixed system
     // knits on system 1 only.
-    if (system >= 2 && m_planner.IsSystemInRange()) {
+    if (system >= 2 && m_core.m_planner.IsSystemInRange()) {
         return false;
     }
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_pages.m_CurPage.GetPatLine(higher, true) != 0) {
+        if (m_core.m_pages.m_CurPage.GetPatLine(higher, true) != 0) {
             return false;
         }
     }
     if (placement.doubleBed && !placement.line21) {
         for (int other = 1; other <= systems; ++other) {
-            if (other != system && m_pages.m_CurPage.IsSystemActionKind2(other)) {
+            if (other != system && m_core.m_pages.m_CurPage.IsSystemActionKind2(other)) {
                 return false;
             }
         }
     }
-    return m_planner.AreSystemsSameRowClass(system) &&
-           m_planner.IsSystemFreeForAction(system, false) &&
-           !m_pages.m_CurPage.IsSystemActionKind2(system);
+    return m_core.m_planner.AreSystemsSameRowClass(system) &&
+           m_core.m_planner.IsSystemFreeForAction(system, false) &&
+           !m_core.m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 // A starting system takes the pass's PAT lines and yarns with the code.
-void CCompileCore::PlaceColorCode(int system, const ColorPassCode& code,
-                                  const ColorPassPlacement& placement, bool start) {
+void ColorPasses::PlaceColorCode(int system, const ColorPassCode& code,
+                                 const ColorPassPlacement& placement, bool start) {
     for (const bool front : {true, false}) {
         const ColorBedAction& action = front ? code.front : code.back;
         if (!action.acts) {
             continue;
         }
         const bool knits = action.cam == 0;
-        m_pages.m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
+        m_core.m_pages.m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
         if (start) {
-            m_pages.m_CurPage.SetPatLine(system, true, placement.frontLine);
-            m_pages.m_CurPage.SetPatLine(system, false, placement.backLine);
+            m_core.m_pages.m_CurPage.SetPatLine(system, true, placement.frontLine);
+            m_core.m_pages.m_CurPage.SetPatLine(system, false, placement.backLine);
         }
         if (knits) {
-            m_pages.m_CurPage.SetActionKind(system, front, 1);
+            m_core.m_pages.m_CurPage.SetActionKind(system, front, 1);
         } else {
-            m_planner.CheckCamConflict(system, front, action.cam, code.needle);
-            m_pages.m_CurPage.SetCamCode(system, front, action.cam);
+            m_core.m_planner.CheckCamConflict(system, front, action.cam, code.needle);
+            m_core.m_pages.m_CurPage.SetCamCode(system, front, action.cam);
         }
         if (start) {
-            m_pages.m_CurPage.SetYarnMask(
-                system,
-                m_yarns.YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
+            m_core.m_pages.m_CurPage.SetYarnMask(
+                system, m_core.m_yarns.YarnMask(placement.yarnEntry->yarn,
+                                                placement.yarnEntry->secondYarn));
         }
-        m_stitches.SetSystemRowNumbers(system);
+        m_core.m_stitches.SetSystemRowNumbers(system);
     }
-    m_pages.m_CurPage.SetSystemAuxD(system, placement.passFlags);
+    m_core.m_pages.m_CurPage.SetSystemAuxD(system, placement.passFlags);
 }
 
 }  // namespace compile

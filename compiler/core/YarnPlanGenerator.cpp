@@ -4,6 +4,7 @@
 // ends go into the page as tick records.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/errors/CompileErrors.h"
@@ -56,24 +57,24 @@ std::pair<TickTable, std::size_t> TickSlot(std::size_t position) {
 
 }  // namespace
 
-bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
-                                           std::span<const std::uint8_t> plan,
-                                           std::span<const tagIntarsiaTick> ticks,
-                                           std::span<const std::uint8_t> yarns,
-                                           std::uint16_t patLine,
-                                           std::span<const std::uint8_t> partners) {
+bool ColorPasses::GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
+                                          std::span<const std::uint8_t> plan,
+                                          std::span<const tagIntarsiaTick> ticks,
+                                          std::span<const std::uint8_t> yarns,
+                                          std::uint16_t patLine,
+                                          std::span<const std::uint8_t> partners) {
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            m_stitches.RecordEmptyPass(patLine, patLine);
+            m_core.m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         // Every yarn must stand on a side before the pass takes it across.
         ForEachPassYarn(yarns, partners, [&](std::uint8_t yarn) {
-            placement.carriers |= m_yarns.YarnMask(yarn, 0);
-            const std::uint8_t side = m_yarns.m_yarnTable[yarn - 1U];
+            placement.carriers |= m_core.m_yarns.YarnMask(yarn, 0);
+            const std::uint8_t side = m_core.m_yarns.m_yarnTable[yarn - 1U];
             if (side != 1 && side != 2) {
-                throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
+                throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
             }
         });
         placement.yarn = yarns.empty() ? std::uint8_t{0} : yarns.front();
@@ -81,31 +82,31 @@ bool CCompileCore::GenerateYarnPlanActions(std::span<const std::uint8_t> colours
         // Each carried yarn crosses once, however often the list names it.
         for (std::size_t yarn = 0; yarn < 32; ++yarn) {
             if ((placement.carriers >> yarn & 1U) != 0) {
-                m_yarns.m_yarnTable[yarn] = m_yarns.m_yarnTable[yarn] == 1 ? 2 : 1;
+                m_core.m_yarns.m_yarnTable[yarn] = m_core.m_yarns.m_yarnTable[yarn] == 1 ? 2 : 1;
             }
         }
         CheckIntarsiaTick(ticks, system, yarns, partners);
-        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
-        AssembleRowActions(system);
+        m_core.m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        m_core.AssembleRowActions(system);
     });
     return true;
 }
 
-bool CCompileCore::GenerateVNeckActions(std::span<const std::uint8_t> colours,
-                                        std::span<const std::uint8_t> plan,
-                                        std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
-                                        std::uint8_t yarnB, std::uint16_t patLine) {
+bool ColorPasses::GenerateVNeckActions(std::span<const std::uint8_t> colours,
+                                       std::span<const std::uint8_t> plan,
+                                       std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
+                                       std::uint8_t yarnB, std::uint16_t patLine) {
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            m_stitches.RecordEmptyPass(patLine, patLine);
+            m_core.m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         // The pair crosses when it opens the pass's system, as an intarsia
         // yarn and its partner do.
         placement.yarn = yarnA;
         placement.partner = yarnB;
-        placement.carriers = m_yarns.YarnMask(yarnA, yarnB);
+        placement.carriers = m_core.m_yarns.YarnMask(yarnA, yarnB);
         placement.togglesOnOpen = true;
         const int system = PlaceYarnPassCodes(colours, plan, placement);
         std::array<std::uint8_t, 256> partners{};
@@ -114,20 +115,20 @@ bool CCompileCore::GenerateVNeckActions(std::span<const std::uint8_t> colours,
         }
         const std::array<std::uint8_t, 1> pair{yarnA};
         CheckIntarsiaTick(ticks, system, pair, partners);
-        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
-        AssembleRowActions(system);
+        m_core.m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        m_core.AssembleRowActions(system);
     });
     return true;
 }
 
-void CCompileCore::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int system,
-                                     std::span<const std::uint8_t> yarns,
-                                     std::span<const std::uint8_t> partners) {
+void ColorPasses::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int system,
+                                    std::span<const std::uint8_t> yarns,
+                                    std::span<const std::uint8_t> partners) {
     if (system < 1 || system > CntMaxSystems) {
         throw CCompileException(kErrorSystemCount);
     }
     std::size_t position = CountLoopEntries();
-    const std::uint32_t carried = m_pages.m_CurPage.GetYarnMask(system);
+    const std::uint32_t carried = m_core.m_pages.m_CurPage.GetYarnMask(system);
     ForEachPassYarn(yarns, partners, [&](std::uint8_t yarn) {
         if ((carried >> (yarn - 1U) & 1U) != 0) {
             CopyYarnTicks(ticks, system, yarn, position);
@@ -135,13 +136,13 @@ void CCompileCore::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int
     });
     if (position < kPageTicks) {
         const auto [table, index] = TickSlot(position);
-        m_pages.m_CurPage.SetTick(table, index,
-                                  {tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+        m_core.m_pages.m_CurPage.SetTick(table, index,
+                                         {tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
 }
 
-void CCompileCore::CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int system,
-                                 std::uint8_t yarn, std::size_t& position) {
+void ColorPasses::CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int system,
+                                std::uint8_t yarn, std::size_t& position) {
     const auto systemBits = static_cast<std::uint16_t>((system - 1) << 8);
     for (std::size_t record = 0; record < std::min(ticks.size(), kPageTicks); ++record) {
         const tagIntarsiaTick tick = ticks[record];
@@ -154,21 +155,21 @@ void CCompileCore::CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int sys
         if (position == kPageTicks) {
             throw CCompileException(
                 kErrorIntarsiaTick,
-                {static_cast<int>(m_pages.m_CurPage.GetRowNo(system, true)) + 1});
+                {static_cast<int>(m_core.m_pages.m_CurPage.GetRowNo(system, true)) + 1});
         }
         const auto [table, index] = TickSlot(position++);
-        m_pages.m_CurPage.SetTick(
+        m_core.m_pages.m_CurPage.SetTick(
             table, index,
             {static_cast<std::uint16_t>((tick.Code & ~kTickSystemBits) | systemBits), tick.Needle});
     }
 }
 
-std::size_t CCompileCore::CountLoopEntries() const {
+std::size_t ColorPasses::CountLoopEntries() const {
     std::size_t count = 0;
     for (const TickTable table : {TickTable::First, TickTable::Second}) {
         const std::size_t size = tagCntDataPage::TickCount(table);
         for (std::size_t index = 0; index < size; ++index) {
-            const std::uint16_t code = m_pages.m_CurPage.GetTick(table, index).Code;
+            const std::uint16_t code = m_core.m_pages.m_CurPage.GetTick(table, index).Code;
             if (code == 0 || code == tagIntarsiaTick::EndMark) {
                 break;
             }

@@ -200,7 +200,7 @@ void ColorRows::KnitRowColors(int colours) {
             stepNeedles[needle] =
                 intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
         }
-        m_core.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
+        m_core.m_colorPasses.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
     }
     if (m_core.m_planner.WeaveMode2 == kTieInMode &&
         std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {

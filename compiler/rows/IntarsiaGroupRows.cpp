@@ -111,10 +111,10 @@ void IntarsiaRows::KnitRunBatch(std::span<const YarnRun> runs,
     }
     std::vector<tagIntarsiaTick> records;
     AppendCarrierRecords(first, firstYarns, 1, records);
-    m_core.GenerateYarnPlanPass(first, records, firstYarns);
+    m_core.m_colorPasses.GenerateYarnPlanPass(first, records, firstYarns);
     if (batch.secondGroup != 0) {
         AppendCarrierRecords(second, secondYarns, 2, records);
-        m_core.GenerateYarnPlanPass(second, records, secondYarns);
+        m_core.m_colorPasses.GenerateYarnPlanPass(second, records, secondYarns);
     }
 }
 

@@ -37,8 +37,8 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     for (const std::uint8_t yarn : IntarsiaYarnList()) {
         AppendAreaRecords(intarsia, yarn, system, fromLeft, records);
     }
-    m_core.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, records, IntarsiaYarnList(),
-                                m_yarns.YarnSwapTable);
+    m_core.m_colorPasses.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, records,
+                                              IntarsiaYarnList(), m_yarns.YarnSwapTable);
 }
 
 // The first system of the page without a front PAT line; a new page's

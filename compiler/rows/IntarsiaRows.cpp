@@ -232,7 +232,7 @@ void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
     InsertFloatTucksAfter(k, pass);
 
     const std::uint8_t yarn = m_IntarsiaYarns[k];
-    if (!m_core.GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
+    if (!m_core.m_colorPasses.GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     GenerateExtraColorsPass();

@@ -152,12 +152,12 @@ void MarkerRows::StructureIntarsiaPlan() {
         PlaceStructureArea(k, fromLeft);
     }
     // Two pages keep the direction the yarns leave in.
-    if (m_nCarrierPosCount + m_core.CountLoopEntries() > RowTickRecords) {
+    if (m_nCarrierPosCount + m_core.m_colorPasses.CountLoopEntries() > RowTickRecords) {
         m_core.EmitPage(false);
         m_core.EmitPage(false);
     }
-    m_core.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, m_CarrierPos,
-                                m_intarsia.IntarsiaYarnList(), m_yarns.YarnSwapTable);
+    m_core.m_colorPasses.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, m_CarrierPos,
+                                              m_intarsia.IntarsiaYarnList(), m_yarns.YarnSwapTable);
     m_intarsia.GenerateExtraColorsPass();
 }
 

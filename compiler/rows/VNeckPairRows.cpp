@@ -43,7 +43,8 @@ void VNeckRows::KnitVNeckPairs() {
     const bool mainsKnit = m_yarns.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
     AppendVNeckPairRecords(pair, mainsKnit ? 1 : 2, bounds);
-    m_core.GenerateVNeckPass(area, m_core.m_planner.RowTicks, pair.first, pair.second);
+    m_core.m_colorPasses.GenerateVNeckPass(area, m_core.m_planner.RowTicks, pair.first,
+                                           pair.second);
 }
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {

@@ -200,9 +200,9 @@ void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
     m_intarsia.RequireStitchesKnitted(halves);
     const auto knit = [&](int half) {
         const std::uint8_t yarn = yarns.OfHalf(half);
-        m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
-                                    halves[static_cast<std::size_t>(half - 1)],
-                                    static_cast<std::uint16_t>(half));
+        m_core.m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
+                                                  halves[static_cast<std::size_t>(half - 1)],
+                                                  static_cast<std::uint16_t>(half));
     };
     if (m_yarns.m_yarnTable[yarns.first - 1U] != m_yarns.m_yarnTable[yarns.second - 1U]) {
         knit(m_yarns.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 1 : 2);
@@ -281,8 +281,9 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     }
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
-    m_core.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
-                                m_core.m_planner.m_pPassColors, static_cast<std::uint16_t>(half));
+    m_core.m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
+                                              m_core.m_planner.m_pPassColors,
+                                              static_cast<std::uint16_t>(half));
     m_core.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
     m_core.ConnectPass(coloursSaved);
     m_nVNeckSide = 0;

@@ -104,7 +104,7 @@ void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
         }
     }
     m_intarsia.RequireStitchesKnitted(std::array{colours});
-    m_core.GenerateYarnPlanPass(colours, records, yarns, m_yarns.YarnSwapTable);
+    m_core.m_colorPasses.GenerateYarnPlanPass(colours, records, yarns, m_yarns.YarnSwapTable);
 }
 
 // Each run ends at the last sample of its yarn from the end it starts at

@@ -33,8 +33,8 @@ ColorPassDispatchPlans Dispatch(JacquardRow& row, std::uint32_t step = 0) {
     compile::tagYarnArrayEntry entry{
         .system = 1, .colour = ColorPassDispatchOwn, .yarn = 1, .secondYarn = 0};
     const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(step);
-    EXPECT_TRUE(row.core->GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles, step, 0,
-                                                   front, back));
+    EXPECT_TRUE(row.core->Coloring().GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles,
+                                                              step, 0, front, back));
     return {row.Text(front), row.Text(back)};
 }
 
@@ -120,7 +120,7 @@ TEST(ColorPassDispatch, TieInStitchesFollowTheTuckMode) {
         std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
         std::vector<std::uint8_t> back(row.core->PlanBytes(), 0);
         std::int32_t counter = c.counter;
-        row.core->PlaceTieInStitch(row.PassRow(), front, back, 2, counter);
+        row.core->Coloring().PlaceTieInStitch(row.PassRow(), front, back, 2, counter);
         const std::vector<std::uint8_t>& plan = c.front ? front : back;
         EXPECT_EQ(compile::GetNeedleCode(plan, 2), c.code) << c.mode << "/" << int{c.colour};
         EXPECT_EQ(row.tieInMarks[2], c.mark) << c.mode << "/" << int{c.colour};
@@ -132,7 +132,7 @@ TEST(ColorPassDispatch, TieInStitchesFollowTheTuckMode) {
     std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
     std::vector<std::uint8_t> back = front;
     std::int32_t counter = 0;
-    row.core->PlaceTieInStitch(row.PassRow(), front, back, 2, counter);
+    row.core->Coloring().PlaceTieInStitch(row.PassRow(), front, back, 2, counter);
     EXPECT_EQ(row.Text(front) + row.Text(back), "........") << "colour 16 takes no tie-in";
     EXPECT_EQ(counter, 1);
 }
@@ -194,7 +194,7 @@ TEST(ColorPassDispatch, BedPlansMergeWhereBothBedsMayShareALine) {
         JacquardRow row(4, 0);
         std::vector<std::uint8_t> combined(row.core->PlanBytes(), 0xEE);
         const bool merged =
-            row.core->CombineBedPlans(row.Plan(c.front), row.Plan(c.back), combined);
+            row.core->Coloring().CombineBedPlans(row.Plan(c.front), row.Plan(c.back), combined);
         EXPECT_EQ(merged, c.combined != nullptr) << c.front << "+" << c.back;
         EXPECT_EQ(row.Text(combined), merged ? c.combined : "eeee") << c.front << "+" << c.back;
     }
@@ -221,7 +221,8 @@ TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
         compile::tagYarnArrayEntry entry{
             .system = 1, .colour = ColorPassDispatchOwn, .yarn = 1, .secondYarn = 0};
         const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(0);
-        ASSERT_TRUE(row.core->GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles, 0, 3));
+        ASSERT_TRUE(
+            row.core->Coloring().GenerateSystemColorsPass(entry, row.PassRow(), stepNeedles, 0, 3));
         ASSERT_EQ(row.core->Pages().PatLines().size(), before + c.lines) << c.name;
         const auto first = static_cast<std::uint16_t>(before + 1);
         EXPECT_EQ(row.Page().GetPatLine(1, Front), first) << c.name;

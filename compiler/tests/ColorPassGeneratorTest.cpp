@@ -38,7 +38,8 @@ public:
         std::vector<std::uint8_t> backPlan = Plan(back);
         line = Emit(frontPlan);
         Emit(backPlan);
-        return core->GenerateSystemColorActions(entry, frontPlan, backPlan, line, PassFlags);
+        return core->Coloring().GenerateSystemColorActions(entry, frontPlan, backPlan, line,
+                                                           PassFlags);
     }
     // The same with the plans merged into one PAT line.
     bool GenerateCombined(std::string_view front, std::string_view back,
@@ -47,8 +48,8 @@ public:
         std::vector<std::uint8_t> backPlan = Plan(back);
         const std::vector<std::uint8_t> combinedPlan = Plan(combined);
         line = Emit(combinedPlan);
-        return core->GenerateSystemColorActionsEx(entry, frontPlan, backPlan, combinedPlan, line,
-                                                  PassFlags);
+        return core->Coloring().GenerateSystemColorActionsEx(entry, frontPlan, backPlan,
+                                                             combinedPlan, line, PassFlags);
     }
 
     std::size_t Pages() const { return core->Pages().Emitted().size(); }

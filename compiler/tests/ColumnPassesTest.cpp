@@ -52,7 +52,8 @@ public:
     // Knits `colours` with yarn 1 on a page of their own, for the loops of
     // the needles: colour 1 on the front, 2 on the back.
     void KnitLoops(const std::vector<std::uint8_t>& colours) {
-        core->Passes().GenerateStitchPass(colours, colours, nullptr, nullptr, 0, 0, 0, true, false);
+        core->Stitching().GenerateStitchPass(colours, colours, nullptr, nullptr, 0, 0, 0, true,
+                                             false);
         core->EmitPage(false);
         m_loopLines = core->Pages().PatLines().size();
     }
@@ -70,9 +71,9 @@ TEST(ColumnPasses, APassWithoutItsColoursAppendsNothing) {
     ColumnEngine engine;
     const tagCntDataPage before = engine.Page();
     const std::vector<std::uint8_t> plain = engine.Pass({1, 2, 3, 15, 16, 5});
-    engine.core->Passes().GenerateColumn0Pass(plain);
-    engine.core->Passes().GenerateColumn3Pass(plain, plain);
-    engine.core->Passes().GenerateColumn7Pass(plain);
+    engine.core->Stitching().GenerateColumn0Pass(plain);
+    engine.core->Stitching().GenerateColumn3Pass(plain, plain);
+    engine.core->Stitching().GenerateColumn7Pass(plain);
     EXPECT_TRUE(engine.core->Pages().PatLines().empty());
     EXPECT_EQ(engine.Page(), before) << engine.Dump();
 }
@@ -80,7 +81,7 @@ TEST(ColumnPasses, APassWithoutItsColoursAppendsNothing) {
 // Colours 78 and 90 transfer on the front bed, 70 and 79 on the back.
 TEST(Column0Pass, EachColourTakesACodeInTheOrderItFirstAppears) {
     ColumnEngine engine;
-    engine.core->Passes().GenerateColumn0Pass(engine.Pass({0, 78, 70, 78, 90, 79}));
+    engine.core->Stitching().GenerateColumn0Pass(engine.Pass({0, 78, 70, 78, 90, 79}));
     EXPECT_EQ(engine.Lines(), ColumnPassesLines{".45467......"});
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4) | Bit(6));
@@ -96,14 +97,14 @@ TEST(Column0Pass, NeighboursSplitOnlyInSplitModes1And2) {
         {0, "4455........"}, {1, "4657........"}, {2, "4657........"}, {3, "4455........"}};
     for (const auto& c : cases) {
         ColumnEngine engine(c.splitMode);
-        engine.core->Passes().GenerateColumn0Pass(engine.Pass({78, 78, 70, 70}));
+        engine.core->Stitching().GenerateColumn0Pass(engine.Pass({78, 78, 70, 70}));
         EXPECT_EQ(engine.Lines(), ColumnPassesLines{c.line}) << "split mode " << int(c.splitMode);
     }
 }
 
 TEST(Column0Pass, TheSplitHalvesGoOnTwoSystems) {
     ColumnEngine engine(1);
-    engine.core->Passes().GenerateColumn0Pass(engine.Pass({78, 78}));
+    engine.core->Stitching().GenerateColumn0Pass(engine.Pass({78, 78}));
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1) | engine.Page().GetSelectWord(2, Front, 1),
               Bit(4) | Bit(5));
@@ -115,13 +116,13 @@ TEST(Column0Pass, TheSplitHalvesGoOnTwoSystems) {
 // first odd colour takes 10, a second would take 15, which selects nothing.
 TEST(Column0Pass, ASplitThatRunsOutOfCodesStopsTheCompile) {
     ColumnEngine engine(1);
-    engine.core->Passes().GenerateColumn0Pass(
+    engine.core->Stitching().GenerateColumn0Pass(
         engine.Pass({70, 78, 78, 0, 79, 0, 90, 0, 100, 0, 110, 0}));
     EXPECT_EQ(engine.Lines(), ColumnPassesLines{"4a5.6.7.8.9."});
 
     ColumnEngine tooMany(1);
     const auto failure = CompileFailure([&] {
-        tooMany.core->Passes().GenerateColumn0Pass(
+        tooMany.core->Stitching().GenerateColumn0Pass(
             tooMany.Pass({70, 78, 78, 70, 79, 0, 90, 0, 100, 0, 110, 0}));
     });
     EXPECT_EQ(failure.first, 52u);
@@ -137,27 +138,27 @@ TEST(AutoTransferColor, FollowsTheLoopAndTheNextRow) {
     ASSERT_NE(engine.core->Pages().BackNeedleTable().State(4), 0);
     ASSERT_EQ(engine.core->Pages().FrontNeedleTable().State(4), 0);
     // Next row: back (2), front (1), a back move by amount 14 (41), front.
-    engine.core->Passes().NextRowColors() = engine.Pass({2, 1, 41, 0, 1, 2, 41, 0, 2, 1});
+    engine.core->Stitching().NextRowColors() = engine.Pass({2, 1, 41, 0, 1, 2, 41, 0, 2, 1});
 
     std::vector<std::uint8_t> colours(KnitWidth, 199);
     colours[11] = 78;
-    engine.core->Passes().ResolveAutoTransferColors(colours);
+    engine.core->Stitching().ResolveAutoTransferColors(colours);
     EXPECT_EQ(colours, engine.Pass({100, 199, 100, 199, 110, 199, 199, 199, 199, 199, 199, 78}));
 }
 
 TEST(AutoTransferColor, IsLeftAloneWhereNothingAsksForIt) {
     ColumnEngine engine;
     engine.KnitLoops(engine.Pass({1}));
-    engine.core->Passes().NextRowColors() = engine.Pass({2});
+    engine.core->Stitching().NextRowColors() = engine.Pass({2});
     std::vector<std::uint8_t> alone = engine.Pass({199});
-    engine.core->Passes().ResolveAutoTransferColors(alone);
+    engine.core->Stitching().ResolveAutoTransferColors(alone);
     EXPECT_EQ(alone, engine.Pass({199})) << "no colour of column 0 in the pass";
-    engine.core->Passes().GenerateColumn0Pass(alone);
+    engine.core->Stitching().GenerateColumn0Pass(alone);
     EXPECT_TRUE(engine.Lines().empty());
 
     engine.Func(ColumnPassesRow, 4, 1, 1);
     std::vector<std::uint8_t> held = engine.Pass({199, 78});
-    engine.core->Passes().ResolveAutoTransferColors(held);
+    engine.core->Stitching().ResolveAutoTransferColors(held);
     EXPECT_EQ(held, engine.Pass({199, 78})) << "function line 4 item 1";
 }
 
@@ -167,9 +168,9 @@ TEST(AutoTransferColor, ARackingNextRowKnitsNothingUnderLine3Item1) {
         engine.Func(ColumnPassesRow + 1, 3, 1, noStitch);
         engine.core->Planner().SetRowWeaveMode();
         engine.KnitLoops(engine.Pass({2}));
-        engine.core->Passes().NextRowColors() = engine.Pass({21});  // a front knit racking by 13
+        engine.core->Stitching().NextRowColors() = engine.Pass({21});  // a front knit racking by 13
         std::vector<std::uint8_t> colours = engine.Pass({199, 78});
-        engine.core->Passes().ResolveAutoTransferColors(colours);
+        engine.core->Stitching().ResolveAutoTransferColors(colours);
         EXPECT_EQ(colours[0], noStitch == 1 ? 199 : 110)
             << "next row line 3 item 1 " << int(noStitch);
     }
@@ -178,8 +179,8 @@ TEST(AutoTransferColor, ARackingNextRowKnitsNothingUnderLine3Item1) {
 TEST(AutoTransferColor, BecomesATransferOfTheColumn0Pass) {
     ColumnEngine engine;
     engine.KnitLoops(engine.Pass({1, 1}));
-    engine.core->Passes().NextRowColors() = engine.Pass({2, 2});
-    engine.core->Passes().GenerateColumn0Pass(engine.Pass({199, 70, 199}));
+    engine.core->Stitching().NextRowColors() = engine.Pass({2, 2});
+    engine.core->Stitching().GenerateColumn0Pass(engine.Pass({199, 70, 199}));
     EXPECT_EQ(engine.Lines(), ColumnPassesLines{"45.........."}) << "199 on needle 2 holds no loop";
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4)) << engine.Dump();
 }
@@ -199,7 +200,7 @@ TEST(Column3Pass, BedMovesTakeCodes4To10Then13Or14) {
         ColumnEngine engine;
         std::vector<std::uint8_t> colours = c.colours;
         colours.resize(KnitWidth, 0);
-        engine.core->Passes().GenerateColumn3Pass(colours, colours);
+        engine.core->Stitching().GenerateColumn3Pass(colours, colours);
         ASSERT_FALSE(engine.core->Pages().PatLines().empty());
         EXPECT_EQ(engine.Lines().front(), c.line);
     }
@@ -210,7 +211,7 @@ TEST(Column3Pass, BedMovesTakeCodes4To10Then13Or14) {
 TEST(Column3Pass, BedMovesAloneStillAppendTwoEmptyLines) {
     ColumnEngine engine;
     const std::vector<std::uint8_t> colours = engine.Pass({20, 30});
-    engine.core->Passes().GenerateColumn3Pass(colours, colours);
+    engine.core->Stitching().GenerateColumn3Pass(colours, colours);
     EXPECT_EQ(engine.Lines(), (ColumnPassesLines{"45..........", "............", "............"}));
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetWord(compile::CntWord::FollowUpCode), 0);
@@ -224,7 +225,7 @@ TEST(Column3Pass, BedMovesAloneStillAppendTwoEmptyLines) {
 TEST(Column3Pass, AnEighthColourOfOneAmountStartsANewLine) {
     ColumnEngine engine;
     const std::vector<std::uint8_t> colours = engine.Pass({21, 51, 101, 105, 117, 118, 207, 71});
-    engine.core->Passes().GenerateColumn3Pass(colours, colours);
+    engine.core->Stitching().GenerateColumn3Pass(colours, colours);
     EXPECT_EQ(engine.Lines(),
               (ColumnPassesLines{".......4....", "456789a.....", ".......4....", ".......4...."}));
     bool racked = engine.Page().GetWord(compile::CntWord::FollowUpCode) == 13;
@@ -239,7 +240,8 @@ TEST(Column3Pass, AnEighthColourOfOneAmountStartsANewLine) {
 // in group 1. Group 1 goes on counting on group 0's line.
 TEST(Column3Pass, TheSecondNeedleGroupKeepsCountingOnTheSameLine) {
     ColumnEngine engine;
-    engine.core->Passes().GenerateColumn3Pass(engine.Pass({0, 29, 18}), engine.Pass({0, 71, 200}));
+    engine.core->Stitching().GenerateColumn3Pass(engine.Pass({0, 29, 18}),
+                                                 engine.Pass({0, 71, 200}));
     EXPECT_EQ(engine.Lines(), (ColumnPassesLines{".4..........", ".4..........", ".45........."}));
 }
 
@@ -247,7 +249,7 @@ TEST(Column3Pass, AmountsAreNumberedFromTheLargest) {
     // 31 racks by 14, 21 and 51 by 13, 23 by 9.
     ColumnEngine engine;
     const std::vector<std::uint8_t> colours = engine.Pass({23, 21, 31, 51, 21});
-    engine.core->Passes().GenerateColumn3Pass(colours, colours);
+    engine.core->Stitching().GenerateColumn3Pass(colours, colours);
     EXPECT_EQ(engine.Lines(), (ColumnPassesLines{"75465.......", "75465......."}));
 }
 
@@ -273,7 +275,7 @@ TEST(Column3PassSplit, RunsAlternateTheirCodesFromWhereTheMoveStarts) {
         ColumnEngine engine(c.splitMode);
         std::vector<std::uint8_t> colours = c.colours;
         colours.resize(KnitWidth, 0);
-        engine.core->Passes().GenerateColumn3Pass(colours, colours);
+        engine.core->Stitching().GenerateColumn3Pass(colours, colours);
         EXPECT_EQ(engine.Lines(), c.lines) << c.name;
     }
 }
@@ -282,7 +284,7 @@ TEST(Column3PassSplit, EachAmountIsALineOfItsOwn) {
     // 21 and 22 rack toward lower needles by 13 and 11, 31 up by 14.
     ColumnEngine engine(1);
     const std::vector<std::uint8_t> colours = engine.Pass({21, 21, 22, 22, 31});
-    engine.core->Passes().GenerateColumn3Pass(colours, colours);
+    engine.core->Stitching().GenerateColumn3Pass(colours, colours);
     EXPECT_EQ(engine.Lines(), (ColumnPassesLines{"....4.......", "54..........", "..54........"}));
 }
 
@@ -309,7 +311,7 @@ TEST(Column7Pass, CodesTheNeedleTheStitchArrivesAt) {
         ColumnEngine engine;
         std::vector<std::uint8_t> colours = c.colours;
         colours.resize(KnitWidth, 0);
-        engine.core->Passes().GenerateColumn7Pass(colours);
+        engine.core->Stitching().GenerateColumn7Pass(colours);
         EXPECT_EQ(engine.Lines(), c.lines) << c.name;
     }
 }
@@ -330,14 +332,14 @@ TEST(Column7PassSplit, RunsOfAColourAlternateAtTheirTargets) {
         ColumnEngine engine(1);
         std::vector<std::uint8_t> colours = c.colours;
         colours.resize(KnitWidth, 0);
-        engine.core->Passes().GenerateColumn7Pass(colours);
+        engine.core->Stitching().GenerateColumn7Pass(colours);
         EXPECT_EQ(engine.Lines(), ColumnPassesLines{c.line}) << c.name;
     }
 }
 
 TEST(Column7PassSplit, TheHalvesGoOnTwoSystems) {
     ColumnEngine engine(1);
-    engine.core->Passes().GenerateColumn7Pass(engine.Pass({0, 0, 105, 105}));
+    engine.core->Stitching().GenerateColumn7Pass(engine.Pass({0, 0, 105, 105}));
     SCOPED_TRACE(engine.Dump());
     EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), Bit(4));
     EXPECT_EQ(engine.Page().GetSelectWord(2, Front, 1), Bit(13));

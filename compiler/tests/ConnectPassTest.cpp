@@ -64,14 +64,14 @@ public:
 
     Bytes BedPlan(const Bytes& nextColours, bool allBoth = false) {
         Bytes plan(kConnectPassWidth, 9);
-        EXPECT_TRUE(core->Passes().BuildBedPlan(plan, nextColours, allBoth));
+        EXPECT_TRUE(core->Stitching().BuildBedPlan(plan, nextColours, allBoth));
         return plan;
     }
     // The connect pass of `colours` towards the row `nextColours`.
     Failed Connect(const Bytes& colours, const Bytes& nextColours) {
         const Bytes bedPlan = BedPlan(nextColours);
         return CompileFailure(
-            [&] { EXPECT_TRUE(core->Passes().GenerateConnectPass(bedPlan, flags, colours)); });
+            [&] { EXPECT_TRUE(core->Stitching().GenerateConnectPass(bedPlan, flags, colours)); });
     }
     // The connect plan the pass appended, as text; empty for none.
     std::string ConnectPlan(std::size_t linesBefore) {

@@ -42,7 +42,7 @@ public:
                            bool split = false) {
         const std::vector<std::uint8_t> plan = Plan(codes);
         const std::uint16_t line = Emit(plan);
-        core->Passes().GenerateFollowUpPass(colours, colours, plan, line, split);
+        core->Stitching().GenerateFollowUpPass(colours, colours, plan, line, split);
         return line;
     }
 
@@ -218,7 +218,7 @@ TEST(FollowUpPass, ASplitWithoutADirectionFollowsTheForeseenPage) {
         const std::uint16_t line = engine.Emit(plan);
         // The amounts come from the colours before the pass; the bone colour
         // itself would be resolved there.
-        engine.core->Passes().GenerateFollowUpPass(
+        engine.core->Stitching().GenerateFollowUpPass(
             engine.Pass({FrontBy13ToLower, FrontBy13ToLower, FrontBy13ToLower, FrontBy13ToLower}),
             engine.Pass({Undirected, Undirected, Undirected, Undirected}), plan, line, true);
         SCOPED_TRACE(engine.Dump());
@@ -259,8 +259,8 @@ TEST(BoneSlots, AmountsAndGroupsFollowTheCrossingRuns) {
         std::vector<std::uint8_t> colours = engine.Colours(0);
         std::copy(c.colours.begin(), c.colours.end(), colours.begin());
         EXPECT_EQ(engine.core->BuildBoneSlots(colours), 0) << c.name;
-        const auto& amounts = engine.core->Passes().NeedleAmounts();
-        const auto& groups = engine.core->Passes().NeedleGroups();
+        const auto& amounts = engine.core->Stitching().NeedleAmounts();
+        const auto& groups = engine.core->Stitching().NeedleGroups();
         ASSERT_EQ(amounts.size(), KnitWidth) << c.name;
         EXPECT_TRUE(std::equal(c.amounts.begin(), c.amounts.end(), amounts.begin())) << c.name;
         EXPECT_TRUE(std::equal(c.groups.begin(), c.groups.end(), groups.begin())) << c.name;
@@ -281,7 +281,7 @@ TEST(BoneSlots, TheTablesFollowTheLastColoursAndRow) {
     std::vector<std::uint8_t> crossing = plain;
     crossing[1] = crossing[2] = 29;
     crossing[3] = crossing[4] = 18;
-    const auto movingGroup = [&] { return engine.core->Passes().NeedleGroups().at(3); };
+    const auto movingGroup = [&] { return engine.core->Stitching().NeedleGroups().at(3); };
     const std::pair<const std::vector<std::uint8_t>*, std::uint8_t> asked[] = {
         {&crossing, 1}, {&plain, 0}, {&crossing, 1}, {&crossing, 1}};
     for (const auto& [colours, group] : asked) {

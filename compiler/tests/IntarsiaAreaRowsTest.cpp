@@ -225,8 +225,8 @@ TEST(IntarsiaPairRows, TheAreasTakeThePagesFirstSystemWithoutAFrontLine) {
         engine.Park(IntarsiaAreaRowsYarnA, 1);
         engine.Park(IntarsiaAreaRowsYarnB, 1);
         for (std::vector<std::uint8_t>* needles :
-             {&engine.core->Passes().PassColorsCopy(), &engine.core->Passes().NextRowColors(),
-              &engine.core->Passes().BedPlan(), &engine.core->Passes().NeedleFlags(),
+             {&engine.core->Stitching().PassColorsCopy(), &engine.core->Stitching().NextRowColors(),
+              &engine.core->Stitching().BedPlan(), &engine.core->Stitching().NeedleFlags(),
               &engine.core->Intarsia().WorkColors()}) {
             needles->assign(IntarsiaAreaRowsWidth, 0);
         }

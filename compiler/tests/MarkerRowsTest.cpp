@@ -63,9 +63,9 @@ class MarkerEngine : public compiletest::KnitRowCore {
 public:
     MarkerEngine() : KnitRowCore(MarkerRowsWidth, 1) {
         for (std::vector<std::uint8_t>* needles :
-             {&core->Planner().PassColors(), &core->Passes().PassColorsCopy(),
-              &core->Intarsia().ExtraColors(), &core->Passes().NextRowColors(),
-              &core->Passes().BedPlan(), &core->Passes().NeedleFlags(),
+             {&core->Planner().PassColors(), &core->Stitching().PassColorsCopy(),
+              &core->Intarsia().ExtraColors(), &core->Stitching().NextRowColors(),
+              &core->Stitching().BedPlan(), &core->Stitching().NeedleFlags(),
               &core->Intarsia().WorkColors()}) {
             needles->assign(MarkerRowsWidth, 0);
         }
@@ -93,7 +93,7 @@ public:
     }
     void SetPass(const std::string& text) {
         core->Planner().PassColors() = ColoursOf(text);
-        core->Passes().PassColorsCopy() = core->Planner().PassColors();
+        core->Stitching().PassColorsCopy() = core->Planner().PassColors();
     }
     std::string PassText() const { return Text(core->Planner().PassColors()); }
 };

@@ -53,8 +53,8 @@ public:
         const std::uint16_t line = Emit(plan);
         const bool empty = std::all_of(colours.begin(), colours.end(),
                                        [](std::uint8_t colour) { return colour == 0; });
-        return core->Passes().GenerateStitchActions(empty, colours, plan, line, entry, 0x71, 0x72,
-                                                    0x73);
+        return core->Stitching().GenerateStitchActions(empty, colours, plan, line, entry, 0x71,
+                                                       0x72, 0x73);
     }
 
     // System `system` knits an earlier PAT line of row 2 on the front bed.

@@ -38,8 +38,8 @@ public:
 
     void Run(const std::vector<std::uint8_t>& colours, bool runStitch = true, bool runMoves = true,
              bool* deferred = nullptr) {
-        EXPECT_TRUE(core->Passes().GenerateStitchPass(colours, colours, deferred, nullptr, 0, 0, 0,
-                                                      runStitch, runMoves));
+        EXPECT_TRUE(core->Stitching().GenerateStitchPass(colours, colours, deferred, nullptr, 0, 0,
+                                                         0, runStitch, runMoves));
     }
 
     // The last PAT line as plan text, '.' for no code.
@@ -96,8 +96,8 @@ TEST(StitchPass, AColourOnTheMovingBoneRunTakesACodeOfItsOwn) {
     StitchPassDispatchStitchEngine engine(2);
     const std::vector<std::uint8_t> before = engine.Pass({0, 29, 18});
     const std::vector<std::uint8_t> colours = engine.Pass({1, 1, 1, 1, 5, 5});
-    engine.core->Passes().GenerateStitchPass(before, colours, nullptr, nullptr, 0, 0, 0, true,
-                                             false);
+    engine.core->Stitching().GenerateStitchPass(before, colours, nullptr, nullptr, 0, 0, 0, true,
+                                                false);
     EXPECT_EQ(engine.LastLine(), "115144......");
 }
 
@@ -194,13 +194,13 @@ TEST(StitchPass, TheSplitFormNumbersNeighboursApart) {
 TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
     StitchPassDispatchStitchEngine engine(2);
     engine.core->Planner().PassColors() = engine.Pass({15, 17, 249, 250, 251, 188, 1});
-    engine.core->Passes().PassColorsCopy() = engine.core->Planner().PassColors();
-    engine.core->Passes().NeedleFlags().assign(KnitWidth, 3);
+    engine.core->Stitching().PassColorsCopy() = engine.core->Planner().PassColors();
+    engine.core->Stitching().NeedleFlags().assign(KnitWidth, 3);
 
-    EXPECT_FALSE(engine.core->Passes().GenerateSpecialColorPass()) << "colour 1 is left";
+    EXPECT_FALSE(engine.core->Stitching().GenerateSpecialColorPass()) << "colour 1 is left";
     EXPECT_EQ(engine.core->Planner().PassColors(), engine.Pass({0, 0, 0, 0, 0, 0, 1}));
     const std::vector<std::uint8_t> loops{2, 1, 0, 2, 1, 3, 3, 3, 3, 3, 3, 3};
-    EXPECT_EQ(engine.core->Passes().NeedleFlags(), loops);
+    EXPECT_EQ(engine.core->Stitching().NeedleFlags(), loops);
     ASSERT_EQ(engine.core->Pages().PatLines().size(), 1u);
     EXPECT_EQ(engine.LastLine(), "459678......");
 }
@@ -208,12 +208,12 @@ TEST(SpecialColorPass, TakesTheSpecialColoursOutAndKnitsThemFirst) {
 TEST(SpecialColorPass, APassOfOnlySpecialColoursIsDone) {
     StitchPassDispatchStitchEngine engine(1);
     engine.core->Planner().PassColors() = engine.Pass({0, 15, 15, 190});
-    engine.core->Passes().PassColorsCopy() = engine.core->Planner().PassColors();
-    EXPECT_TRUE(engine.core->Passes().GenerateSpecialColorPass());
+    engine.core->Stitching().PassColorsCopy() = engine.core->Planner().PassColors();
+    EXPECT_TRUE(engine.core->Stitching().GenerateSpecialColorPass());
     EXPECT_EQ(engine.core->Pages().PatLines().size(), 1u);
 
     engine.core->Planner().PassColors() = engine.Pass({1, 2});
-    EXPECT_FALSE(engine.core->Passes().GenerateSpecialColorPass());
+    EXPECT_FALSE(engine.core->Stitching().GenerateSpecialColorPass());
     EXPECT_EQ(engine.core->Pages().PatLines().size(), 1u) << "nothing special: no pass";
 }
 
@@ -226,14 +226,14 @@ TEST(StitchPassRow, KnitTuckARackedTransferAndColour15) {
     compile::CCompileCore& core = *engine.core;
     const std::vector<std::uint8_t> row = engine.Pass({1, 1, 4, 4, 1, 21, 1, 15, 15, 1});
     core.Planner().PassColors() = row;
-    core.Passes().PassColorsCopy() = row;
-    core.Passes().NeedleFlags().assign(KnitWidth, 3);
+    core.Stitching().PassColorsCopy() = row;
+    core.Stitching().NeedleFlags().assign(KnitWidth, 3);
 
-    ASSERT_FALSE(core.Passes().GenerateSpecialColorPass());
+    ASSERT_FALSE(core.Stitching().GenerateSpecialColorPass());
     bool deferred = true;
-    EXPECT_TRUE(core.Passes().GenerateStitchPass(core.Passes().PassColorsCopy(),
-                                                 core.Planner().PassColors(), &deferred, nullptr, 0,
-                                                 0, 0, true, true));
+    EXPECT_TRUE(core.Stitching().GenerateStitchPass(core.Stitching().PassColorsCopy(),
+                                                    core.Planner().PassColors(), &deferred, nullptr,
+                                                    0, 0, 0, true, true));
     EXPECT_FALSE(deferred);
 
     ASSERT_EQ(core.Pages().PatLines().size(), 2u);

@@ -139,7 +139,7 @@ public:
         Func(0, 14, 2, weaveMode2);
         core->Planner().SetRowWeaveMode();
         core->Planner().PassColors() = Pass({254, 254, 254});
-        core->Passes().PassColorsCopy() = core->Planner().PassColors();
+        core->Stitching().PassColorsCopy() = core->Planner().PassColors();
         core->StructureResolve254();
         return {core->Planner().PassColors().begin(), core->Planner().PassColors().begin() + 3};
     }

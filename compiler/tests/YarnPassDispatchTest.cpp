@@ -49,7 +49,7 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
         YarnPassEngine engine;
         std::vector<std::uint8_t> pass = c.colours;
         pass.resize(KnitWidth, 0);
-        ASSERT_TRUE(engine.core->GenerateIntarsiaPass(3, 0, pass, 0)) << c.name;
+        ASSERT_TRUE(engine.core->Coloring().GenerateIntarsiaPass(3, 0, pass, 0)) << c.name;
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
     }
 }
@@ -59,20 +59,21 @@ TEST(YarnPassDispatch, ColoursThatActDifferentlyShareNoCode) {
     // Colours 40 and 41 both have a back stitch, so both would take code 14,
     // but only 41 moves its loop.
     EXPECT_EQ(CompileFailure([&] {
-                  engine.core->GenerateYarnPlanPass(engine.Pass({8, 9, 10, 17, 18, 19, 20, 40, 41}),
-                                                    {}, std::vector<std::uint8_t>{3});
+                  engine.core->Coloring().GenerateYarnPlanPass(
+                      engine.Pass({8, 9, 10, 17, 18, 19, 20, 40, 41}), {},
+                      std::vector<std::uint8_t>{3});
               }),
               (Failed{49, {KnitUserRow}}));
 }
 
 TEST(YarnPassDispatch, EachDispatcherHandsItsPlanToItsGenerator) {
     YarnPassEngine intarsia;
-    ASSERT_TRUE(intarsia.core->GenerateIntarsiaPass(3, 3, intarsia.Pass({1, 1}), 1));
+    ASSERT_TRUE(intarsia.core->Coloring().GenerateIntarsiaPass(3, 3, intarsia.Pass({1, 1}), 1));
     EXPECT_EQ(intarsia.Page().GetYarnMask(1), 0x4u) << "a partner equal to the yarn is none";
     EXPECT_EQ(intarsia.Page().GetPatLine(1, Back), intarsia.core->Pages().PatLines().size());
 
     YarnPassEngine empty;
-    ASSERT_TRUE(empty.core->GenerateVNeckPass(empty.Pass({NoStitch}), {}, 3, 0));
+    ASSERT_TRUE(empty.core->Coloring().GenerateVNeckPass(empty.Pass({NoStitch}), {}, 3, 0));
     EXPECT_EQ(empty.LastLine(), "............") << "an empty plan is still appended";
     EXPECT_EQ(empty.Page().GetPatLine(1, Back), 1);
     EXPECT_EQ(empty.SideOf(3), 1);

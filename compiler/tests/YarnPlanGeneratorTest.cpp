@@ -59,9 +59,10 @@ public:
                   bool withPartners = true) {
         const std::vector<std::uint8_t> plan = Plan(codes);
         line = Emit(plan);
-        return core->GenerateYarnPlanActions(colours, plan, ticks, yarns, line,
-                                             withPartners ? std::span<const std::uint8_t>(partners)
-                                                          : std::span<const std::uint8_t>());
+        return core->Coloring().GenerateYarnPlanActions(
+            colours, plan, ticks, yarns, line,
+            withPartners ? std::span<const std::uint8_t>(partners)
+                         : std::span<const std::uint8_t>());
     }
 
     std::size_t Pages() const { return core->Pages().Emitted().size(); }
@@ -82,7 +83,7 @@ TEST(YarnPlanGenerator, APassWithoutStitchesOnlyTakesItsLine) {
     EXPECT_EQ(page.GetPatLine(1, Back), engine.line);
     EXPECT_EQ(page.GetYarnMask(1), 0u);
     EXPECT_EQ(page.GetWord(CntWord::TickFlag), 0);
-    EXPECT_EQ(engine.core->CountLoopEntries(), 0u);
+    EXPECT_EQ(engine.core->Coloring().CountLoopEntries(), 0u);
     EXPECT_EQ(engine.SideOf(3), 1);
 }
 
@@ -100,7 +101,7 @@ TEST(YarnPlanGenerator, OneSystemCarriesEveryYarnAndTheirTicks) {
     EXPECT_EQ(page.GetSelectWord(1, Front, 1), Bit(1));
     EXPECT_EQ(page.GetSelectWord(1, Front, 0), Bit(2));
     EXPECT_EQ(page.GetWord(CntWord::TickFlag), 2);
-    ASSERT_EQ(engine.core->CountLoopEntries(), 6u) << "yarn 7 is not carried";
+    ASSERT_EQ(engine.core->Coloring().CountLoopEntries(), 6u) << "yarn 7 is not carried";
     // Yarn 3, its partner 6, then yarn 5, each marked with system 1.
     const std::array<tagIntarsiaTick, 7> expected{{{0xC002, 0},
                                                    {0x8002, 3},
@@ -123,7 +124,7 @@ TEST(YarnPlanGenerator, AYarnNamedTwiceCrossesOnce) {
     const std::vector<tagIntarsiaTick> partner = Area(6, 4, 5);
     ticks.insert(ticks.end(), partner.begin(), partner.end());
     ASSERT_TRUE(engine.Generate("1", engine.Pass({FrontKnit}), Ended(ticks), {3, 6}));
-    EXPECT_EQ(engine.core->CountLoopEntries(), 6u) << "yarn 6's ticks copied twice";
+    EXPECT_EQ(engine.core->Coloring().CountLoopEntries(), 6u) << "yarn 6's ticks copied twice";
     EXPECT_EQ(engine.SideOf(6), 2);
 }
 
@@ -166,9 +167,9 @@ TEST(YarnPlanGenerator, TickRecordsFillBothTablesOfThePage) {
         engine.Page().SetYarnMask(2, 1U << 2);
         const std::vector<tagIntarsiaTick> ticks(c.records, {0xC002, 7});
         const std::vector<std::uint8_t> yarns{3};
-        engine.core->CheckIntarsiaTick(ticks, 2, yarns, {});
+        engine.core->Coloring().CheckIntarsiaTick(ticks, 2, yarns, {});
         const tagCntDataPage& page = engine.Page();
-        EXPECT_EQ(engine.core->CountLoopEntries(), c.records);
+        EXPECT_EQ(engine.core->Coloring().CountLoopEntries(), c.records);
         EXPECT_EQ(page.GetTick(TickTable::First, 0), (tagIntarsiaTick{0xC102, 7}));
         EXPECT_TRUE(page.GetTick(c.endTable, c.endIndex).IsEndMark()) << c.records;
     }
@@ -177,13 +178,13 @@ TEST(YarnPlanGenerator, TickRecordsFillBothTablesOfThePage) {
     full.Page().SetYarnMask(1, 1U << 2);
     const std::vector<std::uint8_t> yarns{3};
     const std::vector<tagIntarsiaTick> ticks(32, {0xC002, 7});
-    full.core->CheckIntarsiaTick(ticks, 1, yarns, {});
-    EXPECT_EQ(full.core->CountLoopEntries(), 32u);
+    full.core->Coloring().CheckIntarsiaTick(ticks, 1, yarns, {});
+    EXPECT_EQ(full.core->Coloring().CountLoopEntries(), 32u);
     EXPECT_FALSE(full.Page().GetTick(TickTable::Second, 11).IsEndMark());
     full.Page().SetRowNo(1, KnitRow, true);
-    EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 1, yarns, {}); }),
+    EXPECT_EQ(CompileFailure([&] { full.core->Coloring().CheckIntarsiaTick(ticks, 1, yarns, {}); }),
               (Failed{45, {KnitUserRow}}));
-    EXPECT_EQ(CompileFailure([&] { full.core->CheckIntarsiaTick(ticks, 0, yarns, {}); }),
+    EXPECT_EQ(CompileFailure([&] { full.core->Coloring().CheckIntarsiaTick(ticks, 0, yarns, {}); }),
               (Failed{2, {}}));
 }
 
@@ -201,8 +202,8 @@ struct VNeckCase {
         ticks.insert(ticks.end(), second.begin(), second.end());
         const std::vector<std::uint8_t> plan = engine.Plan("1");
         engine.line = engine.Emit(plan);
-        return engine.core->GenerateVNeckActions(engine.Pass({FrontKnit}), plan, Ended(ticks),
-                                                 yarnA, yarnB, engine.line);
+        return engine.core->Coloring().GenerateVNeckActions(
+            engine.Pass({FrontKnit}), plan, Ended(ticks), yarnA, yarnB, engine.line);
     }
 };
 
@@ -216,14 +217,14 @@ TEST(VNeckGenerator, ThePairCrossesWhenItOpensTheSystem) {
     EXPECT_EQ(page.GetPatLine(1, Back), pass.engine.line);
     EXPECT_EQ(page.GetYarnMask(1), 0x14u);
     EXPECT_EQ(page.GetWord(CntWord::TickFlag), 2);
-    EXPECT_EQ(pass.engine.core->CountLoopEntries(), 4u) << "the ticks of 3, then of 5";
+    EXPECT_EQ(pass.engine.core->Coloring().CountLoopEntries(), 4u) << "the ticks of 3, then of 5";
     EXPECT_EQ(page.GetTick(TickTable::First, 2), (tagIntarsiaTick{0xC004, 6}));
     EXPECT_EQ(pass.engine.SideOf(3), 2);
     EXPECT_EQ(pass.engine.SideOf(5), 2);
 
     VNeckCase same;
     ASSERT_TRUE(same.Generate(3, 3));
-    EXPECT_EQ(same.engine.core->CountLoopEntries(), 2u) << "yarn B = A is copied once";
+    EXPECT_EQ(same.engine.core->Coloring().CountLoopEntries(), 2u) << "yarn B = A is copied once";
     EXPECT_EQ(same.engine.SideOf(3), 2) << "and crosses once";
 }
 
