@@ -3,6 +3,7 @@
 // Owns the colour passes of a row: the colour, yarn-plan and intarsia generators and their dispatch
 // over the systems of the current page. The row kinds call them in their pass order.
 
+#include "compiler/core/ColorPassRow.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PageList.h"

@@ -4,6 +4,7 @@
 // the tests, plans and placements that put its PAT lines on the systems of the current page.
 // The row kinds and the stitch passes ask it; the driver prepares each row through it.
 
+#include "compiler/core/ColorPassRow.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/YarnArrayEntry.h"
