@@ -31,6 +31,7 @@
 #include "compiler/rows/GlovesRows.h"
 #include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/MarkerRows.h"
+#include "compiler/rows/StructureRows.h"
 #include "compiler/rows/TuckColors.h"
 #include "compiler/rows/VNeckRows.h"
 #include "platform/support/Export.h"
@@ -248,37 +249,6 @@ public:
 
     // --- Structure rows -----------------------------------------------------------
 
-    // A structure row (weave mode 101) runs the one step its weave mode 2
-    // names; a value without a step knits nothing, not even the connect
-    // pass. The special colours are the steps' to handle.
-    void CompileRowStructure();
-    // 112: the connect pass towards the next row, whatever the row says.
-    void StructureConnect();
-    // 121: the single transfers, then (unless function line 3 item 1 is
-    // set) the stitches with the row's yarns.
-    void StructureStitch();
-    // 122: the stitches alone.
-    void StructureStitchOnly();
-    // 123 and 138: the column-0 colours 100 and 110 where the bed they take
-    // a loop from holds one.
-    void StructureExtraColors();
-    // 124: loops knitted onto empty needles, never onto the first or last
-    // needle nor onto two neighbours of one bed, and a second pass that
-    // holds the yarn with tucks every tuck-interval needles where loops
-    // stand.
-    void StructureCastOn();
-    // 125, 126, 135 and 136: colour 254 becomes the tuck or knit that the
-    // option 43 and the loops on the needle choose, then the stitches.
-    void StructureResolve254();
-    // 127: the moves and transfers back.
-    void StructureTransfer();
-    // 137: the special colours kept only where their bed holds a loop,
-    // their stitch pass knitted the option 27 number of times, then the
-    // connect step.
-    void StructureSpecial();
-    // 139: the moves, transfers back and the connect step.
-    void StructureTransferConnect();
-
     // --- N-colour rows ---------------------------------------------------------
 
     // The row handler of weave modes 21 to 71, in the pass's fixed order.
@@ -300,6 +270,8 @@ public:
 
     // The parts' own pages and the stages on them.
     YarnTables& Yarns() { return m_yarns; }
+    StructureRows& Structure() { return m_structure; }
+    const StructureRows& Structure() const { return m_structure; }
     ColorPasses& Coloring() { return m_colorPasses; }
     const ColorPasses& Coloring() const { return m_colorPasses; }
     StitchPasses& Stitching() { return m_stitches; }
@@ -459,14 +431,6 @@ private:
 
     // --- Structure rows ---------------------------------------------------------
 
-    // A stitch pass of `colours` over the pass colours as they came; throws
-    // 16 when it cannot be generated.
-    void KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,
-                               bool runMoves = true);
-    std::vector<std::uint8_t> CastOnColours() const;
-    std::vector<std::uint8_t> CastOnTucks(std::span<const std::uint8_t> castOn) const;
-    std::uint8_t ResolvedMarkerCode(std::uint32_t needle) const;
-
     // --- Frames of area passes ---------------------------------------------------
 
     // The pass colours before preparation become `colours`, with the row's
@@ -496,9 +460,11 @@ private:
     friend class KnitRowPlanner;
     friend class StitchPasses;
     friend class ColorPasses;
+    friend class StructureRows;
     friend class VNeckRows;
     YarnTables m_yarns{m_state};
     PageList m_pages{m_state, m_yarns};
+    StructureRows m_structure{*this, m_state, m_pages, m_yarns};
     ColorPasses m_colorPasses{*this, m_state, m_pages, m_yarns};
     StitchPasses m_stitches{*this, m_state, m_pages, m_yarns};
     KnitRowPlanner m_planner{*this, m_state, m_pages, m_yarns};

@@ -266,7 +266,7 @@ void CCompileCore::RunRowHandler() {
         return;
     }
     if (m_planner.WeaveMode == kStructureSteps) {
-        CompileRowStructure();
+        m_structure.CompileRowStructure();
         return;
     }
     if (m_planner.WeaveMode == kVNeck) {

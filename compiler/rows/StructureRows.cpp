@@ -1,6 +1,7 @@
 // Structure rows: a pattern spells out one step of the row engine a row,
 // chosen by the row's weave mode 2.
 
+#include "compiler/rows/StructureRows.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
@@ -27,8 +28,8 @@ constexpr std::uint8_t kEitherSpecial = 249;
 
 }  // namespace
 
-void CCompileCore::CompileRowStructure() {
-    switch (m_planner.WeaveMode2) {
+void StructureRows::CompileRowStructure() {
+    switch (m_core.m_planner.WeaveMode2) {
         case 112:
             StructureConnect();
             break;
@@ -55,17 +56,17 @@ void CCompileCore::CompileRowStructure() {
             StructureTransfer();
             break;
         case 131:
-            m_markers.StructureMarkerStitch();
+            m_core.m_markers.StructureMarkerStitch();
             break;
         case 132:
-            m_markers.StructureMarkerRow();
+            m_core.m_markers.StructureMarkerRow();
             break;
         case 133:
-            m_markers.StructureIntarsiaPlan();
+            m_core.m_markers.StructureIntarsiaPlan();
             break;
         case 134:
         case 143:
-            m_markers.StructureIntarsiaRow();
+            m_core.m_markers.StructureIntarsiaRow();
             break;
         case 137:
             StructureSpecial();
@@ -74,85 +75,90 @@ void CCompileCore::CompileRowStructure() {
             StructureTransferConnect();
             break;
         case 142:
-            CompileRowPlain();
+            m_core.CompileRowPlain();
             break;
         default:
             break;
     }
 }
 
-void CCompileCore::StructureConnect() {
-    m_stitches.BuildBedPlan(m_stitches.m_pBedPlan, m_stitches.m_pNextColors, false);
-    m_stitches.GenerateConnectPass(m_stitches.m_pBedPlan, m_stitches.m_pConnectFlags,
-                                   m_planner.m_pPassColors);
+void StructureRows::StructureConnect() {
+    m_core.m_stitches.BuildBedPlan(m_core.m_stitches.m_pBedPlan, m_core.m_stitches.m_pNextColors,
+                                   false);
+    m_core.m_stitches.GenerateConnectPass(m_core.m_stitches.m_pBedPlan,
+                                          m_core.m_stitches.m_pConnectFlags,
+                                          m_core.m_planner.m_pPassColors);
 }
 
-void CCompileCore::StructureStitch() {
-    m_stitches.GenerateColumn0Pass(SetAsidePassColors());
-    if (GetFuncLine(3, 1) == 1) {
+void StructureRows::StructureStitch() {
+    m_core.m_stitches.GenerateColumn0Pass(m_core.SetAsidePassColors());
+    if (m_core.GetFuncLine(3, 1) == 1) {
         return;
     }
-    RequireRowYarnsReady();
-    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_planner.m_pPassColors, true);
+    m_core.RequireRowYarnsReady();
+    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    KnitStructureStitches(m_core.m_planner.m_pPassColors, true);
 }
 
-void CCompileCore::StructureStitchOnly() {
-    m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors, nullptr,
-                                  nullptr, 0, 0, 0, true, true);
+void StructureRows::StructureStitchOnly() {
+    m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
+                                         m_core.m_planner.m_pPassColors, nullptr, nullptr, 0, 0, 0,
+                                         true, true);
 }
 
-void CCompileCore::StructureExtraColors() {
-    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
-        std::uint8_t& colour = m_planner.m_pPassColors[needle];
-        if ((colour == kFromFront && m_pages.m_FrontNeedles.State(needle) == 0) ||
-            (colour == kFromBack && m_pages.m_BackNeedles.State(needle) == 0)) {
+void StructureRows::StructureExtraColors() {
+    for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
+        std::uint8_t& colour = m_core.m_planner.m_pPassColors[needle];
+        if ((colour == kFromFront && m_core.m_pages.m_FrontNeedles.State(needle) == 0) ||
+            (colour == kFromBack && m_core.m_pages.m_BackNeedles.State(needle) == 0)) {
             colour = 0;
         }
     }
-    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
 }
 
-void CCompileCore::StructureCastOn() {
+void StructureRows::StructureCastOn() {
     const std::vector<std::uint8_t> castOn = CastOnColours();
     if (!HasAnyColour(castOn)) {
         return;
     }
-    m_intarsia.WorkColors() = castOn;
+    m_core.m_intarsia.WorkColors() = castOn;
     std::vector<std::uint8_t> tucks = CastOnTucks(castOn);
     const std::optional<NeedleSpan> knitted = FindNeedleSpan(
-        m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
+        m_core.m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     if (knitted) {
         for (const std::uint32_t needle : {knitted->first, knitted->last}) {
-            for (std::vector<std::uint8_t>* colours : {&m_intarsia.WorkColors(), &tucks}) {
+            for (std::vector<std::uint8_t>* colours : {&m_core.m_intarsia.WorkColors(), &tucks}) {
                 if ((*colours)[needle] == 0) {
                     (*colours)[needle] = kPlainKnit;
                 }
             }
         }
     }
-    RequireRowYarnsReady();
-    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_intarsia.WorkColors(), true);
+    m_core.RequireRowYarnsReady();
+    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    KnitStructureStitches(m_core.m_intarsia.WorkColors(), true);
     KnitStructureStitches(tucks, true);
 }
 
 // A needle takes its knit colour where its bed holds no loop there nor on
 // the next needle, and the needle before took nothing for that bed.
-std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
-    std::vector<std::uint8_t> castOn(m_planner.m_pPassColors.size(), 0);
+std::vector<std::uint8_t> StructureRows::CastOnColours() const {
+    std::vector<std::uint8_t> castOn(m_core.m_planner.m_pPassColors.size(), 0);
     const auto takes = [&](std::uint32_t needle, bool front) {
-        const tagNeedleLoopTable& loops = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles;
+        const tagNeedleLoopTable& loops =
+            front ? m_core.m_pages.m_FrontNeedles : m_core.m_pages.m_BackNeedles;
         const auto code = [&](std::uint8_t colour) {
-            return front ? m_state.m_ColorActions[colour].frontCode
-                         : m_state.m_ColorActions[colour].backCode;
+            return front ? m_core.m_state.m_ColorActions[colour].frontCode
+                         : m_core.m_state.m_ColorActions[colour].backCode;
         };
-        return code(m_planner.m_pPassColors[needle]) == kKnitCode && loops.State(needle) == 0 &&
-               loops.State(needle + 1) == 0 && code(castOn[needle - 1]) == 0;
+        return code(m_core.m_planner.m_pPassColors[needle]) == kKnitCode &&
+               loops.State(needle) == 0 && loops.State(needle + 1) == 0 &&
+               code(castOn[needle - 1]) == 0;
     };
     for (std::uint32_t needle = 1; needle + 1 < castOn.size(); ++needle) {
         if (takes(needle, true) || takes(needle, false)) {
-            castOn[needle] = m_planner.m_pPassColors[needle];
+            castOn[needle] = m_core.m_planner.m_pPassColors[needle];
         }
     }
     return castOn;
@@ -161,22 +167,24 @@ std::vector<std::uint8_t> CCompileCore::CastOnColours() const {
 // From the first knitted needle on, a tuck on every tuck-interval needle
 // where a loop stands that the cast-on colour does not tuck; a needle
 // without such a loop hands its tuck on to the next one.
-std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t> castOn) const {
+std::vector<std::uint8_t> StructureRows::CastOnTucks(std::span<const std::uint8_t> castOn) const {
     std::vector<std::uint8_t> tucks(castOn.size(), 0);
-    const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
-    const auto start = std::find_if(m_planner.m_pPassColors.begin(), m_planner.m_pPassColors.end(),
-                                    [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
+    const std::int32_t interval = (*m_core.m_state.m_pParameter)[OptionJacquardTuckInterval];
+    const auto start =
+        std::find_if(m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
+                     [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     bool pending = false;
-    for (auto needle = static_cast<std::uint32_t>(start - m_planner.m_pPassColors.begin());
+    for (auto needle = static_cast<std::uint32_t>(start - m_core.m_planner.m_pPassColors.begin());
          needle < tucks.size(); ++needle) {
         // Without an interval only a tuck that found no place moves on.
         if (!pending && (interval <= 0 || needle % static_cast<std::uint32_t>(interval) != 0)) {
             continue;
         }
-        const tagColorAction& action = m_state.m_ColorActions[castOn[needle]];
-        if (m_pages.m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[castOn[needle]];
+        if (m_core.m_pages.m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
             tucks[needle] = kFrontTuckKnit;
-        } else if (m_pages.m_BackNeedles.State(needle) != 0 && action.backCode != kTuckCode) {
+        } else if (m_core.m_pages.m_BackNeedles.State(needle) != 0 &&
+                   action.backCode != kTuckCode) {
             tucks[needle] = kBackTuckKnit;
         }
         pending = tucks[needle] == 0;
@@ -184,26 +192,27 @@ std::vector<std::uint8_t> CCompileCore::CastOnTucks(std::span<const std::uint8_t
     return tucks;
 }
 
-void CCompileCore::StructureResolve254() {
-    RequireRowYarnsReady();
-    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
-        if (m_planner.m_pPassColors[needle] == kResolvedColour) {
-            m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
+void StructureRows::StructureResolve254() {
+    m_core.RequireRowYarnsReady();
+    for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
+        if (m_core.m_planner.m_pPassColors[needle] == kResolvedColour) {
+            m_core.m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
         }
     }
-    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_planner.m_pPassColors, GetFuncLine(3, 1) == 0, false);
+    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    KnitStructureStitches(m_core.m_planner.m_pPassColors, m_core.GetFuncLine(3, 1) == 0, false);
 }
 
 // Option 43 names the stitch colour 254 stands for: a tuck knit or a tuck
 // on the bed holding a loop (the back first), the weave mode 2 choosing
 // between them for 4 and 7; plain knitting without a loop.
-std::uint8_t CCompileCore::ResolvedMarkerCode(std::uint32_t needle) const {
-    const std::int32_t rule = (*m_state.m_pParameter)[OptionTieColor];
+std::uint8_t StructureRows::ResolvedMarkerCode(std::uint32_t needle) const {
+    const std::int32_t rule = (*m_core.m_state.m_pParameter)[OptionTieColor];
     if (rule > 7) {
         return kResolvedColour;
     }
-    const bool firstOfPair = m_planner.WeaveMode2 == 125 || m_planner.WeaveMode2 == 135;
+    const bool firstOfPair =
+        m_core.m_planner.WeaveMode2 == 125 || m_core.m_planner.WeaveMode2 == 135;
     bool tuck = false;
     switch (rule) {
         case 0:
@@ -222,26 +231,26 @@ std::uint8_t CCompileCore::ResolvedMarkerCode(std::uint32_t needle) const {
         default:
             break;
     }
-    if (m_pages.m_BackNeedles.State(needle) != 0) {
+    if (m_core.m_pages.m_BackNeedles.State(needle) != 0) {
         return tuck ? kBackTuck : kBackTuckKnit;
     }
-    if (m_pages.m_FrontNeedles.State(needle) != 0) {
+    if (m_core.m_pages.m_FrontNeedles.State(needle) != 0) {
         return tuck ? kFrontTuck : kFrontTuckKnit;
     }
     return kPlainKnit;
 }
 
-void CCompileCore::StructureTransfer() {
-    const std::vector<std::uint8_t> saved = SetAsidePassColors();
-    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, saved);
-    m_stitches.GenerateColumn7Pass(saved);
+void StructureRows::StructureTransfer() {
+    const std::vector<std::uint8_t> saved = m_core.SetAsidePassColors();
+    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, saved);
+    m_core.m_stitches.GenerateColumn7Pass(saved);
 }
 
-void CCompileCore::StructureSpecial() {
-    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
-        const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
-        const bool back = m_pages.m_BackNeedles.State(needle) != 0;
-        std::uint8_t& colour = m_planner.m_pPassColors[needle];
+void StructureRows::StructureSpecial() {
+    for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
+        const bool front = m_core.m_pages.m_FrontNeedles.State(needle) != 0;
+        const bool back = m_core.m_pages.m_BackNeedles.State(needle) != 0;
+        std::uint8_t& colour = m_core.m_planner.m_pPassColors[needle];
         if (colour == kEitherSpecial) {
             colour = front ? kFrontSpecial : back ? kBackSpecial : 0;
         } else if (((colour == kFrontSpecial || colour == kFromFront) && !front) ||
@@ -249,29 +258,32 @@ void CCompileCore::StructureSpecial() {
             colour = 0;
         }
     }
-    if (HasAnyColour(m_planner.m_pPassColors)) {
-        m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
-        m_stitches.m_pPassColorsIn = m_planner.m_pPassColors;
-        const std::int32_t repeats = std::max((*m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
+    if (HasAnyColour(m_core.m_planner.m_pPassColors)) {
+        m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+        m_core.m_stitches.m_pPassColorsIn = m_core.m_planner.m_pPassColors;
+        const std::int32_t repeats =
+            std::max((*m_core.m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
         for (std::int32_t pass = 0; pass < repeats; ++pass) {
-            m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
-                                          nullptr, nullptr, 0, 0, 0, true, true);
+            m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
+                                                 m_core.m_planner.m_pPassColors, nullptr, nullptr,
+                                                 0, 0, 0, true, true);
         }
     }
-    ConnectPass(m_planner.m_pPassColors);
+    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
-void CCompileCore::StructureTransferConnect() {
-    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
-    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
-    ConnectPass(m_planner.m_pPassColors);
+void StructureRows::StructureTransferConnect() {
+    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
+                                          m_core.m_planner.m_pPassColors);
+    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
+    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
-void CCompileCore::KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,
-                                         bool runMoves) {
-    if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, colours, nullptr, nullptr, 0, 0,
-                                       0, runStitch, runMoves)) {
-        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
+void StructureRows::KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,
+                                          bool runMoves) {
+    if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, colours, nullptr,
+                                              nullptr, 0, 0, 0, runStitch, runMoves)) {
+        throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
     }
 }
 

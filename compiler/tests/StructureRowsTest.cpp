@@ -140,7 +140,7 @@ public:
         core->Planner().SetRowWeaveMode();
         core->Planner().PassColors() = Pass({254, 254, 254});
         core->Stitching().PassColorsCopy() = core->Planner().PassColors();
-        core->StructureResolve254();
+        core->Structure().StructureResolve254();
         return {core->Planner().PassColors().begin(), core->Planner().PassColors().begin() + 3};
     }
 };
