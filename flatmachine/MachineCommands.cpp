@@ -1,9 +1,9 @@
 // The flat machine's command dispatch: what each command of its menu, tool
 // bars and shortcut keys runs.
 
+#include "cntformat/FuncLineItems.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CellRows.h"

@@ -1,7 +1,7 @@
 #include "flatmachine/VelmarType.h"
 
+#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
 #include "machinebase/MainWindowSends.h"
 
 #include <QWidget>

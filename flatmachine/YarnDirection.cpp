@@ -2,8 +2,8 @@
 
 #include "flatmachine/VelmarType.h"
 
+#include "cntformat/FuncLineItems.h"
 #include "flatmachine/DocumentPath.h"
-#include "flatmachine/FuncLineItems.h"
 #include "platform/support/RegularFile.h"
 
 #include <QFile>

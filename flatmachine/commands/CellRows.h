@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
+#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flatmachine/FuncLineItems.h"
+#include "cntformat/FuncLineItems.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "machinebase/MachineRecords.h"
 

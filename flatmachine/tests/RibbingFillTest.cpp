@@ -1,6 +1,6 @@
 // The start ribbing that a new pattern is given: its rows from the bottom up,
 // their function-line values, and where the fill stops.
-#include "flatmachine/FuncLineItems.h"
+#include "cntformat/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/RibbingFill.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flatmachine/FuncLineItems.h"
+#include "cntformat/FuncLineItems.h"
 #include "flatmachine/craft/draw/LockedCanvas.h"
 
 #include <cstdint>
