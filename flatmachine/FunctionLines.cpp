@@ -5,8 +5,8 @@
 #include "flatmachine/FuncLineMenu.h"
 #include "flatmachine/VelmarType.h"
 
-#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/FuncLineState.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"

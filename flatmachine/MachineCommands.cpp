@@ -1,9 +1,9 @@
 // The flat machine's command dispatch: what each command of its menu, tool
 // bars and shortcut keys runs.
 
-#include "cntformat/FuncLineItems.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CellRows.h"
@@ -215,20 +215,19 @@ bool CVelmarType::PasteYarnDirection(CommandHost& host, const QString& documentP
 bool CVelmarType::PasteSeparatelyTransition(CommandHost& host) {
     constexpr int kTransitionIndicator = 21;
     return RunBitmapCommand(host, {.bitmap = ExecuteSetTransition(),
-                                   .where = {.typeId = kSeparatelyTransition.typeId,
-                                             .subIndex = kSeparatelyTransition.subIndex,
+                                   .where = {.typeId = funcline::kSeparateTransition.typeId,
+                                             .subIndex = funcline::kSeparateTransition.subIndex,
                                              .row = 0},
                                    .indicator = kTransitionIndicator});
 }
 
 bool CVelmarType::SplitYarns(CommandHost& host) {
-    constexpr funcline::ItemId kSplitCarrier{16, 1};
     constexpr int kCarrierIndicator = 15;
     platform::Rect range;
     std::unique_ptr<QImage> second = ExecuteYarnSplit(host, range);
     return RunBitmapCommand(host, {.bitmap = std::move(second),
-                                   .where = {.typeId = kSplitCarrier.typeId,
-                                             .subIndex = kSplitCarrier.subIndex,
+                                   .where = {.typeId = funcline::kSplitCarrierA.typeId,
+                                             .subIndex = funcline::kSplitCarrierA.subIndex,
                                              .row = range.top},
                                    .indicator = kCarrierIndicator});
 }

@@ -4,9 +4,9 @@
 
 #include "flatmachine/VelmarType.h"
 
-#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/ActionBits.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/KnitRows.h"
 #include "flatmachine/RowActions.h"
 #include "language/LanguageHelper.h"

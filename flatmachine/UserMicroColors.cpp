@@ -1,7 +1,7 @@
 #include "flatmachine/VelmarType.h"
 
-#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineFind.h"
 #include "machinebase/MainWindowSends.h"
 
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "flatmachine/VelmarType.h"
 
-#include "cntformat/FuncLineItems.h"
 #include "flatmachine/DocumentPath.h"
+#include "flatmachine/FuncLineFind.h"
 #include "platform/support/RegularFile.h"
 
 #include <QFile>

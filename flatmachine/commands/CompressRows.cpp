@@ -1,7 +1,7 @@
 #include "flatmachine/commands/CompressRows.h"
 
-#include "cntformat/FuncLineItems.h"
 #include "flatmachine/CanvasCells.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/commands/CellRows.h"
 #include "utility/bitmap/BitmapBounds.h"
 

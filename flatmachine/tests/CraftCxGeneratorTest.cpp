@@ -2,7 +2,7 @@
 // ribbing start, the ribbing rows with economy and the transition, the
 // final marks and the knit-kind rows, drawn through the pattern on a copied
 // machine database.
-#include "cntformat/FuncLineItems.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"

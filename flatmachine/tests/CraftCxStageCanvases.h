@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntformat/FuncLineItems.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "machinebase/MachineRecords.h"
 

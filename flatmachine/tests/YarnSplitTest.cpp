@@ -1,5 +1,5 @@
-#include "cntformat/FuncLineItems.h"
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/FuncLineMachine.h"
 #include "flatmachine/yarn/YarnSplit.h"

@@ -1,7 +1,7 @@
 // Flat Machine > "Auto Copy Density", "Display Yarn Stop" and "Yarn Split".
 
-#include "cntformat/FuncLineItems.h"
 #include "flatmachine/CanvasCells.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/yarn/DensityCopy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cntformat/FuncLineItems.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/draw/FuncLineWriter.h"
