@@ -55,6 +55,11 @@ inline constexpr ItemId kRackingFraction{8, 3};
 inline constexpr ItemId kRackingOffset{8, 4};
 // The racking speed of a row.
 inline constexpr ItemId kRackingSpeed{8, 5};
+// The stitch density of system 1 to 4.
+inline constexpr ItemId kSystem1Density{9, 1};
+inline constexpr ItemId kSystem2Density{10, 1};
+inline constexpr ItemId kSystem3Density{11, 1};
+inline constexpr ItemId kSystem4Density{12, 1};
 // The knitting speed of a row.
 inline constexpr ItemId kKnittingSpeed{13, 1};
 // The weave mode of a row.

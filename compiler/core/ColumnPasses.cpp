@@ -156,7 +156,7 @@ void CCompileCore::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
     const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
         return m_ColorActions[colour].specialClass != 0;
     });
-    if (GetFuncLine(4, 1) != 0 || !anyTransfer) {
+    if (GetFuncLine(funcline::kMicroEndRow) != 0 || !anyTransfer) {
         return;
     }
     // The beds the next row knits from; both (3) and 12 count as neither.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/assist/ColorAction.h"
+#include "compiler/assist/FuncLineItemNames.h"
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/ClosingStages.h"
@@ -143,16 +144,16 @@ public:
 
     // --- Function-line access ----------------------------------------------
 
-    // The canvas byte of function line `line` item `item` in row `row`.
-    std::uint8_t GetFuncLineRaw(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
+    // The canvas byte of function-line item `item` in row `row`.
+    std::uint8_t GetFuncLineRaw(funcline::ItemId item, std::uint32_t row) const;
     // The same, unless the current row is expanded from a UWD item whose
     // sub-row holds a value for that item: then that value.
-    std::uint8_t ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t row,
-                              int uwdItem, int uwdSubRow) const;
-    std::uint8_t GetFuncLine(std::uint32_t line, std::uint32_t item) const;
-    std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const;
-    // Function line 8 item 2, with 100 read as 0.
-    std::uint8_t GetLine8Item2At(std::uint32_t row) const;
+    std::uint8_t ReadFuncLine(funcline::ItemId item, std::uint32_t row, int uwdItem,
+                              int uwdSubRow) const;
+    std::uint8_t GetFuncLine(funcline::ItemId item) const;
+    std::uint8_t GetFuncLineAt(funcline::ItemId item, std::uint32_t row) const;
+    // The racking needles of a row, with 100 read as 0.
+    std::uint8_t GetRackingNeedlesAt(std::uint32_t row) const;
 
     // --- Knit rows: merge tests, cams and yarn sides ---------------------------
 
@@ -1017,8 +1018,7 @@ private:
     // Holds a row and does something on the page.
     bool IsWorkingSystem(const tagCntDataPage& page, int system) const;
     // A function-line item at a system's row; 0 when it holds none.
-    std::uint8_t FuncAtRow(std::uint32_t line, std::uint32_t item,
-                           std::optional<std::uint32_t> row) const;
+    std::uint8_t FuncAtRow(funcline::ItemId item, std::optional<std::uint32_t> row) const;
     std::uint8_t PatCode(std::uint16_t patLine, std::size_t needle) const;
     // A back needle of `backLine` and the front needle `offset` from it both
     // hold a code their bed's mask selects.

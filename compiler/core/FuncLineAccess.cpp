@@ -14,9 +14,9 @@ constexpr std::uint8_t kNoPlanValue = 100;
 // The UWD value byte of a function-line item, when UWD rows carry one: a
 // UWD row has value bytes for some items only, and the first of them has
 // offset 0, the answer GetUwdOffset gives for every item without one.
-std::optional<std::uint32_t> UwdValueByte(std::uint32_t line, std::uint32_t item) {
-    const std::uint32_t offset = CCompileAssist::GetUwdOffset(line, item);
-    if (offset != 0 || (line == 3 && item == 1)) {
+std::optional<std::uint32_t> UwdValueByte(funcline::ItemId item) {
+    const std::uint32_t offset = CCompileAssist::GetUwdOffset(item);
+    if (offset != 0 || item == funcline::kNarrowingMark) {
         return offset;
     }
     return std::nullopt;
@@ -24,15 +24,14 @@ std::optional<std::uint32_t> UwdValueByte(std::uint32_t line, std::uint32_t item
 
 }  // namespace
 
-std::uint8_t CCompileCore::GetFuncLineRaw(std::uint32_t line, std::uint32_t item,
-                                          std::uint32_t row) const {
-    return Slot(FuncLineImageSlot).GetAt(row, CCompileAssist::GetFuncOffset(line, item));
+std::uint8_t CCompileCore::GetFuncLineRaw(funcline::ItemId item, std::uint32_t row) const {
+    return Slot(FuncLineImageSlot).GetAt(row, CCompileAssist::GetFuncOffset(item));
 }
 
-std::uint8_t CCompileCore::ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t row,
-                                        int uwdItem, int uwdSubRow) const {
+std::uint8_t CCompileCore::ReadFuncLine(funcline::ItemId item, std::uint32_t row, int uwdItem,
+                                        int uwdSubRow) const {
     if (m_nUwdHeight != 0) {
-        if (const std::optional<std::uint32_t> valueByte = UwdValueByte(line, item)) {
+        if (const std::optional<std::uint32_t> valueByte = UwdValueByte(item)) {
             const std::uint8_t value = CCompileAssist::GetUwdValue(
                 uwdItem, static_cast<int>(*valueByte), Slot(UwdSlot).bytes(), uwdSubRow);
             if (value != 0) {
@@ -40,20 +39,19 @@ std::uint8_t CCompileCore::ReadFuncLine(std::uint32_t line, std::uint32_t item, 
             }
         }
     }
-    return GetFuncLineRaw(line, item, row);
+    return GetFuncLineRaw(item, row);
 }
 
-std::uint8_t CCompileCore::GetFuncLine(std::uint32_t line, std::uint32_t item) const {
-    return ReadFuncLine(line, item, m_nRow, m_nUwdItem, m_nUwdSubRow);
+std::uint8_t CCompileCore::GetFuncLine(funcline::ItemId item) const {
+    return ReadFuncLine(item, m_nRow, m_nUwdItem, m_nUwdSubRow);
 }
 
-std::uint8_t CCompileCore::GetFuncLineAt(std::uint32_t line, std::uint32_t item,
-                                         std::uint32_t row) const {
-    return ReadFuncLine(line, item, row, m_nUwdItem, m_nUwdSubRow);
+std::uint8_t CCompileCore::GetFuncLineAt(funcline::ItemId item, std::uint32_t row) const {
+    return ReadFuncLine(item, row, m_nUwdItem, m_nUwdSubRow);
 }
 
-std::uint8_t CCompileCore::GetLine8Item2At(std::uint32_t row) const {
-    const std::uint8_t value = GetFuncLineAt(8, 2, row);
+std::uint8_t CCompileCore::GetRackingNeedlesAt(std::uint32_t row) const {
+    const std::uint8_t value = GetFuncLineAt(funcline::kRackingNeedles, row);
     return value == kNoPlanValue ? 0 : value;
 }
 

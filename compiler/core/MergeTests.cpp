@@ -107,7 +107,9 @@ bool CCompileCore::AreSystemRowsCompatible(int system) const {
     if (IsOptionSet(OptionMergeDifferSpeed)) {
         return true;
     }
-    static constexpr std::array<std::uint32_t, 6> kLines{9, 10, 11, 12, 13, 19};
+    static constexpr std::array<funcline::ItemId, 6> kItems{
+        funcline::kSystem1Density, funcline::kSystem2Density, funcline::kSystem3Density,
+        funcline::kSystem4Density, funcline::kKnittingSpeed,  funcline::kPageGroup};
     const int systems = KnitSystemCount();
     for (int other = 1; other <= systems; ++other) {
         if (other == system) {
@@ -117,9 +119,9 @@ bool CCompileCore::AreSystemRowsCompatible(int system) const {
         if (!row) {
             continue;
         }
-        for (const std::uint32_t line : kLines) {
-            if (OneForZero(GetFuncLineRaw(line, 1, *row)) !=
-                OneForZero(GetFuncLineRaw(line, 1, m_nRow))) {
+        for (const funcline::ItemId item : kItems) {
+            if (OneForZero(GetFuncLineRaw(item, *row)) !=
+                OneForZero(GetFuncLineRaw(item, m_nRow))) {
                 return false;
             }
         }
@@ -137,10 +139,11 @@ bool CCompileCore::CanJoinSystems(int system, bool a, bool b) const {
         if (!row) {
             continue;
         }
-        if (GetFuncLineRaw(8, 3, *row) == 1 && (a || b)) {
+        if (GetFuncLineRaw(funcline::kRackingFraction, *row) == 1 && (a || b)) {
             return false;
         }
-        if (HasSystemRackingCollision(other) && (b || GetFuncLineRaw(8, 3, m_nRow) == 1)) {
+        if (HasSystemRackingCollision(other) &&
+            (b || GetFuncLineRaw(funcline::kRackingFraction, m_nRow) == 1)) {
             return false;
         }
     }
@@ -166,7 +169,7 @@ bool CCompileCore::IsSameNeedleFree(int system) const {
             }
         }
         if ((masks[0] & masks[1] & kSelectingBits) != 0 &&
-            FuncAtRow(21, 1, SystemRow(m_CurPage, other)) != 1) {
+            FuncAtRow(funcline::kSeparateSystems, SystemRow(m_CurPage, other)) != 1) {
             return false;
         }
     }
@@ -181,8 +184,8 @@ bool CCompileCore::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset) 
     for (int system = 1; system <= lastSystem; ++system) {
         const std::uint16_t frontLine = m_CurPage.GetPatLine(system, true);
         const std::uint16_t backLine = m_CurPage.GetPatLine(system, false);
-        if (FuncAtRow(21, 1, SystemRow(m_CurPage, system)) == 1 || frontLine == 0 ||
-            backLine == 0) {
+        if (FuncAtRow(funcline::kSeparateSystems, SystemRow(m_CurPage, system)) == 1 ||
+            frontLine == 0 || backLine == 0) {
             continue;
         }
         if (m_CurPage.GetActionKind(system, true) == kKnitKind) {
@@ -240,7 +243,7 @@ bool CCompileCore::CanMergeIntoSystems(int system) const {
     bool stopped = false;
     for (int lower = 1; lower < system && !stopped; ++lower) {
         racked = SystemRow(m_CurPage, lower);
-        stopped = racked && GetLine8Item2At(*racked) != 0;
+        stopped = racked && GetRackingNeedlesAt(*racked) != 0;
     }
     if (!stopped) {
         bool sameLines = true;
@@ -249,29 +252,32 @@ bool CCompileCore::CanMergeIntoSystems(int system) const {
                 sameLines && m_CurPage.GetPatLine(any, true) == m_CurPage.GetPatLine(any, false);
         }
         if (sameLines) {
-            if (GetLine8Item2At(m_nRow) == 0) {
+            if (GetRackingNeedlesAt(m_nRow) == 0) {
                 return IsSameNeedleFree(system);
             }
             racked = m_nRow;
         }
     }
     const std::int32_t offset =
-        racked ? FrontRackOffset(GetFuncLineAt(8, 1, *racked), GetLine8Item2At(*racked)) : 0;
+        racked ? FrontRackOffset(GetFuncLineAt(funcline::kRackingDirection, *racked),
+                                 GetRackingNeedlesAt(*racked))
+               : 0;
     return AreBedsApartUnderOffset(system - 1, offset);
 }
 
 bool CCompileCore::IsLine21SetInSystems() const {
     for (int system = 1; system <= CntMaxSystems; ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-            row && GetFuncLineAt(21, 1, *row) == 1) {
+            row && GetFuncLineAt(funcline::kSeparateSystems, *row) == 1) {
             return true;
         }
     }
-    return GetFuncLineAt(21, 1, m_nRow) == 1;
+    return GetFuncLineAt(funcline::kSeparateSystems, m_nRow) == 1;
 }
 
 CCompileCore::RowRacking CCompileCore::RackingOfRow(std::uint32_t row) const {
-    return {GetFuncLineAt(8, 1, row), GetLine8Item2At(row), GetFuncLineAt(8, 3, row)};
+    return {GetFuncLineAt(funcline::kRackingDirection, row), GetRackingNeedlesAt(row),
+            GetFuncLineAt(funcline::kRackingFraction, row)};
 }
 
 bool CCompileCore::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
@@ -373,13 +379,13 @@ bool CCompileCore::AreSystemsSameRowClass(int system) const {
 }
 
 bool CCompileCore::AreSystemsSameLine19(int system) const {
-    const std::uint8_t current = OneForZero(GetFuncLineAt(19, 1, m_nRow));
+    const std::uint8_t current = OneForZero(GetFuncLineAt(funcline::kPageGroup, m_nRow));
     for (int other = 1; other <= CntMaxSystems; ++other) {
         if (other == system || m_CurPage.GetYarnMask(other) == 0) {
             continue;
         }
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, other);
-            row && OneForZero(GetFuncLineAt(19, 1, *row)) != current) {
+            row && OneForZero(GetFuncLineAt(funcline::kPageGroup, *row)) != current) {
             return false;
         }
     }
@@ -392,7 +398,8 @@ bool CCompileCore::CanShareLine8Systems(int system) const {
         if (!row || m_CurPage.GetSystemAuxB(lower) != 0) {
             continue;
         }
-        if (GetFuncLineAt(8, 1, *row) != 0 || GetLine8Item2At(*row) != 0) {
+        if (GetFuncLineAt(funcline::kRackingDirection, *row) != 0 ||
+            GetRackingNeedlesAt(*row) != 0) {
             return false;
         }
     }
@@ -405,8 +412,8 @@ bool CCompileCore::HasRackingCollision(std::span<const std::uint8_t> colours,
     if ((kSelectingBits & maskA) == 0 || (kSelectingBits & maskB) == 0) {
         return false;
     }
-    const std::int32_t offset =
-        FrontRackOffset(GetFuncLineAt(8, 1, m_nRow), GetLine8Item2At(m_nRow));
+    const std::int32_t offset = FrontRackOffset(GetFuncLineAt(funcline::kRackingDirection, m_nRow),
+                                                GetRackingNeedlesAt(m_nRow));
     const auto knitsOn = [](std::uint32_t stitch) {
         return stitch == 1 || (stitch >= 4 && stitch <= 6);
     };
@@ -434,8 +441,8 @@ bool CCompileCore::HasSystemRackingCollision(int system) const {
         backLine > m_PatLines.size()) {
         return false;
     }
-    const std::int32_t offset =
-        FrontRackOffset(GetFuncLineRaw(8, 1, *row), GetFuncLineRaw(8, 2, *row));
+    const std::int32_t offset = FrontRackOffset(GetFuncLineRaw(funcline::kRackingDirection, *row),
+                                                GetFuncLineRaw(funcline::kRackingNeedles, *row));
     const auto bedMask = [this, system](bool front) {
         std::uint16_t mask = m_CurPage.GetSelectWord(system, front, 1);
         if (m_CurPage.GetCamCode(system, front) != kMoveCam) {

@@ -159,7 +159,7 @@ void CCompileCore::ResetUsedSystemMarks() {
 }
 
 std::int32_t CCompileCore::GetRowNeedleWidth(std::uint32_t row) const {
-    if (GetFuncLineAt(3, 1, row) != 0) {
+    if (GetFuncLineAt(funcline::kNarrowingMark, row) != 0) {
         return 0;
     }
     const std::optional<NeedleSpan> span =
@@ -169,7 +169,7 @@ std::int32_t CCompileCore::GetRowNeedleWidth(std::uint32_t row) const {
 }
 
 int CCompileCore::GetRowFixedSystem(std::uint32_t row) const {
-    const std::uint8_t system = GetFuncLineAt(15, 7, row);
+    const std::uint8_t system = GetFuncLineAt(funcline::kFixedSystem, row);
     return system >= 1 && system <= CntMaxSystems ? system : 0;
 }
 
@@ -221,9 +221,9 @@ bool CCompileCore::IsWorkingSystem(const tagCntDataPage& page, int system) const
     return SystemRow(page, system).has_value() && !page.IsSystemEmpty(system);
 }
 
-std::uint8_t CCompileCore::FuncAtRow(std::uint32_t line, std::uint32_t item,
+std::uint8_t CCompileCore::FuncAtRow(funcline::ItemId item,
                                      std::optional<std::uint32_t> row) const {
-    return row ? GetFuncLineAt(line, item, *row) : 0;
+    return row ? GetFuncLineAt(item, *row) : 0;
 }
 
 bool CCompileCore::HasFrontPatLine() const {

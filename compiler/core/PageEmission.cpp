@@ -169,7 +169,8 @@ void CCompileCore::MarkCarriersOut(int system) {
     std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
     const std::uint32_t lastItem = IsOptionSet(OptionBrevane) ? 6 : 5;
     for (std::uint32_t item = 3; item <= lastItem; ++item) {
-        const std::uint8_t carrier = GetColorYarnNo(GetFuncLineAt(17, item, *row));
+        const std::uint8_t carrier =
+            GetColorYarnNo(GetFuncLineAt(funcline::ItemOf(17, item), *row));
         if (carrier != 0 && (m_CurPage.GetYarnMask(system) >> (carrier - 1) & 1) != 0) {
             out |= 1u << (carrier - 1);
         }
@@ -189,8 +190,8 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
     std::uint16_t marks = m_CurPage.GetWord(CntWord::SystemMarks);
     std::uint16_t marks2 = m_CurPage.GetWord(CntWord::SystemMarks2);
     if ((armed & RowMarksOfItems1And6) != 0 && (auxD & 1) == 0) {
-        const std::uint8_t a = GetFuncLineAt(17, 1, row);
-        const std::uint8_t b = GetFuncLineAt(17, 6, row);
+        const std::uint8_t a = GetFuncLineAt(funcline::kTakeOutSide, row);
+        const std::uint8_t b = GetFuncLineAt(funcline::kCarrierOut4, row);
         const unsigned first = SystemsOfValue(a, true);
         const unsigned second = SystemsOfValue(IsOptionSet(OptionBrevane) ? a : b, true);
         marks |= PairBitsOf(first, false);
@@ -200,7 +201,7 @@ void CCompileCore::PlaceSystemMarks(int system, std::uint32_t row) {
         }
     }
     if ((armed & RowMarksOfItem2) != 0 && (auxD & 2) == 0) {
-        const unsigned systems = SystemsOfValue(GetFuncLineAt(17, 2, row), false);
+        const unsigned systems = SystemsOfValue(GetFuncLineAt(funcline::kExpansion, row), false);
         marks |= PairBitsOf(systems, true);
         if (systems != 0) {
             armed &= static_cast<std::uint8_t>(~RowMarksOfItem2);
@@ -216,9 +217,12 @@ std::array<std::uint16_t, CntMaxSystems> CCompileCore::ReadDensities() {
     std::uint16_t stitchItem = 0;
     for (int system = SystemCount(); system >= 1; --system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
-            const std::uint32_t item = m_CurPage.IsSystemActionKind2(system) ? 2 : 1;
-            densities[SystemIndex(system)] = GetFuncLineAt(7, item, *row);
-            stitchItem = std::max<std::uint16_t>(stitchItem, GetFuncLineAt(7, 3, *row));
+            const funcline::ItemId density = m_CurPage.IsSystemActionKind2(system)
+                                                 ? funcline::kSecondDensity
+                                                 : funcline::kDensity;
+            densities[SystemIndex(system)] = GetFuncLineAt(density, *row);
+            stitchItem = std::max<std::uint16_t>(stitchItem,
+                                                 GetFuncLineAt(funcline::kDensitySegments, *row));
         }
     }
     m_CurPage.SetWord(CntWord::StitchItem, std::min(stitchItem, kMaxStitchItem));
@@ -231,7 +235,7 @@ void CCompileCore::SetRacking() {
     for (int system = 1; system <= SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             lastRow = row;
-            if (!rackingRow && GetLine8Item2At(*row) != 0) {
+            if (!rackingRow && GetRackingNeedlesAt(*row) != 0) {
                 rackingRow = row;
             }
         }
@@ -239,23 +243,23 @@ void CCompileCore::SetRacking() {
     if (!rackingRow) {
         rackingRow = lastRow;
     }
-    std::uint8_t transfer = FuncAtRow(21, 1, rackingRow);
+    std::uint8_t transfer = FuncAtRow(funcline::kSeparateSystems, rackingRow);
     for (int system = 1; system <= SystemCount() && transfer == 0; ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-            row && GetLine8Item2At(*row) != 0) {
-            transfer = GetFuncLineAt(21, 1, *row);
+            row && GetRackingNeedlesAt(*row) != 0) {
+            transfer = GetFuncLineAt(funcline::kSeparateSystems, *row);
         }
     }
     bool weave = false;
     for (int system = 1; system <= CntMaxSystems; ++system) {
         weave = weave || m_CurPage.GetSystemAuxB(system) != 0;
     }
-    const auto itemOf = [&](std::uint32_t item) -> std::uint8_t {
-        return weave ? 0 : FuncAtRow(8, item, rackingRow);
+    const auto itemOf = [&](funcline::ItemId item) -> std::uint8_t {
+        return weave ? 0 : FuncAtRow(item, rackingRow);
     };
-    const int direction = itemOf(1);
-    const int amount = weave || !rackingRow ? 0 : GetLine8Item2At(*rackingRow);
-    std::uint16_t mode = itemOf(3);
+    const int direction = itemOf(funcline::kRackingDirection);
+    const int amount = weave || !rackingRow ? 0 : GetRackingNeedlesAt(*rackingRow);
+    std::uint16_t mode = itemOf(funcline::kRackingFraction);
 
     const int total =
         (direction == 1 ? -amount : amount) + RowActionTracker::RackingBaseOffset(m_CurPage);
@@ -269,8 +273,8 @@ void CCompileCore::SetRacking() {
     }
     m_CurPage.SetWord(CntWord::RackingAmount, static_cast<std::uint16_t>(std::abs(total)));
     m_CurPage.SetWord(CntWord::RackingMode, mode);
-    m_CurPage.SetWord(CntWord::RackingItem4, itemOf(4));
-    m_CurPage.SetWord(CntWord::RackingItem5, itemOf(5));
+    m_CurPage.SetWord(CntWord::RackingItem4, itemOf(funcline::kRackingOffset));
+    m_CurPage.SetWord(CntWord::RackingItem5, itemOf(funcline::kRackingSpeed));
     m_CurPage.SetWord(CntWord::Racking, RackingWordOf(total, direction, mode));
     if (transferPage) {
         m_CurPage.SetWord(CntWord::TransferFlag, transfer != 0 ? 1 : 0);
@@ -289,16 +293,18 @@ void CCompileCore::SetMachineValues() {
     }
     const bool pureTransfer = !HasActionKind1(m_CurPage) && m_CurPage.HasActionKind2();
     const std::uint32_t valueItem = pureTransfer ? 2 : 1;
-    m_CurPage.SetWord(CntWord::MachineValue78, FuncAtRow(18, 1, row));
-    m_CurPage.SetWord(CntWord::MachineValue79, FuncAtRow(18, 2, row));
-    m_CurPage.SetWord(CntWord::MachineValue69, FuncAtRow(9, valueItem, row));
-    m_CurPage.SetWord(CntWord::MachineValue71, FuncAtRow(10, valueItem, row));
-    m_CurPage.SetWord(CntWord::MachineValue72, FuncAtRow(11, valueItem, row));
-    m_CurPage.SetWord(CntWord::MachineValue73, FuncAtRow(12, valueItem, row));
+    m_CurPage.SetWord(CntWord::MachineValue78, FuncAtRow(funcline::kMainRoller, row));
+    m_CurPage.SetWord(CntWord::MachineValue79, FuncAtRow(funcline::kSubRoller, row));
+    m_CurPage.SetWord(CntWord::MachineValue69, FuncAtRow(funcline::ItemOf(9, valueItem), row));
+    m_CurPage.SetWord(CntWord::MachineValue71, FuncAtRow(funcline::ItemOf(10, valueItem), row));
+    m_CurPage.SetWord(CntWord::MachineValue72, FuncAtRow(funcline::ItemOf(11, valueItem), row));
+    m_CurPage.SetWord(CntWord::MachineValue73, FuncAtRow(funcline::ItemOf(12, valueItem), row));
     m_CurPage.SetWord(CntWord::MachineValue74, 0);
     m_CurPage.SetWord(CntWord::MachineValue75, 0);
-    m_CurPage.SetWord(CntWord::MachineValue70, row ? GetFuncLineRaw(19, 1, *row) : 0);
-    m_CurPage.SetWord(CntWord::MachineValue84, std::max<std::uint16_t>(1, FuncAtRow(13, 1, row)));
+    m_CurPage.SetWord(CntWord::MachineValue70,
+                      row ? GetFuncLineRaw(funcline::kPageGroup, *row) : 0);
+    m_CurPage.SetWord(CntWord::MachineValue84,
+                      std::max<std::uint16_t>(1, FuncAtRow(funcline::kKnittingSpeed, row)));
 }
 
 void CCompileCore::FitStitchScopes() {
@@ -383,14 +389,16 @@ void CCompileCore::SetSystemItems() {
         const bool transfer = m_CurPage.IsSystemActionKind2(system);
         (transfer ? transferSystems : otherSystems) = true;
         if (firstItem == 0) {
-            firstItem = GetFuncLineAt(23, 2, row);
+            firstItem = GetFuncLineAt(funcline::kBackingValue, row);
         }
-        m_CurPage.SetSystemFlag(system, GetFuncLineAt(18, transfer ? 4 : 3, row) != 0);
+        m_CurPage.SetSystemFlag(system, GetFuncLineAt(transfer ? funcline::kSecondRollerSwitch
+                                                               : funcline::kRollerSwitch,
+                                                      row) != 0);
         if (m_CurPage.GetYarnMask(system) == 0 || m_CurPage.GetCamCode(system, true) != 0 ||
             m_CurPage.GetCamCode(system, false) != 0) {
             continue;
         }
-        const std::uint8_t line5 = GetFuncLineAt(5, 1, row);
+        const std::uint8_t line5 = GetFuncLineAt(funcline::kKnitCode, row);
         for (const bool front : {true, false}) {
             if (m_CurPage.GetSelectWord(system, front, 1) != 0 &&
                 m_CurPage.GetActionKind(system, front) == 1 && line5 == (front ? 11 : 12)) {
@@ -416,13 +424,14 @@ void CCompileCore::StopCarriers() {
         }
         const std::uint32_t row = *SystemRow(m_CurPage, system);
         for (std::uint32_t item = 4; item <= 7; ++item) {
-            if (StopCarriersOfItem(system, row, GetFuncLineAt(16, item, row))) {
+            if (StopCarriersOfItem(system, row, GetFuncLineAt(funcline::ItemOf(16, item), row))) {
                 break;
             }
         }
         const bool transfer = m_CurPage.IsSystemActionKind2(system);
-        m_CurPage.SetSystemWord236(system, GetFuncLineRaw(2, 2, row));
-        m_CurPage.SetSystemWord240(system, GetFuncLineAt(18, transfer ? 2 : 1, row));
+        m_CurPage.SetSystemWord236(system, GetFuncLineRaw(funcline::kMicroSystemValue, row));
+        m_CurPage.SetSystemWord240(
+            system, GetFuncLineAt(transfer ? funcline::kSubRoller : funcline::kMainRoller, row));
     }
 }
 

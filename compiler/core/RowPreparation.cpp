@@ -36,7 +36,7 @@ bool NeedsYarn(const tagColorAction& action, bool amountsKnitNone) {
 }  // namespace
 
 void CCompileCore::ApplyFuncLine22ColorMarks() {
-    switch (GetFuncLine(22, 2)) {
+    switch (GetFuncLine(funcline::kTransferAndReturn)) {
         case 1:
             std::replace(m_pRowColors.begin(), m_pRowColors.end(), std::uint8_t{1},
                          std::uint8_t{60});
@@ -51,11 +51,14 @@ void CCompileCore::ApplyFuncLine22ColorMarks() {
 }
 
 void CCompileCore::SetRowWeaveMode() {
-    NoStitchForAmounts = GetFuncLine(3, 1);
+    NoStitchForAmounts = GetFuncLine(funcline::kNarrowingMark);
     NextNoStitchForAmounts =
-        m_nRow + 1 == m_nRows ? 0 : ReadFuncLine(3, 1, m_nRow + 1, m_nUwdItem, m_nUwdSubRow + 1);
-    WeaveMode2 = GetFuncLine(14, 2);
-    const std::optional<std::uint8_t> mode = WeaveModeOfLine14(GetFuncLine(14, 1), WeaveMode2);
+        m_nRow + 1 == m_nRows
+            ? 0
+            : ReadFuncLine(funcline::kNarrowingMark, m_nRow + 1, m_nUwdItem, m_nUwdSubRow + 1);
+    WeaveMode2 = GetFuncLine(funcline::kWeaveMode2);
+    const std::optional<std::uint8_t> mode =
+        WeaveModeOfLine14(GetFuncLine(funcline::kWeaveMode), WeaveMode2);
     if (mode) {
         EnterWeaveMode(*mode);
     }
@@ -71,11 +74,11 @@ void CCompileCore::SetRowWeaveMode() {
     } else if (*mode == kStructureSteps) {
         RowYarnPairA = RowYarnPairOfItem(1);
     }
-    if (GetFuncLineRaw(20, 1, m_nRow) == 1 || m_nRow + 1 == m_nRows) {
+    if (GetFuncLineRaw(funcline::kEndMark, m_nRow) == 1 || m_nRow + 1 == m_nRows) {
         IsLastRow = true;
     }
-    SplitMode = GetFuncLineRaw(22, 1, m_nRow);
-    if (GetFuncLine(5, 1) == 1) {
+    SplitMode = GetFuncLineRaw(funcline::kSeparateTransition, m_nRow);
+    if (GetFuncLine(funcline::kKnitCode) == 1) {
         PlaceAllSystemsRow(static_cast<std::uint16_t>(m_PatLines.size()));
     }
 }
@@ -126,8 +129,8 @@ void CCompileCore::EnterWeaveMode(std::uint8_t mode) {
 }
 
 std::uint32_t CCompileCore::RowYarnPairOfItem(std::uint32_t item) const {
-    const std::uint32_t first = GetColorYarnNo(GetFuncLine(15, item));
-    return first << 8 | GetColorYarnNo(GetFuncLine(16, item));
+    const std::uint32_t first = GetColorYarnNo(GetFuncLine(funcline::ItemOf(15, item)));
+    return first << 8 | GetColorYarnNo(GetFuncLine(funcline::ItemOf(16, item)));
 }
 
 void CCompileCore::CheckPassNeedsNoYarn() const {

@@ -27,7 +27,7 @@ std::uint8_t CCompileCore::GetYarnCarrierIndex(std::uint8_t yarn) const {
 
 void CCompileCore::LoadYarnSwapTable() {
     YarnSwapTable = {};
-    const std::uint8_t record = GetFuncLineRaw(14, 3, m_nRow);
+    const std::uint8_t record = GetFuncLineRaw(funcline::kWeaveMode3, m_nRow);
     if (record == 0) {
         return;
     }

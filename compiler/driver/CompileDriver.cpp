@@ -24,7 +24,7 @@ constexpr std::uint8_t kIntarsiaOnePass = 182;
 constexpr std::uint8_t kVNeckPairs = 191;
 
 // The UWD value that gives a row its number of passes.
-constexpr std::uint32_t kUwdPassType = 20;
+constexpr funcline::ItemId kUwdPassItem = funcline::kEndMark;
 
 // The parts a full compile makes; a failed one leaves none of them.
 constexpr std::array<std::size_t, 8> kCompiledSlots{
@@ -118,7 +118,7 @@ std::uint32_t CCompileCore::CountMarkedRows() const {
     }
     std::uint32_t marked = 0;
     for (std::uint32_t row = 0; row < m_nRows; ++row) {
-        marked += GetFuncLineRaw(1, 7, row) != 0 ? 1U : 0U;
+        marked += GetFuncLineRaw(funcline::kInsertedRow, row) != 0 ? 1U : 0U;
     }
     return marked;
 }
@@ -130,8 +130,8 @@ void CCompileCore::CompileCanvasRow() {
     const std::span<const std::uint8_t> cells = Slot(KnitImageSlot).GetRowPtr(m_nRow);
     std::fill(m_pRowColors.begin(), m_pRowColors.end(), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_nWidth), m_pRowColors.begin());
-    m_nUwdItem = GetFuncLineRaw(2, 1, m_nRow);
-    if (m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_nRow) != 0) {
+    m_nUwdItem = GetFuncLineRaw(funcline::kUserMicroGroup, m_nRow);
+    if (m_bSkipMarkedRows && GetFuncLineRaw(funcline::kInsertedRow, m_nRow) != 0) {
         ++m_nSkippedRows;
     }
     ArmRowSystemMarks();
@@ -165,7 +165,7 @@ void CCompileCore::CountUwdPasses() {
     if (passes == 0) {
         return;
     }
-    const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassType, 1));
+    const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassItem));
     for (int uwdRow = 0; uwdRow < UwdItemRows; ++uwdRow) {
         if (CCompileAssist::GetUwdValue(m_nUwdItem, passValue, uwd, uwdRow) != 0) {
             m_nUwdPasses = static_cast<std::uint8_t>(uwdRow + 1);
@@ -223,7 +223,7 @@ void CCompileCore::FillNextColors() {
     }
     const std::span<const std::uint8_t> next = Slot(KnitImageSlot).GetRowPtr(m_nRow + 1);
     std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_nWidth), m_pNextColors.begin());
-    if (const int nextItem = GetFuncLineRaw(2, 1, m_nRow + 1); nextItem != 0) {
+    if (const int nextItem = GetFuncLineRaw(funcline::kUserMicroGroup, m_nRow + 1); nextItem != 0) {
         ResolveUwdColors(m_pNextColors, nextItem, 0, false);
     }
 }
@@ -287,7 +287,7 @@ bool CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
         std::fill(m_pConnectFlags.begin(), m_pConnectFlags.end(), 0);
         return false;
     }
-    if (GetFuncLine(4, 1) != 0) {
+    if (GetFuncLine(funcline::kMicroEndRow) != 0) {
         return false;
     }
     BuildBedPlan(m_pBedPlan, next, false);
@@ -304,7 +304,7 @@ std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
 }
 
 void CCompileCore::ClearMoveColors(std::span<std::uint8_t> colours) const {
-    if (GetFuncLine(3, 1) != 1) {
+    if (GetFuncLine(funcline::kNarrowingMark) != 1) {
         return;
     }
     for (std::uint8_t& colour : colours) {

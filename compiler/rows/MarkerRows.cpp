@@ -84,7 +84,8 @@ void MarkerRows::StructureMarkerStitch() {
     PrepareMarkerStitchPass();
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, nullptr, nullptr,
-                                   0, 0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
+                                   0, 0, 0, m_core.GetFuncLine(funcline::kNarrowingMark) == 0,
+                                   false)) {
         throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
     m_intarsia.GenerateExtraColorsPass();
@@ -97,7 +98,8 @@ void MarkerRows::StructureMarkerRow() {
     m_core.SetYarnPairs(m_core.RowYarnPairA, m_core.RowYarnPairB);
     bool deferredMoves = false;
     if (!m_core.GenerateStitchPass(m_core.m_pPassColorsIn, m_core.m_pPassColors, &deferredMoves,
-                                   nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
+                                   nullptr, 0, 0, 0,
+                                   m_core.GetFuncLine(funcline::kNarrowingMark) == 0, true)) {
         throw CCompileException(kErrorRowYarn, {m_core.CurrentUserRow()});
     }
     if (deferredMoves) {
@@ -118,7 +120,7 @@ void MarkerRows::PrepareMarkerStitchPass() {
             m_core.GenerateColumn0Pass(m_core.m_pPassColorsPre);
         }
     }
-    if (const std::uint8_t mode = m_core.GetFuncLine(14, 4);
+    if (const std::uint8_t mode = m_core.GetFuncLine(funcline::kWeaveValue);
         mode == 0 || mode >= kFirstFarEdgeMode) {
         EdgeTuckByMode(yarn, m_core.m_pPassColors, mode);
     }
@@ -190,7 +192,7 @@ void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
     if (!area) {
         return;
     }
-    const std::uint8_t edgeMode = m_core.GetFuncLine(14, 4);
+    const std::uint8_t edgeMode = m_core.GetFuncLine(funcline::kWeaveValue);
     const bool otherSide = (*m_core.m_pParameter)[OptionIntarsiaPlace] != 0;
     const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {

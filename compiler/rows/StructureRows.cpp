@@ -88,7 +88,7 @@ void CCompileCore::StructureConnect() {
 
 void CCompileCore::StructureStitch() {
     GenerateColumn0Pass(SetAsidePassColors());
-    if (GetFuncLine(3, 1) == 1) {
+    if (GetFuncLine(funcline::kNarrowingMark) == 1) {
         return;
     }
     RequireRowYarnsReady();
@@ -189,7 +189,7 @@ void CCompileCore::StructureResolve254() {
         }
     }
     SetYarnPairs(RowYarnPairA, RowYarnPairB);
-    KnitStructureStitches(m_pPassColors, GetFuncLine(3, 1) == 0, false);
+    KnitStructureStitches(m_pPassColors, GetFuncLine(funcline::kNarrowingMark) == 0, false);
 }
 
 // Option 43 names the stitch colour 254 stands for: a tuck knit or a tuck

@@ -47,8 +47,9 @@ void VNeckRows::KnitVNeckPairs() {
 }
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
-    const VNeckYarns alternates{m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_core.m_nRow)),
-                                m_core.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_core.m_nRow))};
+    const VNeckYarns alternates{
+        m_core.GetColorYarnNo(m_core.GetFuncLineRaw(funcline::kWeaveMode3, m_core.m_nRow)),
+        m_core.GetColorYarnNo(m_core.GetFuncLineRaw(funcline::kWeaveValue, m_core.m_nRow))};
     if (alternates.second != 0 || alternates.first == 0 || !m_core.IsFirstYarnGroup(mains.first) ||
         !m_core.IsFirstYarnGroup(mains.second)) {
         return alternates;
