@@ -15,6 +15,8 @@ struct ItemId {
 
 // Row control: the economizer repeats of a row.
 inline constexpr ItemId kEconomizer1{1, 1};
+// Row control: the economizer repeats of the second level.
+inline constexpr ItemId kEconomizer2{1, 2};
 // Row control: the first row of a package definition, and its kind.
 inline constexpr ItemId kPackageDefinition{1, 3};
 // Row control: the key of a package row.
@@ -60,6 +62,8 @@ inline constexpr ItemId kSystem1Density{9, 1};
 inline constexpr ItemId kSystem2Density{10, 1};
 inline constexpr ItemId kSystem3Density{11, 1};
 inline constexpr ItemId kSystem4Density{12, 1};
+// The second stitch density of system 1.
+inline constexpr ItemId kSystem1SecondDensity{9, 2};
 // The knitting speed of a row.
 inline constexpr ItemId kKnittingSpeed{13, 1};
 // The weave mode of a row.
@@ -74,6 +78,8 @@ inline constexpr ItemId kWeaveValue{14, 4};
 inline constexpr ItemId kCarrier{15, 1};
 // The second yarn carrier of a row.
 inline constexpr ItemId kCarrierB{15, 2};
+// The third yarn carrier of a row.
+inline constexpr ItemId kCarrierC{15, 3};
 // The direction in which the compile knits a row first.
 inline constexpr ItemId kYarnDirection{15, 4};
 // The carrier option of a row.
@@ -86,6 +92,8 @@ inline constexpr ItemId kFixedSystem{15, 7};
 inline constexpr ItemId kSplitCarrierA{16, 1};
 // The second split carrier of a row.
 inline constexpr ItemId kSplitCarrierB{16, 2};
+// The third carrier stop of a row.
+inline constexpr ItemId kCarrierStop3{16, 6};
 // The take-out side of a row's carriers.
 inline constexpr ItemId kTakeOutSide{17, 1};
 // The expansion setting of a row.

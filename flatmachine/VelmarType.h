@@ -2,6 +2,7 @@
 
 #include "compiler/records/BuoyancyLineArea.h"
 #include "flatmachine/FlatMachineInfo.h"
+#include "flatmachine/FuncLineFind.h"
 #include "flatmachine/OwnedWindow.h"
 #include "flatmachine/PatImage.h"
 #include "flatmachine/PatternSideData.h"
@@ -648,7 +649,7 @@ private:
     template <typename Visit>
     void WalkFuncLineValues(const QString& typeName, Visit visit);
     std::uint8_t GetFuncLineValue(const stitchbed::CanvasInfoTag& canvas, int row,
-                                  std::uint8_t typeId, std::uint8_t subIndex) const;
+                                  funcline::ItemId id) const;
     // The knit canvas and the function-line controls of its rows.
     KnitRows ReadKnitRows();
     // The one field list of the flat machine's part, for writing and reading.

@@ -121,8 +121,7 @@ void ReverseMappedCells(const std::uint8_t* from, int count, std::uint8_t* to,
 
 // The column of a function-line item; -1 when the line has none.
 inline int FuncColumn(const QImage& funcLine, funcline::ItemId item) {
-    const auto column =
-        static_cast<int>(compile::CCompileAssist::GetFuncOffset(item.typeId, item.subIndex));
+    const auto column = static_cast<int>(compile::CCompileAssist::GetFuncOffset(item));
     return column > 0 && column < funcLine.width() ? column : -1;
 }
 

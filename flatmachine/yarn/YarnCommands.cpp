@@ -126,17 +126,18 @@ bool CVelmarType::ExecuteYarnFill(CommandHost& host) {
         return false;
     }
     YarnFillBlock block = FillYarnPlan(
-        *canvas->pBitmap, static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)),
-        static_cast<int>(CCompileAssist::GetFuncOffset(16, 2)), dialog.Table(), dialog.StartRow());
+        *canvas->pBitmap, static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kCarrier)),
+        static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kSplitCarrierB)), dialog.Table(),
+        dialog.StartRow());
     if (block.cells.isNull()) {
         return false;
     }
-    host.PasteBitmap(
-        {.bitmap = std::move(block.cells),
-         .viewType = stitchbed::kViewTypeFuncLine.toString(),
-         .embed = 1,
-         .pasteMode = 0,
-         .point = {static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)), block.top}});
+    host.PasteBitmap({.bitmap = std::move(block.cells),
+                      .viewType = stitchbed::kViewTypeFuncLine.toString(),
+                      .embed = 1,
+                      .pasteMode = 0,
+                      .point = {static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kCarrier)),
+                                block.top}});
     host.SelectFuncIndicator(kCarrierIndicator);
     host.SetModified();
     return true;
