@@ -62,8 +62,11 @@ inline constexpr ItemId kSystem1Density{9, 1};
 inline constexpr ItemId kSystem2Density{10, 1};
 inline constexpr ItemId kSystem3Density{11, 1};
 inline constexpr ItemId kSystem4Density{12, 1};
-// The second stitch density of system 1.
+// The second stitch density of system 1 to 4.
 inline constexpr ItemId kSystem1SecondDensity{9, 2};
+inline constexpr ItemId kSystem2SecondDensity{10, 2};
+inline constexpr ItemId kSystem3SecondDensity{11, 2};
+inline constexpr ItemId kSystem4SecondDensity{12, 2};
 // The knitting speed of a row.
 inline constexpr ItemId kKnittingSpeed{13, 1};
 // The weave mode of a row.

@@ -373,11 +373,11 @@ public:
     // compile of `documentPath`, in whatever run it was made; null when there
     // is nothing to show.
     std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
-    // The bitmap of the directions file `path` for the item (`typeId`,
-    // `group`) of the function-line canvas, up to the pattern's end row.
+    // The bitmap of the directions file `path` for the item `item` of the
+    // function-line canvas, up to the pattern's end row.
     std::unique_ptr<QImage> YarnDirection(const QString& path,
                                           const stitchbed::CanvasInfoTag& canvas,
-                                          std::uint8_t typeId, std::uint8_t group);
+                                          funcline::ItemId item);
     // Keeps the document `path` and writes into `files`, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
