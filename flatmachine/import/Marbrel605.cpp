@@ -172,24 +172,27 @@ void BuildFuncLine(const std::uint8_t* opt, FuncRow row, int systems) {
     row(funcline::kRackingNeedles) = opt[42];
     row(funcline::kRackingFraction) = Pick(
         opt[43], {{1, 1}, {3, 2}, {4, 3}, {0, 0}, {2, 0}, {5, 0}}, row(funcline::kRackingFraction));
-    constexpr std::array<std::array<int, 3>, 15> kCopied{{{8, 4, 44},
-                                                          {8, 5, 45},
-                                                          {9, 1, 48},
-                                                          {9, 2, 49},
-                                                          {10, 1, 52},
-                                                          {10, 2, 53},
-                                                          {11, 1, 56},
-                                                          {11, 2, 57},
-                                                          {12, 1, 60},
-                                                          {12, 2, 61},
-                                                          {13, 1, 64},
-                                                          {19, 1, 67},
-                                                          {19, 2, 84},
-                                                          {21, 1, 105},
-                                                          {2, 1, 116}}};
-    for (const auto& [line, item, column] : kCopied) {
-        row(funcline::ItemOf(static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(item))) =
-            opt[column];
+    struct CopiedColumn {
+        funcline::ItemId item;
+        int column;
+    };
+    constexpr std::array<CopiedColumn, 15> kCopied{{{funcline::kRackingOffset, 44},
+                                                    {funcline::kRackingSpeed, 45},
+                                                    {funcline::kSystem1Density, 48},
+                                                    {funcline::kSystem1SecondDensity, 49},
+                                                    {funcline::kSystem2Density, 52},
+                                                    {funcline::kSystem2SecondDensity, 53},
+                                                    {funcline::kSystem3Density, 56},
+                                                    {funcline::kSystem3SecondDensity, 57},
+                                                    {funcline::kSystem4Density, 60},
+                                                    {funcline::kSystem4SecondDensity, 61},
+                                                    {funcline::kKnittingSpeed, 64},
+                                                    {funcline::kPageGroup, 67},
+                                                    {funcline::kMarkedPage, 84},
+                                                    {funcline::kSeparateSystems, 105},
+                                                    {funcline::kUserMicroGroup, 116}}};
+    for (const auto& [item, column] : kCopied) {
+        row(item) = opt[column];
     }
     row(funcline::kFixedSystem) = SystemsItem(opt[87], systems, row(funcline::kFixedSystem));
     row(funcline::kEndMark) = Pick(opt[102], {{1, 0}, {2, 1}, {3, 1}}, row(funcline::kEndMark));

@@ -95,24 +95,24 @@ void ConvertRow130(FuncRow f, const std::uint8_t* source, bool pxpPresent) {
 
 // Pairs (target item, source column) that the 109-column rows copy as they are.
 struct Copied {
-    std::uint32_t line, item;
+    funcline::ItemId item;
     int source;
 };
 constexpr std::array<Copied, 14> kCopied109Plain{{
-    {3, 1, 10},
-    {4, 1, 13},
-    {5, 1, 16},
-    {22, 1, 19},
-    {7, 1, 22},
-    {7, 2, 23},
-    {9, 1, 33},
-    {9, 2, 34},
-    {10, 1, 37},
-    {10, 2, 38},
-    {11, 1, 41},
-    {11, 2, 42},
-    {12, 1, 45},
-    {12, 2, 46},
+    {funcline::kNarrowingMark, 10},
+    {funcline::kMicroEndRow, 13},
+    {funcline::kKnitCode, 16},
+    {funcline::kSeparateTransition, 19},
+    {funcline::kDensity, 22},
+    {funcline::kSecondDensity, 23},
+    {funcline::kSystem1Density, 33},
+    {funcline::kSystem1SecondDensity, 34},
+    {funcline::kSystem2Density, 37},
+    {funcline::kSystem2SecondDensity, 38},
+    {funcline::kSystem3Density, 41},
+    {funcline::kSystem3SecondDensity, 42},
+    {funcline::kSystem4Density, 45},
+    {funcline::kSystem4SecondDensity, 46},
 }};
 
 void ConvertRow109(FuncRow f, const std::uint8_t* s, int systems) {
@@ -127,7 +127,7 @@ void ConvertRow109(FuncRow f, const std::uint8_t* s, int systems) {
     }
     Replace(f(funcline::kWeaveMode), 71, 81);
     for (const Copied& copied : kCopied109Plain) {
-        f(funcline::ItemOf(copied.line, copied.item)) = s[copied.source];
+        f(copied.item) = s[copied.source];
     }
     for (std::uint32_t item = 1; item <= 5; ++item) {
         f(funcline::ItemOf(8, item)) = s[25 + item];
