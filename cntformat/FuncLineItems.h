@@ -95,6 +95,8 @@ inline constexpr ItemId kFixedSystem{15, 7};
 inline constexpr ItemId kSplitCarrierA{16, 1};
 // The second split carrier of a row.
 inline constexpr ItemId kSplitCarrierB{16, 2};
+// The split option of a row.
+inline constexpr ItemId kSplitOption{16, 3};
 // The third carrier stop of a row.
 inline constexpr ItemId kCarrierStop3{16, 6};
 // The take-out side of a row's carriers.
