@@ -26,7 +26,8 @@ constexpr int kWidth = 2000;
 constexpr int kHeight = 10000;
 
 int MarkColumn() {
-    return static_cast<int>(compile::CCompileAssist::GetFuncOffset(3, 1));
+    return static_cast<int>(
+        compile::CCompileAssist::GetFuncOffset(compile::funcline::kNarrowingMark));
 }
 
 // Every fifth knit cell empty, the other canvases full, every other row
@@ -42,7 +43,7 @@ FourCanvases MakePattern() {
         std::memset(pattern.jacquard.scanLine(y), y % 2 == 0 ? 1 : 2, kWidth);
         uchar* items = pattern.funcLine.scanLine(y);
         items[MarkColumn()] = y % 2 == 0 ? 1 : 0;
-        items[compile::CCompileAssist::GetFuncOffset(15, 1)] = 3;
+        items[compile::CCompileAssist::GetFuncOffset(compile::funcline::kCarrier)] = 3;
     }
     return pattern;
 }

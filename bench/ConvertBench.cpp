@@ -33,12 +33,15 @@ struct MicroPattern {
         set.parts[compile::JacquardImageSlot].Create(kWidth, kRows, 0);
         compile::tagDataBufferInfo& funcLine = set.parts[compile::FuncLineImageSlot];
         funcLine.Create(compile::FuncLineColumns, kRows, 0);
-        funcLine.SetAt(kRows - 1, compile::CCompileAssist::GetFuncOffset(20, 1), 1);
+        funcLine.SetAt(kRows - 1,
+                       compile::CCompileAssist::GetFuncOffset(compile::funcline::kEndMark), 1);
         for (std::uint32_t row = 0; row < kRows; row += 10) {
             for (std::uint32_t needle = 0; needle < kWidth; needle += 2) {
                 knit.SetAt(row, needle, kMicro);
             }
-            funcLine.SetAt(row, compile::CCompileAssist::GetFuncOffset(2, 1), kUwdItem);
+            funcLine.SetAt(
+                row, compile::CCompileAssist::GetFuncOffset(compile::funcline::kUserMicroGroup),
+                kUwdItem);
         }
         compile::tagDataBufferInfo& uwd = set.parts[compile::UwdSlot];
         uwd.Alloc(compile::UwdBlockBytes);

@@ -33,7 +33,8 @@ struct Pattern {
           intarsia(BlankCanvas(kWidth, kHeight)),
           jacquard(BlankCanvas(kWidth, kHeight)),
           funcLine(BlankCanvas(kFuncColumns, kHeight)) {
-        const auto carrier = static_cast<int>(compile::CCompileAssist::GetFuncOffset(15, 1));
+        const auto carrier =
+            static_cast<int>(compile::CCompileAssist::GetFuncOffset(compile::funcline::kCarrier));
         for (int y = kRoomAbove; y < kHeight; ++y) {
             uchar* knitCells = knit.scanLine(y);
             for (int x = 0; x < kWidth; ++x) {

@@ -30,7 +30,8 @@ constexpr std::array<std::uint8_t, velmar::kYarnStopCarriers> kSides{1, 2};
 
 struct Pattern {
     Pattern() : knit(BlankCanvas(kWidth, kRows)), funcLine(BlankCanvas(kFuncColumns, kRows)) {
-        const auto carrier = static_cast<int>(compile::CCompileAssist::GetFuncOffset(15, 1));
+        const auto carrier =
+            static_cast<int>(compile::CCompileAssist::GetFuncOffset(compile::funcline::kCarrier));
         for (int y = 0; y < kRows; ++y) {
             // A fabric that narrows and widens, so that carriers rest beside it.
             const int margin = y % 200;
@@ -38,7 +39,8 @@ struct Pattern {
                         static_cast<std::size_t>(kWidth - 2 * margin));
             funcLine.scanLine(y)[carrier] = (kRows - 1 - y) / kRowsACarrier % 2 == 0 ? 1 : 2;
         }
-        funcLine.scanLine(0)[compile::CCompileAssist::GetFuncOffset(20, 1)] = 1;
+        funcLine.scanLine(0)[compile::CCompileAssist::GetFuncOffset(compile::funcline::kEndMark)] =
+            1;
     }
 
     QImage knit;

@@ -6,6 +6,7 @@
 #include "flatmachine/PatternSideData.h"
 #include "flatmachine/VelmarContext.h"
 #include "flatmachine/compile/ExpandConversion.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/import/PatImage.h"
 #include "flatmachine/yarn/MachineYarns.h"
 #include "machinebase/StitchbedType.h"
@@ -376,11 +377,11 @@ public:
     // compile of `documentPath`, in whatever run it was made; null when there
     // is nothing to show.
     std::unique_ptr<QImage> ExecuteYarnDirection(const QString& documentPath);
-    // The bitmap of the directions file `path` for the item (`typeId`,
-    // `group`) of the function-line canvas, up to the pattern's end row.
+    // The bitmap of the directions file `path` for the item `item` of the
+    // function-line canvas, up to the pattern's end row.
     std::unique_ptr<QImage> YarnDirection(const QString& path,
                                           const stitchbed::CanvasInfoTag& canvas,
-                                          std::uint8_t typeId, std::uint8_t group);
+                                          funcline::ItemId item);
     // Keeps the document `path` and writes into `files`, under its name, the
     // files the compile program reads: the knit, intarsia, jacquard and
     // function-line canvases (.BMP, .INA, .JQD, .OPT), the needle row (.PXP),
@@ -624,7 +625,7 @@ private:
     template <typename Visit>
     void WalkFuncLineValues(const QString& typeName, Visit visit);
     std::uint8_t GetFuncLineValue(const stitchbed::CanvasInfoTag& canvas, int row,
-                                  std::uint8_t typeId, std::uint8_t subIndex) const;
+                                  funcline::ItemId id) const;
     // The knit canvas and the function-line controls of its rows.
     KnitRows ReadKnitRows();
     // The one field list of the flat machine's part, for writing and reading.

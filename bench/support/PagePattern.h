@@ -18,7 +18,7 @@ struct PagePattern {
         set.parts[compile::KnitImageSlot].Create(width, 2, 1);
         compile::tagDataBufferInfo& funcLine = set.parts[compile::FuncLineImageSlot];
         funcLine.Create(compile::FuncLineColumns, 2, 0);
-        funcLine.SetAt(1, compile::CCompileAssist::GetFuncOffset(20, 1), 1);
+        funcLine.SetAt(1, compile::CCompileAssist::GetFuncOffset(compile::funcline::kEndMark), 1);
         set.parts[compile::UwdSlot].Alloc(compile::UwdBlockBytes);
         machine.knittingSystems = systems;
         machine.inch = 14;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/assist/ColorAction.h"
+#include "compiler/assist/FuncLineItemNames.h"
 #include "compiler/records/GlovesConfigurationChain.h"
 #include "platform/support/Export.h"
 
@@ -96,6 +97,9 @@ public:
     // An item past its function's own items is not refused: it names a column
     // of a later function.
     static std::uint32_t GetFuncOffset(std::uint32_t function, std::uint32_t item);
+    static std::uint32_t GetFuncOffset(funcline::ItemId item) {
+        return GetFuncOffset(item.typeId, item.subIndex);
+    }
 
     // The conversion of the old 119-column function line, and of the 16-column
     // one (which converts nothing); each ends with its terminating record.
@@ -113,6 +117,9 @@ public:
     // for index 0, a type outside 1-23 or without values, or an offset past
     // the last value byte.
     static std::uint32_t GetUwdOffset(std::uint32_t type, std::uint32_t index);
+    static std::uint32_t GetUwdOffset(funcline::ItemId item) {
+        return GetUwdOffset(item.typeId, item.subIndex);
+    }
 
     // The 48 value bytes in storage order, and the 60 package values as
     // (function, item) pairs; each ends with its terminating pair.

@@ -158,7 +158,7 @@ void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
     const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
         return m_core.m_state.m_ColorActions[colour].specialClass != 0;
     });
-    if (m_core.GetFuncLine(4, 1) != 0 || !anyTransfer) {
+    if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0 || !anyTransfer) {
         return;
     }
     // The beds the next row knits from; both (3) and 12 count as neither.

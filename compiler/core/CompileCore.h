@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/assist/ColorAction.h"
+#include "compiler/assist/FuncLineItemNames.h"
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/ClosingStages.h"
@@ -120,23 +121,6 @@ public:
     int FindBoneError(std::span<std::uint8_t> row) { return m_firstChecks.FindBoneError(row); }
     // The current row's function line 14 asks for the special weave.
     bool IsSpecialWeaveRow() const;
-
-    // --- Function-line access ----------------------------------------------
-
-    std::uint8_t GetFuncLineRaw(std::uint32_t line, std::uint32_t item, std::uint32_t row) const {
-        return m_state.GetFuncLineRaw(line, item, row);
-    }
-    std::uint8_t ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t row,
-                              int uwdItem, int uwdSubRow) const {
-        return m_state.ReadFuncLine(line, item, row, uwdItem, uwdSubRow);
-    }
-    std::uint8_t GetFuncLine(std::uint32_t line, std::uint32_t item) const {
-        return m_state.GetFuncLine(line, item);
-    }
-    std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item, std::uint32_t row) const {
-        return m_state.GetFuncLineAt(line, item, row);
-    }
-    std::uint8_t GetLine8Item2At(std::uint32_t row) const { return m_state.GetLine8Item2At(row); }
 
     // --- Knit rows: merge tests, cams and yarn sides ---------------------------
 

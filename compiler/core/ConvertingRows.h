@@ -38,12 +38,9 @@ struct MacroColours {
     bool Any() const { return userMicro || fixedPackage; }
 };
 
-using FuncLineItem = std::pair<std::uint32_t, std::uint32_t>;
-
 // The value of an item in a function-line row; 0 past the row.
-inline std::uint8_t FuncLineValue(std::span<const std::uint8_t> cells, std::uint32_t line,
-                                  std::uint32_t item) {
-    const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
+inline std::uint8_t FuncLineValue(std::span<const std::uint8_t> cells, funcline::ItemId item) {
+    const std::uint32_t column = CCompileAssist::GetFuncOffset(item);
     return column < cells.size() ? cells[column] : 0;
 }
 
@@ -52,18 +49,16 @@ class FuncLineRow {
 public:
     explicit FuncLineRow(std::span<std::uint8_t> cells) : m_cells(cells) {}
 
-    std::uint8_t Get(std::uint32_t line, std::uint32_t item) const {
-        return FuncLineValue(m_cells, line, item);
-    }
-    void Set(std::uint32_t line, std::uint32_t item, std::uint8_t value) {
-        const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
+    std::uint8_t Get(funcline::ItemId item) const { return FuncLineValue(m_cells, item); }
+    void Set(funcline::ItemId item, std::uint8_t value) {
+        const std::uint32_t column = CCompileAssist::GetFuncOffset(item);
         if (column < m_cells.size()) {
             m_cells[column] = value;
         }
     }
-    void Clear(std::span<const FuncLineItem> items) {
-        for (const auto& [line, item] : items) {
-            Set(line, item, 0);
+    void Clear(std::span<const funcline::ItemId> items) {
+        for (const funcline::ItemId item : items) {
+            Set(item, 0);
         }
     }
 
@@ -71,9 +66,12 @@ private:
     std::span<std::uint8_t> m_cells;
 };
 
-inline constexpr std::array<FuncLineItem, 4> kYarnItems{{{15, 1}, {15, 2}, {16, 1}, {16, 2}}};
-inline constexpr std::array<FuncLineItem, 4> kWeaveItems{{{14, 1}, {14, 2}, {14, 3}, {14, 4}}};
-inline constexpr std::array<FuncLineItem, 2> kYarnSpeedItems{{{15, 5}, {15, 6}}};
+inline constexpr std::array<funcline::ItemId, 4> kYarnItems{
+    funcline::kCarrier, funcline::kCarrierB, funcline::kSplitCarrierA, funcline::kSplitCarrierB};
+inline constexpr std::array<funcline::ItemId, 4> kWeaveItems{
+    funcline::kWeaveMode, funcline::kWeaveMode2, funcline::kWeaveMode3, funcline::kWeaveValue};
+inline constexpr std::array<funcline::ItemId, 2> kYarnSpeedItems{funcline::kCarrierOption,
+                                                                 funcline::kCarrierPosition};
 
 // The first `width` cells of a row; fewer when the grid holds fewer.
 inline std::span<const std::uint8_t> RowCells(const tagDataBufferInfo& grid, std::uint32_t row,

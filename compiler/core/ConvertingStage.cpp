@@ -163,7 +163,7 @@ void ConvertingStage::ConvertRows(ExpandedCanvases& output, bool showProgress) {
 
 void ConvertingStage::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
     m_state.m_nRow = row;
-    if (m_core.GetFuncLineRaw(1, 7, row) != 0) {
+    if (m_state.GetFuncLineRaw(funcline::kInsertedRow, row) != 0) {
         ++m_state.m_nSkippedRows;
     }
     const std::span<const std::uint8_t> knit =
@@ -173,14 +173,14 @@ void ConvertingStage::ConvertRow(std::uint32_t row, ExpandedCanvases& output) {
         output.AppendRow(knit, RowCells(m_state.Slot(IntarsiaImageSlot), row, m_state.m_nWidth),
                          RowCells(m_state.Slot(JacquardImageSlot), row, m_state.m_nWidth),
                          RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth));
-    } else if (const int uwdItem = m_core.GetFuncLineRaw(2, 1, row);
+    } else if (const int uwdItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, row);
                macros.userMicro && uwdItem != 0) {
         ExpandUwdRow(row, uwdItem, output);
     } else {
         ExpandPackageRow(row, macros, output);
     }
-    if (m_core.GetFuncLineRaw(20, 1, row) != 0) {
-        FuncLineRow(output.LastFuncLine()).Set(20, 1, 1);
+    if (m_state.GetFuncLineRaw(funcline::kEndMark, row) != 0) {
+        FuncLineRow(output.LastFuncLine()).Set(funcline::kEndMark, 1);
     }
 }
 
@@ -202,7 +202,7 @@ int ConvertingStage::UwdRowHeight(std::span<const std::uint8_t> knit, int uwdIte
             }
         }
     }
-    const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(20, 1));
+    const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(funcline::kEndMark));
     for (int uwdRow = 0; height != 0 && uwdRow < UwdItemRows; ++uwdRow) {
         if (CCompileAssist::GetUwdValue(uwdItem, endMark, uwd, uwdRow) != 0) {
             return uwdRow + 1;
@@ -221,7 +221,7 @@ void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanva
         RowCells(m_state.Slot(IntarsiaImageSlot), row, m_state.m_nWidth);
     const std::span<const std::uint8_t> jacquard =
         RowCells(m_state.Slot(JacquardImageSlot), row, m_state.m_nWidth);
-    const std::uint8_t insertedMark = m_core.GetFuncLineRaw(1, 7, row);
+    const std::uint8_t insertedMark = m_state.GetFuncLineRaw(funcline::kInsertedRow, row);
     const auto endMark = static_cast<int>(CCompileAssist::GetUwdOffset(20, 1));
     const int height = UwdRowHeight(source, uwdItem);
     std::vector<std::uint8_t> knit(source.size());
@@ -244,25 +244,25 @@ void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanva
         bool weaveMode = false;
         bool yarnSet = false;
         for (const tagUwdTypeOrder& pair : CCompileAssist::GetUwdTypeOrder()) {
-            if (pair.type == 0 || (pair.type == 20 && pair.index == 1)) {
+            const funcline::ItemId item = funcline::ItemOf(pair.type, pair.index);
+            if (pair.type == 0 || item == funcline::kEndMark) {
                 continue;
             }
             const std::uint8_t value = CCompileAssist::GetUwdValue(
-                uwdItem, static_cast<int>(CCompileAssist::GetUwdOffset(pair.type, pair.index)), uwd,
-                uwdRow);
+                uwdItem, static_cast<int>(CCompileAssist::GetUwdOffset(item)), uwd, uwdRow);
             if (value == 0) {
                 continue;
             }
-            funcLine.Set(pair.type, pair.index, value);
-            weaveMode |= pair.type == 14 && pair.index == 1 && IsWeaveModeValue(value);
-            yarnSet |= pair.type == 15 && pair.index == 1;
+            funcLine.Set(item, value);
+            weaveMode |= item == funcline::kWeaveMode && IsWeaveModeValue(value);
+            yarnSet |= item == funcline::kCarrier;
         }
         if (uwdRow == height - 1) {
             if (CCompileAssist::GetUwdValue(uwdItem, endMark, uwd, uwdRow) == 0) {
-                funcLine.Set(4, 1, 1);
+                funcLine.Set(funcline::kMicroEndRow, 1);
             }
         } else {
-            funcLine.Set(20, 1, 0);
+            funcLine.Set(funcline::kEndMark, 0);
         }
         if (uwdRow > 0 && weaveMode) {
             funcLine.Clear(kYarnItems);
@@ -271,13 +271,13 @@ void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanva
         }
         // The first row written keeps the source row's mark; the rows after
         // it are inserted.
-        funcLine.Set(1, 7, written ? 1 : insertedMark);
-        if (funcLine.Get(3, 1) != 0) {
+        funcLine.Set(funcline::kInsertedRow, written ? 1 : insertedMark);
+        if (funcLine.Get(funcline::kNarrowingMark) != 0) {
             funcLine.Clear(kWeaveItems);
             funcLine.Clear(kYarnItems);
             funcLine.Clear(kYarnSpeedItems);
         }
-        funcLine.Set(2, 1, 0);
+        funcLine.Set(funcline::kUserMicroGroup, 0);
         if ((*m_state.m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
             std::all_of(knit.begin(), knit.end(), [](std::uint8_t cell) { return cell == 0; })) {
             continue;

@@ -30,7 +30,7 @@ int CoreState::CountInsertedRowsUpTo(std::uint32_t canvasRow) const {
     }
     int inserted = 0;
     for (std::uint32_t below = 0; below <= canvasRow; ++below) {
-        inserted += GetFuncLineRaw(1, 7, below) != 0 ? 1 : 0;
+        inserted += GetFuncLineRaw(funcline::kInsertedRow, below) != 0 ? 1 : 0;
     }
     return inserted;
 }

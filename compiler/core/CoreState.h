@@ -5,6 +5,7 @@
 // Every part of the compile engine reads it; the driver moves the cursor.
 
 #include "compiler/assist/ColorAction.h"
+#include "compiler/assist/FuncLineItemNames.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
@@ -28,18 +29,16 @@ public:
 
     // --- Function lines -----------------------------------------------------
 
-    // The canvas byte of function line `line` item `item` in row `row`.
-    std::uint8_t GetFuncLineRaw(std::uint32_t line, std::uint32_t item,
-                                std::uint32_t canvasRow) const;
+    // The canvas byte of function-line item `item` in row `canvasRow`.
+    std::uint8_t GetFuncLineRaw(funcline::ItemId item, std::uint32_t canvasRow) const;
     // The same, unless the current row is expanded from a UWD item whose
     // sub-row holds a value for that item: then that value.
-    std::uint8_t ReadFuncLine(std::uint32_t line, std::uint32_t item, std::uint32_t canvasRow,
-                              int fromUwdItem, int fromUwdSubRow) const;
-    std::uint8_t GetFuncLine(std::uint32_t line, std::uint32_t item) const;
-    std::uint8_t GetFuncLineAt(std::uint32_t line, std::uint32_t item,
-                               std::uint32_t canvasRow) const;
-    // Function line 8 item 2, with 100 read as 0.
-    std::uint8_t GetLine8Item2At(std::uint32_t canvasRow) const;
+    std::uint8_t ReadFuncLine(funcline::ItemId item, std::uint32_t canvasRow, int fromUwdItem,
+                              int fromUwdSubRow) const;
+    std::uint8_t GetFuncLine(funcline::ItemId item) const;
+    std::uint8_t GetFuncLineAt(funcline::ItemId item, std::uint32_t canvasRow) const;
+    // The racking needles of a row, with 100 read as 0.
+    std::uint8_t GetRackingNeedlesAt(std::uint32_t canvasRow) const;
 
     // --- Rows ----------------------------------------------------------------
 

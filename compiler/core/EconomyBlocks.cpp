@@ -42,7 +42,8 @@ void EconomyBlocks::AddEconomyBlock(const tagPrmData& block) {
 }
 
 void EconomyBlocks::CheckEconomyRow(EconomyLevel& level) {
-    const std::uint16_t value = m_core.GetFuncLineRaw(1, level.level, m_state.m_nRow);
+    const std::uint16_t value =
+        m_state.GetFuncLineRaw(funcline::ItemOf(1, level.level), m_state.m_nRow);
     if (level.value == value) {
         return;
     }
@@ -98,8 +99,8 @@ void EconomyBlocks::EndEconomyBlock(EconomyLevel& level) {
 }
 
 bool EconomyBlocks::IsEconomy1BlockAcross(std::uint32_t row) const {
-    const std::uint8_t value = m_core.GetFuncLineRaw(1, 1, row);
-    return value != 0 && value == m_core.GetFuncLineRaw(1, 1, row + 1);
+    const std::uint8_t value = m_state.GetFuncLineRaw(funcline::kEconomizer1, row);
+    return value != 0 && value == m_state.GetFuncLineRaw(funcline::kEconomizer1, row + 1);
 }
 
 void EconomyBlocks::CloseEconomyBlocks() {

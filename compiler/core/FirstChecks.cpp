@@ -93,19 +93,18 @@ bool KnitModesAgree(std::uint8_t mode1, std::uint8_t mode2) {
 }
 
 struct ItemRange {
-    std::uint32_t line;
-    std::uint32_t item;
+    funcline::ItemId item;
     std::uint8_t last;
     bool orHundred;
 };
 constexpr std::array<ItemRange, 7> kItemRanges{{
-    {.line = 1, .item = 4, .last = 64, .orHundred = false},
-    {.line = 1, .item = 5, .last = 19, .orHundred = false},
-    {.line = 1, .item = 6, .last = 7, .orHundred = false},
-    {.line = 2, .item = 1, .last = 64, .orHundred = false},
-    {.line = 8, .item = 1, .last = 1, .orHundred = false},
-    {.line = 8, .item = 2, .last = 16, .orHundred = true},
-    {.line = 8, .item = 3, .last = 3, .orHundred = false},
+    {.item = funcline::kPackageKey, .last = 64, .orHundred = false},
+    {.item = funcline::kPackageStep, .last = 19, .orHundred = false},
+    {.item = funcline::kPackageShift, .last = 7, .orHundred = false},
+    {.item = funcline::kUserMicroGroup, .last = 64, .orHundred = false},
+    {.item = funcline::kRackingDirection, .last = 1, .orHundred = false},
+    {.item = funcline::kRackingNeedles, .last = 16, .orHundred = true},
+    {.item = funcline::kRackingFraction, .last = 3, .orHundred = false},
 }};
 
 // A crossing pair: the move colour bases of its left and right runs, and
@@ -259,7 +258,7 @@ std::uint32_t FirstChecks::MeasurePattern() {
         const auto last =
             std::find_if(cells.rbegin(), cells.rend(), [](std::uint8_t cell) { return cell != 0; });
         width = std::max(width, static_cast<std::uint32_t>(cells.rend() - last));
-        if (m_core.GetFuncLineRaw(20, 1, row) != 0) {
+        if (m_state.GetFuncLineRaw(funcline::kEndMark, row) != 0) {
             break;
         }
     }
@@ -278,12 +277,12 @@ std::uint32_t FirstChecks::CheckEndPoint() {
     const tagDataBufferInfo& funcLine = m_state.Slot(FuncLineImageSlot);
     std::uint32_t endRow = 0;
     for (std::uint32_t row = 0; row < funcLine.height; ++row) {
-        if (m_core.GetFuncLineRaw(20, 1, row) == 0) {
+        if (m_state.GetFuncLineRaw(funcline::kEndMark, row) == 0) {
             continue;
         }
         if (endRow == 0) {
             endRow = row + 1;
-        } else if (m_core.GetFuncLineRaw(1, 3, row) == 0) {
+        } else if (m_state.GetFuncLineRaw(funcline::kPackageDefinition, row) == 0) {
             throw CCompileException(kErrorEndPointTooMuch);
         }
     }
@@ -328,7 +327,7 @@ void FirstChecks::CheckUwdItems() {
         if (!MacroColours(cells).userMicro) {
             continue;
         }
-        const int item = m_core.GetFuncLineRaw(2, 1, row);
+        const int item = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, row);
         for (std::size_t needle = 0; needle < cells.size(); ++needle) {
             if (!CCompileAssist::IsUserMicroColor(cells[needle])) {
                 continue;
@@ -343,7 +342,8 @@ void FirstChecks::CheckUwdItems() {
 
 void FirstChecks::CheckKnitMode2() {
     for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        if (!KnitModesAgree(m_core.GetFuncLineRaw(14, 1, row), m_core.GetFuncLineRaw(14, 2, row))) {
+        if (!KnitModesAgree(m_state.GetFuncLineRaw(funcline::kWeaveMode, row),
+                            m_state.GetFuncLineRaw(funcline::kWeaveMode2, row))) {
             throw CCompileException(kErrorKnitMode2, {m_state.UserRow(row)});
         }
     }
@@ -352,21 +352,21 @@ void FirstChecks::CheckKnitMode2() {
 void FirstChecks::CheckItemOptions() {
     for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
         for (const ItemRange& range : kItemRanges) {
-            const std::uint8_t value = m_core.GetFuncLineRaw(range.line, range.item, row);
+            const std::uint8_t value = m_state.GetFuncLineRaw(range.item, row);
             if (value > range.last && !(range.orHundred && value == 100)) {
-                throw CCompileException(kErrorItemOption,
-                                        {m_state.UserRow(row), static_cast<int>(range.line)});
+                throw CCompileException(
+                    kErrorItemOption, {m_state.UserRow(row), static_cast<int>(range.item.typeId)});
             }
         }
-        if (m_core.GetFuncLineRaw(17, 7, row) == 1) {
+        if (m_state.GetFuncLineRaw(funcline::kCombAction, row) == 1) {
             m_state.m_nCombState = 1;
         }
     }
 }
 
 bool CCompileCore::IsSpecialWeaveRow() const {
-    const std::uint8_t mode2 = GetFuncLine(14, 2);
-    return GetFuncLine(14, 1) == 101 && (mode2 == 111 || mode2 == 113);
+    const std::uint8_t mode2 = m_state.GetFuncLine(funcline::kWeaveMode2);
+    return m_state.GetFuncLine(funcline::kWeaveMode) == 101 && (mode2 == 111 || mode2 == 113);
 }
 
 int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {

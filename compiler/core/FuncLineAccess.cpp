@@ -14,9 +14,9 @@ constexpr std::uint8_t kNoPlanValue = 100;
 // The UWD value byte of a function-line item, when UWD rows carry one: a
 // UWD row has value bytes for some items only, and the first of them has
 // offset 0, the answer GetUwdOffset gives for every item without one.
-std::optional<std::uint32_t> UwdValueByte(std::uint32_t line, std::uint32_t item) {
-    const std::uint32_t offset = CCompileAssist::GetUwdOffset(line, item);
-    if (offset != 0 || (line == 3 && item == 1)) {
+std::optional<std::uint32_t> UwdValueByte(funcline::ItemId item) {
+    const std::uint32_t offset = CCompileAssist::GetUwdOffset(item);
+    if (offset != 0 || item == funcline::kNarrowingMark) {
         return offset;
     }
     return std::nullopt;
@@ -24,16 +24,14 @@ std::optional<std::uint32_t> UwdValueByte(std::uint32_t line, std::uint32_t item
 
 }  // namespace
 
-std::uint8_t CoreState::GetFuncLineRaw(std::uint32_t line, std::uint32_t item,
-                                       std::uint32_t canvasRow) const {
-    return Slot(FuncLineImageSlot).GetAt(canvasRow, CCompileAssist::GetFuncOffset(line, item));
+std::uint8_t CoreState::GetFuncLineRaw(funcline::ItemId item, std::uint32_t canvasRow) const {
+    return Slot(FuncLineImageSlot).GetAt(canvasRow, CCompileAssist::GetFuncOffset(item));
 }
 
-std::uint8_t CoreState::ReadFuncLine(std::uint32_t line, std::uint32_t item,
-                                     std::uint32_t canvasRow, int fromUwdItem,
-                                     int fromUwdSubRow) const {
+std::uint8_t CoreState::ReadFuncLine(funcline::ItemId item, std::uint32_t canvasRow,
+                                     int fromUwdItem, int fromUwdSubRow) const {
     if (m_nUwdHeight != 0) {
-        if (const std::optional<std::uint32_t> valueByte = UwdValueByte(line, item)) {
+        if (const std::optional<std::uint32_t> valueByte = UwdValueByte(item)) {
             const std::uint8_t value = CCompileAssist::GetUwdValue(
                 fromUwdItem, static_cast<int>(*valueByte), Slot(UwdSlot).bytes(), fromUwdSubRow);
             if (value != 0) {
@@ -41,20 +39,19 @@ std::uint8_t CoreState::ReadFuncLine(std::uint32_t line, std::uint32_t item,
             }
         }
     }
-    return GetFuncLineRaw(line, item, canvasRow);
+    return GetFuncLineRaw(item, canvasRow);
 }
 
-std::uint8_t CoreState::GetFuncLine(std::uint32_t line, std::uint32_t item) const {
-    return ReadFuncLine(line, item, m_nRow, m_nUwdItem, m_nUwdSubRow);
+std::uint8_t CoreState::GetFuncLine(funcline::ItemId item) const {
+    return ReadFuncLine(item, m_nRow, m_nUwdItem, m_nUwdSubRow);
 }
 
-std::uint8_t CoreState::GetFuncLineAt(std::uint32_t line, std::uint32_t item,
-                                      std::uint32_t canvasRow) const {
-    return ReadFuncLine(line, item, canvasRow, m_nUwdItem, m_nUwdSubRow);
+std::uint8_t CoreState::GetFuncLineAt(funcline::ItemId item, std::uint32_t canvasRow) const {
+    return ReadFuncLine(item, canvasRow, m_nUwdItem, m_nUwdSubRow);
 }
 
-std::uint8_t CoreState::GetLine8Item2At(std::uint32_t canvasRow) const {
-    const std::uint8_t value = GetFuncLineAt(8, 2, canvasRow);
+std::uint8_t CoreState::GetRackingNeedlesAt(std::uint32_t canvasRow) const {
+    const std::uint8_t value = GetFuncLineAt(funcline::kRackingNeedles, canvasRow);
     return value == kNoPlanValue ? 0 : value;
 }
 

@@ -111,8 +111,9 @@ bool KnitRowPlanner::AreSystemRowsCompatible(int system) const {
             continue;
         }
         for (const std::uint32_t line : kLines) {
-            if (OneForZero(m_core.GetFuncLineRaw(line, 1, *row)) !=
-                OneForZero(m_core.GetFuncLineRaw(line, 1, m_core.m_state.m_nRow))) {
+            if (OneForZero(m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), *row)) !=
+                OneForZero(
+                    m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), m_core.m_state.m_nRow))) {
                 return false;
             }
         }
@@ -130,11 +131,11 @@ bool KnitRowPlanner::CanJoinSystems(int system, bool a, bool b) const {
         if (!row) {
             continue;
         }
-        if (m_core.GetFuncLineRaw(8, 3, *row) == 1 && (a || b)) {
+        if (m_state.GetFuncLineRaw(funcline::kRackingFraction, *row) == 1 && (a || b)) {
             return false;
         }
         if (HasSystemRackingCollision(other) &&
-            (b || m_core.GetFuncLineRaw(8, 3, m_core.m_state.m_nRow) == 1)) {
+            (b || m_state.GetFuncLineRaw(funcline::kRackingFraction, m_core.m_state.m_nRow) == 1)) {
             return false;
         }
     }
@@ -160,8 +161,9 @@ bool KnitRowPlanner::IsSameNeedleFree(int system) const {
             }
         }
         if ((masks[0] & masks[1] & kSelectingBits) != 0 &&
-            m_core.m_pages.FuncAtRow(
-                21, 1, m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other)) != 1) {
+            m_core.m_pages.FuncAtRow(funcline::kSeparateSystems,
+                                     m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other)) !=
+                1) {
             return false;
         }
     }
@@ -176,8 +178,9 @@ bool KnitRowPlanner::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset
     for (int system = 1; system <= lastSystem; ++system) {
         const std::uint16_t frontLine = m_core.m_pages.m_CurPage.GetPatLine(system, true);
         const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
-        if (m_core.m_pages.FuncAtRow(
-                21, 1, m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system)) == 1 ||
+        if (m_core.m_pages.FuncAtRow(funcline::kSeparateSystems,
+                                     m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system)) ==
+                1 ||
             frontLine == 0 || backLine == 0) {
             continue;
         }
@@ -237,7 +240,7 @@ bool KnitRowPlanner::CanMergeIntoSystems(int system) const {
     bool stopped = false;
     for (int lower = 1; lower < system && !stopped; ++lower) {
         racked = m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
-        stopped = racked && m_core.GetLine8Item2At(*racked) != 0;
+        stopped = racked && m_state.GetRackingNeedlesAt(*racked) != 0;
     }
     if (!stopped) {
         bool sameLines = true;
@@ -246,15 +249,16 @@ bool KnitRowPlanner::CanMergeIntoSystems(int system) const {
                                          m_core.m_pages.m_CurPage.GetPatLine(any, false);
         }
         if (sameLines) {
-            if (m_core.GetLine8Item2At(m_core.m_state.m_nRow) == 0) {
+            if (m_state.GetRackingNeedlesAt(m_core.m_state.m_nRow) == 0) {
                 return IsSameNeedleFree(system);
             }
             racked = m_core.m_state.m_nRow;
         }
     }
-    const std::int32_t offset = racked ? FrontRackOffset(m_core.GetFuncLineAt(8, 1, *racked),
-                                                         m_core.GetLine8Item2At(*racked))
-                                       : 0;
+    const std::int32_t offset =
+        racked ? FrontRackOffset(m_state.GetFuncLineAt(funcline::kRackingDirection, *racked),
+                                 m_state.GetRackingNeedlesAt(*racked))
+               : 0;
     return AreBedsApartUnderOffset(system - 1, offset);
 }
 
@@ -262,16 +266,17 @@ bool KnitRowPlanner::IsLine21SetInSystems() const {
     for (int system = 1; system <= CntMaxSystems; ++system) {
         if (const std::optional<std::uint32_t> row =
                 m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
-            row && m_core.GetFuncLineAt(21, 1, *row) == 1) {
+            row && m_state.GetFuncLineAt(funcline::kSeparateSystems, *row) == 1) {
             return true;
         }
     }
-    return m_core.GetFuncLineAt(21, 1, m_core.m_state.m_nRow) == 1;
+    return m_state.GetFuncLineAt(funcline::kSeparateSystems, m_core.m_state.m_nRow) == 1;
 }
 
 KnitRowPlanner::RowRacking KnitRowPlanner::RackingOfRow(std::uint32_t row) const {
-    return {m_core.GetFuncLineAt(8, 1, row), m_core.GetLine8Item2At(row),
-            m_core.GetFuncLineAt(8, 3, row)};
+    return {m_state.GetFuncLineAt(funcline::kRackingDirection, row),
+            m_state.GetRackingNeedlesAt(row),
+            m_state.GetFuncLineAt(funcline::kRackingFraction, row)};
 }
 
 bool KnitRowPlanner::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
@@ -380,14 +385,15 @@ bool KnitRowPlanner::AreSystemsSameRowClass(int system) const {
 }
 
 bool KnitRowPlanner::AreSystemsSameLine19(int system) const {
-    const std::uint8_t current = OneForZero(m_core.GetFuncLineAt(19, 1, m_core.m_state.m_nRow));
+    const std::uint8_t current =
+        OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, m_core.m_state.m_nRow));
     for (int other = 1; other <= CntMaxSystems; ++other) {
         if (other == system || m_core.m_pages.m_CurPage.GetYarnMask(other) == 0) {
             continue;
         }
         if (const std::optional<std::uint32_t> row =
                 m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
-            row && OneForZero(m_core.GetFuncLineAt(19, 1, *row)) != current) {
+            row && OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, *row)) != current) {
             return false;
         }
     }
@@ -401,7 +407,8 @@ bool KnitRowPlanner::CanShareLine8Systems(int system) const {
         if (!row || m_core.m_pages.m_CurPage.GetSystemAuxB(lower) != 0) {
             continue;
         }
-        if (m_core.GetFuncLineAt(8, 1, *row) != 0 || m_core.GetLine8Item2At(*row) != 0) {
+        if (m_state.GetFuncLineAt(funcline::kRackingDirection, *row) != 0 ||
+            m_state.GetRackingNeedlesAt(*row) != 0) {
             return false;
         }
     }
@@ -414,8 +421,9 @@ bool KnitRowPlanner::HasRackingCollision(std::span<const std::uint8_t> colours,
     if ((kSelectingBits & maskA) == 0 || (kSelectingBits & maskB) == 0) {
         return false;
     }
-    const std::int32_t offset = FrontRackOffset(m_core.GetFuncLineAt(8, 1, m_core.m_state.m_nRow),
-                                                m_core.GetLine8Item2At(m_core.m_state.m_nRow));
+    const std::int32_t offset =
+        FrontRackOffset(m_state.GetFuncLineAt(funcline::kRackingDirection, m_core.m_state.m_nRow),
+                        m_state.GetRackingNeedlesAt(m_core.m_state.m_nRow));
     const auto knitsOn = [](std::uint32_t stitch) {
         return stitch == 1 || (stitch >= 4 && stitch <= 6);
     };
@@ -448,7 +456,8 @@ bool KnitRowPlanner::HasSystemRackingCollision(int system) const {
         return false;
     }
     const std::int32_t offset =
-        FrontRackOffset(m_core.GetFuncLineRaw(8, 1, *row), m_core.GetFuncLineRaw(8, 2, *row));
+        FrontRackOffset(m_state.GetFuncLineRaw(funcline::kRackingDirection, *row),
+                        m_state.GetFuncLineRaw(funcline::kRackingNeedles, *row));
     const auto bedMask = [this, system](bool front) {
         std::uint16_t mask = m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1);
         if (m_core.m_pages.m_CurPage.GetCamCode(system, front) != kMoveCam) {

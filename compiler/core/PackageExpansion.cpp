@@ -22,9 +22,12 @@ constexpr std::uint32_t kErrorPackageFixed = 40;
 // number, however many passes expand it.
 constexpr std::uint64_t kMostPackageRows = 0xFFFF;
 
-constexpr std::array<FuncLineItem, 6> kItems17{
-    {{17, 1}, {17, 2}, {17, 3}, {17, 4}, {17, 5}, {17, 6}}};
-constexpr std::array<FuncLineItem, 4> kPackageMarkItems{{{1, 3}, {1, 5}, {1, 6}, {20, 1}}};
+constexpr std::array<funcline::ItemId, 6> kItems17{funcline::kTakeOutSide, funcline::kExpansion,
+                                                   funcline::kCarrierMark, funcline::kCarrierOut2,
+                                                   funcline::kCarrierOut3, funcline::kCarrierOut4};
+constexpr std::array<funcline::ItemId, 4> kPackageMarkItems{
+    funcline::kPackageDefinition, funcline::kPackageStep, funcline::kPackageShift,
+    funcline::kEndMark};
 
 // The macro colours that act as packages in a row: its user micro colours
 // when it holds any, else its fixed package colours.
@@ -110,7 +113,7 @@ void ConvertingStage::ExpandPackageRow(std::uint32_t row, const MacroColours& ma
                       RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth)},
                      PackageRowCap(knit, userMicro, output.RowsWritten()));
     const std::vector<std::uint8_t> colours = DistinctMacroColours(knit, userMicro);
-    const std::uint8_t key = m_core.GetFuncLineRaw(1, 4, row);
+    const std::uint8_t key = m_state.GetFuncLineRaw(funcline::kPackageKey, row);
     tagPackageDefinition* definition = FindMatchingPackage(colours, key);
     if (definition == nullptr) {
         ExpandSingleColourPackages(key, rows, colours);
@@ -125,7 +128,7 @@ void ConvertingStage::ExpandPackageRow(std::uint32_t row, const MacroColours& ma
         if (std::none_of(cells.begin(), cells.end(), [userMicro](std::uint8_t cell) {
                 return IsActiveMacro(cell, userMicro);
             })) {
-            funcLine.Set(1, 4, 0);
+            funcLine.Set(funcline::kPackageKey, 0);
         }
         if (IsPlainCells(cells)) {
             funcLine.Clear(kYarnItems);
@@ -133,7 +136,7 @@ void ConvertingStage::ExpandPackageRow(std::uint32_t row, const MacroColours& ma
             funcLine.Clear(kWeaveItems);
         }
     }
-    CopyPackageRows(rows, m_core.GetFuncLineRaw(1, 7, row), output);
+    CopyPackageRows(rows, m_state.GetFuncLineRaw(funcline::kInsertedRow, row), output);
 }
 
 // The rows up to the last one a package wrote; the first stands for the
@@ -156,7 +159,7 @@ void ConvertingStage::CopyPackageRows(const PackageRows& rows, std::uint8_t inse
         const std::span<const std::uint8_t> cells = rows.Row(PackageRows::FuncLine, row);
         funcLine.assign(cells.begin(), cells.end());
         if (std::exchange(first, false) && insertedMark == 0) {
-            FuncLineRow(funcLine).Set(1, 7, 0);
+            FuncLineRow(funcLine).Set(funcline::kInsertedRow, 0);
         }
         output.AppendRow(rows.Row(PackageRows::Knit, row), rows.Row(PackageRows::Intarsia, row),
                          rows.Row(PackageRows::Jacquard, row), funcLine);
@@ -387,22 +390,24 @@ void ConvertingStage::WritePackageFunctionLine(const tagPackageDefinition& defin
         if (pair.type == 0) {
             break;
         }
-        if (const std::uint8_t value = FuncLineValue(own, pair.type, pair.index); value != 0) {
-            funcLine.Set(pair.type, pair.index, value);
+        const funcline::ItemId item = funcline::ItemOf(pair.type, pair.index);
+        if (const std::uint8_t value = FuncLineValue(own, item); value != 0) {
+            funcLine.Set(item, value);
         }
     }
-    if (IsWeaveModeValue(FuncLineValue(own, 14, 1))) {
+    if (IsWeaveModeValue(FuncLineValue(own, funcline::kWeaveMode))) {
         funcLine.Clear(kYarnItems);
-    } else if (FuncLineValue(own, 15, 1) != 0) {
+    } else if (FuncLineValue(own, funcline::kCarrier) != 0) {
         funcLine.Clear(kWeaveItems);
-        if (FuncLineValue(own, 16, 1) == 0) {
-            funcLine.Set(16, 1, 0);
-            funcLine.Set(16, 2, 0);
+        if (FuncLineValue(own, funcline::kSplitCarrierA) == 0) {
+            funcLine.Set(funcline::kSplitCarrierA, 0);
+            funcLine.Set(funcline::kSplitCarrierB, 0);
         }
     }
     funcLine.Clear(kPackageMarkItems);
-    funcLine.Set(1, 7, row == 0 ? FuncLineValue(source, 1, 7) : 1);
-    if (funcLine.Get(3, 1) != 0) {
+    funcLine.Set(funcline::kInsertedRow,
+                 row == 0 ? FuncLineValue(source, funcline::kInsertedRow) : 1);
+    if (funcLine.Get(funcline::kNarrowingMark) != 0) {
         funcLine.Clear(kYarnItems);
         funcLine.Clear(kYarnSpeedItems);
         funcLine.Clear(kWeaveItems);

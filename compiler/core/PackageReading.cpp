@@ -99,12 +99,12 @@ void ConvertingStage::ReadPackageDefinitions() {
     const std::uint32_t height = m_state.Slot(FuncLineImageSlot).height;
     std::uint32_t row = m_state.m_nRows;
     while (row < height) {
-        if (m_core.GetFuncLineRaw(1, 3, row) == 0) {
+        if (m_state.GetFuncLineRaw(funcline::kPackageDefinition, row) == 0) {
             ++row;
             continue;
         }
         const std::uint32_t first = row;
-        while (row < height && m_core.GetFuncLineRaw(1, 3, row) != 0) {
+        while (row < height && m_state.GetFuncLineRaw(funcline::kPackageDefinition, row) != 0) {
             ++row;
         }
         ReadPackageDefinition(first, row);
@@ -153,7 +153,7 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
 
     tagPackageDefinition definition;
     definition.Init(marker, first);
-    definition.kind = m_core.GetFuncLineRaw(1, 3, first);
+    definition.kind = m_state.GetFuncLineRaw(funcline::kPackageDefinition, first);
     definition.rowSpan = end - first;
     // Body rows run from the fourth row up to two rows under the marker.
     const std::uint32_t bodyEnd = markerRow >= 2 ? markerRow - 2 : 0;
@@ -182,9 +182,10 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
                 .knit = canvas.Cell(row, column),
                 .intarsia = m_state.Slot(IntarsiaImageSlot).GetAt(row, column),
                 .jacquard = m_state.Slot(JacquardImageSlot).GetAt(row, column),
-                .key = m_core.GetFuncLineRaw(1, 4, row),
-                .step = m_core.GetFuncLineRaw(1, 5, row),
-                .shift = tagPackageAction::ShiftOf(m_core.GetFuncLineRaw(1, 6, row)),
+                .key = m_state.GetFuncLineRaw(funcline::kPackageKey, row),
+                .step = m_state.GetFuncLineRaw(funcline::kPackageStep, row),
+                .shift =
+                    tagPackageAction::ShiftOf(m_state.GetFuncLineRaw(funcline::kPackageShift, row)),
             };
             // A step ending in 0 moves by nothing, and the rows that the
             // stepped middle takes could not be counted.
@@ -212,8 +213,8 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
             if (side == 0) {
                 continue;
             }
-            const auto [mark, added] =
-                definition.sideMarks.emplace(m_core.GetFuncLineRaw(1, 4, row), side);
+            const auto [mark, added] = definition.sideMarks.emplace(
+                m_state.GetFuncLineRaw(funcline::kPackageKey, row), side);
             if (!added && mark->second != side) {
                 throw CCompileException(kErrorPackageDirection, {At(row + 1)});
             }
@@ -245,10 +246,10 @@ void ConvertingStage::DefineFixedPackage() {
     std::array<std::uint8_t, FuncLineColumns> cells{};
     definition.AddFuncLineRow(cells);
     FuncLineRow funcLine(cells);
-    funcLine.Set(3, 1, 1);
-    funcLine.Set(22, 1, 1);
+    funcLine.Set(funcline::kNarrowingMark, 1);
+    funcLine.Set(funcline::kSeparateTransition, 1);
     if (option >= 0 && option <= 2) {
-        funcLine.Set(4, 1, 1);
+        funcLine.Set(funcline::kMicroEndRow, 1);
     }
     definition.AddFuncLineRow(cells);
     definition.AddFuncLineRow(cells);

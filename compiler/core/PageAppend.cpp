@@ -151,7 +151,7 @@ void PageList::ResetUsedSystemMarks() {
 }
 
 std::int32_t PageList::GetRowNeedleWidth(std::uint32_t row) const {
-    if (m_state.GetFuncLineAt(3, 1, row) != 0) {
+    if (m_state.GetFuncLineAt(funcline::kNarrowingMark, row) != 0) {
         return 0;
     }
     const std::optional<NeedleSpan> span =
@@ -161,7 +161,7 @@ std::int32_t PageList::GetRowNeedleWidth(std::uint32_t row) const {
 }
 
 int PageList::GetRowFixedSystem(std::uint32_t row) const {
-    const std::uint8_t system = m_state.GetFuncLineAt(15, 7, row);
+    const std::uint8_t system = m_state.GetFuncLineAt(funcline::kFixedSystem, row);
     return system >= 1 && system <= CntMaxSystems ? system : 0;
 }
 
@@ -204,9 +204,8 @@ bool PageList::IsWorkingSystem(const tagCntDataPage& page, int system) const {
     return SystemRow(page, system).has_value() && !page.IsSystemEmpty(system);
 }
 
-std::uint8_t PageList::FuncAtRow(std::uint32_t line, std::uint32_t item,
-                                 std::optional<std::uint32_t> row) const {
-    return row ? m_state.GetFuncLineAt(line, item, *row) : 0;
+std::uint8_t PageList::FuncAtRow(funcline::ItemId item, std::optional<std::uint32_t> row) const {
+    return row ? m_state.GetFuncLineAt(item, *row) : 0;
 }
 
 bool PageList::HasFrontPatLine() const {

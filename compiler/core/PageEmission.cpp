@@ -171,7 +171,8 @@ void PageList::MarkCarriersOut(int system) {
     std::uint32_t out = m_CurPage.GetDword(CntWord::CarriersOutDword);
     const std::uint32_t lastItem = m_state.IsOptionSet(OptionBrevane) ? 6 : 5;
     for (std::uint32_t item = 3; item <= lastItem; ++item) {
-        const std::uint8_t carrier = m_yarns.GetColorYarnNo(m_state.GetFuncLineAt(17, item, *row));
+        const std::uint8_t carrier =
+            m_yarns.GetColorYarnNo(m_state.GetFuncLineAt(funcline::ItemOf(17, item), *row));
         if (carrier != 0 && (m_CurPage.GetYarnMask(system) >> (carrier - 1) & 1) != 0) {
             out |= 1u << (carrier - 1);
         }
@@ -191,8 +192,8 @@ void PageList::PlaceSystemMarks(int system, std::uint32_t row) {
     std::uint16_t marks = m_CurPage.GetWord(CntWord::SystemMarks);
     std::uint16_t marks2 = m_CurPage.GetWord(CntWord::SystemMarks2);
     if ((armed & RowMarksOfItems1And6) != 0 && (auxD & 1) == 0) {
-        const std::uint8_t a = m_state.GetFuncLineAt(17, 1, row);
-        const std::uint8_t b = m_state.GetFuncLineAt(17, 6, row);
+        const std::uint8_t a = m_state.GetFuncLineAt(funcline::kTakeOutSide, row);
+        const std::uint8_t b = m_state.GetFuncLineAt(funcline::kCarrierOut4, row);
         const unsigned first = SystemsOfValue(a, true);
         const unsigned second = SystemsOfValue(m_state.IsOptionSet(OptionBrevane) ? a : b, true);
         marks |= PairBitsOf(first, false);
@@ -202,7 +203,8 @@ void PageList::PlaceSystemMarks(int system, std::uint32_t row) {
         }
     }
     if ((armed & RowMarksOfItem2) != 0 && (auxD & 2) == 0) {
-        const unsigned systems = SystemsOfValue(m_state.GetFuncLineAt(17, 2, row), false);
+        const unsigned systems =
+            SystemsOfValue(m_state.GetFuncLineAt(funcline::kExpansion, row), false);
         marks |= PairBitsOf(systems, true);
         if (systems != 0) {
             armed &= static_cast<std::uint8_t>(~RowMarksOfItem2);
@@ -219,8 +221,9 @@ std::array<std::uint16_t, CntMaxSystems> PageList::ReadDensities() {
     for (int system = m_state.SystemCount(); system >= 1; --system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             const std::uint32_t item = m_CurPage.IsSystemActionKind2(system) ? 2 : 1;
-            densities[SystemIndex(system)] = m_state.GetFuncLineAt(7, item, *row);
-            stitchItem = std::max<std::uint16_t>(stitchItem, m_state.GetFuncLineAt(7, 3, *row));
+            densities[SystemIndex(system)] = m_state.GetFuncLineAt(funcline::ItemOf(7, item), *row);
+            stitchItem = std::max<std::uint16_t>(
+                stitchItem, m_state.GetFuncLineAt(funcline::kDensitySegments, *row));
         }
     }
     m_CurPage.SetWord(CntWord::StitchItem, std::min(stitchItem, kMaxStitchItem));
@@ -233,7 +236,7 @@ void PageList::SetRacking() {
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system)) {
             lastRow = row;
-            if (!rackingRow && m_state.GetLine8Item2At(*row) != 0) {
+            if (!rackingRow && m_state.GetRackingNeedlesAt(*row) != 0) {
                 rackingRow = row;
             }
         }
@@ -241,23 +244,23 @@ void PageList::SetRacking() {
     if (!rackingRow) {
         rackingRow = lastRow;
     }
-    std::uint8_t transfer = FuncAtRow(21, 1, rackingRow);
+    std::uint8_t transfer = FuncAtRow(funcline::kSeparateSystems, rackingRow);
     for (int system = 1; system <= m_state.SystemCount() && transfer == 0; ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-            row && m_state.GetLine8Item2At(*row) != 0) {
-            transfer = m_state.GetFuncLineAt(21, 1, *row);
+            row && m_state.GetRackingNeedlesAt(*row) != 0) {
+            transfer = m_state.GetFuncLineAt(funcline::kSeparateSystems, *row);
         }
     }
     bool weave = false;
     for (int system = 1; system <= CntMaxSystems; ++system) {
         weave = weave || m_CurPage.GetSystemAuxB(system) != 0;
     }
-    const auto itemOf = [&](std::uint32_t item) -> std::uint8_t {
-        return weave ? 0 : FuncAtRow(8, item, rackingRow);
+    const auto itemOf = [&](funcline::ItemId item) -> std::uint8_t {
+        return weave ? 0 : FuncAtRow(item, rackingRow);
     };
-    const int direction = itemOf(1);
-    const int amount = weave || !rackingRow ? 0 : m_state.GetLine8Item2At(*rackingRow);
-    std::uint16_t mode = itemOf(3);
+    const int direction = itemOf(funcline::kRackingDirection);
+    const int amount = weave || !rackingRow ? 0 : m_state.GetRackingNeedlesAt(*rackingRow);
+    std::uint16_t mode = itemOf(funcline::kRackingFraction);
 
     const int total =
         (direction == 1 ? -amount : amount) + RowActionTracker::RackingBaseOffset(m_CurPage);
@@ -271,8 +274,8 @@ void PageList::SetRacking() {
     }
     m_CurPage.SetWord(CntWord::RackingAmount, static_cast<std::uint16_t>(std::abs(total)));
     m_CurPage.SetWord(CntWord::RackingMode, mode);
-    m_CurPage.SetWord(CntWord::RackingItem4, itemOf(4));
-    m_CurPage.SetWord(CntWord::RackingItem5, itemOf(5));
+    m_CurPage.SetWord(CntWord::RackingItem4, itemOf(funcline::kRackingOffset));
+    m_CurPage.SetWord(CntWord::RackingItem5, itemOf(funcline::kRackingSpeed));
     m_CurPage.SetWord(CntWord::Racking, RackingWordOf(total, direction, mode));
     if (transferPage) {
         m_CurPage.SetWord(CntWord::TransferFlag, transfer != 0 ? 1 : 0);
@@ -291,16 +294,18 @@ void PageList::SetMachineValues() {
     }
     const bool pureTransfer = !HasActionKind1(m_CurPage) && m_CurPage.HasActionKind2();
     const std::uint32_t valueItem = pureTransfer ? 2 : 1;
-    m_CurPage.SetWord(CntWord::MachineValue78, FuncAtRow(18, 1, row));
-    m_CurPage.SetWord(CntWord::MachineValue79, FuncAtRow(18, 2, row));
-    m_CurPage.SetWord(CntWord::MachineValue69, FuncAtRow(9, valueItem, row));
-    m_CurPage.SetWord(CntWord::MachineValue71, FuncAtRow(10, valueItem, row));
-    m_CurPage.SetWord(CntWord::MachineValue72, FuncAtRow(11, valueItem, row));
-    m_CurPage.SetWord(CntWord::MachineValue73, FuncAtRow(12, valueItem, row));
+    m_CurPage.SetWord(CntWord::MachineValue78, FuncAtRow(funcline::kMainRoller, row));
+    m_CurPage.SetWord(CntWord::MachineValue79, FuncAtRow(funcline::kSubRoller, row));
+    m_CurPage.SetWord(CntWord::MachineValue69, FuncAtRow(funcline::ItemOf(9, valueItem), row));
+    m_CurPage.SetWord(CntWord::MachineValue71, FuncAtRow(funcline::ItemOf(10, valueItem), row));
+    m_CurPage.SetWord(CntWord::MachineValue72, FuncAtRow(funcline::ItemOf(11, valueItem), row));
+    m_CurPage.SetWord(CntWord::MachineValue73, FuncAtRow(funcline::ItemOf(12, valueItem), row));
     m_CurPage.SetWord(CntWord::MachineValue74, 0);
     m_CurPage.SetWord(CntWord::MachineValue75, 0);
-    m_CurPage.SetWord(CntWord::MachineValue70, row ? m_state.GetFuncLineRaw(19, 1, *row) : 0);
-    m_CurPage.SetWord(CntWord::MachineValue84, std::max<std::uint16_t>(1, FuncAtRow(13, 1, row)));
+    m_CurPage.SetWord(CntWord::MachineValue70,
+                      row ? m_state.GetFuncLineRaw(funcline::kPageGroup, *row) : 0);
+    m_CurPage.SetWord(CntWord::MachineValue84,
+                      std::max<std::uint16_t>(1, FuncAtRow(funcline::kKnittingSpeed, row)));
 }
 
 void PageList::FitStitchScopes() {
@@ -386,14 +391,15 @@ void PageList::SetSystemItems() {
         const bool transfer = m_CurPage.IsSystemActionKind2(system);
         (transfer ? transferSystems : otherSystems) = true;
         if (firstItem == 0) {
-            firstItem = m_state.GetFuncLineAt(23, 2, row);
+            firstItem = m_state.GetFuncLineAt(funcline::kBackingValue, row);
         }
-        m_CurPage.SetSystemFlag(system, m_state.GetFuncLineAt(18, transfer ? 4 : 3, row) != 0);
+        m_CurPage.SetSystemFlag(
+            system, m_state.GetFuncLineAt(funcline::ItemOf(18, transfer ? 4 : 3), row) != 0);
         if (m_CurPage.GetYarnMask(system) == 0 || m_CurPage.GetCamCode(system, true) != 0 ||
             m_CurPage.GetCamCode(system, false) != 0) {
             continue;
         }
-        const std::uint8_t line5 = m_state.GetFuncLineAt(5, 1, row);
+        const std::uint8_t line5 = m_state.GetFuncLineAt(funcline::kKnitCode, row);
         for (const bool front : {true, false}) {
             if (m_CurPage.GetSelectWord(system, front, 1) != 0 &&
                 m_CurPage.GetActionKind(system, front) == 1 && line5 == (front ? 11 : 12)) {
@@ -419,13 +425,16 @@ void PageList::StopCarriers() {
         }
         const std::uint32_t row = *SystemRow(m_CurPage, system);
         for (std::uint32_t item = 4; item <= 7; ++item) {
-            if (StopCarriersOfItem(system, row, m_state.GetFuncLineAt(16, item, row))) {
+            if (StopCarriersOfItem(system, row,
+                                   m_state.GetFuncLineAt(funcline::ItemOf(16, item), row))) {
                 break;
             }
         }
         const bool transfer = m_CurPage.IsSystemActionKind2(system);
-        m_CurPage.SetSystemWord236(system, m_state.GetFuncLineRaw(2, 2, row));
-        m_CurPage.SetSystemWord240(system, m_state.GetFuncLineAt(18, transfer ? 2 : 1, row));
+        m_CurPage.SetSystemWord236(system,
+                                   m_state.GetFuncLineRaw(funcline::kMicroSystemValue, row));
+        m_CurPage.SetSystemWord240(
+            system, m_state.GetFuncLineAt(funcline::ItemOf(18, transfer ? 2 : 1), row));
     }
 }
 

@@ -194,7 +194,7 @@ void PageList::MarkCombAction() {
     m_CurPage.SetWord(CntWord::PackageWords + 1, 1);
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-        if (!row || m_state.GetFuncLineAt(17, 7, *row) != 1) {
+        if (!row || m_state.GetFuncLineAt(funcline::kCombAction, *row) != 1) {
             continue;
         }
         if (IsOddPage()) {
@@ -209,7 +209,7 @@ void PageList::MarkCombAction() {
 void PageList::SetPageFlag15() {
     for (int system = 1; system <= m_state.SystemCount(); ++system) {
         if (const std::optional<std::uint32_t> row = SystemRow(m_CurPage, system);
-            row && m_state.GetFuncLineAt(17, 7, *row) == 11) {
+            row && m_state.GetFuncLineAt(funcline::kCombAction, *row) == 11) {
             m_CurPage.SetFlagBit(15, true);
             return;
         }
@@ -265,11 +265,11 @@ void PageList::CollectWeaveBits() {
         if (!row || m_CurPage.GetYarnMask(system) == 0) {
             continue;
         }
-        const std::uint8_t weaveMode = m_state.GetFuncLineAt(14, 1, *row);
+        const std::uint8_t weaveMode = m_state.GetFuncLineAt(funcline::kWeaveMode, *row);
         if (weaveMode == 91) {
             bits |= m_CurPage.GetSystemAuxE(system);
-        } else if (weaveMode == 101 && m_state.GetFuncLineAt(14, 2, *row) == 142) {
-            bits |= m_state.GetFuncLineAt(14, 4, *row);
+        } else if (weaveMode == 101 && m_state.GetFuncLineAt(funcline::kWeaveMode2, *row) == 142) {
+            bits |= m_state.GetFuncLineAt(funcline::kWeaveValue, *row);
         }
     }
     m_CurPage.SetWord(CntWord::SystemBits, bits);

@@ -110,8 +110,7 @@ public:
     // Holds a row and does something on the page.
     bool IsWorkingSystem(const tagCntDataPage& page, int system) const;
     // A function-line item at a system's row; 0 when it holds none.
-    std::uint8_t FuncAtRow(std::uint32_t line, std::uint32_t item,
-                           std::optional<std::uint32_t> row) const;
+    std::uint8_t FuncAtRow(funcline::ItemId item, std::optional<std::uint32_t> row) const;
     std::uint8_t PatCode(std::uint16_t patLine, std::size_t needle) const;
     // First and last needle of PAT line `patLine` whose code is a bit of
     // `bits`, merged into `first` and `last`.

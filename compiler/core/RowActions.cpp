@@ -89,9 +89,9 @@ std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
 RowActionTracker::PageRacking RowActionTracker::RackingOfPage(const tagCntDataPage& page,
                                                               std::uint32_t row) const {
     PageRacking racking;
-    const std::int32_t amount = m_core.GetLine8Item2At(row);
-    racking.total = m_core.GetFuncLineAt(8, 1, row) == 1 ? -amount : amount;
-    racking.mode = m_core.GetFuncLineAt(8, 3, row);
+    const std::int32_t amount = m_state.GetRackingNeedlesAt(row);
+    racking.total = m_state.GetFuncLineAt(funcline::kRackingDirection, row) == 1 ? -amount : amount;
+    racking.mode = m_state.GetFuncLineAt(funcline::kRackingFraction, row);
     racking.baseToLeft = page.GetWord(CntWord::FollowUpCode) % 2 != 0;
     racking.total += RackingBaseOffset(page);
     return racking;

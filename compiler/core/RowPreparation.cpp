@@ -37,7 +37,7 @@ bool NeedsYarn(const tagColorAction& action, bool amountsKnitNone) {
 }  // namespace
 
 void KnitRowPlanner::ApplyFuncLine22ColorMarks() {
-    switch (m_core.GetFuncLine(22, 2)) {
+    switch (m_state.GetFuncLine(funcline::kTransferAndReturn)) {
         case 1:
             std::replace(m_pRowColors.begin(), m_pRowColors.end(), std::uint8_t{1},
                          std::uint8_t{60});
@@ -52,15 +52,15 @@ void KnitRowPlanner::ApplyFuncLine22ColorMarks() {
 }
 
 void KnitRowPlanner::SetRowWeaveMode() {
-    NoStitchForAmounts = m_core.GetFuncLine(3, 1);
+    NoStitchForAmounts = m_state.GetFuncLine(funcline::kNarrowingMark);
     NextNoStitchForAmounts =
         m_core.m_state.m_nRow + 1 == m_core.m_state.m_nRows
             ? 0
-            : m_core.ReadFuncLine(3, 1, m_core.m_state.m_nRow + 1, m_core.m_state.m_nUwdItem,
-                                  m_core.m_state.m_nUwdSubRow + 1);
-    WeaveMode2 = m_core.GetFuncLine(14, 2);
+            : m_state.ReadFuncLine(funcline::kNarrowingMark, m_core.m_state.m_nRow + 1,
+                                   m_core.m_state.m_nUwdItem, m_core.m_state.m_nUwdSubRow + 1);
+    WeaveMode2 = m_state.GetFuncLine(funcline::kWeaveMode2);
     const std::optional<std::uint8_t> mode =
-        WeaveModeOfLine14(m_core.GetFuncLine(14, 1), WeaveMode2);
+        WeaveModeOfLine14(m_state.GetFuncLine(funcline::kWeaveMode), WeaveMode2);
     if (mode) {
         EnterWeaveMode(*mode);
     }
@@ -76,12 +76,12 @@ void KnitRowPlanner::SetRowWeaveMode() {
     } else if (*mode == kStructureSteps) {
         m_core.m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
     }
-    if (m_core.GetFuncLineRaw(20, 1, m_core.m_state.m_nRow) == 1 ||
+    if (m_state.GetFuncLineRaw(funcline::kEndMark, m_core.m_state.m_nRow) == 1 ||
         m_core.m_state.m_nRow + 1 == m_core.m_state.m_nRows) {
         IsLastRow = true;
     }
-    SplitMode = m_core.GetFuncLineRaw(22, 1, m_core.m_state.m_nRow);
-    if (m_core.GetFuncLine(5, 1) == 1) {
+    SplitMode = m_state.GetFuncLineRaw(funcline::kSeparateTransition, m_core.m_state.m_nRow);
+    if (m_state.GetFuncLine(funcline::kKnitCode) == 1) {
         PlaceAllSystemsRow(static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()));
     }
 }
@@ -132,8 +132,10 @@ void KnitRowPlanner::EnterWeaveMode(std::uint8_t mode) {
 }
 
 std::uint32_t KnitRowPlanner::RowYarnPairOfItem(std::uint32_t item) const {
-    const std::uint32_t first = m_core.m_yarns.GetColorYarnNo(m_core.GetFuncLine(15, item));
-    return first << 8 | m_core.m_yarns.GetColorYarnNo(m_core.GetFuncLine(16, item));
+    const std::uint32_t first =
+        m_core.m_yarns.GetColorYarnNo(m_state.GetFuncLine(funcline::ItemOf(15, item)));
+    return first << 8 |
+           m_core.m_yarns.GetColorYarnNo(m_state.GetFuncLine(funcline::ItemOf(16, item)));
 }
 
 void KnitRowPlanner::CheckPassNeedsNoYarn() const {

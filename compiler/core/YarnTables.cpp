@@ -156,7 +156,7 @@ std::uint8_t YarnTables::GetYarnCarrierIndex(std::uint8_t yarn) const {
 
 void YarnTables::LoadYarnSwapTable() {
     YarnSwapTable = {};
-    const std::uint8_t record = m_state.GetFuncLineRaw(14, 3, m_state.m_nRow);
+    const std::uint8_t record = m_state.GetFuncLineRaw(funcline::kWeaveMode3, m_state.m_nRow);
     if (record == 0) {
         return;
     }

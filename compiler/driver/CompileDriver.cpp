@@ -24,7 +24,7 @@ constexpr std::uint8_t kIntarsiaOnePass = 182;
 constexpr std::uint8_t kVNeckPairs = 191;
 
 // The UWD value that gives a row its number of passes.
-constexpr std::uint32_t kUwdPassType = 20;
+constexpr funcline::ItemId kUwdPassItem = funcline::kEndMark;
 
 // The parts a full compile makes; a failed one leaves none of them.
 constexpr std::array<std::size_t, 8> kCompiledSlots{
@@ -119,7 +119,7 @@ std::uint32_t CCompileCore::CountMarkedRows() const {
     }
     std::uint32_t marked = 0;
     for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        marked += GetFuncLineRaw(1, 7, row) != 0 ? 1U : 0U;
+        marked += m_state.GetFuncLineRaw(funcline::kInsertedRow, row) != 0 ? 1U : 0U;
     }
     return marked;
 }
@@ -134,8 +134,9 @@ void CCompileCore::CompileCanvasRow() {
     std::fill(m_planner.m_pRowColors.begin(), m_planner.m_pRowColors.end(), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth),
                 m_planner.m_pRowColors.begin());
-    m_state.m_nUwdItem = GetFuncLineRaw(2, 1, m_state.m_nRow);
-    if (m_state.m_bSkipMarkedRows && GetFuncLineRaw(1, 7, m_state.m_nRow) != 0) {
+    m_state.m_nUwdItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, m_state.m_nRow);
+    if (m_state.m_bSkipMarkedRows &&
+        m_state.GetFuncLineRaw(funcline::kInsertedRow, m_state.m_nRow) != 0) {
         ++m_state.m_nSkippedRows;
     }
     m_pages.ArmRowSystemMarks();
@@ -169,7 +170,7 @@ void CCompileCore::CountUwdPasses() {
     if (passes == 0) {
         return;
     }
-    const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassType, 1));
+    const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassItem));
     for (int uwdRow = 0; uwdRow < UwdItemRows; ++uwdRow) {
         if (CCompileAssist::GetUwdValue(m_state.m_nUwdItem, passValue, uwd, uwdRow) != 0) {
             m_nUwdPasses = static_cast<std::uint8_t>(uwdRow + 1);
@@ -231,7 +232,8 @@ void CCompileCore::FillNextColors() {
         m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow + 1);
     std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_state.m_nWidth),
                 m_stitches.m_pNextColors.begin());
-    if (const int nextItem = GetFuncLineRaw(2, 1, m_state.m_nRow + 1); nextItem != 0) {
+    if (const int nextItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, m_state.m_nRow + 1);
+        nextItem != 0) {
         ResolveUwdColors(m_stitches.m_pNextColors, nextItem, 0, false);
     }
 }
@@ -295,7 +297,7 @@ bool CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
         std::fill(m_stitches.m_pConnectFlags.begin(), m_stitches.m_pConnectFlags.end(), 0);
         return false;
     }
-    if (GetFuncLine(4, 1) != 0) {
+    if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0) {
         return false;
     }
     m_stitches.BuildBedPlan(m_stitches.m_pBedPlan, next, false);
@@ -312,7 +314,7 @@ std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
 }
 
 void CCompileCore::ClearMoveColors(std::span<std::uint8_t> colours) const {
-    if (GetFuncLine(3, 1) != 1) {
+    if (m_state.GetFuncLine(funcline::kNarrowingMark) != 1) {
         return;
     }
     for (std::uint8_t& colour : colours) {

@@ -308,11 +308,11 @@ void ClosingStages::ListMarkedRowPages() {
     // including a row do not count.
     std::uint32_t insertedRows = 0;
     for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        if (m_state.m_bSkipMarkedRows && m_core.GetFuncLineRaw(1, 7, row) != 0) {
+        if (m_state.m_bSkipMarkedRows && m_state.GetFuncLineRaw(funcline::kInsertedRow, row) != 0) {
             ++insertedRows;
         }
         if (insertedRows > row || walk >= m_pages.m_Pages.size() ||
-            m_core.GetFuncLineRaw(19, 2, row) == 0) {
+            m_state.GetFuncLineRaw(funcline::kMarkedPage, row) == 0) {
             continue;
         }
         const std::uint32_t userRow = row - insertedRows;

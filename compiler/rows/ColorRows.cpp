@@ -63,7 +63,7 @@ void ColorRows::CompileRowColors() {
     const int colours = CountRowColors(m_core.m_planner.WeaveMode, m_state.m_nRow);
     const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
     m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
-    m_nWeaveMode3 = m_core.GetFuncLine(14, 3);
+    m_nWeaveMode3 = m_state.GetFuncLine(funcline::kWeaveMode3);
     if (m_nWeaveMode3 > kLastYarnPage) {
         throw CCompileException(kErrorYarnPage, {m_state.CurrentUserRow()});
     }
@@ -139,7 +139,7 @@ void ColorRows::ChooseRowColors(int colours, bool sameSetUp) {
 // One pass a colour from the sequence's index on, with a separator pass for
 // each separator entry when function line 23 asks for one.
 void ColorRows::KnitRowColors(int colours) {
-    const std::uint8_t separatorMode = m_core.GetFuncLine(23, 1);
+    const std::uint8_t separatorMode = m_state.GetFuncLine(funcline::kBackingMode);
     const std::size_t needles = m_state.m_nWidth;
     std::vector<std::uint8_t> tieInMarks(needles, 0);
     std::vector<std::uint8_t> stepNeedles(needles, 0);

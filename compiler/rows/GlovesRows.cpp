@@ -84,8 +84,8 @@ void GlovesRows::BuildGlovesChain() {
             m_pages.m_CurPage.GetActionKind(system, false) == 2) {
             continue;
         }
-        const std::uint8_t step =
-            m_core.GetFuncLineAt(18, 5, *m_pages.SystemRow(m_pages.m_CurPage, system));
+        const std::uint8_t step = m_state.GetFuncLineAt(
+            funcline::kRollerDelay, *m_pages.SystemRow(m_pages.m_CurPage, system));
         if (step == 0) {
             continue;
         }

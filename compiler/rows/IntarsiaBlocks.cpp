@@ -28,7 +28,7 @@ std::optional<NeedleSpan> IntarsiaRows::GetColorRange(std::span<const std::uint8
 }
 
 bool IntarsiaRows::IsNarrowRow(std::uint32_t row) const {
-    if (m_core.GetFuncLineAt(3, 1, row) != 0) {
+    if (m_state.GetFuncLineAt(funcline::kNarrowingMark, row) != 0) {
         return true;
     }
     const std::optional<NeedleSpan> span =
@@ -71,14 +71,15 @@ bool IntarsiaRows::IsIntarsiaBlockEnd(std::uint32_t& row) const {
         throw CCompileException(kErrorPattern, {m_state.CurrentUserRow(), 1});
     }
     for (; row < m_state.m_nRows; ++row) {
-        if (m_core.GetFuncLineAt(3, 1, row) != 0) {
+        if (m_state.GetFuncLineAt(funcline::kNarrowingMark, row) != 0) {
             continue;
         }
-        if (m_core.GetFuncLineAt(14, 1, row) != 0 || m_core.GetFuncLineAt(14, 2, row) != 0 ||
-            m_core.GetFuncLineAt(14, 3, row) != 0) {
+        if (m_state.GetFuncLineAt(funcline::kWeaveMode, row) != 0 ||
+            m_state.GetFuncLineAt(funcline::kWeaveMode2, row) != 0 ||
+            m_state.GetFuncLineAt(funcline::kWeaveMode3, row) != 0) {
             break;
         }
-        if (m_core.GetFuncLineAt(15, 1, row) == 0) {
+        if (m_state.GetFuncLineAt(funcline::kCarrier, row) == 0) {
             continue;
         }
         const std::span<const std::uint8_t> colours = m_state.Slot(KnitImageSlot).GetRowPtr(row);
@@ -91,8 +92,8 @@ bool IntarsiaRows::IsIntarsiaBlockEnd(std::uint32_t& row) const {
     if (row >= m_state.m_nRows) {
         return true;
     }
-    const std::uint8_t mode = m_core.GetFuncLineAt(14, 1, m_state.m_nRow);
-    const std::uint8_t stopMode = m_core.GetFuncLineAt(14, 1, row);
+    const std::uint8_t mode = m_state.GetFuncLineAt(funcline::kWeaveMode, m_state.m_nRow);
+    const std::uint8_t stopMode = m_state.GetFuncLineAt(funcline::kWeaveMode, row);
     if (mode == stopMode || (IsColorsWeaveMode(mode) && IsColorsWeaveMode(stopMode))) {
         return false;
     }

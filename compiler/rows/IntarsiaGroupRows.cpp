@@ -169,7 +169,7 @@ std::vector<std::uint32_t> IntarsiaRows::GroupWalk() const {
 // A tuck knit, in its plain form under function line 6 item 1; the back
 // bed's colour follows the front's.
 std::uint8_t IntarsiaRows::FrontLinkColour() const {
-    return m_core.GetFuncLine(6, 1) != 0 ? 4 : 244;
+    return m_state.GetFuncLine(funcline::kLinkByTuck) != 0 ? 4 : 244;
 }
 
 std::uint8_t IntarsiaRows::LinkColour(std::uint8_t replaced) const {
@@ -213,7 +213,7 @@ void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
             outside = false;
         }
     }
-    if (m_core.GetFuncLine(6, 2) != 0) {
+    if (m_state.GetFuncLine(funcline::kLinkOnBack) != 0) {
         return;
     }
     for (const std::uint32_t needle : walk) {
@@ -233,7 +233,8 @@ void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
 // needle that row knitted, and only where the areas changed.
 void IntarsiaRows::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, std::uint32_t needle,
                                            std::uint32_t outer) const {
-    if (m_state.m_nRow == 0 || m_core.GetFuncLineRaw(14, 1, m_state.m_nRow - 1) != kIntarsiaMode) {
+    if (m_state.m_nRow == 0 ||
+        m_state.GetFuncLineRaw(funcline::kWeaveMode, m_state.m_nRow - 1) != kIntarsiaMode) {
         colours[needle] = kPlainKnit;
         colours[outer] = LinkColour(m_core.m_planner.m_pPassColors[outer]);
         return;
@@ -253,8 +254,8 @@ void IntarsiaRows::MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, st
     const std::int64_t step = IntarsiaNeedleStep();
     if (m_state.m_nRow + 1 >= m_state.m_nRows || needle < step ||
         needle + step >= m_state.m_nWidth ||
-        m_core.ReadFuncLine(14, 1, m_state.m_nRow + 1, m_state.m_nUwdItem,
-                            m_state.m_nUwdSubRow + 1) != kIntarsiaMode) {
+        m_state.ReadFuncLine(funcline::kWeaveMode, m_state.m_nRow + 1, m_state.m_nUwdItem,
+                             m_state.m_nUwdSubRow + 1) != kIntarsiaMode) {
         return;
     }
     const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);

@@ -83,9 +83,9 @@ void MarkerRows::StructureMarkerStitch() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                              m_core.m_planner.m_pPassColors, nullptr, nullptr, 0,
-                                              0, 0, m_core.GetFuncLine(3, 1) == 0, false)) {
+    if (!m_core.m_stitches.GenerateStitchPass(
+            m_core.m_stitches.m_pPassColorsIn, m_core.m_planner.m_pPassColors, nullptr, nullptr, 0,
+            0, 0, m_state.GetFuncLine(funcline::kNarrowingMark) == 0, false)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     m_intarsia.GenerateExtraColorsPass();
@@ -99,7 +99,7 @@ void MarkerRows::StructureMarkerRow() {
     bool deferredMoves = false;
     if (!m_core.m_stitches.GenerateStitchPass(
             m_core.m_stitches.m_pPassColorsIn, m_core.m_planner.m_pPassColors, &deferredMoves,
-            nullptr, 0, 0, 0, m_core.GetFuncLine(3, 1) == 0, true)) {
+            nullptr, 0, 0, 0, m_state.GetFuncLine(funcline::kNarrowingMark) == 0, true)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
@@ -121,7 +121,7 @@ void MarkerRows::PrepareMarkerStitchPass() {
             m_core.m_stitches.GenerateColumn0Pass(m_core.m_pPassColorsPre);
         }
     }
-    if (const std::uint8_t mode = m_core.GetFuncLine(14, 4);
+    if (const std::uint8_t mode = m_state.GetFuncLine(funcline::kWeaveValue);
         mode == 0 || mode >= kFirstFarEdgeMode) {
         EdgeTuckByMode(yarn, m_core.m_planner.m_pPassColors, mode);
     }
@@ -194,7 +194,7 @@ void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
     if (!area) {
         return;
     }
-    const std::uint8_t edgeMode = m_core.GetFuncLine(14, 4);
+    const std::uint8_t edgeMode = m_state.GetFuncLine(funcline::kWeaveValue);
     const bool otherSide = (*m_state.m_pParameter)[OptionIntarsiaPlace] != 0;
     const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {

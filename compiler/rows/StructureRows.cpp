@@ -92,7 +92,7 @@ void StructureRows::StructureConnect() {
 
 void StructureRows::StructureStitch() {
     m_core.m_stitches.GenerateColumn0Pass(m_core.SetAsidePassColors());
-    if (m_core.GetFuncLine(3, 1) == 1) {
+    if (m_state.GetFuncLine(funcline::kNarrowingMark) == 1) {
         return;
     }
     m_core.RequireRowYarnsReady();
@@ -200,7 +200,8 @@ void StructureRows::StructureResolve254() {
         }
     }
     m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_core.m_planner.m_pPassColors, m_core.GetFuncLine(3, 1) == 0, false);
+    KnitStructureStitches(m_core.m_planner.m_pPassColors,
+                          m_state.GetFuncLine(funcline::kNarrowingMark) == 0, false);
 }
 
 // Option 43 names the stitch colour 254 stands for: a tuck knit or a tuck

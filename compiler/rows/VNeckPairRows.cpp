@@ -49,8 +49,8 @@ void VNeckRows::KnitVNeckPairs() {
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
     const VNeckYarns alternates{
-        m_yarns.GetColorYarnNo(m_core.GetFuncLineRaw(14, 3, m_state.m_nRow)),
-        m_yarns.GetColorYarnNo(m_core.GetFuncLineRaw(14, 4, m_state.m_nRow))};
+        m_yarns.GetColorYarnNo(m_state.GetFuncLineRaw(funcline::kWeaveMode3, m_state.m_nRow)),
+        m_yarns.GetColorYarnNo(m_state.GetFuncLineRaw(funcline::kWeaveValue, m_state.m_nRow))};
     if (alternates.second != 0 || alternates.first == 0 || !m_yarns.IsFirstYarnGroup(mains.first) ||
         !m_yarns.IsFirstYarnGroup(mains.second)) {
         return alternates;

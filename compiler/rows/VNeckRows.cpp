@@ -263,8 +263,9 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
 
 bool VNeckRows::IsVNeckSectionEnd() const {
     const std::uint32_t next = m_state.m_nRow + 1;
-    return next >= m_state.m_nRows || m_core.GetFuncLineRaw(14, 1, next) != kVNeckMode ||
-           m_core.GetFuncLineRaw(14, 2, next) != 1;
+    return next >= m_state.m_nRows ||
+           m_state.GetFuncLineRaw(funcline::kWeaveMode, next) != kVNeckMode ||
+           m_state.GetFuncLineRaw(funcline::kWeaveMode2, next) != 1;
 }
 
 // The held-back half knits the last V-neck row on a page of its own.

@@ -10,6 +10,7 @@ namespace {
 using compiletest::CompileFailure;
 using compiletest::CorePattern;
 using compiletest::Failed;
+namespace funcline = compile::funcline;
 
 class FirstChecks : public testing::Test {
 protected:
@@ -206,13 +207,14 @@ TEST_F(FirstChecks, AnExpandedRowReadsItsItemsFromTheUwdItemFirst) {
     pattern.UwdValue(3, 1, 15, 1, 9);
     pattern.UwdValue(3, 1, 3, 1, 5);  // value byte 0 of the UWD row
     core->State().SetCurrentRow(2);
-    EXPECT_EQ(core->GetFuncLine(15, 1), 4);
+    EXPECT_EQ(core->State().GetFuncLine(funcline::kCarrier), 4);
     core->State().SetUwdState(3, 2, 1);
-    EXPECT_EQ(core->GetFuncLine(15, 1), 9);
-    EXPECT_EQ(core->GetFuncLineAt(3, 1, 2), 5);
-    EXPECT_EQ(core->GetFuncLine(1, 4), 6) << "an item without UWD values reads the canvas";
-    EXPECT_EQ(core->GetFuncLineRaw(15, 1, 2), 4);
-    EXPECT_EQ(core->GetLine8Item2At(2), 0);
+    EXPECT_EQ(core->State().GetFuncLine(funcline::kCarrier), 9);
+    EXPECT_EQ(core->State().GetFuncLineAt(funcline::kNarrowingMark, 2), 5);
+    EXPECT_EQ(core->State().GetFuncLine(funcline::kPackageKey), 6)
+        << "an item without UWD values reads the canvas";
+    EXPECT_EQ(core->State().GetFuncLineRaw(funcline::kCarrier, 2), 4);
+    EXPECT_EQ(core->State().GetRackingNeedlesAt(2), 0);
 }
 
 }  // namespace

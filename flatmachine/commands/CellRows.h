@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 
 #include <QImage>
 
@@ -17,15 +17,6 @@
 // Rows of the 8-bit bitmaps that the pattern commands read and build, with
 // every access kept inside its bitmap.
 namespace velmar {
-
-// The function-line item that marks a row inserted by the narrowing split;
-// a later split never splits a row that carries it.
-inline constexpr funcline::ItemId kInsertedMark{3, 1};
-// The function-line item that makes a row part of a run, whose top rows the
-// 1x1 conversion and the turn to the other bed treat apart.
-inline constexpr funcline::ItemId kRunItem{1, 3};
-// The function-line item of a row's separately-transition value.
-inline constexpr funcline::ItemId kSeparatelyTransition{22, 1};
 
 // The cells of row `y`; null for a row the bitmap does not have.
 inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
@@ -130,8 +121,7 @@ void ReverseMappedCells(const std::uint8_t* from, int count, std::uint8_t* to,
 
 // The column of a function-line item; -1 when the line has none.
 inline int FuncColumn(const QImage& funcLine, funcline::ItemId item) {
-    const auto column =
-        static_cast<int>(compile::CCompileAssist::GetFuncOffset(item.typeId, item.subIndex));
+    const auto column = static_cast<int>(compile::CCompileAssist::GetFuncOffset(item));
     return column > 0 && column < funcLine.width() ? column : -1;
 }
 

@@ -19,15 +19,8 @@ namespace {
 
 using compile::CCompileAssist;
 
-constexpr funcline::ItemId kRunSide{1, 5};
-constexpr funcline::ItemId kBedSwitch{8, 1};
-constexpr funcline::ItemId kBedSwitchOn{8, 2};
-constexpr funcline::ItemId kWeaveColour{14, 2};
-constexpr std::array<funcline::ItemId, 2> kKnitSettings{{{17, 1}, {17, 2}}};
-// Swapped only outside the brand mode.
-constexpr funcline::ItemId kSixthKnitSetting{17, 6};
-constexpr funcline::ItemId kTransitionSide{22, 2};
-constexpr funcline::ItemId kDirection{23, 1};
+constexpr std::array<funcline::ItemId, 2> kKnitSettings{funcline::kTakeOutSide,
+                                                        funcline::kExpansion};
 
 // A run of (1,3) rows shorter than this keeps none of its rows.
 constexpr int kShortestKeepingRun = 7;
@@ -154,17 +147,17 @@ const ColourMap& UserMicroColours() {
 struct TurnedItems {
     explicit TurnedItems(const QImage& funcLine)
         : endMark(funcLine, funcline::kEndMark),
-          run(funcLine, kRunItem),
-          inserted(funcLine, kInsertedMark),
-          runSide(funcLine, kRunSide),
-          bedSwitch(funcLine, kBedSwitch),
-          bedSwitchOn(funcLine, kBedSwitchOn),
+          run(funcLine, funcline::kPackageDefinition),
+          inserted(funcLine, funcline::kNarrowingMark),
+          runSide(funcLine, funcline::kPackageStep),
+          bedSwitch(funcLine, funcline::kRackingDirection),
+          bedSwitchOn(funcLine, funcline::kRackingNeedles),
           weaveMode(funcLine, funcline::kWeaveMode),
-          weaveColour(funcLine, kWeaveColour),
+          weaveColour(funcLine, funcline::kWeaveMode2),
           knitSettings{{{funcLine, kKnitSettings[0]}, {funcLine, kKnitSettings[1]}}},
-          sixthKnitSetting(funcLine, kSixthKnitSetting),
-          transitionSide(funcLine, kTransitionSide),
-          direction(funcLine, kDirection) {}
+          sixthKnitSetting(funcLine, funcline::kCarrierOut4),
+          transitionSide(funcLine, funcline::kTransferAndReturn),
+          direction(funcLine, funcline::kBackingMode) {}
 
     FuncItemAt endMark;
     FuncItemAt run;
@@ -175,6 +168,7 @@ struct TurnedItems {
     FuncItemAt weaveMode;
     FuncItemAt weaveColour;
     std::array<FuncItemAt, kKnitSettings.size()> knitSettings;
+    // Swapped only outside the brand mode.
     FuncItemAt sixthKnitSetting;
     FuncItemAt transitionSide;
     FuncItemAt direction;
@@ -308,7 +302,7 @@ void TurnCells(const PatternCanvases& canvases, const QImage& canvas, bool jacqu
     const int width = turned.width();
     for (int r = 0; r < turned.height(); ++r) {
         const int y = top + r;
-        const std::uint8_t colour = FuncItem(canvases.funcLine, y, kWeaveColour);
+        const std::uint8_t colour = FuncItem(canvases.funcLine, y, funcline::kWeaveMode2);
         const bool shifts = jacquard &&
                             IsWeaveMode(FuncItem(canvases.funcLine, y, funcline::kWeaveMode)) &&
                             colour != kKeptWeaveColour && colour != kKeptWeaveColourBack;

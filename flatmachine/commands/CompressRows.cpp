@@ -1,8 +1,8 @@
 #include "flatmachine/commands/CompressRows.h"
 
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "utility/bitmap/BitmapBounds.h"
 
 #include <algorithm>

@@ -271,7 +271,7 @@ SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect se
         static_cast<std::size_t>(std::max<std::int64_t>(0, selection.height())));
     int inserted = 0;
     for (int y = selection.top; y < selection.bottom; ++y) {
-        if (FuncItem(canvases.funcLine, y, kInsertedMark) == 0) {
+        if (FuncItem(canvases.funcLine, y, funcline::kNarrowingMark) == 0) {
             const ConstCells cells{ReadableRow(canvases.knit, y) + box.left, boxWidth};
             const int rows =
                 prefilter.MayHold(cells) ? RowsToInsert(cells, bases, options.separately) : 0;

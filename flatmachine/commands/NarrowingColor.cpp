@@ -219,7 +219,7 @@ void NarrowingRows::ClearPlainRowMarks() {
     for (const int kind : kPlainKinds) {
         const KindRows& rows = m_kinds[static_cast<std::size_t>(kind)].rows;
         for (int above = 1; above <= rows.count; ++above) {
-            SetFuncItem(m_funcLine, m_row - rows.rowsBelow - above, kInsertedMark, 0);
+            SetFuncItem(m_funcLine, m_row - rows.rowsBelow - above, funcline::kNarrowingMark, 0);
         }
     }
     m_marksCleared = true;

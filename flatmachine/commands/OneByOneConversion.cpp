@@ -14,10 +14,6 @@ namespace {
 
 using compile::CCompileAssist;
 
-// The values doubled on the later rows of a run, and on every row.
-constexpr funcline::ItemId kRunDoubled1{1, 5};
-constexpr funcline::ItemId kRunDoubled2{1, 6};
-constexpr funcline::ItemId kAlwaysDoubled{8, 2};
 // How many rows at the top of a run are doubled cell for cell.
 constexpr int kCopiedRunRows = 3;
 // The knit code that becomes the pair (0, 254) left of a run's top rows.
@@ -94,7 +90,7 @@ public:
             const int y = m_used.top + k;
             const QImage& funcLine = m_canvases.funcLine;
             stopped = stopped || FuncItem(funcLine, y, funcline::kEndMark) != 0;
-            const bool inRun = !stopped && FuncItem(funcLine, y, kRunItem) != 0;
+            const bool inRun = !stopped && FuncItem(funcLine, y, funcline::kPackageDefinition) != 0;
             runRows = inRun ? runRows + 1 : 0;
             if (!inRun) {
                 leftmost = m_noColumn;
@@ -112,15 +108,16 @@ private:
     void DoubleFuncValues(int k, int y, bool laterRunRow) {
         const QImage& funcLine = m_canvases.funcLine;
         if (laterRunRow) {
-            if (const std::uint8_t v = FuncItem(funcLine, y, kRunDoubled1); v != 0) {
-                Write(k, kRunDoubled1, static_cast<std::uint8_t>(v / 10 * 10 + v % 10 * 2));
+            if (const std::uint8_t v = FuncItem(funcLine, y, funcline::kPackageStep); v != 0) {
+                Write(k, funcline::kPackageStep,
+                      static_cast<std::uint8_t>(v / 10 * 10 + v % 10 * 2));
             }
-            if (const std::uint8_t v = FuncItem(funcLine, y, kRunDoubled2); v != 0) {
-                Write(k, kRunDoubled2, static_cast<std::uint8_t>(v * 2));
+            if (const std::uint8_t v = FuncItem(funcLine, y, funcline::kPackageShift); v != 0) {
+                Write(k, funcline::kPackageShift, static_cast<std::uint8_t>(v * 2));
             }
         }
-        if (const std::uint8_t v = FuncItem(funcLine, y, kAlwaysDoubled); v != 0) {
-            Write(k, kAlwaysDoubled, static_cast<std::uint8_t>(v * 2));
+        if (const std::uint8_t v = FuncItem(funcLine, y, funcline::kRackingNeedles); v != 0) {
+            Write(k, funcline::kRackingNeedles, static_cast<std::uint8_t>(v * 2));
         }
     }
 

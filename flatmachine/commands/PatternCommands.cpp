@@ -11,6 +11,7 @@
 #include "flatmachine/commands/OneByOneConversion.h"
 #include "flatmachine/commands/RoomMessages.h"
 #include "flatmachine/commands/SeparatelyTransition.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -61,8 +62,8 @@ bool CVelmarType::ExecuteAutoEmpty(BitmapList& result) {
 bool PasteSeparatelyTransition(VelmarContext& context, CommandHost& host) {
     constexpr int kTransitionIndicator = 21;
     return RunBitmapCommand(host, {.bitmap = context.machine.ExecuteSetTransition(),
-                                   .where = {.typeId = kSeparatelyTransition.typeId,
-                                             .subIndex = kSeparatelyTransition.subIndex,
+                                   .where = {.typeId = funcline::kSeparateTransition.typeId,
+                                             .subIndex = funcline::kSeparateTransition.subIndex,
                                              .row = 0},
                                    .indicator = kTransitionIndicator});
 }

@@ -9,7 +9,7 @@ namespace velmar {
 
 QImage SeparatelyTransitionColumn(const QImage& funcLine) {
     const int endMark = FuncColumn(funcLine, funcline::kEndMark);
-    const int item = FuncColumn(funcLine, kSeparatelyTransition);
+    const int item = FuncColumn(funcLine, funcline::kSeparateTransition);
     if (endMark < 0 || funcLine.format() != QImage::Format_Indexed8) {
         return {};
     }

@@ -14,9 +14,12 @@ namespace {
 
 // What an inserted row must not repeat of the row it was made from: its
 // carriers, weave modes and knit settings.
-constexpr funcline::ItemId kClearedOnInsertedRows[] = {{15, 1}, {15, 2}, {16, 1}, {16, 2}, {14, 1},
-                                                       {14, 2}, {14, 3}, {14, 4}, {17, 1}, {17, 2},
-                                                       {17, 3}, {17, 4}, {17, 5}, {17, 6}};
+constexpr funcline::ItemId kClearedOnInsertedRows[] = {
+    funcline::kCarrier,       funcline::kCarrierB,    funcline::kSplitCarrierA,
+    funcline::kSplitCarrierB, funcline::kWeaveMode,   funcline::kWeaveMode2,
+    funcline::kWeaveMode3,    funcline::kWeaveValue,  funcline::kTakeOutSide,
+    funcline::kExpansion,     funcline::kCarrierMark, funcline::kCarrierOut2,
+    funcline::kCarrierOut3,   funcline::kCarrierOut4};
 
 }  // namespace
 
@@ -101,12 +104,12 @@ cellblocks::RunBits ColourFinder::RunsAmong(const std::uint8_t* cells, int base,
 }
 
 void MarkInsertedRow(QImage& funcLine, int y, bool clearSeparately) {
-    SetFuncItem(funcLine, y, kInsertedMark, 1);
+    SetFuncItem(funcLine, y, funcline::kNarrowingMark, 1);
     for (const funcline::ItemId item : kClearedOnInsertedRows) {
         SetFuncItem(funcLine, y, item, 0);
     }
     if (clearSeparately) {
-        SetFuncItem(funcLine, y, kSeparatelyTransition, 0);
+        SetFuncItem(funcLine, y, funcline::kSeparateTransition, 0);
     }
 }
 

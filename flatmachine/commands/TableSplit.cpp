@@ -102,7 +102,8 @@ RowPlans::RowPlans(const SplitCanvases& canvases, platform::Rect selection, cons
     std::vector<NarrowingRun> runs;
     for (int y = selection.top; y < selection.bottom; ++y) {
         const std::span<const std::uint8_t> cells{ReadableRow(m_knit, y) + selection.left, width};
-        if (FuncItem(canvases.funcLine, y, kInsertedMark) != 0 || !prefilter.MayHold(cells)) {
+        if (FuncItem(canvases.funcLine, y, funcline::kNarrowingMark) != 0 ||
+            !prefilter.MayHold(cells)) {
             continue;
         }
         Plan& plan = m_plans[static_cast<std::size_t>(y - selection.top)];

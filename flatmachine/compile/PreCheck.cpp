@@ -5,10 +5,10 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/canvases/ActionBits.h"
 #include "flatmachine/compile/KnitRows.h"
 #include "flatmachine/compile/RowActions.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
@@ -156,10 +156,8 @@ KnitRows CVelmarType::ReadKnitRows() {
     rows.controls.resize(static_cast<std::size_t>(rows.knit->height()));
     for (int y = 0; y < rows.knit->height(); ++y) {
         RowControl& control = rows.controls[static_cast<std::size_t>(y)];
-        control.microGroup = GetFuncLineValue(*canvases[1], y, funcline::kUserMicroGroup.typeId,
-                                              funcline::kUserMicroGroup.subIndex);
-        control.endMark = GetFuncLineValue(*canvases[1], y, funcline::kEndMark.typeId,
-                                           funcline::kEndMark.subIndex) != 0;
+        control.microGroup = GetFuncLineValue(*canvases[1], y, funcline::kUserMicroGroup);
+        control.endMark = GetFuncLineValue(*canvases[1], y, funcline::kEndMark) != 0;
     }
     return rows;
 }

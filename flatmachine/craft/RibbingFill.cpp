@@ -29,17 +29,6 @@ constexpr int kKindAll = kRibbingKindAll;
 constexpr int kKindSingle = 8;
 constexpr int kKindForeground = 9;
 
-constexpr funcline::ItemId kStartMark{13, 1};
-constexpr funcline::ItemId kSecondStartMark{19, 1};
-constexpr funcline::ItemId kRackingTurn{8, 2};
-constexpr funcline::ItemId kRackingOdd{8, 3};
-constexpr funcline::ItemId kBoardRelease{17, 1};
-constexpr funcline::ItemId kBoardMark{17, 2};
-constexpr funcline::ItemId kBoardYarn{17, 3};
-constexpr funcline::ItemId kBoardBrand{17, 6};
-constexpr funcline::ItemId kBodyStart{20, 1};
-constexpr funcline::ItemId kRibbingToBody{22, 1};
-
 // The left edge, the cycle and the right edge of a ribbing, each of its own
 // length.
 struct CodeRows {
@@ -232,8 +221,8 @@ bool RibbingFill::StartRows() {
     Alternate(rows, true, m_choice.needles);
     const Rows first{rows.first, 1};
     Sections(first, Craft(CraftCxSectionBirdEyes), Craft(CraftCxYarn1));
-    Value(first, kStartMark, 1);
-    Value(first, kSecondStartMark, 1);
+    Value(first, funcline::kKnittingSpeed, 1);
+    Value(first, funcline::kPageGroup, 1);
     Sections({rows.first + 1, 1}, Craft(CraftCxSectionBirdEyes), SecondStartYarn());
     if (!WithSecondCastOn()) {
         return true;
@@ -403,7 +392,7 @@ bool RibbingFill::FirstRibbingRow() {
     } else {
         Sections(rows, Craft(CraftCxSectionMainYarn), Craft(CraftCxYarn5));
     }
-    Value(rows, kRackingTurn, FirstRowTurn(m_choice.kind));
+    Value(rows, funcline::kRackingNeedles, FirstRowTurn(m_choice.kind));
     if (m_choice.kind == kKindOneByOne || m_choice.kind == kKindOneByOneVert) {
         OddMark(rows);
     }
@@ -458,7 +447,7 @@ void RibbingFill::RackingMarks(Rows rows) const {
         if (marks[k] == 'o') {
             OddMark(row);
         } else if (marks[k] >= '1' && marks[k] <= '9') {
-            Value(row, kRackingTurn, marks[k] - '0');
+            Value(row, funcline::kRackingNeedles, marks[k] - '0');
         }
     }
 }
@@ -526,11 +515,11 @@ void RibbingFill::PullBoardMarks(int bodyFirst) {
         }
         markRow = expandHeight - 1;
     }
-    Value({markRow, 1}, kBoardMark, 1);
-    Value({markRow + 1, 1}, kBoardMark, 2);
+    Value({markRow, 1}, funcline::kExpansion, 1);
+    Value({markRow + 1, 1}, funcline::kExpansion, 2);
     if (m_choice.system != 1 && !m_choice.twoBoardYarns) {
-        Value({markRow + 2, 1}, kBoardMark, 3);
-        Value({markRow + 3, 1}, kBoardMark, 4);
+        Value({markRow + 2, 1}, funcline::kExpansion, 3);
+        Value({markRow + 3, 1}, funcline::kExpansion, 4);
     }
 }
 
@@ -571,18 +560,18 @@ bool RibbingFill::BodyStart() {
     }
     const Rows bodyTop{m_rows - 1, 1};
     if (m_choice.pullBoard) {
-        Value(bodyTop, kBoardRelease, 2);
-        Value(bodyTop, kBoardYarn, Craft(CraftCxYarn3));
+        Value(bodyTop, funcline::kTakeOutSide, 2);
+        Value(bodyTop, funcline::kCarrierMark, Craft(CraftCxYarn3));
         if (!m_choice.brandMode) {
-            Value(bodyTop, kBoardBrand, 2);
+            Value(bodyTop, funcline::kCarrierOut4, 2);
         }
-        Value({m_rows - 2, 1}, kBoardYarn, Craft(CraftCxYarn5));
+        Value({m_rows - 2, 1}, funcline::kCarrierMark, Craft(CraftCxYarn5));
         constexpr int kLowestRelease = 100;
         if (m_rows > kLowestRelease) {
-            Value({m_choice.kind == kKindCycle ? 99 : 79, 1}, kBoardRelease, 1);
+            Value({m_choice.kind == kKindCycle ? 99 : 79, 1}, funcline::kTakeOutSide, 1);
         }
     }
-    Value(bodyTop, kBodyStart, 1);
+    Value(bodyTop, funcline::kEndMark, 1);
     return true;
 }
 
@@ -600,7 +589,7 @@ void RibbingFill::Transition(int ribbingTop) {
         FillRectEdgePattern(m_knit, Needles(top), knit.Edge(m_edgeFlag));
     }
     if (m_choice.kind != kKindOneByOne) {
-        Value(top, kRibbingToBody, 1);
+        Value(top, funcline::kSeparateTransition, 1);
     }
 }
 
@@ -643,7 +632,7 @@ void RibbingFill::Value(Rows rows, funcline::ItemId item, int value) const {
 }
 
 void RibbingFill::OddMark(Rows rows) const {
-    Value(rows, kRackingOdd, 1);
+    Value(rows, funcline::kRackingFraction, 1);
 }
 
 int RibbingFill::SecondStartYarn() const {

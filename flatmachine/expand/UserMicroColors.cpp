@@ -1,7 +1,7 @@
 #include "flatmachine/VelmarType.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "machinebase/MainWindowSends.h"
 
 #include <QWidget>
@@ -20,16 +20,14 @@ std::optional<UserMicroCells> CVelmarType::BuildUserMicroColors(bool front) {
     }
     const QImage& cells = *knit->pBitmap;
     const auto micro = [&](int row) {
-        return GetFuncLineValue(*funcLine, row, funcline::kUserMicroGroup.typeId,
-                                funcline::kUserMicroGroup.subIndex);
+        return GetFuncLineValue(*funcLine, row, funcline::kUserMicroGroup);
     };
     // From the bottom row up to the pattern's end mark, the user-micro
     // colours of rows that name a user micro.
     QRect found;
     const int width = cells.width();
     for (int y = cells.height() - 1; y >= 0; --y) {
-        if (GetFuncLineValue(*funcLine, y, funcline::kEndMark.typeId,
-                             funcline::kEndMark.subIndex) != 0) {
+        if (GetFuncLineValue(*funcLine, y, funcline::kEndMark) != 0) {
             break;
         }
         if (micro(y) == 0) {

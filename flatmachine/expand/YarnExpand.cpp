@@ -48,11 +48,11 @@ YarnSource SourceOf(std::uint8_t mode) {
 
 // The function-line columns a row's yarns are read from.
 struct YarnColumns {
-    std::uint32_t mode = CCompileAssist::GetFuncOffset(14, 1);
-    std::uint32_t setting = CCompileAssist::GetFuncOffset(14, 3);
-    std::uint32_t skip = CCompileAssist::GetFuncOffset(4, 1);
-    std::uint32_t carrierA = CCompileAssist::GetFuncOffset(15, 1);
-    std::uint32_t carrierB = CCompileAssist::GetFuncOffset(15, 2);
+    std::uint32_t mode = CCompileAssist::GetFuncOffset(funcline::kWeaveMode);
+    std::uint32_t setting = CCompileAssist::GetFuncOffset(funcline::kWeaveMode3);
+    std::uint32_t skip = CCompileAssist::GetFuncOffset(funcline::kMicroEndRow);
+    std::uint32_t carrierA = CCompileAssist::GetFuncOffset(funcline::kCarrier);
+    std::uint32_t carrierB = CCompileAssist::GetFuncOffset(funcline::kCarrierB);
 };
 
 // Marks yarn colours used in the table and keeps which carriers they are.

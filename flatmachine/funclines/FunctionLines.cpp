@@ -6,7 +6,7 @@
 #include "flatmachine/funclines/FuncLineMenu.h"
 
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/funclines/FuncLineState.h"
 #include "language/LanguageHelper.h"
 #include "machinebase/MachineDatabase.h"
@@ -144,8 +144,8 @@ void CVelmarType::DoCopyFuncLine(std::uint8_t* row, int width, int firstColumn) 
 }
 
 std::uint8_t CVelmarType::GetFuncLineValue(const CanvasInfoTag& canvas, int row,
-                                           std::uint8_t typeId, std::uint8_t subIndex) const {
-    const FuncLineItem* item = funcline::FindItem(canvas, {typeId, subIndex});
+                                           funcline::ItemId id) const {
+    const FuncLineItem* item = funcline::FindItem(canvas, id);
     const QImage* bitmap = canvas.pBitmap.get();
     if (item == nullptr || bitmap == nullptr) {
         return 0;
@@ -256,8 +256,7 @@ int CVelmarType::GetYarnDirection(QPoint point, int canvasIndex) {
         point.y() < 0 || point.y() >= funcLine->szCanvas.height()) {
         return 0;
     }
-    const std::uint8_t value = GetFuncLineValue(
-        *funcLine, point.y(), funcline::kYarnDirection.typeId, funcline::kYarnDirection.subIndex);
+    const std::uint8_t value = GetFuncLineValue(*funcLine, point.y(), funcline::kYarnDirection);
     return value == 1 || value == 2 ? value : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "flatmachine/import/CntImport.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/import/CntNeedleActions.h"
 #include "flatmachine/yarn/MachineYarns.h"
 
@@ -29,17 +30,16 @@ public:
     CntFuncRow(QImage& bitmap, int y)
         : m_cells(bitmap.scanLine(y)), m_width(static_cast<std::uint32_t>(bitmap.width())) {}
 
-    // Item `item` of function line `line` takes the value's low byte.
-    void Set(int line, int item, int value) {
-        const std::uint32_t column = CCompileAssist::GetFuncOffset(
-            static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(item));
+    // Item `item` takes the value's low byte.
+    void Set(funcline::ItemId item, int value) {
+        const std::uint32_t column = CCompileAssist::GetFuncOffset(item);
         if (column < m_width) {
             m_cells[column] = static_cast<std::uint8_t>(value);
         }
     }
-    void SetBoth(int line, int value) {
-        Set(line, 1, value);
-        Set(line, 2, value);
+    void SetBoth(std::uint32_t line, int value) {
+        Set(funcline::ItemOf(line, 1), value);
+        Set(funcline::ItemOf(line, 2), value);
     }
 
 private:
@@ -184,7 +184,8 @@ public:
             }
         }
         if (m_rows > 0) {
-            CntFuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows - 1)).Set(20, 1, 1);
+            CntFuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, m_rows - 1))
+                .Set(funcline::kEndMark, 1);
         }
         return result;
     }
@@ -311,10 +312,10 @@ private:
             }
         } else if (mask != 0) {
             const auto [first, second] = m_order.GetActYarn(mask);
-            func.Set(15, 1, first);
+            func.Set(funcline::kCarrier, first);
             m_rowCarriers |= 1u << first;
             if (second != 0) {
-                func.Set(16, 1, second);
+                func.Set(funcline::kSplitCarrierA, second);
                 m_rowCarriers |= 1u << second;
             }
         }
@@ -325,13 +326,13 @@ private:
             PassEvents(at, func);
             NativeSinkers(at, kinds, func);
         }
-        func.Set(19, 1, at.page.yarnStop);
-        func.Set(21, 1, at.page.funcLine21Item1);
+        func.Set(funcline::kPageGroup, at.page.yarnStop);
+        func.Set(funcline::kSeparateSystems, at.page.funcLine21Item1);
         if (at.sys.frontActionCode == 9) {
-            func.Set(5, 1, 11);
+            func.Set(funcline::kKnitCode, 11);
         }
         if (at.sys.backActionCode == 9) {
-            func.Set(5, 1, 12);
+            func.Set(funcline::kKnitCode, 12);
         }
         return CntImportStatus::Imported;
     }
@@ -525,33 +526,33 @@ private:
     void PassValues(const PageSystem& at, const RowKinds& kinds, std::uint8_t g, CntFuncRow& func) {
         const tagPellokCntPage& page = at.page;
         if (m_native) {
-            func.Set(2, 2, page.systems[PassSlot(at.m)].systemByte);
+            func.Set(funcline::kMicroSystemValue, page.systems[PassSlot(at.m)].systemByte);
         }
         if (kinds.has3 && page.racking != 0) {
-            func.Set(3, 1, 1);
+            func.Set(funcline::kNarrowingMark, 1);
         }
-        func.Set(4, 1, 1);
+        func.Set(funcline::kMicroEndRow, 1);
         func.SetBoth(7, m_native ? page.stitch[PassSlot(at.m)] : page.stitch[0]);
         if (m_native) {
-            func.Set(7, 3, page.adjustableDensity);
+            func.Set(funcline::kDensitySegments, page.adjustableDensity);
         }
         if (g != 0) {
             if (page.GetRackDirection() == 1) {
-                func.Set(8, 1, 1);
+                func.Set(funcline::kRackingDirection, 1);
             }
-            func.Set(8, 2, g);
+            func.Set(funcline::kRackingNeedles, g);
         }
-        func.Set(8, 3, page.GetRackQuarter());
-        func.Set(8, 4, page.funcLine8Item4);
-        func.Set(8, 5, page.funcLine8Item5);
+        func.Set(funcline::kRackingFraction, page.GetRackQuarter());
+        func.Set(funcline::kRackingOffset, page.funcLine8Item4);
+        func.Set(funcline::kRackingSpeed, page.funcLine8Item5);
         func.SetBoth(9, page.speed);
         func.SetBoth(10, page.roll);
         func.SetBoth(11, static_cast<std::uint8_t>(page.subRoll - 128));
         func.SetBoth(12, static_cast<std::uint8_t>(page.rollSwitch - 128));
         if (!m_native || !ThreeSystems()) {
-            func.Set(13, 1, page.stitch[2]);
+            func.Set(funcline::kKnittingSpeed, page.stitch[2]);
         } else if (m_rows == 0) {
-            func.Set(13, 1, 1);
+            func.Set(funcline::kKnittingSpeed, 1);
         }
     }
 
@@ -571,8 +572,8 @@ private:
         }
         StopRanges ranges;
         GetYarnStopPoint(entries, at.sys.GetHighByte(), ranges);
-        func.Set(14, 1, 81);
-        func.Set(14, 2, 3);
+        func.Set(funcline::kWeaveMode, 81);
+        func.Set(funcline::kWeaveMode2, 3);
         std::uint8_t* intarsia = m_bitmaps.intarsia.scanLine(RowIndex(m_bitmaps.intarsia, m_rows));
         const auto lastNeedle = static_cast<std::int32_t>(m_needles) - 1;
         for (const tagYtxYarnInfo& range : ranges) {
@@ -594,14 +595,14 @@ private:
 
     void CarriageDirection(const PageSystem& at, CntFuncRow& func) const {
         const bool odd = at.j % 2 == 1;
-        func.Set(15, 4, odd ? 1 : 2);
+        func.Set(funcline::kYarnDirection, odd ? 1 : 2);
         if (!m_native || at.first != at.last || at.m == 1) {
             return;
         }
         if (!ThreeSystems()) {
-            func.Set(15, 7, odd ? 1 : 2);
+            func.Set(funcline::kFixedSystem, odd ? 1 : 2);
         } else {
-            func.Set(15, 7, at.m == 2 ? 2 : odd ? 1 : 3);
+            func.Set(funcline::kFixedSystem, at.m == 2 ? 2 : odd ? 1 : 3);
         }
     }
 
@@ -613,11 +614,11 @@ private:
         const bool isFirst = at.m == at.first;
         for (int i = 0; i < 4; ++i) {
             if ((page.clampExpand >> (2 * i) & 1) != 0 && isLast) {
-                func.Set(17, 1, i + 1);
+                func.Set(funcline::kTakeOutSide, i + 1);
                 break;
             }
             if ((page.clampExpand >> (2 * i + 1) & 1) != 0 && isFirst) {
-                func.Set(17, 2, i + 1);
+                func.Set(funcline::kExpansion, i + 1);
                 break;
             }
         }
@@ -625,7 +626,7 @@ private:
         int count = 0;
         for (int i = 0; i < kCntCarriers && count < yarnOuts; ++i) {
             if ((page.yarnOut >> i & 1) != 0 && (m_rowCarriers >> (i + 1) & 1) != 0) {
-                func.Set(17, 3 + count++, i + 1);
+                func.Set(funcline::ItemOf(17, static_cast<std::uint32_t>(3 + count++)), i + 1);
             }
         }
         if (m_brandMode || !isLast) {
@@ -633,16 +634,17 @@ private:
         }
         for (int i = 0; i < 4; ++i) {
             if ((page.scissor >> i & 1) != 0) {
-                func.Set(17, 6, i + 1);
+                func.Set(funcline::kCarrierOut4, i + 1);
                 break;
             }
         }
     }
 
     void NativeSinkers(const PageSystem& at, const RowKinds& kinds, CntFuncRow& func) const {
-        func.Set(18, 1, at.page.funcLine18Item1);
-        func.Set(18, 2, at.page.funcLine18Item2);
-        func.Set(18, kinds.has3 ? 4 : 3, at.page.sinkEnabled >> (at.m - 1) & 1);
+        func.Set(funcline::kMainRoller, at.page.funcLine18Item1);
+        func.Set(funcline::kSubRoller, at.page.funcLine18Item2);
+        func.Set(kinds.has3 ? funcline::kSecondRollerSwitch : funcline::kRollerSwitch,
+                 at.page.sinkEnabled >> (at.m - 1) & 1);
     }
 
     // The repeat counts of the page cycles that hold page j, into the rows
@@ -655,7 +657,8 @@ private:
             }
             for (std::size_t k = pageStart; k < m_rows; ++k) {
                 CntFuncRow(m_bitmaps.funcLine, RowIndex(m_bitmaps.funcLine, k))
-                    .Set(1, cycle.level == 0 ? 1 : 2, cycle.times);
+                    .Set(cycle.level == 0 ? funcline::kEconomizer1 : funcline::kEconomizer2,
+                         cycle.times);
             }
         }
     }

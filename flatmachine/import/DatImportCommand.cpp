@@ -190,7 +190,7 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
         }
     }
     if (z > 0 && craft[CraftCxSectionBuildFuncLine] != 0) {
-        FuncRow(Row(*funcLine, knit->height() - z))(20, 1) = 1;
+        FuncRow(Row(*funcLine, knit->height() - z))(funcline::kEndMark) = 1;
     }
     if (pairs.unassigned.any()) {
         Message(

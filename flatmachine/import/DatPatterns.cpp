@@ -267,37 +267,37 @@ void DatRowConverter::ConvertLeftOptions(int y, std::span<std::uint8_t> funcLine
     FuncRow f(funcLine);
     const std::uint8_t racking = Col(y, 12);
     if (racking != 0) {
-        f(8, 1) = racking < 100 ? 1 : 0;
-        f(8, 2) = racking % 100;
+        f(funcline::kRackingDirection) = racking < 100 ? 1 : 0;
+        f(funcline::kRackingNeedles) = racking % 100;
     }
     for (std::uint32_t line = 10; line <= 12; ++line) {
-        f(line, 2) = Col(y, 18) % 100;
-        f(line, 1) = Col(y, 20) % 100;
+        f(funcline::ItemOf(line, 2)) = Col(y, 18) % 100;
+        f(funcline::ItemOf(line, 1)) = Col(y, 20) % 100;
     }
     const std::uint8_t mark = Col(y, 26);
     if (InRange(mark, 31, 33)) {
-        f(13, 1) = mark % 10;
+        f(funcline::kKnittingSpeed) = mark % 10;
     } else if (InRange(mark, 11, 17)) {
-        f(19, 1) = mark % 10;
+        f(funcline::kPageGroup) = mark % 10;
     }
     const auto raised = [](std::uint8_t value) {
         return static_cast<std::uint8_t>(value < 10 ? value + 1 : value);
     };
-    f(9, 2) = raised(Col(y, 28));
-    f(9, 1) = raised(Col(y, 30));
+    f(funcline::kSystem1SecondDensity) = raised(Col(y, 28));
+    f(funcline::kSystem1Density) = raised(Col(y, 30));
     if (racking == 0) {
-        f(8, 1) = Col(y, 32) % 2;
-        f(8, 2) = Col(y, 36);
+        f(funcline::kRackingDirection) = Col(y, 32) % 2;
+        f(funcline::kRackingNeedles) = Col(y, 36);
     }
     const std::uint8_t transition = Col(y, 38);
     if (transition == 1 || transition == 2) {
-        f(22, 2) = transition == 1 ? 2 : 1;
+        f(funcline::kTransferAndReturn) = transition == 1 ? 2 : 1;
     } else if (InRange(transition, 31, 36) || transition == 61 || transition == 62) {
-        f(22, 1) = 1;
+        f(funcline::kSeparateTransition) = 1;
     }
     const std::uint8_t side = Col(y, 39);
     if (side == 6 || side == 7) {
-        f(15, 4) = side - 5;
+        f(funcline::kYarnDirection) = side - 5;
     }
 }
 
@@ -307,55 +307,55 @@ void DatRowConverter::ConvertRightOptions(int y, std::span<std::uint8_t> knit,
     const int w = static_cast<int>(m_selection.width());
     const std::uint8_t speed = Col(y, w - 17);
     if (InRange(speed, 1, 7)) {
-        f(2, 2) = speed;
+        f(funcline::kMicroSystemValue) = speed;
     } else if (speed == 9 || speed == 90) {
-        f(2, 2) = 8;
+        f(funcline::kMicroSystemValue) = 8;
     } else if (speed % 10 == 0 && InRange(speed, 10, 70)) {
-        f(2, 2) = speed / 10;
+        f(funcline::kMicroSystemValue) = speed / 10;
     }
     const std::uint8_t roller = Col(y, w - 19);
     if (InRange(roller, 1, 3) || roller == 5) {
-        f(18, 3) = 1;
+        f(funcline::kRollerSwitch) = 1;
     }
     if (InRange(roller, 1, 3) || roller == 6) {
-        f(18, 4) = 1;
+        f(funcline::kSecondRollerSwitch) = 1;
     }
     const std::uint8_t pull = Col(y, w - 21);
     const bool plain = !m_options.brandMode;
     if (InRange(pull, 1, 4)) {
-        f(17, 1) = pull;
+        f(funcline::kTakeOutSide) = pull;
         if (plain) {
-            f(17, 6) = pull;
+            f(funcline::kCarrierOut4) = pull;
         }
     } else if (InRange(pull, 11, 14)) {
-        f(17, 2) = pull - 10;
+        f(funcline::kExpansion) = pull - 10;
     } else if (InRange(pull, 21, 24)) {
-        f(17, 1) = pull - 20;
+        f(funcline::kTakeOutSide) = pull - 20;
     } else if (InRange(pull, 30, 32) && plain) {
-        f(17, 6) = pull == 30 ? 13 : pull == 31 ? 1 : 3;
+        f(funcline::kCarrierOut4) = pull == 30 ? 13 : pull == 31 ? 1 : 3;
     } else if (pull == 212 || pull == 234) {
-        f(17, 1) = pull == 212 ? 1 : 3;
+        f(funcline::kTakeOutSide) = pull == 212 ? 1 : 3;
     }
     if (IsOneOf(Col(y, w - 23), {1, 21})) {
-        f(4, 1) = 1;
+        f(funcline::kMicroEndRow) = 1;
     }
-    f(7, 1) = Col(y, w - 29);
-    f(7, 2) = 23;
-    if (IsOneOf(Col(y, w - 31), {1, 11, 12, 13}) && f(3, 1) == 0) {
-        f(3, 1) = 1;
+    f(funcline::kDensity) = Col(y, w - 29);
+    f(funcline::kSecondDensity) = 23;
+    if (IsOneOf(Col(y, w - 31), {1, 11, 12, 13}) && f(funcline::kNarrowingMark) == 0) {
+        f(funcline::kNarrowingMark) = 1;
     }
     const std::uint8_t system = Col(y, w - 33);
     if (InRange(system, 61, 64) || InRange(system, 71, 74)) {
-        f(15, 7) = system % 10;
+        f(funcline::kFixedSystem) = system % 10;
     }
     ConvertFallRow(y, knit, funcLine);
     const std::uint8_t front = Col(y, w - 37);
     if (InRange(front, 10, 100)) {
-        f(1, 2) = front;
+        f(funcline::kEconomizer2) = front;
     }
     const std::uint8_t back = Col(y, w - 39);
     if (InRange(back, 10, 100)) {
-        f(1, 1) = back;
+        f(funcline::kEconomizer1) = back;
     }
 }
 
@@ -370,18 +370,18 @@ void DatRowConverter::ConvertFallRow(int y, std::span<std::uint8_t> knit,
                                      std::span<std::uint8_t> funcLine) {
     FuncRow f(funcLine);
     if (NamesCarrier(y)) {
-        f(15, 1) = Col(y, static_cast<int>(m_selection.width()) - 35);
+        f(funcline::kCarrier) = Col(y, static_cast<int>(m_selection.width()) - 35);
         return;
     }
     const std::span<std::uint8_t> cells = knit.first(static_cast<std::size_t>(PatternWidth()));
     if (std::all_of(cells.begin(), cells.end(),
                     [](std::uint8_t code) { return code == 0 || code == 16; })) {
-        f(3, 1) = 2;
+        f(funcline::kNarrowingMark) = 2;
     }
-    if (f(3, 1) == 2 || !m_options.convertColour) {
+    if (f(funcline::kNarrowingMark) == 2 || !m_options.convertColour) {
         return;
     }
-    f(3, 1) = 1;
+    f(funcline::kNarrowingMark) = 1;
     std::transform(cells.begin(), cells.end(), cells.begin(), FallCode);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,12 +10,12 @@
 
 namespace velmar {
 
-// One row of 106 function-line columns, addressed by (function line, item).
+// One row of 106 function-line columns, addressed by function-line item.
 class FuncRow {
 public:
     explicit FuncRow(std::span<std::uint8_t> row) : m_row(row) {}
-    std::uint8_t& operator()(std::uint32_t line, std::uint32_t item) {
-        return m_row[compile::CCompileAssist::GetFuncOffset(line, item)];
+    std::uint8_t& operator()(funcline::ItemId item) {
+        return m_row[compile::CCompileAssist::GetFuncOffset(item)];
     }
 
 private:

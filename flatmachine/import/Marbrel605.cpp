@@ -146,70 +146,75 @@ std::uint8_t SystemsItem(std::uint8_t opt87, int systems, std::uint8_t unchanged
 }
 
 void BuildFuncLine(const std::uint8_t* opt, FuncRow row, int systems) {
-    row(1, 1) = std::min<std::uint8_t>(opt[1], 199);
-    row(1, 2) = std::min<std::uint8_t>(opt[2], 199);
+    row(funcline::kEconomizer1) = std::min<std::uint8_t>(opt[1], 199);
+    row(funcline::kEconomizer2) = std::min<std::uint8_t>(opt[2], 199);
     const std::uint8_t opt5 = opt[5];
     if (opt5 == 19 || opt5 == 71) {
-        row(14, 1) = 81;
-        row(14, 2) = 1;
+        row(funcline::kWeaveMode) = 81;
+        row(funcline::kWeaveMode2) = 1;
     } else {
         const bool lowered = opt5 == 22 || opt5 == 32 || opt5 == 42 || opt5 == 52 || opt5 == 62;
-        row(14, 1) = lowered ? opt5 - 1 : opt5;
-        row(14, 2) = opt[6];
+        row(funcline::kWeaveMode) = lowered ? opt5 - 1 : opt5;
+        row(funcline::kWeaveMode2) = opt[6];
     }
-    row(14, 3) = opt[7];
-    row(15, 4) = opt[8] == 120 ? 1 : opt[8] == 140 ? 2 : 0;
-    row(15, 1) = NoNine(opt[10]);
-    row(15, 2) = NoNine(opt[11]);
-    row(15, 3) = NoNine(opt[12]);
-    row(3, 1) = opt[25];
-    row(4, 1) = opt[28];
-    row(5, 1) = opt[31];
-    row(22, 1) = opt[34] != 0 ? 1 : 0;
-    row(7, 1) = opt[37];
-    row(7, 2) = opt[38];
-    row(8, 1) = opt[41];
-    row(8, 2) = opt[42];
-    row(8, 3) = Pick(opt[43], {{1, 1}, {3, 2}, {4, 3}, {0, 0}, {2, 0}, {5, 0}}, row(8, 3));
-    constexpr std::array<std::array<int, 3>, 15> kCopied{{{8, 4, 44},
-                                                          {8, 5, 45},
-                                                          {9, 1, 48},
-                                                          {9, 2, 49},
-                                                          {10, 1, 52},
-                                                          {10, 2, 53},
-                                                          {11, 1, 56},
-                                                          {11, 2, 57},
-                                                          {12, 1, 60},
-                                                          {12, 2, 61},
-                                                          {13, 1, 64},
-                                                          {19, 1, 67},
-                                                          {19, 2, 84},
-                                                          {21, 1, 105},
-                                                          {2, 1, 116}}};
-    for (const auto& [line, item, column] : kCopied) {
-        row(static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(item)) = opt[column];
+    row(funcline::kWeaveMode3) = opt[7];
+    row(funcline::kYarnDirection) = opt[8] == 120 ? 1 : opt[8] == 140 ? 2 : 0;
+    row(funcline::kCarrier) = NoNine(opt[10]);
+    row(funcline::kCarrierB) = NoNine(opt[11]);
+    row(funcline::kCarrierC) = NoNine(opt[12]);
+    row(funcline::kNarrowingMark) = opt[25];
+    row(funcline::kMicroEndRow) = opt[28];
+    row(funcline::kKnitCode) = opt[31];
+    row(funcline::kSeparateTransition) = opt[34] != 0 ? 1 : 0;
+    row(funcline::kDensity) = opt[37];
+    row(funcline::kSecondDensity) = opt[38];
+    row(funcline::kRackingDirection) = opt[41];
+    row(funcline::kRackingNeedles) = opt[42];
+    row(funcline::kRackingFraction) = Pick(
+        opt[43], {{1, 1}, {3, 2}, {4, 3}, {0, 0}, {2, 0}, {5, 0}}, row(funcline::kRackingFraction));
+    struct CopiedColumn {
+        funcline::ItemId item;
+        int column;
+    };
+    constexpr std::array<CopiedColumn, 15> kCopied{{{funcline::kRackingOffset, 44},
+                                                    {funcline::kRackingSpeed, 45},
+                                                    {funcline::kSystem1Density, 48},
+                                                    {funcline::kSystem1SecondDensity, 49},
+                                                    {funcline::kSystem2Density, 52},
+                                                    {funcline::kSystem2SecondDensity, 53},
+                                                    {funcline::kSystem3Density, 56},
+                                                    {funcline::kSystem3SecondDensity, 57},
+                                                    {funcline::kSystem4Density, 60},
+                                                    {funcline::kSystem4SecondDensity, 61},
+                                                    {funcline::kKnittingSpeed, 64},
+                                                    {funcline::kPageGroup, 67},
+                                                    {funcline::kMarkedPage, 84},
+                                                    {funcline::kSeparateSystems, 105},
+                                                    {funcline::kUserMicroGroup, 116}}};
+    for (const auto& [item, column] : kCopied) {
+        row(item) = opt[column];
     }
-    row(15, 7) = SystemsItem(opt[87], systems, row(15, 7));
-    row(20, 1) = Pick(opt[102], {{1, 0}, {2, 1}, {3, 1}}, row(20, 1));
+    row(funcline::kFixedSystem) = SystemsItem(opt[87], systems, row(funcline::kFixedSystem));
+    row(funcline::kEndMark) = Pick(opt[102], {{1, 0}, {2, 1}, {3, 1}}, row(funcline::kEndMark));
     if (opt[126] == 1 || opt[127] == 1) {
-        row(17, 6) = 1;
+        row(funcline::kCarrierOut4) = 1;
     } else if (opt[126] == 2 || opt[127] == 2) {
-        row(17, 6) = 3;
+        row(funcline::kCarrierOut4) = 3;
     }
-    row(17, 2) = opt[130] != 0 ? opt[130] : opt[131];
-    row(17, 1) = opt[134] != 0 ? opt[134] : opt[135];
+    row(funcline::kExpansion) = opt[130] != 0 ? opt[130] : opt[131];
+    row(funcline::kTakeOutSide) = opt[134] != 0 ? opt[134] : opt[135];
 }
 
 // The row above a split row knits only its second-row codes.
 void ClearForSecondRow(FuncRow row, bool split) {
-    row(3, 1) = 1;
+    row(funcline::kNarrowingMark) = 1;
     for (std::uint32_t item = 1; item <= 3; ++item) {
-        row(14, item) = 0;
+        row(funcline::ItemOf(14, item)) = 0;
     }
     for (std::uint32_t item = 1; item <= 6; ++item) {
-        row(15, item) = 0;
+        row(funcline::ItemOf(15, item)) = 0;
         if (split) {
-            row(17, item) = 0;
+            row(funcline::ItemOf(17, item)) = 0;
         }
     }
 }
@@ -498,12 +503,12 @@ private:
         }
         m_out.pieces = m_pieces.Count();
         FuncRow row = FuncLine(t);
-        if (row(15, 1) == 0) {
+        if (row(funcline::kCarrier) == 0) {
             return true;
         }
-        row(14, 1) = 81;
-        row(14, 2) = 3;
-        row(15, 1) = row(15, 2) = row(15, 3) = 0;
+        row(funcline::kWeaveMode) = 81;
+        row(funcline::kWeaveMode2) = 3;
+        row(funcline::kCarrier) = row(funcline::kCarrierB) = row(funcline::kCarrierC) = 0;
         m_pieces.Colour(Line(m_set.knit, s), opt, Line(m_out.intarsia, t));
         return true;
     }

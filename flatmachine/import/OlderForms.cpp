@@ -25,135 +25,135 @@ void Replace(std::uint8_t& value, std::uint8_t from, std::uint8_t to) {
 }
 
 void ConvertRow107(FuncRow f, const std::uint8_t* source) {
-    f(18, 1) = source[104];
-    f(18, 2) = source[105];
-    f(23, 1) = 0;
-    f(23, 2) = 0;
+    f(funcline::kMainRoller) = source[104];
+    f(funcline::kSubRoller) = source[105];
+    f(funcline::kBackingMode) = 0;
+    f(funcline::kBackingValue) = 0;
 }
 
 void ConvertRow111(FuncRow f, const std::uint8_t* source) {
     ConvertRow107(f, source);
-    if (IsYarnKnitMode(f(14, 1))) {
-        Replace(f(14, 2), 17, 1);
+    if (IsYarnKnitMode(f(funcline::kWeaveMode))) {
+        Replace(f(funcline::kWeaveMode2), 17, 1);
     }
 }
 
 void ConvertRow129(FuncRow f, const std::uint8_t* source, bool bottomRow) {
-    std::uint8_t& rack = f(8, 3);
+    std::uint8_t& rack = f(funcline::kRackingFraction);
     rack = rack == 1 ? 2 : rack == 2 ? 3 : rack == 3 ? 1 : rack;
-    Replace(f(8, 4), 3, 0);
-    f(13, 1) = bottomRow ? 1 : 0;
-    f(19, 2) = f(19, 1);
-    f(19, 1) = bottomRow ? 1 : 0;
-    f(18, 1) = source[107];
+    Replace(f(funcline::kRackingOffset), 3, 0);
+    f(funcline::kKnittingSpeed) = bottomRow ? 1 : 0;
+    f(funcline::kMarkedPage) = f(funcline::kPageGroup);
+    f(funcline::kPageGroup) = bottomRow ? 1 : 0;
+    f(funcline::kMainRoller) = source[107];
 }
 
 // The carrier items 5 and 6 of lines 15 to 18 moved into line 17.
 void ConvertCarrierSteps(FuncRow f) {
     for (std::uint32_t line = 15; line <= 18; ++line) {
-        f(line, 5) = 0;
+        f(funcline::ItemOf(line, 5)) = 0;
     }
-    if (f(15, 6) != 0) {
-        f(17, 3) = f(15, 1);
+    if (f(funcline::kCarrierPosition) != 0) {
+        f(funcline::kCarrierMark) = f(funcline::kCarrier);
     }
-    if (f(16, 6) != 0) {
-        f(17, 4) = f(16, 1);
+    if (f(funcline::kCarrierStop3) != 0) {
+        f(funcline::kCarrierOut2) = f(funcline::kSplitCarrierA);
     }
-    if (f(17, 6) != 0) {
-        f(17, 5) = f(17, 1);
+    if (f(funcline::kCarrierOut4) != 0) {
+        f(funcline::kCarrierOut3) = f(funcline::kTakeOutSide);
     }
     for (std::uint32_t line = 15; line <= 18; ++line) {
-        f(line, 6) = 0;
+        f(funcline::ItemOf(line, 6)) = 0;
     }
 }
 
 void ConvertRow130(FuncRow f, const std::uint8_t* source, bool pxpPresent) {
-    f(15, 7) = 0;
-    std::uint8_t& mode = f(14, 1);
+    f(funcline::kFixedSystem) = 0;
+    std::uint8_t& mode = f(funcline::kWeaveMode);
     if (pxpPresent && (mode == 6 || mode == 7)) {
-        f(15, 7) = mode - 5;
+        f(funcline::kFixedSystem) = mode - 5;
         mode = 0;
     } else if (!pxpPresent && (mode == 1 || mode == 2)) {
-        f(15, 7) = mode;
+        f(funcline::kFixedSystem) = mode;
         mode = 0;
     } else if (IsYarnKnitMode(mode)) {
-        Replace(f(14, 2), pxpPresent ? 17 : 30, 1);
-        f(14, 4) = 0;
+        Replace(f(funcline::kWeaveMode2), pxpPresent ? 17 : 30, 1);
+        f(funcline::kWeaveValue) = 0;
     } else if (!pxpPresent && (mode == 81 || mode == 91)) {
-        f(14, 2) = 1;
-        f(14, 4) = 0;
+        f(funcline::kWeaveMode2) = 1;
+        f(funcline::kWeaveValue) = 0;
     }
     ConvertCarrierSteps(f);
     if (!pxpPresent) {
-        Replace(f(21, 1), 2, 0);
+        Replace(f(funcline::kSeparateSystems), 2, 0);
     }
     ConvertRow107(f, source);
-    f(17, 6) = source[119] == 2 ? 3 : source[119];
-    f(17, 1) = source[122];
-    f(17, 2) = source[125];
+    f(funcline::kCarrierOut4) = source[119] == 2 ? 3 : source[119];
+    f(funcline::kTakeOutSide) = source[122];
+    f(funcline::kExpansion) = source[125];
 }
 
 // Pairs (target item, source column) that the 109-column rows copy as they are.
 struct Copied {
-    std::uint32_t line, item;
+    funcline::ItemId item;
     int source;
 };
 constexpr std::array<Copied, 14> kCopied109Plain{{
-    {3, 1, 10},
-    {4, 1, 13},
-    {5, 1, 16},
-    {22, 1, 19},
-    {7, 1, 22},
-    {7, 2, 23},
-    {9, 1, 33},
-    {9, 2, 34},
-    {10, 1, 37},
-    {10, 2, 38},
-    {11, 1, 41},
-    {11, 2, 42},
-    {12, 1, 45},
-    {12, 2, 46},
+    {funcline::kNarrowingMark, 10},
+    {funcline::kMicroEndRow, 13},
+    {funcline::kKnitCode, 16},
+    {funcline::kSeparateTransition, 19},
+    {funcline::kDensity, 22},
+    {funcline::kSecondDensity, 23},
+    {funcline::kSystem1Density, 33},
+    {funcline::kSystem1SecondDensity, 34},
+    {funcline::kSystem2Density, 37},
+    {funcline::kSystem2SecondDensity, 38},
+    {funcline::kSystem3Density, 41},
+    {funcline::kSystem3SecondDensity, 42},
+    {funcline::kSystem4Density, 45},
+    {funcline::kSystem4SecondDensity, 46},
 }};
 
 void ConvertRow109(FuncRow f, const std::uint8_t* s, int systems) {
-    f(1, 1) = s[1];
-    f(1, 2) = s[2];
-    f(14, 1) = s[5];
-    f(14, 2) = s[6];
-    f(14, 3) = s[7];
-    f(14, 4) = 0;
-    if (IsYarnKnitMode(f(14, 1))) {
-        Replace(f(14, 2), 16, 1);
+    f(funcline::kEconomizer1) = s[1];
+    f(funcline::kEconomizer2) = s[2];
+    f(funcline::kWeaveMode) = s[5];
+    f(funcline::kWeaveMode2) = s[6];
+    f(funcline::kWeaveMode3) = s[7];
+    f(funcline::kWeaveValue) = 0;
+    if (IsYarnKnitMode(f(funcline::kWeaveMode))) {
+        Replace(f(funcline::kWeaveMode2), 16, 1);
     }
-    Replace(f(14, 1), 71, 81);
+    Replace(f(funcline::kWeaveMode), 71, 81);
     for (const Copied& copied : kCopied109Plain) {
-        f(copied.line, copied.item) = s[copied.source];
+        f(copied.item) = s[copied.source];
     }
     for (std::uint32_t item = 1; item <= 5; ++item) {
-        f(8, item) = s[25 + item];
+        f(funcline::ItemOf(8, item)) = s[25 + item];
     }
-    std::uint8_t& rack = f(8, 3);
+    std::uint8_t& rack = f(funcline::kRackingFraction);
     rack = rack == 2 ? 0 : rack == 3 ? 2 : rack == 4 ? 3 : rack;
-    Replace(f(8, 4), 3, 0);
-    f(13, 1) = s[49];
-    f(19, 1) = s[52];
-    f(15, 1) = s[55];
-    f(15, 2) = s[56];
-    f(15, 3) = s[57];
+    Replace(f(funcline::kRackingOffset), 3, 0);
+    f(funcline::kKnittingSpeed) = s[49];
+    f(funcline::kPageGroup) = s[52];
+    f(funcline::kCarrier) = s[55];
+    f(funcline::kCarrierB) = s[56];
+    f(funcline::kCarrierC) = s[57];
     if (s[60] != 0) {
-        f(17, 3) = f(15, 1);
+        f(funcline::kCarrierMark) = f(funcline::kCarrier);
     }
-    f(19, 2) = s[77];
+    f(funcline::kMarkedPage) = s[77];
     const std::uint8_t carriage = s[80];
     if (carriage >= 1 && carriage <= 3 && systems >= 2 && systems <= 4) {
         constexpr std::array<std::uint8_t, 3> kTwoSystems{2, 1, 2};
         constexpr std::array<std::uint8_t, 3> kMoreSystems{3, 1, 2};
-        f(15, 7) = (systems == 2 ? kTwoSystems : kMoreSystems)[carriage - 1];
+        f(funcline::kFixedSystem) = (systems == 2 ? kTwoSystems : kMoreSystems)[carriage - 1];
     }
-    f(20, 1) = s[95];
-    f(21, 1) = s[98];
+    f(funcline::kEndMark) = s[95];
+    f(funcline::kSeparateSystems) = s[98];
     if (s[107] != 0) {
-        f(2, 1) = static_cast<std::uint8_t>(2 * s[107] - 1);
+        f(funcline::kUserMicroGroup) = static_cast<std::uint8_t>(2 * s[107] - 1);
     }
 }
 

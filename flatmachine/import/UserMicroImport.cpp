@@ -1,6 +1,7 @@
 #include "flatmachine/import/UserMicroImport.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 
 #include <algorithm>
 #include <numeric>
@@ -23,9 +24,8 @@ std::uint8_t* BlockRow(QImage& bitmap, int fromBottom) {
     return bitmap.scanLine(bitmap.height() - 1 - fromBottom);
 }
 
-void SetFunc(std::uint8_t* row, const QImage& funcLine, std::uint32_t line, std::uint32_t item,
-             std::uint8_t value) {
-    const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
+void SetFunc(std::uint8_t* row, const QImage& funcLine, funcline::ItemId item, std::uint8_t value) {
+    const std::uint32_t column = CCompileAssist::GetFuncOffset(item);
     if (column < static_cast<std::uint32_t>(funcLine.width())) {
         row[column] = value;
     }
@@ -33,7 +33,7 @@ void SetFunc(std::uint8_t* row, const QImage& funcLine, std::uint32_t line, std:
 
 void MarkBlockRows(QImage& funcLine, int cursor, int rows) {
     for (int r = cursor; r < cursor + rows; ++r) {
-        SetFunc(BlockRow(funcLine, r), funcLine, 1, 3, kBlockMark);
+        SetFunc(BlockRow(funcLine, r), funcLine, funcline::kPackageDefinition, kBlockMark);
     }
 }
 
@@ -124,14 +124,14 @@ void ImportUwdData(QImage& knit, QImage& funcLine, int& cursor, int width,
                 CCompileAssist::GetUwdValue(item.item, static_cast<int>(k), data, r);
             if (order[k].type == 20 && order[k].index == 1) {
                 if (r == item.height - 1 && value == 0) {
-                    SetFunc(func, funcLine, 4, 1, 1);
+                    SetFunc(func, funcLine, funcline::kMicroEndRow, 1);
                 }
             } else if (value != 0) {
-                SetFunc(func, funcLine, order[k].type, order[k].index, value);
+                SetFunc(func, funcLine, funcline::ItemOf(order[k].type, order[k].index), value);
             }
         }
-        SetFunc(func, funcLine, 1, 3, kBlockMark);
-        SetFunc(func, funcLine, 1, 4, static_cast<std::uint8_t>(item.item));
+        SetFunc(func, funcLine, funcline::kPackageDefinition, kBlockMark);
+        SetFunc(func, funcLine, funcline::kPackageKey, static_cast<std::uint8_t>(item.item));
     }
     cursor += item.height;
     if (last) {

@@ -39,8 +39,8 @@ platform::Rect UsedArea(const stitchbed::CanvasInfoTag& knit) {
     return used;
 }
 
-std::uint8_t FuncValue(const QImage& funcLine, int y, std::uint32_t line, std::uint32_t item) {
-    const std::uint32_t column = CCompileAssist::GetFuncOffset(line, item);
+std::uint8_t FuncValue(const QImage& funcLine, int y, funcline::ItemId item) {
+    const std::uint32_t column = CCompileAssist::GetFuncOffset(item);
     return column < static_cast<std::uint32_t>(funcLine.width()) ? funcLine.constScanLine(y)[column]
                                                                  : 0;
 }
@@ -96,8 +96,9 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     // Pattern rows keep their item number in function line 1 item 4 now.
     startRow = funcCanvas.height() - h;
     for (int y = startRow; y < funcCanvas.height(); ++y) {
-        const std::uint8_t older = FuncValue(funcCanvas, y, 2, 1);
-        newColumn->setPixel(0, y - startRow, older != 0 ? older : FuncValue(funcCanvas, y, 1, 4));
+        const std::uint8_t older = FuncValue(funcCanvas, y, funcline::kUserMicroGroup);
+        newColumn->setPixel(0, y - startRow,
+                            older != 0 ? older : FuncValue(funcCanvas, y, funcline::kPackageKey));
     }
     const int top = used.top;
     bitmaps.push_back({.pBitmap = std::make_shared<QImage>(std::move(knitBlock)),

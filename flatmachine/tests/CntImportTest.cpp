@@ -421,7 +421,8 @@ TEST(CntImport, TheJerseySamplesPlainRowsComeBackAsTheirStitches) {
             }
             SCOPED_TRACE(testing::Message() << "page " << j << ", pattern row " << page.knitRow);
             const int direction = bitmaps.funcLine.pixelIndex(
-                static_cast<int>(CCompileAssist::GetFuncOffset(15, 4)), y);
+                static_cast<int>(CCompileAssist::GetFuncOffset(compile::funcline::kYarnDirection)),
+                y);
             EXPECT_EQ(direction, j % 2 == 1 ? 1 : 2);
             for (int x = 0; x < drawn.width(); ++x) {
                 const int cell = bitmaps.knit.pixelIndex(x, y);

@@ -1,8 +1,8 @@
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/MachineCommandIds.h"
 #include "flatmachine/commands/CompressDlg.h"
 #include "flatmachine/commands/SlideDrawDlg.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/tests/FakeCommandHost.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "flatmachine/tests/ShapedMachine.h"
@@ -29,8 +29,6 @@ namespace {
 
 using velmar::CCompressDlg;
 
-constexpr velmar::funcline::ItemId kMarked{3, 1};
-
 // The dialog over a flat machine whose pattern is 12 x 10 cells.
 class CompressDialog : public velmartest::ShapedMachine {
 protected:
@@ -39,7 +37,8 @@ protected:
         stitchbed::CanvasInfoTag* funcLine = nullptr;
         ASSERT_TRUE(m_machine->GetCanvasInfo(funcLine, u"VIEW_TYPE_FUNC_LINE"_qs));
         m_funcLine = funcLine;
-        const stitchbed::FuncLineItem* item = velmar::funcline::FindItem(*m_funcLine, kMarked);
+        const stitchbed::FuncLineItem* item =
+            velmar::funcline::FindItem(*m_funcLine, velmar::funcline::kNarrowingMark);
         ASSERT_NE(item, nullptr);
         m_markedType = item->strTypeNameLang;
     }
@@ -62,7 +61,8 @@ protected:
     void MarkRow(int y, int value) {
         Knit().setPixel(1, y, 1);
         m_funcLine->pBitmap->setPixel(static_cast<int>(compile::CCompileAssist::GetFuncOffset(
-                                          kMarked.typeId, kMarked.subIndex)),
+                                          velmar::funcline::kNarrowingMark.typeId,
+                                          velmar::funcline::kNarrowingMark.subIndex)),
                                       y, static_cast<uint>(value));
     }
 

@@ -35,11 +35,13 @@ struct BodySidesRow {
 };
 
 // Function-line columns of the items the body writes.
-constexpr funcline::ItemId kBodySidesBody{7, 1};
-constexpr funcline::ItemId kBodySidesTurn{9, 2};
-constexpr funcline::ItemId kRoll1{10, 1};
-const funcline::ItemId kBodySidesItems[] = {{7, 1},  {7, 2},  {9, 1},  {9, 2},  {10, 1}, {10, 2},
-                                            {11, 1}, {11, 2}, {12, 1}, {12, 2}, {15, 1}, {17, 3}};
+const funcline::ItemId kBodySidesItems[] = {
+    funcline::kDensity,        funcline::kSecondDensity,
+    funcline::kSystem1Density, funcline::kSystem1SecondDensity,
+    funcline::kSystem2Density, funcline::kSystem2SecondDensity,
+    funcline::kSystem3Density, funcline::kSystem3SecondDensity,
+    funcline::kSystem4Density, funcline::kSystem4SecondDensity,
+    funcline::kCarrier,        funcline::kCarrierMark};
 constexpr int kBodySidesFuncColumns = static_cast<int>(std::size(kBodySidesItems)) + 1;
 
 // Narrowing codes 'k' (20) to 'q' on the left, 'r' (27) to 'x' on the right;
@@ -252,8 +254,8 @@ TEST_F(CraftCxBodySidesTest, CarriersTakeTurnsBelowTheTopZone) {
         m_settings[CraftCxYarnCross] = c.yarnCross;
         Draw({.system = c.system});
         EXPECT_EQ(Carriers(8), c.carriers);
-        EXPECT_EQ(FuncAt(0, kBodySidesBody), m_settings[CraftCxSectionBody]);
-        EXPECT_EQ(FuncAt(7, kBodySidesTurn), m_settings[CraftCxSectionTurnNeedle]);
+        EXPECT_EQ(FuncAt(0, funcline::kDensity), m_settings[CraftCxSectionBody]);
+        EXPECT_EQ(FuncAt(7, funcline::kSystem1SecondDensity), m_settings[CraftCxSectionTurnNeedle]);
     }
     // Entering the top with the pull board marks the last Yarn3 row.
     EXPECT_EQ(m_left.Yarn3Row, 0);
@@ -355,9 +357,9 @@ TEST_F(CraftCxBodySidesTest, TheRightHalfLeavesTheLeftHalfsFunctionLineRows) {
     Body({{1, 0, 2, OtherNone, 0, {0, 0, 0, 0, 7, 0}}});
     Draw({.left = false, .leftEndRow = 3});
     EXPECT_EQ(Carriers(4), "0000");
-    EXPECT_EQ(FuncAt(1, kRoll1), 0);
-    EXPECT_EQ(FuncAt(2, kRoll1), 7);
-    EXPECT_EQ(FuncAt(3, kRoll1), 7);
+    EXPECT_EQ(FuncAt(1, funcline::kSystem2Density), 0);
+    EXPECT_EQ(FuncAt(2, funcline::kSystem2Density), 7);
+    EXPECT_EQ(FuncAt(3, funcline::kSystem2Density), 7);
 
     Draw({.left = false, .leftEndRow = 2});
     EXPECT_EQ(Carriers(4).substr(0, 2), "00");
@@ -368,7 +370,7 @@ TEST_F(CraftCxBodySidesTest, TheRightHalfLeavesTheLeftHalfsFunctionLineRows) {
     m_fields.Side = tagCraftCxFields::RightSide;
     Draw({.left = false, .leftEndRow = 2});
     EXPECT_NE(FuncAt(0, funcline::kCarrier), 0);
-    EXPECT_EQ(FuncAt(0, kRoll1), 7);
+    EXPECT_EQ(FuncAt(0, funcline::kSystem2Density), 7);
 }
 
 TEST_F(CraftCxBodySidesTest, AWideningMarksItsMarginAndTucksOutsideTheBlock) {

@@ -2,7 +2,6 @@
 // ribbing start, the ribbing rows with economy and the transition, the
 // final marks and the knit-kind rows, drawn through the pattern on a copied
 // machine database.
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxPattern.h"
 #include "flatmachine/craft/CraftCxSettings.h"
@@ -13,6 +12,7 @@
 #include "flatmachine/craft/generator/CraftCxRun.h"
 #include "flatmachine/craft/generator/CraftCxWasteBase.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "machinebase/MachineRecords.h"
 
 #include <QImage>
@@ -30,7 +30,9 @@ struct CraftCxStageCanvases {
             image->fill(0);
         }
         const std::pair<velmar::funcline::ItemId, int> items[] = {
-            {{7, 1}, kSectionColumn}, {{7, 2}, kTurnColumn}, {{15, 1}, kCarrierColumn}};
+            {velmar::funcline::kDensity, kSectionColumn},
+            {velmar::funcline::kSecondDensity, kTurnColumn},
+            {velmar::funcline::kCarrier, kCarrierColumn}};
         record.nFuncCount = static_cast<int>(std::size(items));
         for (std::size_t k = 0; k < std::size(items); ++k) {
             stitchbed::FuncLineItem& item = record.funcItems[k];

@@ -240,8 +240,14 @@ TEST_F(DatImport, PatternRowsGoFromTheBottomUpWithTheirWidth) {
     EXPECT_EQ(knit.pixelIndex(120, 97), 0);
     EXPECT_EQ(knit.pixelIndex(0, 96), 0);
     const QImage& funcLine = *m_bitmaps.back().pBitmap;
-    EXPECT_EQ(funcLine.pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(7, 2)), 97), 23);
-    EXPECT_EQ(funcLine.pixelIndex(static_cast<int>(CCompileAssist::GetFuncOffset(7, 2)), 96), 0);
+    EXPECT_EQ(
+        funcLine.pixelIndex(
+            static_cast<int>(CCompileAssist::GetFuncOffset(compile::funcline::kSecondDensity)), 97),
+        23);
+    EXPECT_EQ(
+        funcLine.pixelIndex(
+            static_cast<int>(CCompileAssist::GetFuncOffset(compile::funcline::kSecondDensity)), 96),
+        0);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }
 

@@ -74,17 +74,17 @@ protected:
 };
 
 TEST_F(FuncLineWriterTest, AValueGoesIntoTheFirstItemOfItsPairOnTheLinesGiven) {
-    Writer().SetFuncLineValue(kFirst, kCount, {15, 1}, 7);
+    Writer().SetFuncLineValue(kFirst, kCount, velmar::funcline::kCarrier, 7);
     ExpectWritten({{12, 7}});
-    Writer().SetFuncLineValue(kFirst, kCount, {15, 1}, 0);
+    Writer().SetFuncLineValue(kFirst, kCount, velmar::funcline::kCarrier, 0);
     ExpectWritten({});
 
     // A pair without an item, an item beyond the canvas.
-    Writer().SetFuncLineValue(kFirst, kCount, {15, 2}, 7);
-    Writer().SetFuncLineValue(kFirst, kCount, {20, 1}, 7);
+    Writer().SetFuncLineValue(kFirst, kCount, velmar::funcline::kCarrierB, 7);
+    Writer().SetFuncLineValue(kFirst, kCount, velmar::funcline::kEndMark, 7);
     ExpectWritten({});
 
-    Writer().SetFuncLineValue(-3, 50, {13, 1}, 4);
+    Writer().SetFuncLineValue(-3, 50, velmar::funcline::kKnittingSpeed, 4);
     for (int line = 0; line < kLines; ++line) {
         EXPECT_EQ(m_image.pixelIndex(11, line), 4) << "every line the canvas has";
     }
@@ -94,7 +94,7 @@ TEST_F(FuncLineWriterTest, AReplacementChangesOnlyTheOldValue) {
     m_image.setPixel(12, 1, 3);
     m_image.setPixel(12, 2, 5);
     m_image.setPixel(12, 3, 3);
-    Writer().ReplaceFuncLineValue(kFirst, kCount, {15, 1}, 9, 3);
+    Writer().ReplaceFuncLineValue(kFirst, kCount, velmar::funcline::kCarrier, 9, 3);
     EXPECT_EQ(m_image.pixelIndex(12, 1), 9);
     EXPECT_EQ(m_image.pixelIndex(12, 2), 5);
     EXPECT_EQ(m_image.pixelIndex(12, 3), 3) << "past the run";
@@ -158,8 +158,8 @@ TEST_F(FuncLineWriterTest, SectionWritersFillTheirItemsAndLeaveTheColumnsOfZeros
 
 TEST_F(FuncLineWriterTest, SwitchedOffItWritesNothingAtAll) {
     m_image.setPixel(12, 1, 3);
-    Writer(false).SetFuncLineValue(kFirst, kCount, {15, 1}, 7);
-    Writer(false).ReplaceFuncLineValue(kFirst, kCount, {15, 1}, 9, 3);
+    Writer(false).SetFuncLineValue(kFirst, kCount, velmar::funcline::kCarrier, 7);
+    Writer(false).ReplaceFuncLineValue(kFirst, kCount, velmar::funcline::kCarrier, 9, 3);
     EXPECT_EQ(m_image.pixelIndex(12, 1), 3);
     EXPECT_EQ(m_image.pixelIndex(12, 2), 0);
 }

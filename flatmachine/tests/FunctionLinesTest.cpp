@@ -242,7 +242,8 @@ TEST_F(FunctionLines, TheYarnDirectionLineAndCopiedRows) {
     EXPECT_EQ(row, expected);
 
     std::vector<std::uint8_t> part(4, 9);
-    const int first = static_cast<int>(compile::CCompileAssist::GetFuncOffset(16, 3));
+    const int first =
+        static_cast<int>(compile::CCompileAssist::GetFuncOffset(compile::funcline::kSplitOption));
     m_machine->DoCopyFuncLine(part.data(), 4, first);
     EXPECT_EQ(part, (std::vector<std::uint8_t>{0, 9, 9, 9}));
 }

@@ -100,7 +100,8 @@ TEST(NarrowingTable, AKindMergedIntoAnotherAnswersWithItsRows) {
 }
 
 constexpr int kNarrowingTableFuncColumns = 106;
-const int kInsertedMarkColumn = static_cast<int>(compile::CCompileAssist::GetFuncOffset(3, 1));
+const int kInsertedMarkColumn =
+    static_cast<int>(compile::CCompileAssist::GetFuncOffset(compile::funcline::kNarrowingMark));
 
 // Blank knit and function-line bitmaps with the knit row at the bottom and
 // every row above it marked as inserted.

@@ -1,8 +1,8 @@
 // The start ribbing that a new pattern is given: its rows from the bottom up,
 // their function-line values, and where the fill stops.
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/RibbingFill.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -17,7 +17,8 @@
 
 namespace {
 
-using velmar::funcline::ItemId;
+namespace funcline = velmar::funcline;
+using funcline::ItemId;
 
 // Section numbers and carriers apart from each other, so that a value names
 // the setting it came from.
@@ -30,12 +31,6 @@ constexpr int kRibbingKnit = 16;
 constexpr int kTransition = 17;
 constexpr int kRibbingFillBody = 18;
 constexpr int kTurnNeedle = 23;
-
-constexpr ItemId kSection{7, 1};
-constexpr ItemId kRibbingFillTurn{7, 2};
-constexpr ItemId kYarn{15, 1};
-constexpr ItemId kRackingTurn{8, 2};
-constexpr ItemId kRackingOdd{8, 3};
 
 // One character a cell: codes as the test canvases write them ('a' is 10,
 // 'g' 16, 'h' 17), 'T' the transfer 100.
@@ -158,37 +153,38 @@ TEST_F(RibbingFill, ARibbingOfTwoByOneStartsTheGarmentFromTheCastOnUp) {
         << vektest::boxTextList().join(u'\n').toStdString();
 
     const int b = kBirdEyes;
-    EXPECT_EQ(Values(kSection, 24), (std::vector<int>{b,
-                                                      b,
-                                                      b,
-                                                      b,
-                                                      b,
-                                                      b,
-                                                      b,
-                                                      b,
-                                                      kFullNeedle,
-                                                      kFullNeedle,
-                                                      kSplitYarn,
-                                                      kSplitYarn,
-                                                      kSplitYarn,
-                                                      kSplitYarn,
-                                                      kMainYarn,
-                                                      kMainYarn,
-                                                      kMainRacing,
-                                                      kMainRacing,
-                                                      kMainRacing,
-                                                      kRibbingKnit,
-                                                      kTransition,
-                                                      kRibbingFillBody,
-                                                      kRibbingFillBody,
-                                                      0}));
-    EXPECT_EQ(Values(kYarn, 24), (std::vector<int>{1, 8, 8, 1, 8, 8, 1, 1, 1, 0, 1, 1,
-                                                   1, 0, 0, 5, 5, 5, 5, 5, 5, 5, 3, 0}));
-    EXPECT_EQ(Values(kRibbingFillTurn, 24)[9], kTurnNeedle);
-    EXPECT_EQ(Values(kRibbingFillTurn, 24)[23], 0);
+    EXPECT_EQ(Values(funcline::kDensity, 24), (std::vector<int>{b,
+                                                                b,
+                                                                b,
+                                                                b,
+                                                                b,
+                                                                b,
+                                                                b,
+                                                                b,
+                                                                kFullNeedle,
+                                                                kFullNeedle,
+                                                                kSplitYarn,
+                                                                kSplitYarn,
+                                                                kSplitYarn,
+                                                                kSplitYarn,
+                                                                kMainYarn,
+                                                                kMainYarn,
+                                                                kMainRacing,
+                                                                kMainRacing,
+                                                                kMainRacing,
+                                                                kRibbingKnit,
+                                                                kTransition,
+                                                                kRibbingFillBody,
+                                                                kRibbingFillBody,
+                                                                0}));
+    EXPECT_EQ(
+        Values(funcline::kCarrier, 24),
+        (std::vector<int>{1, 8, 8, 1, 8, 8, 1, 1, 1, 0, 1, 1, 1, 0, 0, 5, 5, 5, 5, 5, 5, 5, 3, 0}));
+    EXPECT_EQ(Values(funcline::kSecondDensity, 24)[9], kTurnNeedle);
+    EXPECT_EQ(Values(funcline::kSecondDensity, 24)[23], 0);
     EXPECT_EQ(Values({13, 1}, 2), (std::vector<int>{1, 0}));
     EXPECT_EQ(Values({19, 1}, 2), (std::vector<int>{1, 0}));
-    EXPECT_EQ(Values(kRackingTurn, 20),
+    EXPECT_EQ(Values(funcline::kRackingNeedles, 20),
               (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
     EXPECT_EQ(Values({22, 1}, 24)[20], 1);
     EXPECT_EQ(Values({20, 1}, 24)[22], 1);
@@ -198,15 +194,15 @@ TEST_F(RibbingFill, WithoutCreateRibbingOrWithoutFunctionLineSectionsNothingIsWr
     SetVelmarParameters(VelmarCreateRibbing, 0);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
     EXPECT_TRUE(KnitIsEmpty());
-    EXPECT_EQ(Values(kSection, 30), std::vector<int>(30, 0));
-    EXPECT_EQ(Values(kYarn, 30), std::vector<int>(30, 0));
+    EXPECT_EQ(Values(funcline::kDensity, 30), std::vector<int>(30, 0));
+    EXPECT_EQ(Values(funcline::kCarrier, 30), std::vector<int>(30, 0));
 
     SetVelmarParameters(VelmarCreateRibbing, 1);
     SetCraftCxParameters(CraftCxSectionBuildFuncLine, 0);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
     EXPECT_FALSE(KnitIsEmpty());
-    for (const ItemId item :
-         {kSection, kRibbingFillTurn, kYarn, kRackingTurn, ItemId{13, 1}, ItemId{20, 1}}) {
+    for (const ItemId item : {funcline::kDensity, funcline::kSecondDensity, funcline::kCarrier,
+                              funcline::kRackingNeedles, ItemId{13, 1}, ItemId{20, 1}}) {
         EXPECT_EQ(Values(item, 30), std::vector<int>(30, 0)) << int{item.typeId};
     }
 }
@@ -266,7 +262,7 @@ TEST_F(RibbingFill, ThePullBoardIsThreeNeedlesAStepWideAndAtMost22) {
     EXPECT_EQ(rows[8], "0800900000");
     EXPECT_EQ(rows[9], "0919100000");
     EXPECT_EQ(rows[10], "0898989890");
-    EXPECT_EQ(Values(kYarn, 10), (std::vector<int>{1, 8, 8, 1, 5, 3, 1, 5, 3, 1}));
+    EXPECT_EQ(Values(funcline::kCarrier, 10), (std::vector<int>{1, 8, 8, 1, 5, 3, 1, 5, 3, 1}));
 }
 
 // The row above the full-needle row: the transfer row, or the first row of 9.
@@ -296,8 +292,9 @@ TEST_F(RibbingFill, OneByOneVertSwapsItsCycleHalvesThroughTheWholeBody) {
     EXPECT_EQ(rows[21], "0890089000");
     EXPECT_EQ(rows[22], "0008900890");
     EXPECT_EQ(rows[23], "0000000000");
-    EXPECT_EQ(Values(kRackingOdd, 23), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                         0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(
+        Values(funcline::kRackingFraction, 23),
+        (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}));
 }
 
 TEST_F(RibbingFill, TwoByTwoGetsItsRackingMarksByRaceHeight) {
@@ -324,8 +321,8 @@ TEST_F(RibbingFill, TwoByTwoGetsItsRackingMarksByRaceHeight) {
             return std::vector<int>(values.begin() + first,
                                     values.begin() + first + std::ssize(c.turn));
         };
-        EXPECT_EQ(from(kRackingTurn), c.turn) << c.raceHeight;
-        EXPECT_EQ(from(kRackingOdd), c.odd) << c.raceHeight;
+        EXPECT_EQ(from(funcline::kRackingNeedles), c.turn) << c.raceHeight;
+        EXPECT_EQ(from(funcline::kRackingFraction), c.odd) << c.raceHeight;
     }
 }
 
@@ -333,7 +330,7 @@ TEST_F(RibbingFill, NoRevolutionsWriteTheTransitionOnNoRow) {
     SetVelmarParameters(VelmarRevolutions, 0);
     SetVelmarParameters(VelmarBodyRevolutions, 0);
     ASSERT_NO_FATAL_FAILURE(NewPattern());
-    const std::vector<int> sections = Values(kSection, 30);
+    const std::vector<int> sections = Values(funcline::kDensity, 30);
     EXPECT_EQ(std::count(sections.begin(), sections.end(), kTransition), 0);
     EXPECT_EQ(sections[18], kMainRacing) << "the top racking row";
     EXPECT_EQ(sections[19], 0);

@@ -1,6 +1,6 @@
 #include "compiler/assist/CompileAssist.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/tests/FuncLineMachine.h"
 #include "flatmachine/yarn/YarnSplit.h"
 #include "flatmachine/yarn/YarnSplitDlg.h"
@@ -129,7 +129,8 @@ protected:
     void SetUp() override {
         FuncLineMachine::SetUp();
         ASSERT_NO_FATAL_FAILURE(MakeMachine(6, 5));
-        const stitchbed::FuncLineItem* item = velmar::funcline::FindItem(*m_canvas, {15, 1});
+        const stitchbed::FuncLineItem* item =
+            velmar::funcline::FindItem(*m_canvas, velmar::funcline::kCarrier);
         ASSERT_NE(item, nullptr);
         m_column = item->rcColumn.left;
     }

@@ -19,11 +19,11 @@ bool IsJacquardWeaveMode(int weaveMode1) {
 
 WeaveModeColumns FuncLineWeaveModeColumns() {
     using compile::CCompileAssist;
-    const auto first = static_cast<int>(CCompileAssist::GetFuncOffset(14, 1));
+    const auto first = static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kWeaveMode));
     return {.first = first,
-            .mode2 = static_cast<int>(CCompileAssist::GetFuncOffset(14, 2)) - first,
-            .mode3 = static_cast<int>(CCompileAssist::GetFuncOffset(14, 3)) - first,
-            .carrier = static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)) - first};
+            .mode2 = static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kWeaveMode2)) - first,
+            .mode3 = static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kWeaveMode3)) - first,
+            .carrier = static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kCarrier)) - first};
 }
 
 QImage WeaveModeBlock(const QImage& funcLine, const WeaveModeColumns& columns, int top, int bottom,

@@ -1,11 +1,11 @@
 // Flat Machine > "Auto Copy Density", "Display Yarn Stop" and "Yarn Split".
 
 #include "flatmachine/yarn/YarnCommands.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/commands/CommandHost.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/Yarn2WeaveModeDlg.h"
 #include "flatmachine/yarn/YarnFillDlg.h"
@@ -117,13 +117,12 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platfor
 }
 
 bool SplitYarns(VelmarContext& context, CommandHost& host) {
-    constexpr funcline::ItemId kSplitCarrier{16, 1};
     constexpr int kCarrierIndicator = 15;
     platform::Rect range;
     std::unique_ptr<QImage> second = context.machine.ExecuteYarnSplit(host, range);
     return RunBitmapCommand(host, {.bitmap = std::move(second),
-                                   .where = {.typeId = kSplitCarrier.typeId,
-                                             .subIndex = kSplitCarrier.subIndex,
+                                   .where = {.typeId = funcline::kSplitCarrierA.typeId,
+                                             .subIndex = funcline::kSplitCarrierA.subIndex,
                                              .row = range.top},
                                    .indicator = kCarrierIndicator});
 }
@@ -140,17 +139,18 @@ bool CVelmarType::ExecuteYarnFill(CommandHost& host) {
         return false;
     }
     YarnFillBlock block = FillYarnPlan(
-        *canvas->pBitmap, static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)),
-        static_cast<int>(CCompileAssist::GetFuncOffset(16, 2)), dialog.Table(), dialog.StartRow());
+        *canvas->pBitmap, static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kCarrier)),
+        static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kSplitCarrierB)), dialog.Table(),
+        dialog.StartRow());
     if (block.cells.isNull()) {
         return false;
     }
-    host.PasteBitmap(
-        {.bitmap = std::move(block.cells),
-         .viewType = stitchbed::kViewTypeFuncLine.toString(),
-         .embed = 1,
-         .pasteMode = 0,
-         .point = {static_cast<int>(CCompileAssist::GetFuncOffset(15, 1)), block.top}});
+    host.PasteBitmap({.bitmap = std::move(block.cells),
+                      .viewType = stitchbed::kViewTypeFuncLine.toString(),
+                      .embed = 1,
+                      .pasteMode = 0,
+                      .point = {static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kCarrier)),
+                                block.top}});
     host.SelectFuncIndicator(kCarrierIndicator);
     host.SetModified();
     return true;

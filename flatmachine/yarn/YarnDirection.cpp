@@ -3,9 +3,9 @@
 #include "flatmachine/yarn/YarnDirection.h"
 
 #include "flatmachine/DocumentPath.h"
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CommandForms.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "platform/support/RegularFile.h"
 
 #include <QFile>
@@ -49,18 +49,17 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnDirection(const QString& documen
     if (!GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()) || canvas == nullptr) {
         return nullptr;
     }
-    return YarnDirection(RowDirectionsFile(documentPath), *canvas, funcline::kYarnDirection.typeId,
-                         funcline::kYarnDirection.subIndex);
+    return YarnDirection(RowDirectionsFile(documentPath), *canvas, funcline::kYarnDirection);
 }
 
 std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& path, const CanvasInfoTag& canvas,
-                                                   std::uint8_t typeId, std::uint8_t group) {
+                                                   funcline::ItemId item) {
     const QImage* bitmap = canvas.pBitmap.get();
     if (bitmap == nullptr || bitmap->format() != QImage::Format_Indexed8) {
         return nullptr;
     }
     const int end = EndRow(canvas, *bitmap);
-    if (end == 0 || funcline::FindItem(canvas, {typeId, group}) == nullptr) {
+    if (end == 0 || funcline::FindItem(canvas, item) == nullptr) {
         return nullptr;
     }
     QFile file;

@@ -13,8 +13,6 @@ namespace {
 
 using compile::CCompileAssist;
 
-constexpr funcline::ItemId kNoCarrier{4, 1};
-
 constexpr short kRestsLeft = 1;
 constexpr short kRestsRight = 2;
 constexpr std::uint8_t kMovesRight = 1;
@@ -45,7 +43,7 @@ public:
             if (FuncItem(m_funcLine, funcY, funcline::kWeaveMode) != 0) {
                 return YarnStopFault::KnitMode;
             }
-            const std::uint8_t colour = FuncItem(m_funcLine, funcY, kNoCarrier) != 0
+            const std::uint8_t colour = FuncItem(m_funcLine, funcY, funcline::kMicroEndRow) != 0
                                             ? 0
                                             : FuncItem(m_funcLine, funcY, funcline::kCarrier);
             const std::span<const std::uint8_t> knitted(

@@ -105,7 +105,8 @@ protected:
     std::vector<HookAction> ConfiguredActions(int& steps) {
         const QImage& knit = m_machine->Bitmap(u"VIEW_TYPE_KNIT"_qs);
         const QImage& funcLine = m_machine->Bitmap(u"VIEW_TYPE_FUNC_LINE"_qs);
-        const int stepColumn = static_cast<int>(compile::CCompileAssist::GetFuncOffset(18, 5));
+        const int stepColumn = static_cast<int>(
+            compile::CCompileAssist::GetFuncOffset(compile::funcline::kRollerDelay));
         std::vector<HookAction> actions;
         steps = 0;
         for (int line = funcLine.height() - 1; line >= 0; --line) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/craft/draw/LockedCanvas.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 
 #include <cstdint>
 #include <span>

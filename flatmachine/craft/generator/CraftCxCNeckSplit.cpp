@@ -26,8 +26,6 @@ enum CNeckTechnique {
     CNeckSkip = 8,
 };
 
-constexpr funcline::ItemId kSection{7, 1};
-constexpr funcline::ItemId kTurn{7, 2};
 // The right part's shoulder wider than its neck by more than this takes
 // two flag rows.
 constexpr int kFlagWidening = 3;
@@ -202,8 +200,8 @@ int CraftCxCNeckSplit::DrawFallBand(const Shape& s, int rows) const {
                           {CellValue(m_run.Setting(CraftCxSectionAutoInsert)), CellValue(turn),
                            CellValue(m_run.Setting(CraftCxYarn5))},
                           open);
-        m_run.SetValue(nb, kSection, m_run.Setting(CraftCxSectionBody), open);
-        m_run.SetValue(nb, kTurn, turn, open);
+        m_run.SetValue(nb, funcline::kDensity, m_run.Setting(CraftCxSectionBody), open);
+        m_run.SetValue(nb, funcline::kSecondDensity, turn, open);
         const int top = nb + n - 3;
         for (int row = top - 5; row <= top; ++row) {
             cells.Span(row, s.first, s.middle, cells.K(kFrontRibbing));
@@ -246,8 +244,8 @@ void CraftCxCNeckSplit::DrawRubbishBand(const Shape& s, const Cells& cells) cons
     const int turn = m_run.Setting(CraftCxSectionTurnNeedle);
     m_run.SetSections(
         nb, {CellValue(cNeck), CellValue(turn), CellValue(m_run.Setting(CraftCxYarn1))}, n - 2);
-    m_run.SetValue(nb, kSection, cNeck, n - 2);
-    m_run.SetValue(nb, kTurn, turn, n - 2);
+    m_run.SetValue(nb, funcline::kDensity, cNeck, n - 2);
+    m_run.SetValue(nb, funcline::kSecondDensity, turn, n - 2);
     for (int pair = 0; pair < kBandRows / 2; ++pair) {
         const int upper = top - 2 * pair;
         if (pair == 2 || pair == 3) {

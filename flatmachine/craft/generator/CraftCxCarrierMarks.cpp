@@ -6,8 +6,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kBoard{17, 1};
-constexpr funcline::ItemId kBoardBrevane{17, 6};
 // Needle gauges up to this one take the second clip height.
 constexpr int kFineGauge = 7;
 // Without a clip height the clip mark goes near the top of a short piece,
@@ -28,9 +26,9 @@ void CraftCxCarrierMarks::CarrierMark(int yarnKey, int row) const {
 }
 
 void CraftCxCarrierMarks::BoardMark(int value, int row) const {
-    m_run.SetValue(row, kBoard, value);
+    m_run.SetValue(row, funcline::kTakeOutSide, value);
     if (m_run.Values().BrevaneMode == 0) {
-        m_run.SetValue(row, kBoardBrevane, value);
+        m_run.SetValue(row, funcline::kCarrierOut4, value);
     }
 }
 

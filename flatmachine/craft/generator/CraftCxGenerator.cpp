@@ -30,7 +30,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kOneSystemRow{15, 7};
 // The knit kinds "1x1 mesh" to "1x5 mesh".
 constexpr int kFirstMeshKnit = 2;
 constexpr int kLastMeshKnit = 6;
@@ -324,7 +323,7 @@ bool CraftCxGenerator::LiftBody(int rows) {
 }
 
 void CraftCxGenerator::MarkOneSystemRows() {
-    m_run.SetValue(0, kOneSystemRow, 1, m_run.Rows());
+    m_run.SetValue(0, funcline::kFixedSystem, 1, m_run.Rows());
 }
 
 }  // namespace velmar

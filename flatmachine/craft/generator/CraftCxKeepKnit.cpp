@@ -92,8 +92,10 @@ void CraftCxKeepKnit::KeepKnitRegion(int d, int t, int keepFrom, int f, int g) c
     const int h = knit.height;
     const int w = knit.width;
     const int columnShift = centreCol - (m_run.StartNeedles() + 1) / 2 - m_run.Values().BaseColumn;
-    const int firstFunc = static_cast<int>(compile::CCompileAssist::GetFuncOffset(1, 3));
-    const int endFunc = static_cast<int>(compile::CCompileAssist::GetFuncOffset(1, 7));
+    const int firstFunc =
+        static_cast<int>(compile::CCompileAssist::GetFuncOffset(funcline::kPackageDefinition));
+    const int endFunc =
+        static_cast<int>(compile::CCompileAssist::GetFuncOffset(funcline::kInsertedRow));
     const LockedCanvas& funcLine = m_run.FuncLine();
     for (int i = std::max(h - t, 0); i <= std::min(h - d - 1, h - 1); ++i) {
         const int sourceLine = i + keepFrom - centreRow + 1;

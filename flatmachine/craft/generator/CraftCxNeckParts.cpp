@@ -18,8 +18,6 @@ constexpr int kShortPullRows = 6;
 constexpr int kNeckPullRows = 8;
 // A split value of 0 or 2 cuts the neck into pairs of rows.
 constexpr int kPairRows = 2;
-constexpr funcline::ItemId kIntarsiaItem{14, 1};
-constexpr funcline::ItemId kIntarsiaGroup{14, 2};
 constexpr int kIntarsiaCode = 91;
 // The rows a v-neck intarsia adds with and without the v-neck narrowing.
 constexpr int kNarrowedIntarsiaRows = 2;
@@ -336,8 +334,8 @@ void CraftCxNeckParts::FillIntarsia(const Frame& f, int first, int last, int lef
         }
     }
     const int count = last - first + 1;
-    m_run.SetValue(first, kIntarsiaItem, kIntarsiaCode, count);
-    m_run.SetValue(first, kIntarsiaGroup, 1, count);
+    m_run.SetValue(first, funcline::kWeaveMode, kIntarsiaCode, count);
+    m_run.SetValue(first, funcline::kWeaveMode2, 1, count);
     m_run.SetValue(first, funcline::kCarrier, 0, count);
 }
 

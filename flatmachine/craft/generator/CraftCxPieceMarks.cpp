@@ -12,7 +12,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kTransferRow{22, 1};
 constexpr std::uint32_t kTransferBits =
     action::TransferA | action::TransferB | action::TransferByBed;
 constexpr int kCenterRows = 4;
@@ -61,7 +60,7 @@ void CraftCxPieceMarks::MarkTransferRows(int rows, int width) const {
     for (int row = 0; row < rows; ++row) {
         const int line = knit.LineOfRow(row);
         if (knit.HasLine(line) && HasAdjacentTransfers(knit.Line(line), columns)) {
-            m_run.SetValue(row, kTransferRow, 1);
+            m_run.SetValue(row, funcline::kSeparateTransition, 1);
         }
     }
 }

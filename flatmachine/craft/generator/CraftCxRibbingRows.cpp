@@ -11,8 +11,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kCounter{1, 1};
-constexpr funcline::ItemId kKnitTransition{22, 1};
 // Rows of the second ribbing yarn with long economy.
 constexpr int kLongEconomyYarn2Rows = 8;
 
@@ -338,9 +336,9 @@ void CraftCxRibbingRows::MarkRibbingYarn2(int step, int limit, bool separate) co
 void CraftCxRibbingRows::MarkRibbingCounter(Economy economy) const {
     const int rb = m_run.Fields().Ribbings;
     if (economy == Economy::Short) {
-        m_run.SetValue(m_bottom.ribbingRow, kCounter, rb - 1, 2);
+        m_run.SetValue(m_bottom.ribbingRow, funcline::kEconomizer1, rb - 1, 2);
     } else if (economy == Economy::Long) {
-        m_run.SetValue(m_bottom.ribbingRow, kCounter, (rb - 3) / 2, 4);
+        m_run.SetValue(m_bottom.ribbingRow, funcline::kEconomizer1, (rb - 3) / 2, 4);
     }
 }
 
@@ -389,7 +387,7 @@ void CraftCxRibbingRows::DrawTransition() {
     m_triple.Apply([](std::span<std::uint8_t> codes) { SwapKnitRibbingCodes(codes); });
     EdgeRows(last, 1);
     if (f.RibbingKind != kRibbing1x1) {
-        m_run.SetValue(last, kKnitTransition, 1);
+        m_run.SetValue(last, funcline::kSeparateTransition, 1);
     }
 }
 

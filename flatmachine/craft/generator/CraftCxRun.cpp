@@ -10,8 +10,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kLycra{16, 1};
-
 CraftCxWorkingValues MachineValues(const tagCraftCxSettings& settings) {
     CraftCxWorkingValues values;
     values.System = GetVelmarParameters(VelmarSystem);
@@ -146,7 +144,7 @@ bool CraftCxRun::MarkLycra(int row, int count) const {
     if (!HasLycarYarn()) {
         return false;
     }
-    SetValue(row, kLycra, Setting(CraftCxLycarYarn), count);
+    SetValue(row, funcline::kSplitCarrierA, Setting(CraftCxLycarYarn), count);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "flatmachine/FuncLineItems.h"
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/draw/FuncLineWriter.h"
@@ -9,6 +8,7 @@
 #include "flatmachine/craft/draw/StitchColors.h"
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 #include "platform/geometry/Rect.h"
 
 #include <QImage>

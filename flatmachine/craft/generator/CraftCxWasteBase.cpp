@@ -10,8 +10,6 @@
 namespace velmar {
 namespace {
 
-constexpr funcline::ItemId kFirstRow{13, 1};
-constexpr funcline::ItemId kStartRow{19, 1};
 constexpr int kMostNarrowWidth = 22;
 constexpr std::uint8_t kBackCode = 9;
 constexpr std::uint8_t kFrontCode = 8;
@@ -122,8 +120,8 @@ bool CraftCxWasteBase::DrawStartRows() {
     if (!Alternate({.rows = 2}, yarn1)) {
         return false;
     }
-    m_run.SetValue(row, kFirstRow, 1);
-    m_run.SetValue(row, kStartRow, 1);
+    m_run.SetValue(row, funcline::kKnittingSpeed, 1);
+    m_run.SetValue(row, funcline::kPageGroup, 1);
     SetBaseSections(row + 1, m_run.IsOneSystem() || pullYarn8 ? yarn1 : yarn8);
     if (m_run.IsOneSystem() || pullYarn8) {
         return true;

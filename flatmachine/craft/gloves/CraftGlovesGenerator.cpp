@@ -34,8 +34,9 @@ QImage emptyCanvas(QSize size) {
 // Row 0: the first-row flags and the two edge marks of the pattern.
 void firstRowMarks(GlovesRowWriter& rows) {
     const tagCraftGlovesData& data = rows.Data();
-    for (const int type : {13, 17, 19}) {
-        rows.SetFuncValue(type, 1, 1);
+    for (const funcline::ItemId item :
+         {funcline::kKnittingSpeed, funcline::kTakeOutSide, funcline::kPageGroup}) {
+        rows.SetFuncValue(item, 1);
     }
     rows.PutCells(data.PatternWidth - 1, kEdgeMark, 1);
     rows.PutCells(

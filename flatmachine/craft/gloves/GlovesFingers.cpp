@@ -79,7 +79,7 @@ bool castOn(GlovesRowWriter& rows, const Finger& f, int group) {
     rows.PutCells(f.a - 3, kGlovesBack, f.w + 2);
     rows.PutCells(f.a, kGlovesFront, f.w);
     rows.WriteRowFunctions(f.yarn, group, startValues(CraftGlovesSinkStart));
-    rows.SetFuncValue(8, 3, 1);
+    rows.SetFuncValue(funcline::kRackingFraction, 1);
     if (group == Group1 && f.isNew) {
         rows.SetStep(3);
     }

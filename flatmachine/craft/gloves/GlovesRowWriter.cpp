@@ -56,17 +56,16 @@ void GlovesRowWriter::PutPattern(int x, std::span<const std::uint8_t> pattern, i
     }
 }
 
-void GlovesRowWriter::SetFuncValue(int type, int group, std::uint8_t value) {
-    SetFuncValueAt(m_row, type, group, value);
+void GlovesRowWriter::SetFuncValue(funcline::ItemId item, std::uint8_t value) {
+    SetFuncValueAt(m_row, item, value);
 }
 
 void GlovesRowWriter::MarkLastRow() {
-    SetFuncValueAt(m_row - 1, 20, 1, 1);
+    SetFuncValueAt(m_row - 1, funcline::kEndMark, 1);
 }
 
-void GlovesRowWriter::SetFuncValueAt(int row, int type, int group, std::uint8_t value) {
-    const auto column = static_cast<int>(CCompileAssist::GetFuncOffset(
-        static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(group)));
+void GlovesRowWriter::SetFuncValueAt(int row, funcline::ItemId item, std::uint8_t value) {
+    const auto column = static_cast<int>(CCompileAssist::GetFuncOffset(item));
     const int line = m_funcLine.LineOfRow(row);
     if (column == 0 || column >= m_funcLine.width || !m_funcLine.HasLine(line)) {
         return;
@@ -77,20 +76,22 @@ void GlovesRowWriter::SetFuncValueAt(int row, int type, int group, std::uint8_t 
 void GlovesRowWriter::WriteRowFunctions(std::uint8_t yarn, int groups, GlovesValues values,
                                         bool mark) {
     if (mark) {
-        SetFuncValue(3, 1, 1);
+        SetFuncValue(funcline::kNarrowingMark, 1);
     }
     if (yarn != 0) {
-        SetFuncValue(15, 1, yarn);
-        SetFuncValue(15, 4, MoveCarrier(yarn, groups));
+        SetFuncValue(funcline::kCarrier, yarn);
+        SetFuncValue(funcline::kYarnDirection, MoveCarrier(yarn, groups));
     }
-    SetFuncValue(7, 1, m_settings.Byte(values.stitch));
-    SetFuncValue(7, 2, m_settings.Byte(CraftGlovesStitchTransfer));
+    SetFuncValue(funcline::kDensity, m_settings.Byte(values.stitch));
+    SetFuncValue(funcline::kSecondDensity, m_settings.Byte(CraftGlovesStitchTransfer));
     for (const int type : {9, 10, 11, 12}) {
-        SetFuncValue(type, 1, m_settings.Byte(values.speed));
-        SetFuncValue(type, 2, m_settings.Byte(CraftGlovesSpeedTransfer));
+        SetFuncValue(funcline::ItemOf(static_cast<std::uint32_t>(type), 1),
+                     m_settings.Byte(values.speed));
+        SetFuncValue(funcline::ItemOf(static_cast<std::uint32_t>(type), 2),
+                     m_settings.Byte(CraftGlovesSpeedTransfer));
     }
-    SetFuncValue(18, 1, m_settings.Byte(values.sink));
-    SetFuncValue(18, 2, m_settings.Byte(CraftGlovesSinkTransfer));
+    SetFuncValue(funcline::kMainRoller, m_settings.Byte(values.sink));
+    SetFuncValue(funcline::kSubRoller, m_settings.Byte(CraftGlovesSinkTransfer));
 }
 
 std::uint8_t GlovesRowWriter::MoveCarrier(std::uint8_t yarn, int groups) {

@@ -4,6 +4,7 @@
 #include "flatmachine/craft/gloves/CraftGlovesData.h"
 #include "flatmachine/craft/gloves/CraftGlovesSettings.h"
 #include "flatmachine/craft/gloves/GlovesCarriers.h"
+#include "flatmachine/funclines/FuncLineFind.h"
 
 #include <cstdint>
 #include <span>
@@ -58,9 +59,9 @@ public:
     void WriteMachineFunctions(GlovesValues values, bool mark = false) {
         WriteRowFunctions(0, NoGroup, values, mark);
     }
-    // One function-line value on the row: the column of (type, group).
-    void SetFuncValue(int type, int group, std::uint8_t value);
-    void SetStep(std::uint8_t code) { SetFuncValue(18, 5, code); }
+    // One function-line value on the row: the column of the item.
+    void SetFuncValue(funcline::ItemId item, std::uint8_t value);
+    void SetStep(std::uint8_t code) { SetFuncValue(funcline::kRollerDelay, code); }
     void NextRow() { ++m_row; }
     // Flags the last finished row as the pattern's last.
     void MarkLastRow();
@@ -70,7 +71,7 @@ public:
 
 private:
     std::uint8_t MoveCarrier(std::uint8_t yarn, int groups);
-    void SetFuncValueAt(int row, int type, int group, std::uint8_t value);
+    void SetFuncValueAt(int row, funcline::ItemId item, std::uint8_t value);
     std::uint8_t* KnitCell(int x) const;
 
     const tagCraftGlovesData& m_data;
