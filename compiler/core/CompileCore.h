@@ -32,6 +32,7 @@
 #include "compiler/rows/GlovesRows.h"
 #include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/MarkerRows.h"
+#include "compiler/rows/PlainRows.h"
 #include "compiler/rows/StructureRows.h"
 #include "compiler/rows/TuckColors.h"
 #include "compiler/rows/VNeckRows.h"
@@ -202,11 +203,6 @@ public:
     void EmitStartPatLines(std::span<const std::uint8_t> plan);
     void EmitStartPageTable();
 
-    // The row handler of plain rows and of weave modes without one of their
-    // own: single transfers, stitches, moves and transfers back, then the
-    // connect step. Throws 16 when a yarn of the row is out of work, or two
-    // yarns of one pair stand on different sides.
-    void CompileRowPlain();
     // The common end of a pass: the loops the pass left on the wrong bed
     // for the colours that follow are connected, as `source` knitted them.
     // None after the last pass of a row whose passes its UWD colour rows
@@ -227,9 +223,6 @@ public:
     // towards `next`; paired transfer colours of the row hold over them.
     void FinishPatternTransfers(std::span<const std::uint8_t> colours,
                                 std::span<const std::uint8_t> next);
-    // Throws 16 unless each yarn of the row's two yarn pairs is in work and
-    // the yarns of a pair stand on one side.
-    void RequireRowYarnsReady() const;
 
     // --- Structure rows -----------------------------------------------------------
 
@@ -254,6 +247,8 @@ public:
 
     // The parts' own pages and the stages on them.
     YarnTables& Yarns() { return m_yarns; }
+    PlainRows& Plain() { return m_plain; }
+    const PlainRows& Plain() const { return m_plain; }
     StructureRows& Structure() { return m_structure; }
     const StructureRows& Structure() const { return m_structure; }
     ColorPasses& Coloring() { return m_colorPasses; }
@@ -401,8 +396,6 @@ private:
     void ResolveUwdColors(std::span<std::uint8_t> colours, int item, int uwdRow,
                           bool microOnly) const;
     void RunRowHandler();
-    // Each yarn of the pair (0 = none) is in work, and two stand on one side.
-    bool IsYarnPairReady(std::uint32_t pair) const;
     // Drops what a failed compile wrote into the parts it makes.
     void ReleaseCompiledParts();
 
@@ -445,9 +438,11 @@ private:
     friend class StitchPasses;
     friend class ColorPasses;
     friend class StructureRows;
+    friend class PlainRows;
     friend class VNeckRows;
     YarnTables m_yarns{m_state};
     PageList m_pages{m_state, m_yarns};
+    PlainRows m_plain{*this, m_state, m_pages, m_yarns};
     StructureRows m_structure{*this, m_state, m_pages, m_yarns};
     ColorPasses m_colorPasses{*this, m_state, m_pages, m_yarns};
     StitchPasses m_stitches{*this, m_state, m_pages, m_yarns};

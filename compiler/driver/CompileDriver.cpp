@@ -283,7 +283,7 @@ void CCompileCore::RunRowHandler() {
         CompileRow192();
         return;
     }
-    CompileRowPlain();
+    m_plain.CompileRowPlain();
 }
 
 void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool generate) {

@@ -112,7 +112,7 @@ void MarkerRows::StructureMarkerRow() {
 }
 
 void MarkerRows::PrepareMarkerStitchPass() {
-    m_core.RequireRowYarnsReady();
+    m_core.m_plain.RequireRowYarnsReady();
     const auto yarn = static_cast<std::uint8_t>(m_yarns.RowYarnPairA >> 8 & 0xFF);
     if ((*m_state.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
         m_core.m_pPassColorsPre.assign(m_state.m_nWidth, 0);

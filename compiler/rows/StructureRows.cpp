@@ -75,7 +75,7 @@ void StructureRows::CompileRowStructure() {
             StructureTransferConnect();
             break;
         case 142:
-            m_core.CompileRowPlain();
+            m_core.m_plain.CompileRowPlain();
             break;
         default:
             break;
@@ -95,7 +95,7 @@ void StructureRows::StructureStitch() {
     if (m_state.GetFuncLine(funcline::kNarrowingMark) == 1) {
         return;
     }
-    m_core.RequireRowYarnsReady();
+    m_core.m_plain.RequireRowYarnsReady();
     m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
     KnitStructureStitches(m_core.m_planner.m_pPassColors, true);
 }
@@ -135,7 +135,7 @@ void StructureRows::StructureCastOn() {
             }
         }
     }
-    m_core.RequireRowYarnsReady();
+    m_core.m_plain.RequireRowYarnsReady();
     m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
     KnitStructureStitches(m_core.m_intarsia.WorkColors(), true);
     KnitStructureStitches(tucks, true);
@@ -193,7 +193,7 @@ std::vector<std::uint8_t> StructureRows::CastOnTucks(std::span<const std::uint8_
 }
 
 void StructureRows::StructureResolve254() {
-    m_core.RequireRowYarnsReady();
+    m_core.m_plain.RequireRowYarnsReady();
     for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
         if (m_core.m_planner.m_pPassColors[needle] == kResolvedColour) {
             m_core.m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
