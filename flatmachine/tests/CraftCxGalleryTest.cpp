@@ -11,6 +11,7 @@
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/CraftGalleryShots.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "settings/sheet/PropertySetting.h"
@@ -121,8 +122,7 @@ TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
         dialog.Edit(velmar::CraftCxControl::Rubbishs).setText(u"0"_qs);
         ShapeRows(dialog);
         for (const bool vertical : {true, false}) {
-            dialog.DensityEdit(vertical).setText(vertical ? u"30"_qs : u"45"_qs);
-            emit dialog.DensityEdit(vertical).editingFinished();
+            velmartest::typeText(dialog.DensityEdit(vertical), vertical ? u"30"_qs : u"45"_qs);
         }
         vektest::whenModal<velmar::CCraftCxPreviewDlg>(
             [&language](velmar::CCraftCxPreviewDlg& preview) {
