@@ -73,7 +73,8 @@ public:
         QString problem;
         if (bitmap.isNull()) {
             Fail(path, CLanguageHelper::GetLangString(u"the canvas holds no cells to write"_qs));
-        } else if (const std::optional<QByteArray> bytes = BmpFileBytes(bitmap, &problem)) {
+        } else if (const std::optional<QByteArray> bytes =
+                       handykit::BmpFileBytes(bitmap, &problem)) {
             Write(path, *bytes);
         } else {
             Fail(path, problem);

@@ -22,7 +22,7 @@ using compile::tagDataBufferInfo;
 // An empty canvas stays empty unless the expansion has cells for it.
 bool IsBlank(const stitchbed::CanvasInfoTag& canvas) {
     platform::Rect data = canvas.rcData;
-    return !GetBitmapRect(*canvas.pBitmap, data);
+    return !handykit::GetBitmapRect(*canvas.pBitmap, data);
 }
 
 // The rows from the bottom up to the highest one holding a cell. The

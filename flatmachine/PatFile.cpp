@@ -43,8 +43,8 @@ bool CVelmarType::ExecuteSavePatFile() {
     }
     // An HCD file takes the picture into its PAT part; any other name but a
     // PAT file's would receive bytes that its kind cannot read.
-    const bool hcd = HasFileNameSuffix(path, u".HCD");
-    if (!hcd && !HasFileNameSuffix(path, u".PAT")) {
+    const bool hcd = handykit::HasFileNameSuffix(path, u".HCD");
+    if (!hcd && !handykit::HasFileNameSuffix(path, u".PAT")) {
         Message(u"file error"_qs);
         return false;
     }
@@ -64,8 +64,8 @@ void CVelmarType::CopyToFile(int canvasIndex, platform::Rect rect) {
     if (path.isEmpty()) {
         return;
     }
-    const bool bitmap = HasFileNameSuffix(path, u".BMP");
-    if (!bitmap && !HasFileNameSuffix(path, u".PAT")) {
+    const bool bitmap = handykit::HasFileNameSuffix(path, u".BMP");
+    if (!bitmap && !handykit::HasFileNameSuffix(path, u".PAT")) {
         Message(u"file error"_qs);
         return;
     }

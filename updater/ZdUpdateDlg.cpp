@@ -37,19 +37,19 @@ void say(const QString& text) {
 
 // A list of the one format word this updater reads, whose every name is a
 // plain file name; anything else is refused before it is saved or used.
-bool checkList(const QByteArray& bytes, UpdateFileList& remote, QString& problem) {
+bool checkList(const QByteArray& bytes, handykit::UpdateFileList& remote, QString& problem) {
     if (bytes.size() < 4 ||
-        qFromLittleEndian<std::uint32_t>(bytes.constData()) != kFileListVersion) {
+        qFromLittleEndian<std::uint32_t>(bytes.constData()) != handykit::kFileListVersion) {
         problem = QStringLiteral("unknown format");
         return false;
     }
     try {
-        ReadFileListFromBuffer(0, bytes, remote);
+        handykit::ReadFileListFromBuffer(0, bytes, remote);
     } catch (const platform::ArchiveError& error) {
         problem = QString::fromUtf8(error.what());
         return false;
     }
-    for (const UpdateFileTag& entry : remote) {
+    for (const handykit::UpdateFileTag& entry : remote) {
         if (!IsPlainFileName(entry.name)) {
             problem = QStringLiteral("%1 is no plain file name").arg(entry.name);
             return false;
@@ -150,7 +150,7 @@ void ZdUpdateDlg::OnOkButton() {
                 return;
             }
             QDir().mkpath(m_folders.stage);
-            QueueDownload(url, std::make_unique<DownloadFileInfo>(), kMaxFileListBytes);
+            QueueDownload(url, std::make_unique<DownloadFileInfo>(), handykit::kMaxFileListBytes);
             break;
         }
         case StepDownload:
@@ -261,7 +261,8 @@ void ZdUpdateDlg::RetryFailed(bool manual) {
         }
         ++rec->nTries;
         rec->strStatus = QString::fromUtf16(kStatusDownloading);
-        m_kit.start(QUrl(rec->strUrl), rec->name.isEmpty() ? kMaxFileListBytes : kMaxCabinetBytes);
+        m_kit.start(QUrl(rec->strUrl),
+                    rec->name.isEmpty() ? handykit::kMaxFileListBytes : kMaxCabinetBytes);
     }
 }
 
@@ -273,12 +274,12 @@ void ZdUpdateDlg::OnDownloadDone() {
     }
 }
 
-InstalledFiles ZdUpdateDlg::installedFiles() const {
-    return InstalledFiles{.edition = 0,
-                          .chineseInterface = m_options.chinese,
-                          .updateManuals = m_updatePdf->isChecked() ? 1 : 0,
-                          .programFolder = m_folders.program,
-                          .downloadFolder = m_folders.stage};
+handykit::InstalledFiles ZdUpdateDlg::installedFiles() const {
+    return handykit::InstalledFiles{.edition = 0,
+                                    .chineseInterface = m_options.chinese,
+                                    .updateManuals = m_updatePdf->isChecked() ? 1 : 0,
+                                    .programFolder = m_folders.program,
+                                    .downloadFolder = m_folders.stage};
 }
 
 void ZdUpdateDlg::AfterCheck() {
@@ -299,8 +300,8 @@ void ZdUpdateDlg::AfterCheck() {
             StepExit);
         return;
     }
-    LoadLocalFileList(0, m_folders.program, m_folders.stage, m_localFiles);
-    if (WantedEntries(installedFiles(), m_localFiles, m_remoteFiles).empty()) {
+    handykit::LoadLocalFileList(0, m_folders.program, m_folders.stage, m_localFiles);
+    if (handykit::WantedEntries(installedFiles(), m_localFiles, m_remoteFiles).empty()) {
         platform::writeFileAtomically(localList, bytes);
         SetStep(StepExit);
         showStatus(Translated(u"Now is the lastest version"));
@@ -313,10 +314,10 @@ void ZdUpdateDlg::AfterCheck() {
 }
 
 void ZdUpdateDlg::StartDownloads() {
-    for (const UpdateFileTag& entry :
-         WantedEntries(installedFiles(), m_localFiles, m_remoteFiles)) {
+    for (const handykit::UpdateFileTag& entry :
+         handykit::WantedEntries(installedFiles(), m_localFiles, m_remoteFiles)) {
         auto rec = std::make_unique<DownloadFileInfo>();
-        static_cast<UpdateFileTag&>(*rec) = entry;
+        static_cast<handykit::UpdateFileTag&>(*rec) = entry;
         QueueDownload(UpdateFileUrl(entry.name + QStringLiteral(".CAB")), std::move(rec),
                       kMaxCabinetBytes);
     }
@@ -358,11 +359,12 @@ void ZdUpdateDlg::DoUpdate() {
                                                   qEnvironmentVariable("XDG_RUNTIME_DIR")),
                        kEditorCloseWaitMs);
     showStatus(Translated(u"Copying: %s").replace(QStringLiteral("%s"), m_folders.program));
-    const PendingReplacements pending = ReplaceInstalled(records, m_folders);
+    const handykit::PendingReplacements pending = ReplaceInstalled(records, m_folders);
     if (!SaveAutoUpdateInfo(m_folders.program, pending)) {
-        stopWithMessage(Translated(u"The update is incomplete: %s")
-                            .replace(QStringLiteral("%s"), QString::fromUtf16(kAutoUpdateInfoName)),
-                        StepExit);
+        stopWithMessage(
+            Translated(u"The update is incomplete: %s")
+                .replace(QStringLiteral("%s"), QString::fromUtf16(handykit::kAutoUpdateInfoName)),
+            StepExit);
         return;
     }
     platform::writeFileAtomically(m_folders.stage + kLocalListFile, m_downloads.front()->pData);

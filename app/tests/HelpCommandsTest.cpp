@@ -93,12 +93,13 @@ protected:
     QByteArray versionList(bool changed) {
         const QByteArray plugIn = "plug-in";
         vektest::writeFile(m_program + u"Velmar.so"_qs, plugIn);
-        UpdateFileTag record{.name = u"Velmar.so"_qs,
-                             .size = static_cast<std::uint32_t>(plugIn.size()),
-                             .md5 = QString::fromLatin1(
-                                 QCryptographicHash::hash(plugIn, QCryptographicHash::Md5).toHex()),
-                             .version = changed ? u"2"_qs : u"1"_qs};
-        return WriteFileList(u"list"_qs, {record});
+        handykit::UpdateFileTag record{
+            .name = u"Velmar.so"_qs,
+            .size = static_cast<std::uint32_t>(plugIn.size()),
+            .md5 = QString::fromLatin1(
+                QCryptographicHash::hash(plugIn, QCryptographicHash::Md5).toHex()),
+            .version = changed ? u"2"_qs : u"1"_qs};
+        return handykit::WriteFileList(u"list"_qs, {record});
     }
     void checkAtStart() {
         QSignalSpy ended(&commands().onlineUpdate(), &OnlineUpdate::checkEnded);

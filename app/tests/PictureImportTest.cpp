@@ -302,7 +302,7 @@ QString CodesBmp(const QString& path, const std::vector<std::uint8_t>& codes) {
     QImage picture(static_cast<int>(codes.size()), 1, QImage::Format_Indexed8);
     picture.setColorTable(drawtest::canvasColorTable());
     std::copy(codes.begin(), codes.end(), picture.scanLine(0));
-    EXPECT_TRUE(SaveBmpFile(picture, path));
+    EXPECT_TRUE(handykit::SaveBmpFile(picture, path));
     return path;
 }
 

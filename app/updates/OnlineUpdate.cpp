@@ -66,8 +66,8 @@ void OnlineUpdate::CheckUpdateAtStart() {
         return;
     }
     m_notice.ShowUpdateNotice();
-    auto* fetch =
-        new HttpFetch(UpdateFileUrl(kVersionList.toString()), kMaxFileListBytes, &m_list, this);
+    auto* fetch = new HttpFetch(UpdateFileUrl(kVersionList.toString()), handykit::kMaxFileListBytes,
+                                &m_list, this);
     connect(fetch, &HttpFetch::finished, this, [this, fetch](FetchStatus status) {
         fetch->deleteLater();
         compareList(status);
@@ -92,16 +92,16 @@ void OnlineUpdate::compareList(FetchStatus status) {
 }
 
 bool OnlineUpdate::offersNewerFiles(const QByteArray& bytes) const {
-    const InstalledFiles installed{
+    const handykit::InstalledFiles installed{
         .edition = 0,
         .chineseInterface = interfaceLanguage().compare(u"Chinese", Qt::CaseInsensitive) == 0,
         .updateManuals = GetMainParameters(MainUpdatePdf),
         .programFolder = m_host.programFolder,
-        .downloadFolder = GetDownloadFolder(platform::userDataFolder()),
+        .downloadFolder = handykit::GetDownloadFolder(platform::userDataFolder()),
     };
-    UpdateFileList local;
-    UpdateFileList remote;
-    return IsUpdateAvailable(installed, bytes, local, remote);
+    handykit::UpdateFileList local;
+    handykit::UpdateFileList remote;
+    return handykit::IsUpdateAvailable(installed, bytes, local, remote);
 }
 
 }  // namespace tarvex

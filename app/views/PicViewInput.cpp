@@ -127,7 +127,7 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     }
     int code = -1;
     if (canvas->rect().contains(cell)) {
-        code = GetPixelColor(*canvas, cell.x(), cell.y());
+        code = handykit::GetPixelColor(*canvas, cell.x(), cell.y());
         frame->SetCurrentColorPane(static_cast<std::uint8_t>(code));
     }
     QSize drawn(0, 0);

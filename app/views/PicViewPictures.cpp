@@ -151,7 +151,7 @@ void CPicView::OnExport() {
     QString problem;
     if (clone.isNull()) {
         problem = Translated(u"The data rectangle of the canvas is empty.");
-    } else if (SaveBmpFile(clone, path, &problem)) {
+    } else if (handykit::SaveBmpFile(clone, path, &problem)) {
         return;
     }
     Message(Translated(u"export failure.") + u'\n' + shownPath + u":\n"_qs + problem);
@@ -200,7 +200,7 @@ void CPicView::OnTemplateFile() {
         return;
     }
     const QString path = dialog.GetChosenPath();
-    if (!IsBmpFile(path) && !IsImageFile(path)) {
+    if (!handykit::IsBmpFile(path) && !handykit::IsImageFile(path)) {
         ShowPictureRefused();
         return;
     }
@@ -208,8 +208,8 @@ void CPicView::OnTemplateFile() {
     if (picture.isNull()) {
         picture = QImage(path);
     }
-    const std::optional<PixelFormat> format = pixelFormatOf(picture.format());
-    if (picture.isNull() || !format || !ValidColor(*format)) {
+    const std::optional<handykit::PixelFormat> format = handykit::pixelFormatOf(picture.format());
+    if (picture.isNull() || !format || !handykit::ValidColor(*format)) {
         ShowPictureRefused();
         return;
     }

@@ -58,7 +58,7 @@ OutputsRemovedOnFailure::~OutputsRemovedOnFailure() {
         return;
     }
     for (const QString* output : {&m_files.cnt, &m_files.pat, &m_files.prm, &m_files.ytx}) {
-        RemoveFile(*output);
+        handykit::RemoveFile(*output);
     }
 }
 

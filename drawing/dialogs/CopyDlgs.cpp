@@ -69,7 +69,7 @@ void CLineCopyDlg::OnDirection() {
 
 void CLineCopyDlg::OnAngleChange() {
     m_bindings.read();
-    m_dial->SetPos(m_options.angle % kFullTurn);
+    m_dial->SetPos(m_options.angle % handykit::kFullTurn);
 }
 
 void CLineCopyDlg::OnDialMoved(int angle) {

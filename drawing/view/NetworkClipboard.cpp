@@ -64,20 +64,20 @@ void reportDamaged(const platform::ArchiveError& error) {
 
 // An 8-bit canvas of `picture` with `palette`; null when it cannot be made.
 QImage toCanvas(const QImage& picture, const QList<QRgb>& palette) {
-    const std::optional<PixelFormat> format = pixelFormatOf(picture.format());
-    if (picture.isNull() || !format || !ValidColor(*format)) {
+    const std::optional<handykit::PixelFormat> format = handykit::pixelFormatOf(picture.format());
+    if (picture.isNull() || !format || !handykit::ValidColor(*format)) {
         return {};
     }
     if (picture.format() == QImage::Format_Indexed8) {
         QImage canvas = picture.copy();
-        SetPalette(canvas, palette);
+        handykit::SetPalette(canvas, palette);
         return canvas;
     }
     QImage reduced;
-    if (!BitmapOtherTo8(picture, palette, reduced)) {
+    if (!handykit::BitmapOtherTo8(picture, palette, reduced)) {
         return {};
     }
-    SetPalette(reduced, palette);
+    handykit::SetPalette(reduced, palette);
     return reduced;
 }
 

@@ -369,7 +369,7 @@ int CActionView::LocateRow(const tagCntRowLocate& locate) {
 void CActionView::OnPatternCompiled(const QString& path, int importPat) {
     QString cnt = path;
     if (cnt.size() >= kShortestPatternPath &&
-        (HasFileNameSuffix(cnt, u".BMP") || HasFileNameSuffix(cnt, u".VEK"))) {
+        (handykit::HasFileNameSuffix(cnt, u".BMP") || handykit::HasFileNameSuffix(cnt, u".VEK"))) {
         cnt.truncate(cnt.lastIndexOf(u'.'));
     }
     LoadCntFile(cnt + u".CNT"_qs, importPat != 0, false);

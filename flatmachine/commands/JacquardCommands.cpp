@@ -38,7 +38,7 @@ const QImage* CVelmarType::JacquardRepairRange(CommandHost& host, platform::Rect
     area = canvases[0]->rcData;
     host.GetRangeRect(kViewTypeJacquard.toString(), area);
     platform::Rect used;
-    if (!GetBitmapDataRect(jacquard, used, false)) {
+    if (!handykit::GetBitmapDataRect(jacquard, used, false)) {
         return nullptr;
     }
     area = area.normalized().intersected(used);

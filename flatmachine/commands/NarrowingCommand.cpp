@@ -30,7 +30,8 @@ bool CVelmarType::ExecuteNarrowingSplit(CommandHost& host, BitmapList& result) {
     platform::Rect selection;
     host.GetRangeRect(kViewTypeKnit.toString(), selection);
     selection = selection.normalized();
-    if (selection.isEmpty() || !GetBitmapRect(cells.knit, selection) || selection.isEmpty()) {
+    if (selection.isEmpty() || !handykit::GetBitmapRect(cells.knit, selection) ||
+        selection.isEmpty()) {
         return false;
     }
     CNarrowingDlg dialog;

@@ -131,7 +131,7 @@ void CColorSchemeDlg::OnDeleteScheme() {
     if (!name || name->isEmpty()) {
         return;
     }
-    RemoveFile(GetColorSchemeFile(SchemeFileName(*name)));
+    handykit::RemoveFile(GetColorSchemeFile(SchemeFileName(*name)));
     m_schemes->removeItem(m_schemes->currentIndex());
     m_schemes->setCurrentIndex(0);
     LoadScheme();

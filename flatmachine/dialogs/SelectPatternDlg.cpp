@@ -48,7 +48,8 @@ QSize CDatPicture::sizeHint() const {
 }
 
 QRect CDatPicture::PictureRect() const {
-    return StretchRect({0, 0, width(), height()}, m_cells.width(), m_cells.height()).toQRect();
+    return handykit::StretchRect({0, 0, width(), height()}, m_cells.width(), m_cells.height())
+        .toQRect();
 }
 
 void CDatPicture::paintEvent(QPaintEvent*) {

@@ -65,10 +65,10 @@ QString CVelmarType::GetImportFilter() {
 }
 
 bool CVelmarType::ImportFile(const QString& file, std::list<BitmapInfoTag>& bitmaps) {
-    if (HasFileNameSuffix(file, u".DAT")) {
+    if (handykit::HasFileNameSuffix(file, u".DAT")) {
         return ImportDatFile(file, bitmaps);
     }
-    if (!HasFileNameSuffix(file, u".BMP")) {
+    if (!handykit::HasFileNameSuffix(file, u".BMP")) {
         return false;
     }
     const QString base = CompileFileBase(file);
@@ -205,7 +205,7 @@ std::unique_ptr<QImage> CVelmarType::TodaysOpt(std::unique_ptr<QImage> opt, cons
         }
     }
     if (form.optWidth != 109) {
-        CopyBitmap(*opt, *converted, {0, 0, kOptColumns, opt->height()}, {0, 0}, true);
+        handykit::CopyBitmap(*opt, *converted, {0, 0, kOptColumns, opt->height()}, {0, 0}, true);
     }
     const OlderOpt older{.width = form.optWidth,
                          .pxpPresent = form.pxpPresent,

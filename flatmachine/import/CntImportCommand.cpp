@@ -59,10 +59,11 @@ bool CVelmarType::ExecuteImportCnt(QWidget* parent, std::list<stitchbed::BitmapI
     if (path.size() < kShortestSetPath) {
         return false;
     }
-    if (HasFileNameSuffix(path, u".HCD")) {
+    if (handykit::HasFileNameSuffix(path, u".HCD")) {
         return DoImportHcd(path, bitmaps);
     }
-    return HasFileNameSuffix(path, u".CNT") && DoImportCnt(CompileFileBase(path), bitmaps);
+    return handykit::HasFileNameSuffix(path, u".CNT") &&
+           DoImportCnt(CompileFileBase(path), bitmaps);
 }
 
 bool CVelmarType::DoImportCnt(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps) {

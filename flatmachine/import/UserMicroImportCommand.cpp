@@ -30,7 +30,7 @@ QImage BlankLike(const QImage& canvas, int width, int height) {
 // bottom edge.
 platform::Rect UsedArea(const stitchbed::CanvasInfoTag& knit) {
     platform::Rect used = knit.rcData;
-    if (!GetBitmapRect(*knit.pBitmap, used)) {
+    if (!handykit::GetBitmapRect(*knit.pBitmap, used)) {
         const int cx = knit.pBitmap->width();
         const int cy = knit.pBitmap->height();
         used = {0, cy, cx, cy};

@@ -90,7 +90,7 @@ bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
     }
     // Nothing on the disk changes until every file has been copied whole, so
     // that the controller never finds a mixed set.
-    StagedCopy copy;
+    handykit::StagedCopy copy;
     for (const QStringView suffix : targets) {
         if (files.sends(suffix) && !copy.stage(files.source(suffix), files.target(suffix))) {
             Message(u"failed"_qs);
@@ -102,7 +102,7 @@ bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
         return false;
     }
     if (!files.sends(kYarnFile)) {
-        RemoveFile(files.target(kYarnFile));
+        handykit::RemoveFile(files.target(kYarnFile));
     }
     return true;
 }
@@ -115,14 +115,14 @@ bool CVelmarType::DoSendAllFilesToRemovableDisk(QWidget* /*parent*/, const QStri
     if (!files.mayReplace(kAllFiles)) {
         return false;
     }
-    StagedCopy copy;
+    handykit::StagedCopy copy;
     QStringList failed;
     for (const QStringView suffix : kAllFiles) {
         if (!files.sends(suffix)) {
             // No earlier file stays beside the new ones as if it belonged to them.
-            RemoveFile(files.target(suffix));
+            handykit::RemoveFile(files.target(suffix));
         } else if (!copy.stage(files.source(suffix), files.target(suffix))) {
-            RemoveFile(files.target(suffix));
+            handykit::RemoveFile(files.target(suffix));
             failed.append(files.target(suffix));
         }
     }

@@ -51,8 +51,8 @@ bool WorkFiles::Load(compile::tagWorkParamData& params, int& buildHcdFlag) {
     if (path.size() <= kShortestWorkPath) {
         return false;
     }
-    return HasFileNameSuffix(path, u".HCD") ? LoadHcd(path, params, buildHcdFlag)
-                                            : LoadFile(path, params);
+    return handykit::HasFileNameSuffix(path, u".HCD") ? LoadHcd(path, params, buildHcdFlag)
+                                                      : LoadFile(path, params);
 }
 
 bool WorkFiles::LoadFile(const QString& path, compile::tagWorkParamData& params) {
@@ -61,7 +61,7 @@ bool WorkFiles::LoadFile(const QString& path, compile::tagWorkParamData& params)
         TellUnopened(path);
         return false;
     }
-    if (HasFileNameSuffix(path, u".WOK")) {
+    if (handykit::HasFileNameSuffix(path, u".WOK")) {
         if (file.size() > static_cast<qint64>(kLongestWokFile) ||
             !ReadWokFile(Bytes(file.readAll()), params)) {
             return false;
@@ -113,7 +113,7 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
     if (path.size() <= kShortestWorkPath) {
         return false;
     }
-    if (HasFileNameSuffix(path, u".HCD")) {
+    if (handykit::HasFileNameSuffix(path, u".HCD")) {
         if (!WriteHcdWorkParams(path, params, buildHcdFlag)) {
             Message(u"The HCD file could not be changed and stays as it was."_qs);
             return false;
@@ -124,7 +124,7 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
 }
 
 bool WorkFiles::SaveFile(const QString& path, const compile::tagWorkParamData& params) {
-    if (HasFileNameSuffix(path, u".WOK")) {
+    if (handykit::HasFileNameSuffix(path, u".WOK")) {
         return WriteFileOrTell(path, View(WokFileBytes(params)));
     }
     SavRecord record = m_savRecord;

@@ -30,7 +30,7 @@ void CStitchbedType::CopyToFile(int canvas, platform::Rect rc) {
     if (path.isEmpty()) {
         return;
     }
-    if (!HasFileNameSuffix(path, u".BMP")) {
+    if (!handykit::HasFileNameSuffix(path, u".BMP")) {
         Message(u"file error"_qs);
         return;
     }
@@ -50,7 +50,7 @@ bool CStitchbedType::SaveCellsAsBmp(const CanvasInfoTag& canvas, platform::Rect 
     copy.setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
 
     QString error;
-    if (!SaveBmpFile(copy, path, &error)) {
+    if (!handykit::SaveBmpFile(copy, path, &error)) {
         Message(CLanguageHelper::GetLangString(u"The canvas could not be saved as %1:\n%2"_qs)
                     .arg(path, error),
                 {}, MB_OK | MB_ICONERROR);

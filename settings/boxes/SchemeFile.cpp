@@ -22,7 +22,7 @@ QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& 
         return {};
     }
     rememberedPath = path;
-    if (!HasFileNameSuffix(path, QString(u'.' + kind.extension))) {
+    if (!handykit::HasFileNameSuffix(path, QString(u'.' + kind.extension))) {
         Message(u"file error"_qs);
         return {};
     }

@@ -50,7 +50,7 @@ CCustomCalculator::CCustomCalculator(QWidget* parent)
 
 std::optional<double> CCustomCalculator::GetValue() const {
     double result = 0;
-    if (!TCalcurate(m_formula).Calcurate(result)) {
+    if (!handykit::TCalcurate(m_formula).Calcurate(result)) {
         return std::nullopt;
     }
     return result;

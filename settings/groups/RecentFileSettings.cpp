@@ -21,7 +21,7 @@ constexpr prefsmith::SettingsGroup kRecentFilesGroup{u"BmpFiles", u"BmpFiles", k
 
 // Exported canvases are 8-bit BMP files: they belong in the list too.
 bool isPictureFile(const QString& path) {
-    return IsImageFile(path) || IsBmpFile(path);
+    return handykit::IsImageFile(path) || handykit::IsBmpFile(path);
 }
 
 // The folders of the outside pattern system these keys point into.

@@ -24,7 +24,8 @@ constexpr int kNotShow = 5;
 
 // The stored angle is unsigned: a negative one reads as its 32-bit value.
 int storedAngle() {
-    return static_cast<int>(static_cast<unsigned>(GetRotateParameters(kAngle)) % kFullTurn);
+    return static_cast<int>(static_cast<unsigned>(GetRotateParameters(kAngle)) %
+                            handykit::kFullTurn);
 }
 
 QGroupBox* radioBox(const QString& title, QButtonGroup& group, const QStringList& captions) {
@@ -122,7 +123,7 @@ void CPropertyRotate::OnClockClicked() {
 
 void CPropertyRotate::OnAngleChange() {
     OnChange();
-    m_dial->SetPos(m_angleValue % kFullTurn);
+    m_dial->SetPos(m_angleValue % handykit::kFullTurn);
 }
 
 // Dragging shows the angle without marking the page: the edit's own handler

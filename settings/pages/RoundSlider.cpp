@@ -55,7 +55,7 @@ int CRoundSliderCtrl::dialValue(int position) const {
 
 CRoundSliderCtrl* newAngleDial() {
     auto* dial = new CRoundSliderCtrl;
-    dial->setRange(0, kFullTurn - 1);
+    dial->setRange(0, handykit::kFullTurn - 1);
     dial->setPageStep(kAnglePageStep);
     QPalette colours = dial->palette();
     colours.setColor(QPalette::Button, QColor(255, 255, 0));
@@ -67,5 +67,5 @@ CRoundSliderCtrl* newAngleDial() {
 void turnAngleDial(CRoundSliderCtrl& dial, bool clockwise, int angle) {
     dial.SetInverted(!clockwise);
     dial.SetZero(clockwise ? kClockwiseZero : kCounterClockwiseZero);
-    dial.SetPos(angle % kFullTurn);
+    dial.SetPos(angle % handykit::kFullTurn);
 }

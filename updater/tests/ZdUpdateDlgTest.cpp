@@ -31,7 +31,8 @@ protected:
     }
 
     void offer(const QByteArray& content, const QByteArray& cabinet) {
-        m_list = WriteFileList(u"list"_qs, {vektest::listEntry(u"Velmar.so"_qs, content)});
+        m_list =
+            handykit::WriteFileList(u"list"_qs, {vektest::listEntry(u"Velmar.so"_qs, content)});
         m_server.answer(u"PUBLISHER.ZD.CAB"_qs, {.body = m_list});
         m_server.answer(u"Velmar.so.CAB"_qs, {.body = cabinet});
     }
@@ -84,8 +85,10 @@ TEST_F(UpdateRun, AnUnchangedInstallationIsTheLatestVersion) {
 }
 
 TEST_F(UpdateRun, ABadListIsShownAndNotSaved) {
-    const QByteArray good = WriteFileList(u"list"_qs, {vektest::listEntry(u"x.so"_qs, "x")});
-    const QByteArray outside = WriteFileList(u"list"_qs, {vektest::listEntry(u"../x.so"_qs, "x")});
+    const QByteArray good =
+        handykit::WriteFileList(u"list"_qs, {vektest::listEntry(u"x.so"_qs, "x")});
+    const QByteArray outside =
+        handykit::WriteFileList(u"list"_qs, {vektest::listEntry(u"../x.so"_qs, "x")});
     for (const QByteArray& list :
          {QByteArray("\x01\x02\0\0", 4) + good.mid(4), good.left(12), outside}) {
         m_server.answer(u"PUBLISHER.ZD.CAB"_qs, {.body = list});
