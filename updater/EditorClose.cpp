@@ -9,12 +9,12 @@
 namespace tarvex {
 
 bool CloseRunningEditor(const QString& socketName, int waitMs) {
-    if (!SingleInstance::requestClose(socketName)) {
-        return !SingleInstance::isListening(socketName);
+    if (!platform::SingleInstance::requestClose(socketName)) {
+        return !platform::SingleInstance::isListening(socketName);
     }
     QElapsedTimer waited;
     waited.start();
-    while (SingleInstance::isListening(socketName)) {
+    while (platform::SingleInstance::isListening(socketName)) {
         if (waited.elapsed() >= waitMs) {
             return false;
         }

@@ -226,12 +226,12 @@ void ZdUpdateDlg::onFinished(const QString& url, const QByteArray& bytes) {
     OnDownloadDone();
 }
 
-void ZdUpdateDlg::onFailed(const QString& url, FetchStatus status) {
+void ZdUpdateDlg::onFailed(const QString& url, platform::FetchStatus status) {
     DownloadFileInfo* rec = FindDownload(url);
     if (rec == nullptr) {
         return;
     }
-    if (status == FetchStatus::Insecure) {
+    if (status == platform::FetchStatus::Insecure) {
         rec->nTries = kMaxTries;  // no try can succeed
     }
     rec->strStatus = QString::fromUtf16(kStatusFailure);
@@ -355,8 +355,8 @@ void ZdUpdateDlg::DoUpdate() {
     say(Translated(u"please exit ZdVEK."));
     // A file the running editor holds is replaced all the same: it keeps the
     // old file open until it ends.
-    CloseRunningEditor(SingleInstance::socketName(platform::userConfigFolder(),
-                                                  qEnvironmentVariable("XDG_RUNTIME_DIR")),
+    CloseRunningEditor(platform::SingleInstance::socketName(
+                           platform::userConfigFolder(), qEnvironmentVariable("XDG_RUNTIME_DIR")),
                        kEditorCloseWaitMs);
     showStatus(Translated(u"Copying: %s").replace(QStringLiteral("%s"), m_folders.program));
     const handykit::PendingReplacements pending = ReplaceInstalled(records, m_folders);

@@ -63,7 +63,7 @@ private:
     void onCheckTime(const QString& url);
     void onProgress(const QString& url, qint64 done, qint64 total);
     void onFinished(const QString& url, const QByteArray& bytes);
-    void onFailed(const QString& url, FetchStatus status);
+    void onFailed(const QString& url, platform::FetchStatus status);
 
     std::uint32_t now() const;
 

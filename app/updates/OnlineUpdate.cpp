@@ -66,19 +66,20 @@ void OnlineUpdate::CheckUpdateAtStart() {
         return;
     }
     m_notice.ShowUpdateNotice();
-    auto* fetch = new HttpFetch(UpdateFileUrl(kVersionList.toString()), handykit::kMaxFileListBytes,
-                                &m_list, this);
-    connect(fetch, &HttpFetch::finished, this, [this, fetch](FetchStatus status) {
-        fetch->deleteLater();
-        compareList(status);
-    });
+    auto* fetch = new platform::HttpFetch(UpdateFileUrl(kVersionList.toString()),
+                                          handykit::kMaxFileListBytes, &m_list, this);
+    connect(fetch, &platform::HttpFetch::finished, this,
+            [this, fetch](platform::FetchStatus status) {
+                fetch->deleteLater();
+                compareList(status);
+            });
     fetch->start();
 }
 
-void OnlineUpdate::compareList(FetchStatus status) {
-    if (status != FetchStatus::Done && status != FetchStatus::Truncated) {
+void OnlineUpdate::compareList(platform::FetchStatus status) {
+    if (status != platform::FetchStatus::Done && status != platform::FetchStatus::Truncated) {
         m_host.reminders.OnSetFrameState(kSetBits, kDownloadReminder);
-    } else if (status == FetchStatus::Done && !m_list.bytes().isEmpty()) {
+    } else if (status == platform::FetchStatus::Done && !m_list.bytes().isEmpty()) {
         try {
             if (offersNewerFiles(m_list.bytes())) {
                 m_host.showNotice({u"There is new version"_qs});

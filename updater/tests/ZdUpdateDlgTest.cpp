@@ -130,12 +130,13 @@ TEST_F(UpdateRun, FailedFetchesBackOffAndStopForTheButton) {
 }
 
 TEST(UpdateServerFetch, PlainHttpGoesOnlyToTheLoopbackAddress) {
-    HttpFetch fetch(QUrl(u"http://192.0.2.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs), 1024,
-                    nullptr);
-    QSignalSpy ended(&fetch, &HttpFetch::finished);
+    platform::HttpFetch fetch(
+        QUrl(u"http://192.0.2.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs), 1024, nullptr);
+    QSignalSpy ended(&fetch, &platform::HttpFetch::finished);
     fetch.start();
     ASSERT_TRUE(ended.wait(5000));
-    EXPECT_EQ(ended.front().front().value<FetchStatus>(), FetchStatus::Insecure);
+    EXPECT_EQ(ended.front().front().value<platform::FetchStatus>(),
+              platform::FetchStatus::Insecure);
 }
 
 }  // namespace
