@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace tarvex {
+namespace zdupdate {
 
 inline constexpr char16_t kStatusDownloading[] = u"Downloading...";
 inline constexpr char16_t kStatusComplete[] = u"Complete";
@@ -31,4 +31,4 @@ struct DownloadFileInfo : handykit::UpdateFileTag {
     int nTries = 0;
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -8,7 +8,7 @@
 #include <QResizeEvent>
 #include <QUrl>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 constexpr int kColumns = 10;
@@ -111,4 +111,4 @@ void DownloadGridCtrl::resizeEvent(QResizeEvent* event) {
     }
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -1,6 +1,6 @@
 #include "updater/DownloadKit.h"
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 // A memory sink that tells when the server's answer has been taken.
@@ -48,4 +48,4 @@ void DownloadKit::onFinished(const QString& url, platform::FetchStatus status) {
     }
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-namespace tarvex {
+namespace zdupdate {
 
 // Downloads URLs into memory, several at once, each through the event loop,
 // and reports by URL. A URL whose download runs is not started twice.
@@ -39,4 +39,4 @@ private:
     std::map<QString, Download> m_running;
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-namespace tarvex {
+namespace zdupdate {
 
 bool CloseRunningEditor(const QString& socketName, int waitMs) {
     if (!platform::SingleInstance::requestClose(socketName)) {
@@ -24,4 +24,4 @@ bool CloseRunningEditor(const QString& socketName, int waitMs) {
     return true;
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

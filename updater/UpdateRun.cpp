@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 bool saveBytes(const QString& path, const QByteArray& bytes) {
@@ -132,4 +132,4 @@ bool SaveAutoUpdateInfo(const QString& programFolder,
         QDir(programFolder).filePath(QString::fromUtf16(handykit::kAutoUpdateInfoName)), archive);
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace tarvex {
+namespace zdupdate {
 
 // The folder of the installed files and the download folder "DOWNLOAD_8/"
 // inside it, both with a trailing '/'.
@@ -38,4 +38,4 @@ handykit::PendingReplacements ReplaceInstalled(const std::vector<const DownloadF
 // cannot be written.
 bool SaveAutoUpdateInfo(const QString& programFolder, const handykit::PendingReplacements& pending);
 
-}  // namespace tarvex
+}  // namespace zdupdate

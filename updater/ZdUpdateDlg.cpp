@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 const QString kListFile = QStringLiteral("PUBLISHER.ZD.CAB");
@@ -144,7 +144,7 @@ void ZdUpdateDlg::OnOkButton() {
                                 StepExit);
                 return;
             }
-            const QUrl url = UpdateFileUrl(kListFile);
+            const QUrl url = prefsmith::UpdateFileUrl(kListFile);
             if (!url.isValid()) {
                 stopWithMessage(Translated(u"No update server is set."), StepExit);
                 return;
@@ -318,7 +318,7 @@ void ZdUpdateDlg::StartDownloads() {
          handykit::WantedEntries(installedFiles(), m_localFiles, m_remoteFiles)) {
         auto rec = std::make_unique<DownloadFileInfo>();
         static_cast<handykit::UpdateFileTag&>(*rec) = entry;
-        QueueDownload(UpdateFileUrl(entry.name + QStringLiteral(".CAB")), std::move(rec),
+        QueueDownload(prefsmith::UpdateFileUrl(entry.name + QStringLiteral(".CAB")), std::move(rec),
                       kMaxCabinetBytes);
     }
 }
@@ -373,4 +373,4 @@ void ZdUpdateDlg::DoUpdate() {
     say(statusText());
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -17,7 +17,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-namespace tarvex {
+namespace zdupdate {
 
 class DownloadGridCtrl;
 
@@ -83,4 +83,4 @@ private:
     handykit::UpdateFileList m_remoteFiles;
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -421,7 +421,7 @@ TEST_F(HelpCommandsTest, TheBrowserOpensTheMachineKindsPage) {
     EXPECT_TRUE(m_opened.isEmpty()) << "no machine";
     m_active.machineType = 4;
     trigger(SystemTools::kBrowser);
-    EXPECT_EQ(m_opened, QList<QUrl>{UpdateFileUrl(u"zdvek_g.html"_qs)});
+    EXPECT_EQ(m_opened, QList<QUrl>{prefsmith::UpdateFileUrl(u"zdvek_g.html"_qs)});
 }
 
 TEST_F(HelpCommandsTest, PaintStartsAnImageEditorOfTheSearchPathOrNamesThem) {

@@ -39,7 +39,7 @@ protected:
     ~UpdateDownload() override { qputenv("TMPDIR", m_oldTemp); }
 
     QUrl url(const QString& name) const {
-        return UpdateFileUrl(u"127.0.0.1"_qs, m_server.port(), name);
+        return prefsmith::UpdateFileUrl(u"127.0.0.1"_qs, m_server.port(), name);
     }
     QStringList temporaryFiles() const {
         return QDir(m_temp).entryList(QDir::Files | QDir::Hidden);
@@ -99,7 +99,7 @@ TEST_F(UpdateDownload, WithoutASinkOnlyTheAnswerCounts) {
     EXPECT_EQ(run(there), platform::FetchStatus::Done);
     platform::HttpFetch missing(url(u"missing"_qs), 0, nullptr);
     EXPECT_EQ(run(missing), platform::FetchStatus::HttpError);
-    platform::HttpFetch nowhere(UpdateFileUrl(QString(), 800, u"there"_qs), 0, nullptr);
+    platform::HttpFetch nowhere(prefsmith::UpdateFileUrl(QString(), 800, u"there"_qs), 0, nullptr);
     EXPECT_EQ(run(nowhere), platform::FetchStatus::Unreachable);
 }
 
@@ -126,8 +126,8 @@ TEST_F(UpdateDownload, AConnectionWithoutAnswerIsTriedOnceMore) {
         }
     });
     platform::MemorySink sink;
-    platform::HttpFetch fetch(UpdateFileUrl(u"127.0.0.1"_qs, flaky.serverPort(), u"list"_qs), 100,
-                              &sink);
+    platform::HttpFetch fetch(
+        prefsmith::UpdateFileUrl(u"127.0.0.1"_qs, flaky.serverPort(), u"list"_qs), 100, &sink);
     EXPECT_EQ(run(fetch), platform::FetchStatus::Done);
     EXPECT_EQ(sink.bytes(), "ok");
 }

@@ -110,13 +110,14 @@ TEST(UpdaterStart, TheUpdaterOfTheProgramFolderWithLanguageAndManualSwitch) {
 }
 
 TEST(UpdateServer, PlainHttpOnlyToLoopbackAddresses) {
-    EXPECT_EQ(UpdateFileUrl(u"127.0.0.1"_qs, 800, u"PUBLISHER.ZD.CAB"_qs).toString(),
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"127.0.0.1"_qs, 800, u"PUBLISHER.ZD.CAB"_qs).toString(),
               u"http://127.0.0.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs);
-    EXPECT_EQ(UpdateFileUrl(u"::1"_qs, 8080, u"a.html"_qs).scheme(), u"http"_qs);
-    EXPECT_EQ(UpdateFileUrl(u"update.example.org"_qs, 800, u"a.html"_qs).toString(),
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"::1"_qs, 8080, u"a.html"_qs).scheme(), u"http"_qs);
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"update.example.org"_qs, 800, u"a.html"_qs).toString(),
               u"https://update.example.org:800/admin/download/vek/8/a.html"_qs);
-    EXPECT_EQ(UpdateFileUrl(u"127.0.0.1.example.org"_qs, 800, u"a"_qs).scheme(), u"https"_qs);
-    EXPECT_FALSE(UpdateFileUrl(u" "_qs, 800, u"a.html"_qs).isValid());
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"127.0.0.1.example.org"_qs, 800, u"a"_qs).scheme(),
+              u"https"_qs);
+    EXPECT_FALSE(prefsmith::UpdateFileUrl(u" "_qs, 800, u"a.html"_qs).isValid());
 }
 
 TEST(ReminderMask, TicksThroughTheFiveBitsShowingThoseSet) {

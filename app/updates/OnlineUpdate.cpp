@@ -35,7 +35,7 @@ void OnlineUpdate::OnUpdateOnline() {
     if (m_testing) {
         return;
     }
-    const QUrl list = UpdateFileUrl(kVersionList.toString());
+    const QUrl list = prefsmith::UpdateFileUrl(kVersionList.toString());
     if (!list.isValid()) {
         // As the updater says: no connection was even tried.
         Message(u"No update server is set."_qs);
@@ -66,7 +66,7 @@ void OnlineUpdate::CheckUpdateAtStart() {
         return;
     }
     m_notice.ShowUpdateNotice();
-    auto* fetch = new platform::HttpFetch(UpdateFileUrl(kVersionList.toString()),
+    auto* fetch = new platform::HttpFetch(prefsmith::UpdateFileUrl(kVersionList.toString()),
                                           handykit::kMaxFileListBytes, &m_list, this);
     connect(fetch, &platform::HttpFetch::finished, this,
             [this, fetch](platform::FetchStatus status) {

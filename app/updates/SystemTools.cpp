@@ -60,7 +60,7 @@ void SystemTools::OnExplorer() {
 
 void SystemTools::OnBrowser() {
     const QString page = BrowserPageName(CurrentMachineKind(m_host));
-    const QUrl url = page.isEmpty() ? QUrl() : UpdateFileUrl(page);
+    const QUrl url = page.isEmpty() ? QUrl() : prefsmith::UpdateFileUrl(page);
     if (url.isValid()) {
         m_host.desktop.openUrl(url);
     }

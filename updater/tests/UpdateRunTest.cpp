@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 class UpdateRunFolders : public testing::Test {
@@ -115,4 +115,4 @@ TEST(UpdateRunNames, OnlyPlainFileNames) {
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate

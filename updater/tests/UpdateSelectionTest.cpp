@@ -9,7 +9,7 @@
 
 #include <QDir>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 handykit::UpdateFileTag entry(const QString& name, std::uint32_t size, const QString& md5,
@@ -150,4 +150,4 @@ TEST(AutoUpdateInfo, PairsComeBackThroughTheEditorsReader) {
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 using vektest::LocalHttpServer;
@@ -140,4 +140,4 @@ TEST(UpdateServerFetch, PlainHttpGoesOnlyToTheLoopbackAddress) {
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate
