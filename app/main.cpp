@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
     tarvex::FinishPendingUpdate(programFolder, {programFolder, platform::userDataFolder()});
 
     tarvex::Services services;
-    platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
-    ReportReplacedDatabase(CLanguageHelper::TakeDamagedCopyPath());
+    platform::installMessagePresenter(std::make_unique<prefsmith::WidgetPresenter>());
+    prefsmith::ReportReplacedDatabase(CLanguageHelper::TakeDamagedCopyPath());
     platform::substituteChineseFonts();
     if (!desktopColoursSuffice()) {
-        Message(QStringLiteral("please change desktop color to 32 bits"));
+        prefsmith::Message(QStringLiteral("please change desktop color to 32 bits"));
         return 1;
     }
 

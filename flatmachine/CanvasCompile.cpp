@@ -103,7 +103,7 @@ public:
             << CLanguageHelper::GetLangString(
                    u"The pattern %1 itself is saved without its compile files, which a compile needs: save it again once they can be written."_qs)
                    .arg(documentPath);
-        Message(lines.join(u'\n'));
+        prefsmith::Message(lines.join(u'\n'));
         return false;
     }
 

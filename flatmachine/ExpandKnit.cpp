@@ -101,7 +101,7 @@ bool CVelmarType::ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     const auto canvasRows = static_cast<std::uint32_t>(drawn.height());
     const std::uint32_t rowsInUse = RowsInUse(buffer);
     if (canvasRows < rowsInUse) {
-        Message(u"expand knit height is out of range."_qs);
+        prefsmith::Message(u"expand knit height is out of range."_qs);
         return false;
     }
     if (testContent && rowsInUse == 0 && IsBlank(*canvas)) {

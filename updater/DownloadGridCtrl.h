@@ -8,7 +8,7 @@ namespace zdupdate {
 // One row per download attempt: file, size, bytes received, status, speeds,
 // rest and used time and a progress bar. Every cell is read-only; a row's
 // data is the record it shows, which the dialog owns.
-class DownloadGridCtrl : public CustomGrid {
+class DownloadGridCtrl : public prefsmith::CustomGrid {
 public:
     explicit DownloadGridCtrl(QWidget* parent = nullptr);
 

@@ -32,7 +32,7 @@ constexpr qint64 kMaxCabinetBytes = 512LL * 1024 * 1024;
 constexpr int kEditorCloseWaitMs = 120000;
 
 void say(const QString& text) {
-    Message(text, {}, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
 }
 
 // A list of the one format word this updater reads, whose every name is a

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     UpdaterServices services(options.chinese);
     platform::QtTranslation qtTexts;
     qtTexts.apply(CLanguageHelper::GetCurLanguage());
-    platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
+    platform::installMessagePresenter(std::make_unique<prefsmith::WidgetPresenter>());
     platform::substituteChineseFonts();
 
     zdupdate::ZdUpdateDlg dialog(options, platform::programFolder());

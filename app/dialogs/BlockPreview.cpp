@@ -16,7 +16,7 @@ constexpr int kTipDelayMs = 500;
 }  // namespace
 
 BlockPreview::BlockPreview(const std::map<int, int>& markers, QWidget* parent)
-    : QFrame(parent), m_tip(new CBitmapToolTipCtrl(this)) {
+    : QFrame(parent), m_tip(new prefsmith::CBitmapToolTipCtrl(this)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setMouseTracking(true);
     m_tip->SetDelayTime(kTipDelayMs);

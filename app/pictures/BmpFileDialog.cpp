@@ -101,7 +101,7 @@ CBmpFileDialog::CBmpFileDialog(stitchbed::CStitchbedType* machine, const QList<Q
       m_preview(new PicturePreview),
       m_sizeLine(new QLabel),
       m_colourLine(new QLabel),
-      m_buttons(OkCancelButtons(*this)) {
+      m_buttons(prefsmith::OkCancelButtons(*this)) {
     setWindowTitle(Translated(u"Knit Bitmap File"));
     auto* band = new QWidget;
     buildLevelControls(*band);
@@ -187,7 +187,7 @@ void CBmpFileDialog::buildRecentList() {
     m_recent->setSelectionMode(QAbstractItemView::SingleSelection);
     m_recent->setAllColumnsShowFocus(true);
     QStringList files;
-    GetBmpFile(files);
+    prefsmith::GetBmpFile(files);
     const QFileIconProvider icons;
     for (const QString& path : files) {
         if (path.isEmpty()) {

@@ -56,7 +56,7 @@ void HelpManualDownload::onFinished(bool complete) {
         m_progress->deleteLater();
     }
     if (complete) {
-        Message(u"success"_qs);
+        prefsmith::Message(u"success"_qs);
     }
     emit downloadEnded(complete);
 }

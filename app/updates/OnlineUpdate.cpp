@@ -38,7 +38,7 @@ void OnlineUpdate::OnUpdateOnline() {
     const QUrl list = prefsmith::UpdateFileUrl(kVersionList.toString());
     if (!list.isValid()) {
         // As the updater says: no connection was even tried.
-        Message(u"No update server is set."_qs);
+        prefsmith::Message(u"No update server is set."_qs);
         return;
     }
     m_testing = true;
@@ -48,14 +48,14 @@ void OnlineUpdate::OnUpdateOnline() {
 void OnlineUpdate::startUpdater(bool serverAnswers) {
     m_testing = false;
     if (!serverAnswers) {
-        Message(u"internet connect error."_qs);
+        prefsmith::Message(u"internet connect error."_qs);
         return;
     }
     m_host.reminders.OnSetFrameState(kClearBits, kNewVersionReminder);
     const ProgramStart updater =
         UpdaterStart(m_host.programFolder, interfaceLanguage(), GetMainParameters(MainUpdatePdf));
     if (!QFileInfo(updater.program).isExecutable()) {
-        Message(u"The updater is not installed."_qs);
+        prefsmith::Message(u"The updater is not installed."_qs);
         return;
     }
     m_host.desktop.startDetached(updater);

@@ -46,8 +46,9 @@ void SystemTools::OnPaint() {
         }
         names.append(editor.toString());
     }
-    Message(CLanguageHelper::GetLangString(u"No image editor was found. Install one of: %s"_qs)
-                .replace(u"%s"_qs, names.join(u", "_qs)));
+    prefsmith::Message(
+        CLanguageHelper::GetLangString(u"No image editor was found. Install one of: %s"_qs)
+            .replace(u"%s"_qs, names.join(u", "_qs)));
 }
 
 void SystemTools::OnExplorer() {

@@ -216,7 +216,8 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // A digit that no shortcut took is part of a colour number.
-    if (const std::optional<int> digit = GetKeyNumber(*event); digit && frame != nullptr) {
+    if (const std::optional<int> digit = prefsmith::GetKeyNumber(*event);
+        digit && frame != nullptr) {
         frame->TypeColorDigit(*digit);
         return;
     }

@@ -392,7 +392,7 @@ CClickTool::ClickEnd CClickTool::Rotate(const Click& click) {
         return ClickEnd::Early;
     }
     if (GetRotateParameters(kRotateNotShow) == 0 &&
-        !SetParameters(kRotatePage, nullptr, 0, 0, nullptr)) {
+        !prefsmith::SetParameters(prefsmith::kRotatePage, nullptr, 0, 0, nullptr)) {
         return ClickEnd::Early;
     }
     const platform::Rect cells = range->GetRect().normalized();

@@ -56,10 +56,10 @@ std::shared_ptr<const QMimeData> copyOf(const QMimeData& data) {
 }
 
 void reportDamaged(const platform::ArchiveError& error) {
-    Message(error.cause() == platform::ArchiveError::Cause::EndOfFile
-                ? u"The clipboard data ends too soon."_qs
-                : u"The clipboard data has an unexpected format."_qs,
-            {}, MB_OK | MB_ICONERROR);
+    prefsmith::Message(error.cause() == platform::ArchiveError::Cause::EndOfFile
+                           ? u"The clipboard data ends too soon."_qs
+                           : u"The clipboard data has an unexpected format."_qs,
+                       {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
 }
 
 // An 8-bit canvas of `picture` with `palette`; null when it cannot be made.

@@ -23,7 +23,7 @@ void PasteRepaired(CommandHost& host, QImage repaired, platform::Rect area) {
                       .embed = 1,
                       .pasteMode = 0,
                       .point = {area.left, area.top}});
-    Message(u"Success"_qs);
+    prefsmith::Message(u"Success"_qs);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ bool CraftCxPattern::InitBitmap() {
             platform::String_Print(u"CraftCxDlg"_qs, __LINE__, platform::kJournalError,
                                    u"InitBitmap err%1."_qs.arg(canvas + 1));
             FreeBitmap();
-            Message(u"out of memory"_qs);
+            prefsmith::Message(u"out of memory"_qs);
             return false;
         }
         if (record->pBitmap != nullptr) {

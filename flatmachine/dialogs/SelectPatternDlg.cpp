@@ -121,7 +121,7 @@ CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, int factoryId, QWidget* 
 void CSelectPatternDlg::PickPattern(QPoint cell) {
     const std::optional<platform::Rect> pattern = FindPatternAt(m_dat, cell);
     if (!pattern) {
-        Message(u"Please select pattern."_qs);
+        prefsmith::Message(u"Please select pattern."_qs);
         return;
     }
     m_selection = *pattern;

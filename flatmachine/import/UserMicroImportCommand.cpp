@@ -71,7 +71,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     if (used.height() + height >= knit->pBitmap->height() || height + 1 > used.top) {
         // The block goes above the used area with one row between them.
         const int needed = knit->pBitmap->height() - used.top + height + 1;
-        Message(RowsOutOfRangeMessage(needed, knit->pBitmap->size()));
+        prefsmith::Message(RowsOutOfRangeMessage(needed, knit->pBitmap->size()));
         return false;
     }
     const QImage& funcCanvas = *funcLine->pBitmap;
@@ -81,7 +81,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     auto oldColumn = std::make_unique<QImage>(BlankLike(funcCanvas, 1, h));
     auto newColumn = std::make_unique<QImage>(BlankLike(funcCanvas, 1, h));
     if (knitBlock.isNull() || funcBlock.isNull() || oldColumn->isNull() || newColumn->isNull()) {
-        Message(u"out of memory"_qs);
+        prefsmith::Message(u"out of memory"_qs);
         return false;
     }
     if (items.empty()) {

@@ -101,9 +101,10 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
         ASSERT_NE(report, nullptr);
         GallerySave(*report, language + u"-check"_qs);
         report->close();
-        vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-            velmartest::SaveCraftSheetPages(sheet, kGalleryFolder, language);
-        });
+        vektest::whenModal<prefsmith::CPropertySetting>(
+            [&language](prefsmith::CPropertySetting& sheet) {
+                velmartest::SaveCraftSheetPages(sheet, kGalleryFolder, language);
+            });
         dialog.Button(u"Advanced"_qs).click();
     });
 }

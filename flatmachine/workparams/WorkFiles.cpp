@@ -35,8 +35,8 @@ QByteArrayView View(std::span<const std::uint8_t> bytes) {
 }
 
 void TellUnopened(const QString& path) {
-    Message(CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
-                .arg(QFileInfo(path).fileName()));
+    prefsmith::Message(CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
+                           .arg(QFileInfo(path).fileName()));
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ bool WorkFiles::LoadFile(const QString& path, compile::tagWorkParamData& params)
 bool WorkFiles::LoadHcd(const QString& path, compile::tagWorkParamData& params, int& buildHcdFlag) {
     const std::optional<HcdWorkParams> read = ReadHcdWorkParams(path);
     if (!read) {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(
                 u"The file %1 holds no work parameters that can be read; they stay as they were."_qs)
                 .arg(QFileInfo(path).fileName()));
@@ -115,7 +115,7 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
     }
     if (handykit::HasFileNameSuffix(path, u".HCD")) {
         if (!WriteHcdWorkParams(path, params, buildHcdFlag)) {
-            Message(u"The HCD file could not be changed and stays as it was."_qs);
+            prefsmith::Message(u"The HCD file could not be changed and stays as it was."_qs);
             return false;
         }
         return true;
@@ -125,11 +125,11 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
 
 bool WorkFiles::SaveFile(const QString& path, const compile::tagWorkParamData& params) {
     if (handykit::HasFileNameSuffix(path, u".WOK")) {
-        return WriteFileOrTell(path, View(WokFileBytes(params)));
+        return prefsmith::WriteFileOrTell(path, View(WokFileBytes(params)));
     }
     SavRecord record = m_savRecord;
     record.PutFrom(params);
-    return WriteFileOrTell(path, View(record.Bytes()));
+    return prefsmith::WriteFileOrTell(path, View(record.Bytes()));
 }
 
 QString WorkFiles::SaveFilter() const {

@@ -31,13 +31,13 @@ void CStitchbedType::CopyToFile(int canvas, platform::Rect rc) {
         return;
     }
     if (!handykit::HasFileNameSuffix(path, u".BMP")) {
-        Message(u"file error"_qs);
+        prefsmith::Message(u"file error"_qs);
         return;
     }
 
     CanvasInfoTag* info = nullptr;
     if (GetCanvasInfo(info, canvas) && info && SaveCellsAsBmp(*info, rc, path)) {
-        Message(u"Success Copy"_qs);
+        prefsmith::Message(u"Success Copy"_qs);
     }
 }
 
@@ -51,12 +51,13 @@ bool CStitchbedType::SaveCellsAsBmp(const CanvasInfoTag& canvas, platform::Rect 
 
     QString error;
     if (!handykit::SaveBmpFile(copy, path, &error)) {
-        Message(CLanguageHelper::GetLangString(u"The canvas could not be saved as %1:\n%2"_qs)
-                    .arg(path, error),
-                {}, MB_OK | MB_ICONERROR);
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(u"The canvas could not be saved as %1:\n%2"_qs)
+                .arg(path, error),
+            {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
         return false;
     }
-    SetBmpFile(path);
+    prefsmith::SetBmpFile(path);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "settings/groups/MainSettings.h"
 #include "utility/bitmap/FileKinds.h"
 
+namespace prefsmith {
+
 QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& kind,
                          QString& rememberedPath) {
     QString folder;
@@ -31,3 +33,5 @@ QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& 
     }
     return path;
 }
+
+}  // namespace prefsmith

@@ -14,6 +14,8 @@
 #include <array>
 #include <cmath>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kColumns = 5;
@@ -153,3 +155,5 @@ bool DoCalculator(const QString& title, int minimum, int maximum, int* value, bo
     *value = dialog.GetResult();
     return true;
 }
+
+}  // namespace prefsmith

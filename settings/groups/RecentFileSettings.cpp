@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kRecentFiles = 16;
@@ -105,3 +107,5 @@ void GetChainStringParameters(const QString& group, int key, QString& value) {
 void SetChainStringParameters(const QString& group, int key, const QString& value) {
     prefsmith::writeString(chainGroup(group), key, value);
 }
+
+}  // namespace prefsmith

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kDirection = 0;
@@ -146,3 +148,5 @@ bool CPropertyRotate::OnApply() {
     SetRotateParameters(kNotShow, m_notShow);
     return true;
 }
+
+}  // namespace prefsmith

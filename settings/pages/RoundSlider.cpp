@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QPalette>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kDialMinimumAngle = 270;
@@ -69,3 +71,5 @@ void turnAngleDial(CRoundSliderCtrl& dial, bool clockwise, int angle) {
     dial.SetZero(clockwise ? kClockwiseZero : kCounterClockwiseZero);
     dial.SetPos(angle % handykit::kFullTurn);
 }
+
+}  // namespace prefsmith
