@@ -44,15 +44,15 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("tarvex"));
 
     const QStringList files = fileArguments(QApplication::arguments());
-    tarvex::SingleInstance instance(tarvex::SingleInstance::socketName(
+    platform::SingleInstance instance(platform::SingleInstance::socketName(
         platform::userConfigFolder(), qEnvironmentVariable("XDG_RUNTIME_DIR")));
     switch (instance.claim(files)) {
-        case tarvex::SingleInstance::Outcome::HandedOver:
+        case platform::SingleInstance::Outcome::HandedOver:
             return 0;
-        case tarvex::SingleInstance::Outcome::NoAnswer:
+        case platform::SingleInstance::Outcome::NoAnswer:
             std::fputs("tarvex: an editor is running but does not answer\n", stderr);
             return 1;
-        case tarvex::SingleInstance::Outcome::First:
+        case platform::SingleInstance::Outcome::First:
             break;
     }
 
@@ -61,20 +61,20 @@ int main(int argc, char** argv) {
     tarvex::FinishPendingUpdate(programFolder, {programFolder, platform::userDataFolder()});
 
     tarvex::Services services;
-    platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
-    ReportReplacedDatabase(CLanguageHelper::TakeDamagedCopyPath());
+    platform::installMessagePresenter(std::make_unique<prefsmith::WidgetPresenter>());
+    prefsmith::ReportReplacedDatabase(CLanguageHelper::TakeDamagedCopyPath());
     platform::substituteChineseFonts();
     if (!desktopColoursSuffice()) {
-        Message(QStringLiteral("please change desktop color to 32 bits"));
+        prefsmith::Message(QStringLiteral("please change desktop color to 32 bits"));
         return 1;
     }
 
     tarvex::PatternDocuments documents(services.profile(), programFolder);
     tarvex::MainFrame frame(documents);
     documents.attach(frame);
-    QObject::connect(&instance, &tarvex::SingleInstance::filesRequested, &frame,
+    QObject::connect(&instance, &platform::SingleInstance::filesRequested, &frame,
                      &tarvex::MainFrame::openFiles);
-    QObject::connect(&instance, &tarvex::SingleInstance::closeRequested, &frame, &QWidget::close);
+    QObject::connect(&instance, &platform::SingleInstance::closeRequested, &frame, &QWidget::close);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,
                      &tarvex::MainFrame::commitData);
     // Without a window manager a maximised window keeps its first size.

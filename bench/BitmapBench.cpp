@@ -63,7 +63,7 @@ void Copy(benchmark::State& state, Start start, bool protect) {
     const QImage source = stripedCanvas();
     QImage target = blankCanvas();
     vekbench::RunRounds(state, start, [&] {
-        CopyBitmap(source, target, Whole, {0, 0}, protect);
+        handykit::CopyBitmap(source, target, Whole, {0, 0}, protect);
         benchmark::ClobberMemory();
     });
     countCells(state);
@@ -85,7 +85,7 @@ void Move(benchmark::State& state, Start start) {
     const platform::Rect rightPart{1, 0, Width, Height};
     bool right = true;
     vekbench::RunRounds(state, start, [&] {
-        MoveBitmap(canvas, right ? leftPart : rightPart, {right ? 1 : 0, 0}, false);
+        handykit::MoveBitmap(canvas, right ? leftPart : rightPart, {right ? 1 : 0, 0}, false);
         right = !right;
         benchmark::ClobberMemory();
     });
@@ -96,7 +96,7 @@ void FloodFill(benchmark::State& state, Start start) {
     const QImage canvas = stripedCanvas();
     vekbench::RunRounds(state, start, [&] {
         QRegion region;
-        GetFloodFill(canvas, {0, 0}, region);
+        handykit::GetFloodFill(canvas, {0, 0}, region);
         benchmark::DoNotOptimize(region);
     });
     countCells(state);

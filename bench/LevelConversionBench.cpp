@@ -52,7 +52,7 @@ void ReadPixels(benchmark::State& state, Start start) {
 
 void SevenLevels(benchmark::State& state, Start start) {
     const QImage picture = photo();
-    const RawPicture raw = *RawPictureOf(picture);
+    const handykit::RawPicture raw = *handykit::RawPictureOf(picture);
     const tarvex::LevelThresholds thresholds = tarvex::ThresholdsOf(6, 116);
     vekbench::RunRounds(state, start, [&] {
         QImage levels = tarvex::ConvertToLevels(raw, thresholds, picture.size());

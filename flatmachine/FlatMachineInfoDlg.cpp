@@ -60,7 +60,8 @@ CFlatMachineInfoDlg::CFlatMachineInfoDlg(const tagFlatMachineInfo& info, int mac
     auto* form = new QFormLayout(this);
     form->addRow(
         Translated(u"System Number"),
-        ReadOnly(Number(CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]), this)));
+        ReadOnly(Number(prefsmith::CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]),
+                        this)));
     form->addRow(Translated(u"Type"), ReadOnly(Choices({u"Simple Type", u"Base Type"},
                                                        info[Field::MachineKind] - 1, this)));
     form->addRow(Flag(u"Pull Board", info[Field::PullBoard], this));

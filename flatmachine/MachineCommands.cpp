@@ -262,11 +262,11 @@ bool CVelmarType::ExecuteChangeToHCD(const QString& documentPath) {
     }
     compile::tagMachineCompileParameter record;
     if (m_strCompileName.isEmpty() || !BuildCompileParameter(record)) {
-        Message(u"The HCD file could not be made."_qs);
+        prefsmith::Message(u"The HCD file could not be made."_qs);
         return false;
     }
     const bool packed = ChangeToHCD(record);
-    Message(packed ? u"Save Success!"_qs : u"The HCD file could not be made."_qs);
+    prefsmith::Message(packed ? u"Save Success!"_qs : u"The HCD file could not be made."_qs);
     return packed;
 }
 

@@ -83,7 +83,8 @@ std::optional<int> ReadFlatMachineInfo(Connection* database, const QString& wher
     info.Reset();
     info[Field::SystemKind] = GetVelmarParameters(VelmarSystem);
     info[Field::PullBoard] = GetVelmarParameters(VelmarPullBoard);
-    info[Field::KnittingSystems] = CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]);
+    info[Field::KnittingSystems] =
+        prefsmith::CPropertyMachineType::GetSystemNumber(info[Field::SystemKind]);
     if (database == nullptr) {
         return std::nullopt;
     }
@@ -96,7 +97,7 @@ std::optional<int> ReadFlatMachineInfo(Connection* database, const QString& wher
         }
         machineId = row.field(u"ID"_qs).toInt();
         const int systems = row.field(u"System"_qs).toInt();
-        info[Field::SystemKind] = CPropertyMachineType::GetSystem(systems);
+        info[Field::SystemKind] = prefsmith::CPropertyMachineType::GetSystem(systems);
         info[Field::PullBoard] = row.field(u"IsBoard"_qs).toInt();
         info[Field::MachineKind] = row.field(u"Type"_qs).toInt();
         info[Field::BedWidth] = row.field(u"Width"_qs).toInt();

@@ -20,7 +20,7 @@ CMachineTypeDlg::CMachineTypeDlg(CVelmarType& machine, QWidget* parent)
       m_frame(new QGroupBox(this)),
       m_ok(nullptr) {
     setWindowTitle(CLanguageHelper::GetLangString(u"Machine Type"_qs));
-    QDialogButtonBox* buttons = OkCancelButtons(*this);
+    QDialogButtonBox* buttons = prefsmith::OkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_frame->setLayout(new QVBoxLayout);
     m_frame->setMinimumSize(320, 300);

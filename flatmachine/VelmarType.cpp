@@ -105,10 +105,10 @@ void CVelmarType::InitDatabase() {
     try {
         const platform::db::UserDatabaseCopy copy =
             platform::db::prepareUserDatabase(m_strDllPath, kMachineDatabase);
-        ReportReplacedDatabase(copy.damagedCopy);
+        prefsmith::ReportReplacedDatabase(copy.damagedCopy);
         connection->open(copy.path);
     } catch (const platform::db::DatabaseError& failure) {
-        Message(failure.message(), {}, MB_OK);
+        prefsmith::Message(failure.message(), {}, prefsmith::MB_OK);
         return;
     }
     m_connection = std::move(connection);

@@ -7,11 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView image(data, static_cast<qsizetype>(size));
-    const std::optional<QByteArray> table = readElfSection(image, ".vek_version");
+    const std::optional<QByteArray> table = handykit::readElfSection(image, ".vek_version");
     if (!table) {
         return 0;
     }
     vekfuzz::require(image.contains(*table));
-    versionTableEntry(*table, "FileVersion");
+    handykit::versionTableEntry(*table, "FileVersion");
     return 0;
 }

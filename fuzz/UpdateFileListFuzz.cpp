@@ -12,17 +12,17 @@ using vekfuzz::require;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarvex::UpdateFileList list;
+    handykit::UpdateFileList list;
     try {
-        tarvex::ReadFileListFromBuffer(0, vekfuzz::inputBytes(data, size), list);
+        handykit::ReadFileListFromBuffer(0, vekfuzz::inputBytes(data, size), list);
     } catch (const platform::ArchiveError&) {
         return 0;
     }
     // Every record came from the input: eight fields of at least one byte each.
     require(list.size() <= size / 8);
 
-    tarvex::UpdateFileList again;
-    tarvex::ReadFileListFromBuffer(0, tarvex::WriteFileList(u"list"_qs, list), again);
+    handykit::UpdateFileList again;
+    handykit::ReadFileListFromBuffer(0, handykit::WriteFileList(u"list"_qs, list), again);
     require(again == list);
     return 0;
 }

@@ -8,7 +8,7 @@ namespace stitchbed {
 // Shows a database failure in the engine's own words; the dictionary has no
 // row for them.
 inline void showDatabaseFailure(const platform::db::DatabaseError& failure) {
-    Message(failure.message(), {}, MB_OK);
+    prefsmith::Message(failure.message(), {}, prefsmith::MB_OK);
 }
 
 // Runs the work of one operation on the machine database. A missing
@@ -16,7 +16,7 @@ inline void showDatabaseFailure(const platform::db::DatabaseError& failure) {
 template <typename Work>
 bool guardMachineDatabase(platform::db::Connection* connection, Work work) {
     if (connection == nullptr) {
-        Message(u"The machine database is not open."_qs, {}, MB_OK);
+        prefsmith::Message(u"The machine database is not open."_qs, {}, prefsmith::MB_OK);
         return false;
     }
     try {

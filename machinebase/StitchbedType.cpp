@@ -178,8 +178,9 @@ bool CStitchbedType::CompileCanvas(const QString& path, PatternFileSet&) {
 
 bool CStitchbedType::CompileCanvas(const QString& path) {
     const auto refused = [&path](const QString& reason) {
-        Message(CLanguageHelper::GetLangString(u"The compile files of %1 cannot be written: %2"_qs)
-                    .arg(path, reason));
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(u"The compile files of %1 cannot be written: %2"_qs)
+                .arg(path, reason));
         return false;
     };
     platform::StorageResult<std::unique_ptr<PatternFileSet>> files = PatternFileSet::open(path);

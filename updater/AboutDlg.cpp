@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvex {
+namespace zdupdate {
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(CLanguageHelper::GetLangString(QStringLiteral("About ZdUpdate")));
@@ -30,4 +30,4 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace tarvex {
+namespace zdupdate {
 
 // "About ZdUpdate": the program's name, version and years.
 class AboutDlg : public QDialog {
@@ -10,4 +10,4 @@ public:
     explicit AboutDlg(QWidget* parent = nullptr);
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

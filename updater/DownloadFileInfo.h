@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace tarvex {
+namespace zdupdate {
 
 inline constexpr char16_t kStatusDownloading[] = u"Downloading...";
 inline constexpr char16_t kStatusComplete[] = u"Complete";
@@ -16,7 +16,7 @@ inline constexpr char16_t kStatusFailure[] = u"Failure";
 // One download of the update run: the version list (no name) or one file's
 // cabinet, with what the grid shows of it. Ticks are milliseconds of one
 // steady clock.
-struct DownloadFileInfo : UpdateFileTag {
+struct DownloadFileInfo : handykit::UpdateFileTag {
     QString strUrl;
     std::uint32_t dwStartTick = 0;
     std::uint32_t dwLastTick = 0;
@@ -31,4 +31,4 @@ struct DownloadFileInfo : UpdateFileTag {
     int nTries = 0;
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -1,6 +1,6 @@
 #include "updater/DownloadFormat.h"
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 bool isStatus(const DownloadFileInfo& rec, const char16_t* status) {
@@ -55,4 +55,4 @@ DownloadRowTexts FormatDownloadRow(const DownloadFileInfo& rec) {
     return row;
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tarvex {
+namespace zdupdate {
 
 // "1.5 KB", "1023.9 KB", "1.0 MB", "1023 B": the tenth is cut, not rounded.
 QString FormatByteSize(std::uint32_t n);
@@ -30,4 +30,4 @@ struct DownloadRowTexts {
 
 DownloadRowTexts FormatDownloadRow(const DownloadFileInfo& rec);
 
-}  // namespace tarvex
+}  // namespace zdupdate

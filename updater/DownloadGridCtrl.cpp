@@ -8,7 +8,7 @@
 #include <QResizeEvent>
 #include <QUrl>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 constexpr int kColumns = 10;
@@ -27,7 +27,7 @@ void setText(QTableWidget& grid, int row, int column, const QString& text) {
 
 }  // namespace
 
-DownloadGridCtrl::DownloadGridCtrl(QWidget* parent) : CustomGrid(0, kColumns, parent) {
+DownloadGridCtrl::DownloadGridCtrl(QWidget* parent) : prefsmith::CustomGrid(0, kColumns, parent) {
     const char16_t* captions[kColumns] = {u"#",
                                           u"File Name",
                                           u"File Size",
@@ -66,7 +66,7 @@ int DownloadGridCtrl::CreateDownloadRow(const DownloadFileInfo& rec) {
         setItem(row, column, readOnlyItem());
     }
     setText(*this, row, 4, CLanguageHelper::GetLangString(rec.strStatus));
-    auto* progress = new ProgressItem(0, 100);
+    auto* progress = new prefsmith::ProgressItem(0, 100);
     progress->setFlags(Qt::ItemIsEnabled);
     setItem(row, kProgressColumn, progress);
     return row;
@@ -100,7 +100,7 @@ void DownloadGridCtrl::refreshRow(int row, const DownloadFileInfo& rec) {
 }
 
 void DownloadGridCtrl::resizeEvent(QResizeEvent* event) {
-    CustomGrid::resizeEvent(event);
+    prefsmith::CustomGrid::resizeEvent(event);
     const int cx = viewport()->width();
     // Shares of the width, but never narrower than the column's caption.
     const int shares[kProgressColumn] = {24, 6, 12, 12, 12, 12, 12, 12, 12};
@@ -111,4 +111,4 @@ void DownloadGridCtrl::resizeEvent(QResizeEvent* event) {
     }
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

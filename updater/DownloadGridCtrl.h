@@ -3,12 +3,12 @@
 #include "settings/controls/CustomGrid.h"
 #include "updater/DownloadFileInfo.h"
 
-namespace tarvex {
+namespace zdupdate {
 
 // One row per download attempt: file, size, bytes received, status, speeds,
 // rest and used time and a progress bar. Every cell is read-only; a row's
 // data is the record it shows, which the dialog owns.
-class DownloadGridCtrl : public CustomGrid {
+class DownloadGridCtrl : public prefsmith::CustomGrid {
 public:
     explicit DownloadGridCtrl(QWidget* parent = nullptr);
 
@@ -22,4 +22,4 @@ private:
     void refreshRow(int row, const DownloadFileInfo& rec);
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -1,16 +1,16 @@
 #include "updater/DownloadKit.h"
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 // A memory sink that tells when the server's answer has been taken.
-class AnnouncingSink : public MemorySink {
+class AnnouncingSink : public platform::MemorySink {
 public:
     explicit AnnouncingSink(std::function<void()> answered) : m_answered(std::move(answered)) {}
 
     bool begin(qint64 announced) override {
         m_answered();
-        return MemorySink::begin(announced);
+        return platform::MemorySink::begin(announced);
     }
 
 private:
@@ -28,24 +28,24 @@ void DownloadKit::start(const QUrl& url, qint64 limit) {
     }
     Download& download = m_running[key];
     download.sink = std::make_unique<AnnouncingSink>([this, key] { emit checkTime(key); });
-    download.fetch.reset(new HttpFetch(url, limit, download.sink.get()));
-    connect(download.fetch.get(), &HttpFetch::progress, this,
+    download.fetch.reset(new platform::HttpFetch(url, limit, download.sink.get()));
+    connect(download.fetch.get(), &platform::HttpFetch::progress, this,
             [this, key](qint64 done, qint64 total) { emit progress(key, done, total); });
-    connect(download.fetch.get(), &HttpFetch::finished, this,
-            [this, key](FetchStatus status) { onFinished(key, status); });
+    connect(download.fetch.get(), &platform::HttpFetch::finished, this,
+            [this, key](platform::FetchStatus status) { onFinished(key, status); });
     download.fetch->start();
 }
 
-void DownloadKit::onFinished(const QString& url, FetchStatus status) {
+void DownloadKit::onFinished(const QString& url, platform::FetchStatus status) {
     auto node = m_running.extract(url);
     if (node.empty()) {
         return;
     }
-    if (status == FetchStatus::Done) {
+    if (status == platform::FetchStatus::Done) {
         emit finished(url, node.mapped().sink->bytes());
     } else {
         emit failed(url, status);
     }
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

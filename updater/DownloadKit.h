@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-namespace tarvex {
+namespace zdupdate {
 
 // Downloads URLs into memory, several at once, each through the event loop,
 // and reports by URL. A URL whose download runs is not started twice.
@@ -27,16 +27,16 @@ signals:
     void checkTime(const QString& url);
     void progress(const QString& url, qint64 done, qint64 total);
     void finished(const QString& url, const QByteArray& bytes);
-    void failed(const QString& url, tarvex::FetchStatus status);
+    void failed(const QString& url, platform::FetchStatus status);
 
 private:
     struct Download {
-        std::unique_ptr<HttpFetch, DeleteLater> fetch;
-        std::unique_ptr<MemorySink> sink;
+        std::unique_ptr<platform::HttpFetch, platform::DeleteLater> fetch;
+        std::unique_ptr<platform::MemorySink> sink;
     };
-    void onFinished(const QString& url, FetchStatus status);
+    void onFinished(const QString& url, platform::FetchStatus status);
 
     std::map<QString, Download> m_running;
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

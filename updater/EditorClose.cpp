@@ -6,15 +6,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-namespace tarvex {
+namespace zdupdate {
 
 bool CloseRunningEditor(const QString& socketName, int waitMs) {
-    if (!SingleInstance::requestClose(socketName)) {
-        return !SingleInstance::isListening(socketName);
+    if (!platform::SingleInstance::requestClose(socketName)) {
+        return !platform::SingleInstance::isListening(socketName);
     }
     QElapsedTimer waited;
     waited.start();
-    while (SingleInstance::isListening(socketName)) {
+    while (platform::SingleInstance::isListening(socketName)) {
         if (waited.elapsed() >= waitMs) {
             return false;
         }
@@ -24,4 +24,4 @@ bool CloseRunningEditor(const QString& socketName, int waitMs) {
     return true;
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

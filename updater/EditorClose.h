@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tarvex {
+namespace zdupdate {
 
 // Asks the editor of this settings store, when one runs, to close through its
 // single-instance socket `socketName` (it asks to save first) and waits up to
@@ -10,4 +10,4 @@ namespace tarvex {
 // ended by force.
 bool CloseRunningEditor(const QString& socketName, int waitMs);
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 bool saveBytes(const QString& path, const QByteArray& bytes) {
@@ -19,10 +19,10 @@ bool saveBytes(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size() && file.flush();
 }
 
-bool matchesEntry(const QString& path, const UpdateFileTag& entry, QString& problem) {
+bool matchesEntry(const QString& path, const handykit::UpdateFileTag& entry, QString& problem) {
     std::uint32_t length = 0;
     QString digest;
-    if (!GetMD5(path, length, digest)) {
+    if (!handykit::GetMD5(path, length, digest)) {
         problem = QStringLiteral("%1 cannot be read").arg(path);
         return false;
     }
@@ -87,11 +87,11 @@ bool StageDownloads(const std::vector<const DownloadFileInfo*>& records,
     return true;
 }
 
-PendingReplacements ReplaceInstalled(const std::vector<const DownloadFileInfo*>& records,
-                                     const UpdateFolders& folders) {
-    PendingReplacements pending;
+handykit::PendingReplacements ReplaceInstalled(const std::vector<const DownloadFileInfo*>& records,
+                                               const UpdateFolders& folders) {
+    handykit::PendingReplacements pending;
     const auto keep = [&pending](const QString& staged, const QString& target) {
-        for (PendingReplacement& pair : pending) {
+        for (handykit::PendingReplacement& pair : pending) {
             if (pair.staged == staged) {
                 pair.target = target;
                 return;
@@ -124,11 +124,12 @@ PendingReplacements ReplaceInstalled(const std::vector<const DownloadFileInfo*>&
     return pending;
 }
 
-bool SaveAutoUpdateInfo(const QString& programFolder, const PendingReplacements& pending) {
+bool SaveAutoUpdateInfo(const QString& programFolder,
+                        const handykit::PendingReplacements& pending) {
     platform::ArchiveWriter archive;
-    WriteAutoUpdateInfo(archive, pending);
+    handykit::WriteAutoUpdateInfo(archive, pending);
     return platform::writeArchiveFile(
-        QDir(programFolder).filePath(QString::fromUtf16(kAutoUpdateInfoName)), archive);
+        QDir(programFolder).filePath(QString::fromUtf16(handykit::kAutoUpdateInfoName)), archive);
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

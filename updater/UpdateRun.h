@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace tarvex {
+namespace zdupdate {
 
 // The folder of the installed files and the download folder "DOWNLOAD_8/"
 // inside it, both with a trailing '/'.
@@ -31,11 +31,11 @@ bool StageDownloads(const std::vector<const DownloadFileInfo*>& records,
 // the staged one copied over; a file that cannot be replaced keeps its old
 // content and becomes a pending pair. A copied file's staged files are
 // deleted.
-PendingReplacements ReplaceInstalled(const std::vector<const DownloadFileInfo*>& records,
-                                     const UpdateFolders& folders);
+handykit::PendingReplacements ReplaceInstalled(const std::vector<const DownloadFileInfo*>& records,
+                                               const UpdateFolders& folders);
 
 // Writes program + "AUTOUPDATE.INFO" (also for no pairs); false when it
 // cannot be written.
-bool SaveAutoUpdateInfo(const QString& programFolder, const PendingReplacements& pending);
+bool SaveAutoUpdateInfo(const QString& programFolder, const handykit::PendingReplacements& pending);
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -1,6 +1,6 @@
 #include "updater/UpdaterCommandLine.h"
 
-namespace tarvex {
+namespace zdupdate {
 
 UpdaterOptions ParseUpdaterCommandLine(const QStringList& arguments) {
     UpdaterOptions options;
@@ -20,4 +20,4 @@ UpdaterOptions ParseUpdaterCommandLine(const QStringList& arguments) {
     return options;
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace tarvex {
+namespace zdupdate {
 
 // What the editor's "LANGUAGE=%s UPDATEPDF=%d" asks of the updater.
 struct UpdaterOptions {
@@ -17,4 +17,4 @@ struct UpdaterOptions {
 // passed over.
 UpdaterOptions ParseUpdaterCommandLine(const QStringList& arguments);
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 const QString kListFile = QStringLiteral("PUBLISHER.ZD.CAB");
@@ -32,24 +32,24 @@ constexpr qint64 kMaxCabinetBytes = 512LL * 1024 * 1024;
 constexpr int kEditorCloseWaitMs = 120000;
 
 void say(const QString& text) {
-    Message(text, {}, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
 }
 
 // A list of the one format word this updater reads, whose every name is a
 // plain file name; anything else is refused before it is saved or used.
-bool checkList(const QByteArray& bytes, UpdateFileList& remote, QString& problem) {
+bool checkList(const QByteArray& bytes, handykit::UpdateFileList& remote, QString& problem) {
     if (bytes.size() < 4 ||
-        qFromLittleEndian<std::uint32_t>(bytes.constData()) != kFileListVersion) {
+        qFromLittleEndian<std::uint32_t>(bytes.constData()) != handykit::kFileListVersion) {
         problem = QStringLiteral("unknown format");
         return false;
     }
     try {
-        ReadFileListFromBuffer(0, bytes, remote);
+        handykit::ReadFileListFromBuffer(0, bytes, remote);
     } catch (const platform::ArchiveError& error) {
         problem = QString::fromUtf8(error.what());
         return false;
     }
-    for (const UpdateFileTag& entry : remote) {
+    for (const handykit::UpdateFileTag& entry : remote) {
         if (!IsPlainFileName(entry.name)) {
             problem = QStringLiteral("%1 is no plain file name").arg(entry.name);
             return false;
@@ -144,13 +144,13 @@ void ZdUpdateDlg::OnOkButton() {
                                 StepExit);
                 return;
             }
-            const QUrl url = UpdateFileUrl(kListFile);
+            const QUrl url = prefsmith::UpdateFileUrl(kListFile);
             if (!url.isValid()) {
                 stopWithMessage(Translated(u"No update server is set."), StepExit);
                 return;
             }
             QDir().mkpath(m_folders.stage);
-            QueueDownload(url, std::make_unique<DownloadFileInfo>(), kMaxFileListBytes);
+            QueueDownload(url, std::make_unique<DownloadFileInfo>(), handykit::kMaxFileListBytes);
             break;
         }
         case StepDownload:
@@ -226,12 +226,12 @@ void ZdUpdateDlg::onFinished(const QString& url, const QByteArray& bytes) {
     OnDownloadDone();
 }
 
-void ZdUpdateDlg::onFailed(const QString& url, FetchStatus status) {
+void ZdUpdateDlg::onFailed(const QString& url, platform::FetchStatus status) {
     DownloadFileInfo* rec = FindDownload(url);
     if (rec == nullptr) {
         return;
     }
-    if (status == FetchStatus::Insecure) {
+    if (status == platform::FetchStatus::Insecure) {
         rec->nTries = kMaxTries;  // no try can succeed
     }
     rec->strStatus = QString::fromUtf16(kStatusFailure);
@@ -261,7 +261,8 @@ void ZdUpdateDlg::RetryFailed(bool manual) {
         }
         ++rec->nTries;
         rec->strStatus = QString::fromUtf16(kStatusDownloading);
-        m_kit.start(QUrl(rec->strUrl), rec->name.isEmpty() ? kMaxFileListBytes : kMaxCabinetBytes);
+        m_kit.start(QUrl(rec->strUrl),
+                    rec->name.isEmpty() ? handykit::kMaxFileListBytes : kMaxCabinetBytes);
     }
 }
 
@@ -273,12 +274,12 @@ void ZdUpdateDlg::OnDownloadDone() {
     }
 }
 
-InstalledFiles ZdUpdateDlg::installedFiles() const {
-    return InstalledFiles{.edition = 0,
-                          .chineseInterface = m_options.chinese,
-                          .updateManuals = m_updatePdf->isChecked() ? 1 : 0,
-                          .programFolder = m_folders.program,
-                          .downloadFolder = m_folders.stage};
+handykit::InstalledFiles ZdUpdateDlg::installedFiles() const {
+    return handykit::InstalledFiles{.edition = 0,
+                                    .chineseInterface = m_options.chinese,
+                                    .updateManuals = m_updatePdf->isChecked() ? 1 : 0,
+                                    .programFolder = m_folders.program,
+                                    .downloadFolder = m_folders.stage};
 }
 
 void ZdUpdateDlg::AfterCheck() {
@@ -299,8 +300,8 @@ void ZdUpdateDlg::AfterCheck() {
             StepExit);
         return;
     }
-    LoadLocalFileList(0, m_folders.program, m_folders.stage, m_localFiles);
-    if (WantedEntries(installedFiles(), m_localFiles, m_remoteFiles).empty()) {
+    handykit::LoadLocalFileList(0, m_folders.program, m_folders.stage, m_localFiles);
+    if (handykit::WantedEntries(installedFiles(), m_localFiles, m_remoteFiles).empty()) {
         platform::writeFileAtomically(localList, bytes);
         SetStep(StepExit);
         showStatus(Translated(u"Now is the lastest version"));
@@ -313,11 +314,11 @@ void ZdUpdateDlg::AfterCheck() {
 }
 
 void ZdUpdateDlg::StartDownloads() {
-    for (const UpdateFileTag& entry :
-         WantedEntries(installedFiles(), m_localFiles, m_remoteFiles)) {
+    for (const handykit::UpdateFileTag& entry :
+         handykit::WantedEntries(installedFiles(), m_localFiles, m_remoteFiles)) {
         auto rec = std::make_unique<DownloadFileInfo>();
-        static_cast<UpdateFileTag&>(*rec) = entry;
-        QueueDownload(UpdateFileUrl(entry.name + QStringLiteral(".CAB")), std::move(rec),
+        static_cast<handykit::UpdateFileTag&>(*rec) = entry;
+        QueueDownload(prefsmith::UpdateFileUrl(entry.name + QStringLiteral(".CAB")), std::move(rec),
                       kMaxCabinetBytes);
     }
 }
@@ -354,15 +355,16 @@ void ZdUpdateDlg::DoUpdate() {
     say(Translated(u"please exit ZdVEK."));
     // A file the running editor holds is replaced all the same: it keeps the
     // old file open until it ends.
-    CloseRunningEditor(SingleInstance::socketName(platform::userConfigFolder(),
-                                                  qEnvironmentVariable("XDG_RUNTIME_DIR")),
+    CloseRunningEditor(platform::SingleInstance::socketName(
+                           platform::userConfigFolder(), qEnvironmentVariable("XDG_RUNTIME_DIR")),
                        kEditorCloseWaitMs);
     showStatus(Translated(u"Copying: %s").replace(QStringLiteral("%s"), m_folders.program));
-    const PendingReplacements pending = ReplaceInstalled(records, m_folders);
+    const handykit::PendingReplacements pending = ReplaceInstalled(records, m_folders);
     if (!SaveAutoUpdateInfo(m_folders.program, pending)) {
-        stopWithMessage(Translated(u"The update is incomplete: %s")
-                            .replace(QStringLiteral("%s"), QString::fromUtf16(kAutoUpdateInfoName)),
-                        StepExit);
+        stopWithMessage(
+            Translated(u"The update is incomplete: %s")
+                .replace(QStringLiteral("%s"), QString::fromUtf16(handykit::kAutoUpdateInfoName)),
+            StepExit);
         return;
     }
     platform::writeFileAtomically(m_folders.stage + kLocalListFile, m_downloads.front()->pData);
@@ -371,4 +373,4 @@ void ZdUpdateDlg::DoUpdate() {
     say(statusText());
 }
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -17,7 +17,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-namespace tarvex {
+namespace zdupdate {
 
 class DownloadGridCtrl;
 
@@ -55,7 +55,7 @@ private:
     void DoUpdate();
     DownloadFileInfo* FindDownload(const QString& url) const;
     std::vector<const DownloadFileInfo*> fileDownloads() const;
-    InstalledFiles installedFiles() const;
+    handykit::InstalledFiles installedFiles() const;
     void showStatus(const QString& text);
     // Shows `text` and leaves the button to try the step again.
     void stopWithMessage(const QString& text, int step);
@@ -63,7 +63,7 @@ private:
     void onCheckTime(const QString& url);
     void onProgress(const QString& url, qint64 done, qint64 total);
     void onFinished(const QString& url, const QByteArray& bytes);
-    void onFailed(const QString& url, FetchStatus status);
+    void onFailed(const QString& url, platform::FetchStatus status);
 
     std::uint32_t now() const;
 
@@ -79,8 +79,8 @@ private:
     QElapsedTimer m_clock;
     int m_nStep = StepCheck;
     std::deque<std::unique_ptr<DownloadFileInfo>> m_downloads;
-    UpdateFileList m_localFiles;
-    UpdateFileList m_remoteFiles;
+    handykit::UpdateFileList m_localFiles;
+    handykit::UpdateFileList m_remoteFiles;
 };
 
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -49,15 +49,15 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZdUpdate"));
-    const tarvex::UpdaterOptions options =
-        tarvex::ParseUpdaterCommandLine(QApplication::arguments().mid(1));
+    const zdupdate::UpdaterOptions options =
+        zdupdate::ParseUpdaterCommandLine(QApplication::arguments().mid(1));
     UpdaterServices services(options.chinese);
     platform::QtTranslation qtTexts;
     qtTexts.apply(CLanguageHelper::GetCurLanguage());
-    platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
+    platform::installMessagePresenter(std::make_unique<prefsmith::WidgetPresenter>());
     platform::substituteChineseFonts();
 
-    tarvex::ZdUpdateDlg dialog(options, platform::programFolder());
+    zdupdate::ZdUpdateDlg dialog(options, platform::programFolder());
     // The window menu's "About ZdUpdate(&A)..." of the system, here on the
     // dialog's context menu.
     const QString about = CLanguageHelper::GetLangString(QStringLiteral("About ZdUpdate(&A)..."));
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         QObject::connect(&dialog, &QWidget::customContextMenuRequested, &dialog,
                          [&dialog, about](const QPoint& at) {
                              QMenu menu;
-                             menu.addAction(about, [&dialog] { tarvex::AboutDlg(&dialog).exec(); });
+                             menu.addAction(about,
+                                            [&dialog] { zdupdate::AboutDlg(&dialog).exec(); });
                              menu.exec(dialog.mapToGlobal(at));
                          });
     }

@@ -8,7 +8,7 @@
 namespace tarvex {
 
 CSplashWnd::CSplashWnd(int pictureId, bool yarnNote, QWidget* parent)
-    : CImgDialogBase(SplashPicture(pictureId), yarnNote ? 1 : 0, parent) {
+    : prefsmith::CImgDialogBase(SplashPicture(pictureId), yarnNote ? 1 : 0, parent) {
     setObjectName(u"SplashWnd"_qs);
 }
 
@@ -42,7 +42,7 @@ bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
     if (isVisible() && HidesSplash(*event)) {
         hide();
     }
-    return CImgDialogBase::eventFilter(watched, event);
+    return prefsmith::CImgDialogBase::eventFilter(watched, event);
 }
 
 }  // namespace tarvex

@@ -10,7 +10,7 @@ namespace tarvex {
 // in, with the note "Designed for 8's yarn" for the flat machine. The first
 // key press or left or right click anywhere in the program hides it; the
 // main frame's timer 230 ends it.
-class CSplashWnd : public CImgDialogBase {
+class CSplashWnd : public prefsmith::CImgDialogBase {
     Q_OBJECT
 
 public:

@@ -172,7 +172,7 @@ void CBackgndImageDlg::accept() {
     if (m_fromFile->isChecked() && !LoadBitmapPicture(m_path->text())) {
         // The one text of the dialog that stays as it is in every language.
         const QString cannotLoad = u"Can not load bitmap"_qs;
-        Message(cannotLoad);
+        prefsmith::Message(cannotLoad);
         m_path->setFocus();
         return;
     }

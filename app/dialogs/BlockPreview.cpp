@@ -16,7 +16,7 @@ constexpr int kTipDelayMs = 500;
 }  // namespace
 
 BlockPreview::BlockPreview(const std::map<int, int>& markers, QWidget* parent)
-    : QFrame(parent), m_tip(new CBitmapToolTipCtrl(this)) {
+    : QFrame(parent), m_tip(new prefsmith::CBitmapToolTipCtrl(this)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setMouseTracking(true);
     m_tip->SetDelayTime(kTipDelayMs);
@@ -39,7 +39,8 @@ void BlockPreview::paintEvent(QPaintEvent* event) {
     // Whole pixels a cell, as many as fit, so that a small block can be seen.
     const int cell =
         std::max(1, std::min(inside.width() / m_block.width(), inside.height() / m_block.height()));
-    const platform::Rect place = StretchRect(area, m_block.width() * cell, m_block.height() * cell);
+    const platform::Rect place =
+        handykit::StretchRect(area, m_block.width() * cell, m_block.height() * cell);
     QPainter painter(this);
     painter.drawImage(place.toQRect(), m_block);
 }

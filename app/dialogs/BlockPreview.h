@@ -5,7 +5,9 @@
 
 #include <map>
 
+namespace prefsmith {
 class CBitmapToolTipCtrl;
+}
 
 namespace tarvex {
 
@@ -22,7 +24,7 @@ public:
     void SetBlock(const QImage& block, int tipScale);
     const QImage& Block() const { return m_block; }
     bool HasBlock() const { return !m_block.isNull(); }
-    const CBitmapToolTipCtrl& Tip() const { return *m_tip; }
+    const prefsmith::CBitmapToolTipCtrl& Tip() const { return *m_tip; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +33,7 @@ protected:
 
 private:
     QImage m_block;
-    CBitmapToolTipCtrl* m_tip;
+    prefsmith::CBitmapToolTipCtrl* m_tip;
 };
 
 }  // namespace tarvex

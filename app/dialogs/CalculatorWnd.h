@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+namespace prefsmith {
 class CCustomCalculator;
+}
 
 namespace tarvex {
 
@@ -15,10 +17,10 @@ class CCalculatorWnd : public QDialog {
 public:
     explicit CCalculatorWnd(QWidget* parent = nullptr);
 
-    CCustomCalculator& calculator() const { return *m_calculator; }
+    prefsmith::CCustomCalculator& calculator() const { return *m_calculator; }
 
 private:
-    CCustomCalculator* m_calculator;
+    prefsmith::CCustomCalculator* m_calculator;
 };
 
 }  // namespace tarvex

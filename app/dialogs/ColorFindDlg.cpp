@@ -95,7 +95,7 @@ void CColorFindDlg::FindStep(int direction) {
     const std::intptr_t result = platform::sendWindowMessage(
         &m_view, CPicView::kFindColorMessage, reinterpret_cast<std::uintptr_t>(&*request), 0, this);
     if (result == CPicView::kColorNotFound) {
-        Message(u"not found"_qs);
+        prefsmith::Message(u"not found"_qs);
     }
     m_states.Finished(direction);
 }

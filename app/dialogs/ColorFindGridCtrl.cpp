@@ -24,7 +24,7 @@ QString LayoutName() {
 }  // namespace
 
 CColorFindGridCtrl::CColorFindGridCtrl(const stitchbed::ColorItemMap* items, QWidget* parent)
-    : CustomGrid(0, static_cast<int>(kTitles.size()), parent), m_items(items) {
+    : prefsmith::CustomGrid(0, static_cast<int>(kTitles.size()), parent), m_items(items) {
     QStringList titles;
     for (const char16_t* title : kTitles) {
         titles << CLanguageHelper::GetLangString(QString::fromUtf16(title));
@@ -96,7 +96,7 @@ int CColorFindGridCtrl::SelectedColor() const {
 }
 
 void CColorFindGridCtrl::mousePressEvent(QMouseEvent* event) {
-    CustomGrid::mousePressEvent(event);
+    prefsmith::CustomGrid::mousePressEvent(event);
     // A click below the last row selects nothing.
     if (!indexAt(event->position().toPoint()).isValid()) {
         clearSelection();

@@ -15,7 +15,7 @@ namespace tarvex {
 // number, its display colour and its item's name, read-only and sorted by
 // number. The column widths the user leaves are kept under
 // "ColorFindGrid".
-class CColorFindGridCtrl : public CustomGrid {
+class CColorFindGridCtrl : public prefsmith::CustomGrid {
 public:
     static constexpr const char16_t* kLayoutName = u"ColorFindGrid";
 

@@ -81,7 +81,7 @@ const QImage& CModuleReplaceDlg::ReplaceBlock() const {
 void CModuleReplaceDlg::TakeBlock(BlockPreview& into, const BlockPreview& other) {
     const QImage block = m_owner.GetRangeBitmap();
     if (!block.isNull() && other.HasBlock() && block.size() != other.Block().size()) {
-        Message(u"Size does not match"_qs);
+        prefsmith::Message(u"Size does not match"_qs);
         return;
     }
     into.SetBlock(block, GetMainParameters(MainTemplateHintSize));

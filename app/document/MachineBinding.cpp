@@ -12,7 +12,7 @@ std::unique_ptr<MachineBinding> MachineBinding::Bind(const QString& programFolde
                                                      const StoredMachine& stored, Report report) {
     const auto tell = [report](const QString& text) {
         if (report == Report::Tell) {
-            Message(text, {}, MB_OK | MB_ICONWARNING);
+            prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
         }
     };
     // Checked before loading: loading runs a library's initialisers.

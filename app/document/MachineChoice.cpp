@@ -43,7 +43,7 @@ QString RerootMachinePath(const QString& path, const QString& programFolder) {
 QString MachineFactory(ApplicationProfile& profile) {
     const QString stored = profile.GetProfileString(kSection, kFactory, {});
     QString latin = stored.isEmpty() ? kOwnFactory : stored;
-    GetFactoryEngName(latin);
+    prefsmith::GetFactoryEngName(latin);
     if (latin.compare(stored, Qt::CaseInsensitive) == 0) {
         return stored;
     }

@@ -111,7 +111,7 @@ PatternDocumentFile::Outcome PatternDocumentFile::Read(
         archive.skip(kReservedWords * 4);
     }
     if (version < kDocumentVersion &&
-        !MessageOkCancel(u"this docment version is too lower, open it?"_qs)) {
+        !prefsmith::MessageOkCancel(u"this docment version is too lower, open it?"_qs)) {
         stitchbed::failSectionRead(kSource, __LINE__, QStringLiteral("version declined."));
     }
     if (version >= kMachineNameVersion) {

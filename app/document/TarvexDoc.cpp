@@ -127,7 +127,7 @@ bool CTarvexDoc::OnNewDocument() {
         choice = MachineChoice{dialog.machinePath(), dialog.machineName(), dialog.machineType()};
     }
     if (!InitMachine(choice->path, choice->name, choice->type, &dialog)) {
-        Message(u"machine type err."_qs);
+        prefsmith::Message(u"machine type err."_qs);
         return false;
     }
     if (!GetStitchbed()->Shaping()) {
@@ -178,7 +178,8 @@ bool CTarvexDoc::ReadDocument(const QString& path) {
         PatternDocumentStore::Open(path, *this);
     if (!read) {
         logFailure(__LINE__, read.error());
-        Message(Translated(u"The pattern %1 cannot be opened:\n%2").arg(path, read.error()));
+        prefsmith::Message(
+            Translated(u"The pattern %1 cannot be opened:\n%2").arg(path, read.error()));
         return false;
     }
     m_bConverted = *read == PatternDocumentFile::Outcome::Converted;
@@ -205,9 +206,10 @@ bool CTarvexDoc::lockForOpening(const QString& path) {
 }
 
 void CTarvexDoc::tellOpenedReadOnly(const QString& path, const QString& reason) {
-    Message(Translated(u"The pattern %1 opens read-only: it cannot be saved where it is (%2). Your "
-                       u"changes can be saved only under another name.")
-                .arg(path, reason));
+    prefsmith::Message(
+        Translated(u"The pattern %1 opens read-only: it cannot be saved where it is (%2). Your "
+                   u"changes can be saved only under another name.")
+            .arg(path, reason));
 }
 
 bool CTarvexDoc::offerRecovery(const QString& path) {
@@ -215,7 +217,7 @@ bool CTarvexDoc::offerRecovery(const QString& path) {
     if (!recovery.isFile() || recovery.lastModified() <= QFileInfo(path).lastModified()) {
         return false;
     }
-    return MessageOkCancel(
+    return prefsmith::MessageOkCancel(
         Translated(
             u"An automatic save of %1 is newer than the pattern. Open the saved copy instead?")
             .arg(path));
@@ -233,7 +235,7 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     }
     if (GetMainParameters(MainLongName) == 0 &&
         !FileNameFitsMachine(path, machine->GetFileNameLength())) {
-        Message(longNameRefusal());
+        prefsmith::Message(longNameRefusal());
         return false;
     }
     const QString target = QFileInfo(path).absoluteFilePath();
@@ -250,10 +252,10 @@ bool CTarvexDoc::OnSaveDocument(const QString& path) {
     if (relock) {
         attempt = DocumentLock::Acquire(target);
         if (attempt.inUse) {
-            Message(
+            prefsmith::Message(
                 Translated(u"The pattern %1 is in use by another editor and cannot be replaced.")
                     .arg(target),
-                {}, MB_OK | MB_ICONWARNING);
+                {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
             return false;
         }
     }
@@ -294,9 +296,9 @@ bool CTarvexDoc::saveFiles(const QString& path, bool& compiled) {
         logFailure(__LINE__, reason);
         const QString saveAs = withoutMnemonic(Translated(u"&File")) + u" > "_qs +
                                withoutMnemonic(Translated(u"Save &As..."));
-        Message(Translated(u"The pattern %1 cannot be saved:\n%2").arg(path, reason) + u'\n' +
-                    Translated(u"Use %1 to save it elsewhere.").arg(saveAs),
-                {}, MB_OK | MB_ICONWARNING);
+        prefsmith::Message(Translated(u"The pattern %1 cannot be saved:\n%2").arg(path, reason) +
+                               u'\n' + Translated(u"Use %1 to save it elsewhere.").arg(saveAs),
+                           {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
         return false;
     };
     stitchbed::CStitchbedType& machine = *GetStitchbed();
@@ -397,15 +399,16 @@ void CTarvexDoc::AutoSave() {
     const platform::StorageStatus written =
         PatternDocumentStore::Save(recovery, m_strMachineDll, *GetStitchbed(), *this);
     if (written) {
-        ForgetUnaskedWriteFailure(recovery);
+        prefsmith::ForgetUnaskedWriteFailure(recovery);
     } else {
         logFailure(__LINE__, u"auto-save to %1: %2"_qs.arg(recovery, written.error()));
-        if (IsNewUnaskedWriteFailure(recovery)) {
-            Message(Translated(u"The automatic save to %1 failed: %2\nYour changes are kept only "
-                               u"in the editor until you save the pattern. Further failures are "
-                               u"not told until an automatic save succeeds.")
-                        .arg(recovery, written.error()),
-                    {}, MB_OK | MB_ICONWARNING);
+        if (prefsmith::IsNewUnaskedWriteFailure(recovery)) {
+            prefsmith::Message(
+                Translated(u"The automatic save to %1 failed: %2\nYour changes are kept only "
+                           u"in the editor until you save the pattern. Further failures are "
+                           u"not told until an automatic save succeeds.")
+                    .arg(recovery, written.error()),
+                {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
         }
     }
     // The pattern itself is still unsaved: closing asks, and Save stays on.

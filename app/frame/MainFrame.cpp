@@ -67,7 +67,8 @@ namespace {
 // The options command's pages: Draw, Rotate, Pen And Brush, Accelerator Key
 // and Advance; with a flat-machine pattern also the machine's own pages.
 constexpr std::uint32_t kOptionPages = 0x3F;
-constexpr std::uint32_t kFlatMachineOptionPages = kFlatMachinePage | kMachineTypePage;
+constexpr std::uint32_t kFlatMachineOptionPages =
+    prefsmith::kFlatMachinePage | prefsmith::kMachineTypePage;
 
 // The Selection group's stitch densities: needles and rows per 10 cm x 100.
 constexpr int kHorizontalDensity = 1;
@@ -177,9 +178,9 @@ void MainFrame::createActions() {
     connect(action(command::WindowList), &QAction::triggered, this, &MainFrame::OnWindowManager);
     // The sheet of one page; only the pen and brush are applied on OK.
     connect(action(command::DrawSettings), &QAction::triggered, this,
-            [] { SetParameters(kDrawPage, nullptr, 0, 0, nullptr); });
+            [] { prefsmith::SetParameters(prefsmith::kDrawPage, nullptr, 0, 0, nullptr); });
     connect(action(command::PenBrushSettings), &QAction::triggered, this, [this] {
-        if (SetParameters(kPenBrushPage, nullptr, 0, 0, nullptr)) {
+        if (prefsmith::SetParameters(prefsmith::kPenBrushPage, nullptr, 0, 0, nullptr)) {
             ChangePenBrush();
         }
     });
@@ -276,7 +277,7 @@ void MainFrame::LoadMachineMenu(std::uint32_t menuId, std::uint32_t toolBarId,
         const bool withIcons = screen == nullptr || screen->depth() > 8;
         if (m_machineMenu->Load(*machine, menuId, toolBarId, toolBarBitmap, withIcons) ==
             MachineMenuBridge::LoadResult::TooManyCommands) {
-            Message(
+            prefsmith::Message(
                 QStringLiteral("The machine menu has more than 154 commands and is not shown."));
         }
     }
@@ -609,7 +610,7 @@ void MainFrame::ScrollActiveView(int x, int y) {
 void MainFrame::showAbout() {
     // The name, version and build time are the same in every language.
     const QString about = u"Tarvex %1\n%2"_qs.arg(u"1.1.8.950"_qs, u"2014.02.17 12:45:32"_qs);
-    Message(about, QStringLiteral("About ZdVEK"));
+    prefsmith::Message(about, QStringLiteral("About ZdVEK"));
 }
 
 // The colour palette and the pen.
@@ -893,7 +894,7 @@ void MainFrame::SwitchLanguage(const QString& language) {
         LoadMachineMenu(menuId, toolBarId, toolBarBitmap, document);
     }
     SetMainStringParameters(MainLanguage, language);
-    Message(QStringLiteral("please restart this program"));
+    prefsmith::Message(QStringLiteral("please restart this program"));
 }
 
 void MainFrame::RetranslateBars() {
@@ -1022,13 +1023,13 @@ void MainFrame::OnAccelKey(std::uint32_t modifier, std::uint32_t key) {
 // The machine's keys are kept under the plug-in's own command ids, which
 // stay the same whatever slots the frame gave the commands.
 void MainFrame::OnOptions() {
-    const std::vector<SketchkitsInfoTag> tools = m_sketchkitWorkSpace->GetToolTable();
+    const std::vector<prefsmith::SketchkitsInfoTag> tools = m_sketchkitWorkSpace->GetToolTable();
     CTarvexDoc* document = m_documents.activeDocument();
     const int machineKind = document != nullptr ? document->GetMachineType() : 0;
     const std::uint32_t pages =
         kOptionPages | (machineKind == kFlatMachine ? kFlatMachineOptionPages : 0);
     QMenu* machineMenu = machineKind != 0 ? m_machineMenu->machineMenuCopy() : nullptr;
-    const std::unique_ptr<CPropertySetting> sheet = MakeSettingsSheet(
+    const std::unique_ptr<prefsmith::CPropertySetting> sheet = prefsmith::MakeSettingsSheet(
         pages, tools.data(), static_cast<int>(tools.size()), machineKind, machineMenu);
     if (stitchbed::CStitchbedType* machine =
             document != nullptr ? document->GetStitchbed() : nullptr) {
@@ -1036,7 +1037,7 @@ void MainFrame::OnOptions() {
             sheet->AddPage(std::move(page));
         }
     }
-    if (sheet->DoModal() != CPropertySetting::IDOK) {
+    if (sheet->DoModal() != prefsmith::CPropertySetting::IDOK) {
         return;
     }
     ChangePenBrush();

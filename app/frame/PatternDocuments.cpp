@@ -130,11 +130,12 @@ void PatternDocuments::openRecentFile(int index) {
     }
     if (!QFileInfo(path).isFile()) {
         m_recentFiles.Remove(path);
-        Message(CLanguageHelper::GetLangString(
-                    u"The pattern %1 no longer exists. It has been taken off the list of recent "
-                    u"files."_qs)
-                    .arg(path),
-                {}, MB_OK | MB_ICONWARNING);
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(
+                u"The pattern %1 no longer exists. It has been taken off the list of recent "
+                u"files."_qs)
+                .arg(path),
+            {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
         return;
     }
     openDocumentFile(path);

@@ -194,7 +194,7 @@ std::intptr_t PluginMessages::OnExpandKnit(std::list<BitmapInfoTag>& bitmaps, st
         active->DoExpandKnit(pages);
     }
     if (ask != 0 &&
-        MessageOkCancel(u"program will save expand pattern where expanded"_qs, active)) {
+        prefsmith::MessageOkCancel(u"program will save expand pattern where expanded"_qs, active)) {
         document->SetEnabledDraw(false);
         m_frame.SelectToolById(kMoveTool);
     }

@@ -63,10 +63,10 @@ void PrintCommands::setUpPage() {
 void PrintCommands::printActiveView(QPrinter& printer) {
     CPicView* view = m_host.activeView();
     if (view != nullptr && !view->Print(printer)) {
-        Message(Translated(u"The printer %1 cannot start printing.")
-                    .arg(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                            : printer.outputFileName()),
-                {}, MB_OK | MB_ICONWARNING);
+        prefsmith::Message(Translated(u"The printer %1 cannot start printing.")
+                               .arg(printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                       : printer.outputFileName()),
+                           {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
     }
 }
 

@@ -46,8 +46,9 @@ void SystemTools::OnPaint() {
         }
         names.append(editor.toString());
     }
-    Message(CLanguageHelper::GetLangString(u"No image editor was found. Install one of: %s"_qs)
-                .replace(u"%s"_qs, names.join(u", "_qs)));
+    prefsmith::Message(
+        CLanguageHelper::GetLangString(u"No image editor was found. Install one of: %s"_qs)
+            .replace(u"%s"_qs, names.join(u", "_qs)));
 }
 
 void SystemTools::OnExplorer() {
@@ -60,7 +61,7 @@ void SystemTools::OnExplorer() {
 
 void SystemTools::OnBrowser() {
     const QString page = BrowserPageName(CurrentMachineKind(m_host));
-    const QUrl url = page.isEmpty() ? QUrl() : UpdateFileUrl(page);
+    const QUrl url = page.isEmpty() ? QUrl() : prefsmith::UpdateFileUrl(page);
     if (url.isValid()) {
         m_host.desktop.openUrl(url);
     }

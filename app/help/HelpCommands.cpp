@@ -60,7 +60,7 @@ void HelpCommands::OnHelp() {
     const QString manual = FindManual(CurrentMachineKind(m_host), CLanguageHelper::GetCurLanguage(),
                                       ManualFolders(m_host.programFolder));
     if (manual.isEmpty()) {
-        Message(u"No help manual is installed."_qs);
+        prefsmith::Message(u"No help manual is installed."_qs);
         return;
     }
     m_host.desktop.openUrl(QUrl::fromLocalFile(manual));
@@ -80,7 +80,7 @@ void HelpCommands::OnUpdateHelpManual() {
 }
 
 void ShowNotifier(const QStringList& lines) {
-    auto* notice = new CMsnWnd;
+    auto* notice = new prefsmith::CMsnWnd;
     notice->CreateMsgWindow();
     for (const QString& line : lines) {
         notice->SetPromptMessage(line);

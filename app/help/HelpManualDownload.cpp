@@ -22,7 +22,7 @@ void HelpManualDownload::OnUpdateHelpManual(const QString& name) {
         return;
     }
     const QString target = QDir(platform::userDataFolder()).filePath(name);
-    m_download.reset(new FileDownload(UpdateFileUrl(name), target, kMaxManualBytes));
+    m_download.reset(new FileDownload(prefsmith::UpdateFileUrl(name), target, kMaxManualBytes));
     connect(m_download.get(), &FileDownload::started, this, &HelpManualDownload::showProgress);
     connect(m_download.get(), &FileDownload::progress, this, &HelpManualDownload::onProgress);
     connect(m_download.get(), &FileDownload::finished, this,
@@ -56,7 +56,7 @@ void HelpManualDownload::onFinished(bool complete) {
         m_progress->deleteLater();
     }
     if (complete) {
-        Message(u"success"_qs);
+        prefsmith::Message(u"success"_qs);
     }
     emit downloadEnded(complete);
 }

@@ -56,8 +56,8 @@ QString FilterLine(const FileType& type) {
 }
 
 bool HoldsDirectColour(const QImage& picture) {
-    const std::optional<PixelFormat> format = pixelFormatOf(picture.format());
-    return format && IsDirectColour(*format);
+    const std::optional<handykit::PixelFormat> format = handykit::pixelFormatOf(picture.format());
+    return format && handykit::IsDirectColour(*format);
 }
 
 QString ColourText(const QImage& picture) {
@@ -101,7 +101,7 @@ CBmpFileDialog::CBmpFileDialog(stitchbed::CStitchbedType* machine, const QList<Q
       m_preview(new PicturePreview),
       m_sizeLine(new QLabel),
       m_colourLine(new QLabel),
-      m_buttons(OkCancelButtons(*this)) {
+      m_buttons(prefsmith::OkCancelButtons(*this)) {
     setWindowTitle(Translated(u"Knit Bitmap File"));
     auto* band = new QWidget;
     buildLevelControls(*band);
@@ -187,7 +187,7 @@ void CBmpFileDialog::buildRecentList() {
     m_recent->setSelectionMode(QAbstractItemView::SingleSelection);
     m_recent->setAllColumnsShowFocus(true);
     QStringList files;
-    GetBmpFile(files);
+    prefsmith::GetBmpFile(files);
     const QFileIconProvider icons;
     for (const QString& path : files) {
         if (path.isEmpty()) {
@@ -237,7 +237,7 @@ void CBmpFileDialog::SetSliders(const LevelSliders& sliders) {
 }
 
 QImage CBmpFileDialog::loadPicture(const QString& path, bool fromRecent) const {
-    if (IsBmpFile(path)) {
+    if (handykit::IsBmpFile(path)) {
         QImage picture = ReadBmpPicture(path);
         if (picture.format() == QImage::Format_Indexed8 && !m_canvasPalette.isEmpty()) {
             picture.setColorTable(m_canvasPalette);
@@ -261,7 +261,7 @@ void CBmpFileDialog::OnFileNameChange(const QString& path) {
 void CBmpFileDialog::loadSelection(const QString& path, bool fromRecent) {
     m_pSourceImage = {};
     m_pConvertedImage = {};
-    if (!IsBmpFile(path) && !IsImageFile(path)) {
+    if (!handykit::IsBmpFile(path) && !handykit::IsImageFile(path)) {
         takeSource({}, false);
         return;
     }
@@ -270,7 +270,7 @@ void CBmpFileDialog::loadSelection(const QString& path, bool fromRecent) {
         updateControls();
         return;
     }
-    if (!fromRecent && IsBmpFile(path) && shimaTypeChosen()) {
+    if (!fromRecent && handykit::IsBmpFile(path) && shimaTypeChosen()) {
         TranslateShimaColors(picture);
     }
     takeSource(std::move(picture), true);
@@ -350,7 +350,8 @@ void CBmpFileDialog::OnLevels(int mode) {
             m_sliders[i]->setValue(start[i]);
         }
     }
-    const std::optional<PixelFormat> format = pixelFormatOf(m_pSourceImage.format());
+    const std::optional<handykit::PixelFormat> format =
+        handykit::pixelFormatOf(m_pSourceImage.format());
     if (!format) {
         return;
     }
@@ -371,7 +372,7 @@ void CBmpFileDialog::SetNewSize(const QString& width, const QString& height) {
 
 void CBmpFileDialog::convertToLevels(const LevelThresholds& thresholds) {
     const QSize size(m_newWidth->text().toInt(), m_newHeight->text().toInt());
-    const std::optional<RawPicture> source = RawPictureOf(m_pSourceImage);
+    const std::optional<handykit::RawPicture> source = handykit::RawPictureOf(m_pSourceImage);
     if (size.width() == 0 || size.height() == 0 || !source) {
         return;
     }

@@ -27,9 +27,9 @@ platform::FilePreview PreviewOfFile(const QString& path, stitchbed::CStitchbedTy
             preview.picture = PatternDocumentStore::ReadThumbnail(path, preview.width,
                                                                   preview.height, preview.colours);
         }
-    } else if (IsBmpFile(path)) {
+    } else if (handykit::IsBmpFile(path)) {
         preview.picture = ReadBmpPicture(path);
-    } else if (!IsImageFile(path) && machine != nullptr) {
+    } else if (!handykit::IsImageFile(path) && machine != nullptr) {
         preview.picture = machine->GetMainPatternBitmap(path);
     }
     return preview;

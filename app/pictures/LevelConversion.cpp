@@ -92,9 +92,10 @@ using LevelReader = std::uint8_t (*)(const LevelTable&, const std::uint8_t*);
 
 // A copy of `source` at `size`, each pixel taken from the nearest source
 // pixel; empty when the memory runs out.
-std::vector<std::uint8_t> ScaledPixels(const RawPicture& source, QSize size, qsizetype stride) {
+std::vector<std::uint8_t> ScaledPixels(const handykit::RawPicture& source, QSize size,
+                                       qsizetype stride) {
     std::vector<std::uint8_t> pixels;
-    const qsizetype cellBytes = RowBytes(source.format, 1);
+    const qsizetype cellBytes = handykit::RowBytes(source.format, 1);
     try {
         pixels.resize(static_cast<std::size_t>(stride * size.height()));
     } catch (const std::bad_alloc&) {
@@ -114,8 +115,8 @@ std::vector<std::uint8_t> ScaledPixels(const RawPicture& source, QSize size, qsi
 }
 
 template <LevelReader levelOf>
-void WriteLevels(const RawPicture& picture, const LevelTable& levels, QImage& result) {
-    const qsizetype cellBytes = RowBytes(picture.format, 1);
+void WriteLevels(const handykit::RawPicture& picture, const LevelTable& levels, QImage& result) {
+    const qsizetype cellBytes = handykit::RowBytes(picture.format, 1);
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* from = picture.bytes.data() + picture.stride * y;
         uchar* to = result.scanLine(y);
@@ -125,16 +126,16 @@ void WriteLevels(const RawPicture& picture, const LevelTable& levels, QImage& re
     }
 }
 
-void WriteLevels(const RawPicture& picture, const LevelTable& levels, QImage& result) {
+void WriteLevels(const handykit::RawPicture& picture, const LevelTable& levels, QImage& result) {
     switch (picture.format) {
-        case PixelFormat::Rgb565:
+        case handykit::PixelFormat::Rgb565:
             return WriteLevels<LevelOf565>(picture, levels, result);
-        case PixelFormat::Rgb555:
-        case PixelFormat::Argb1555:
+        case handykit::PixelFormat::Rgb555:
+        case handykit::PixelFormat::Argb1555:
             return WriteLevels<LevelOf555>(picture, levels, result);
-        case PixelFormat::Rgb24:
+        case handykit::PixelFormat::Rgb24:
             return WriteLevels<LevelOf24>(picture, levels, result);
-        case PixelFormat::Cmyk32:
+        case handykit::PixelFormat::Cmyk32:
             return WriteLevels<LevelOfCmyk>(picture, levels, result);
         default:
             return WriteLevels<LevelOf32>(picture, levels, result);
@@ -154,16 +155,16 @@ LevelSliders StartingSliders(int mode) {
     }
 }
 
-int GetReferenceGray(PixelFormat format, const LevelSliders& sliders) {
+int GetReferenceGray(handykit::PixelFormat format, const LevelSliders& sliders) {
     auto [a, b, c] = sliders;
     if (a < 0 || b < 0 || c < 0) {
         return 0;
     }
-    if (format == PixelFormat::Rgb555 || format == PixelFormat::Argb1555) {
+    if (format == handykit::PixelFormat::Rgb555 || format == handykit::PixelFormat::Argb1555) {
         a /= 8;
         b /= 8;
         c /= 8;
-    } else if (format == PixelFormat::Rgb565) {
+    } else if (format == handykit::PixelFormat::Rgb565) {
         a /= 8;
         b /= 4;
         c /= 8;
@@ -200,15 +201,16 @@ std::uint8_t GetLevelIndex(int g, const LevelThresholds& thresholds) {
     return g < thresholds[0] ? 1 : 2;
 }
 
-QImage ConvertToLevels(const RawPicture& source, const LevelThresholds& thresholds, QSize size) {
-    if (size.width() <= 0 || size.height() <= 0 || !IsDirectColour(source.format) ||
-        !FitsItsBuffer(source)) {
+QImage ConvertToLevels(const handykit::RawPicture& source, const LevelThresholds& thresholds,
+                       QSize size) {
+    if (size.width() <= 0 || size.height() <= 0 || !handykit::IsDirectColour(source.format) ||
+        !handykit::FitsItsBuffer(source)) {
         return {};
     }
-    RawPicture working = source;
+    handykit::RawPicture working = source;
     std::vector<std::uint8_t> scaled;
     if (size != QSize(source.width, source.height)) {
-        const qsizetype stride = RowBytes(source.format, size.width());
+        const qsizetype stride = handykit::RowBytes(source.format, size.width());
         scaled = ScaledPixels(source, size, stride);
         if (scaled.empty()) {
             return {};

@@ -24,7 +24,7 @@ using LevelThresholds = std::array<int, 6>;
 LevelSliders StartingSliders(int mode);
 // The grey of the slider positions in the component range of `format`: the
 // 16-bit formats have 5- and 6-bit components.
-int GetReferenceGray(PixelFormat format, const LevelSliders& sliders);
+int GetReferenceGray(handykit::PixelFormat format, const LevelSliders& sliders);
 LevelThresholds ThresholdsOf(int mode, int referenceGray);
 // The level of grey value `g`: the highest threshold in use it reaches picks
 // its level; below t1 is 1.
@@ -34,6 +34,7 @@ std::uint8_t GetLevelIndex(int g, const LevelThresholds& thresholds);
 // classified against `thresholds`, as an 8-bit picture of level numbers with
 // a grey colour table. Null for a size with a side of 0 or less, for a
 // picture that is not direct colour, or when the memory runs out.
-QImage ConvertToLevels(const RawPicture& source, const LevelThresholds& thresholds, QSize size);
+QImage ConvertToLevels(const handykit::RawPicture& source, const LevelThresholds& thresholds,
+                       QSize size);
 
 }  // namespace tarvex

@@ -26,7 +26,7 @@ QRect PicturePreview::PictureRect() const {
     }
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     const platform::Rect area{inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1};
-    return StretchRect(area, m_picture.width(), m_picture.height()).toQRect();
+    return handykit::StretchRect(area, m_picture.width(), m_picture.height()).toQRect();
 }
 
 void PicturePreview::paintEvent(QPaintEvent* /*event*/) {

@@ -15,7 +15,7 @@
 namespace tarvex {
 namespace {
 
-const QString kListName = QString::fromUtf16(kAutoUpdateInfoName);
+const QString kListName = QString::fromUtf16(handykit::kAutoUpdateInfoName);
 
 void logLine(int line, const QString& text) {
     platform::String_Print(QStringLiteral("Tarvex"), line, platform::kJournalError, text);
@@ -75,20 +75,20 @@ PendingUpdateResult FinishPendingUpdate(const QString& programFolder,
         return result;
     }
     result.listFound = true;
-    PendingReplacements entries;
+    handykit::PendingReplacements entries;
     try {
         std::optional<platform::ArchiveReader> list =
-            platform::readArchiveFile(listPath, kMaxAutoUpdateInfoBytes);
+            platform::readArchiveFile(listPath, handykit::kMaxAutoUpdateInfoBytes);
         if (!list) {
             throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat, "unreadable");
         }
-        entries = ReadAutoUpdateInfo(*list);
+        entries = handykit::ReadAutoUpdateInfo(*list);
     } catch (const platform::ArchiveError& error) {
         result.damaged = true;
         logLine(__LINE__,
                 QStringLiteral("%1 damaged: %2").arg(kListName, QString::fromUtf8(error.what())));
     }
-    for (const PendingReplacement& entry : entries) {
+    for (const handykit::PendingReplacement& entry : entries) {
         const QString staged = resolved(entry.staged);
         const QString target = resolved(entry.target);
         if (!insideAny(staged, allowedFolders) || !insideAny(target, allowedFolders) ||

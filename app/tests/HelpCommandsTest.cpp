@@ -93,12 +93,13 @@ protected:
     QByteArray versionList(bool changed) {
         const QByteArray plugIn = "plug-in";
         vektest::writeFile(m_program + u"Velmar.so"_qs, plugIn);
-        UpdateFileTag record{.name = u"Velmar.so"_qs,
-                             .size = static_cast<std::uint32_t>(plugIn.size()),
-                             .md5 = QString::fromLatin1(
-                                 QCryptographicHash::hash(plugIn, QCryptographicHash::Md5).toHex()),
-                             .version = changed ? u"2"_qs : u"1"_qs};
-        return WriteFileList(u"list"_qs, {record});
+        handykit::UpdateFileTag record{
+            .name = u"Velmar.so"_qs,
+            .size = static_cast<std::uint32_t>(plugIn.size()),
+            .md5 = QString::fromLatin1(
+                QCryptographicHash::hash(plugIn, QCryptographicHash::Md5).toHex()),
+            .version = changed ? u"2"_qs : u"1"_qs};
+        return handykit::WriteFileList(u"list"_qs, {record});
     }
     void checkAtStart() {
         QSignalSpy ended(&commands().onlineUpdate(), &OnlineUpdate::checkEnded);
@@ -420,7 +421,7 @@ TEST_F(HelpCommandsTest, TheBrowserOpensTheMachineKindsPage) {
     EXPECT_TRUE(m_opened.isEmpty()) << "no machine";
     m_active.machineType = 4;
     trigger(SystemTools::kBrowser);
-    EXPECT_EQ(m_opened, QList<QUrl>{UpdateFileUrl(u"zdvek_g.html"_qs)});
+    EXPECT_EQ(m_opened, QList<QUrl>{prefsmith::UpdateFileUrl(u"zdvek_g.html"_qs)});
 }
 
 TEST_F(HelpCommandsTest, PaintStartsAnImageEditorOfTheSearchPathOrNamesThem) {

@@ -228,11 +228,11 @@ TEST_F(MachineMenuTest, TheExpandSwitchesToggleTheirKeysAndChecks) {
 // The titles of the pages that Tools > Option shows, the sheet cancelled.
 QStringList OptionPageTitles(MainFrame& frame) {
     QStringList titles;
-    vektest::whenModal<CPropertySetting>([&titles](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([&titles](prefsmith::CPropertySetting& sheet) {
         for (int page = 0; page < sheet.GetPageCount(); ++page) {
             titles << sheet.GetPage(page)->title();
         }
-        sheet.button(CPropertySetting::IDCANCEL)->click();
+        sheet.button(prefsmith::CPropertySetting::IDCANCEL)->click();
     });
     frame.OnOptions();
     return titles;

@@ -114,8 +114,8 @@ protected:
     }
 
     static void TypeOnCalculator(int value) {
-        vektest::whenModalAppears<CStandardCalculatorDlg>(
-            [value](CStandardCalculatorDlg& calculator) {
+        vektest::whenModalAppears<prefsmith::CStandardCalculatorDlg>(
+            [value](prefsmith::CStandardCalculatorDlg& calculator) {
                 for (const QChar digit : QString::number(value)) {
                     calculator.keypad()
                         .keyButton(prefsmith::KeyKind::Digit, digit.digitValue())

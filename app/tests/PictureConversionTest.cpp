@@ -22,7 +22,7 @@ TEST(LevelThresholds, ModesPlaceTheirThresholdsAroundTheReferenceGrey) {
         const char* name;
         int mode;
         LevelSliders sliders;
-        PixelFormat format;
+        handykit::PixelFormat format;
         int grey;
         LevelThresholds thresholds;
     };
@@ -30,31 +30,31 @@ TEST(LevelThresholds, ModesPlaceTheirThresholdsAroundTheReferenceGrey) {
              Case{.name = "two levels from the starting sliders",
             .mode = 1,
             .sliders = StartingSliders(1),
-            .format = PixelFormat::Rgb24,
+            .format = handykit::PixelFormat::Rgb24,
             .grey = 38,
             .thresholds = {38, -1, -1, -1, -1, -1}},
              {.name = "seven levels",
              .mode = 6,
              .sliders = {64, 128, 192},
-             .format = PixelFormat::Rgb24,
+             .format = handykit::PixelFormat::Rgb24,
              .grey = 116,
              .thresholds = {33, 66, 99, 136, 176, 216}},
              {.name = "565 scales the sliders to its components",
              .mode = 6,
              .sliders = {64, 128, 192},
-             .format = PixelFormat::Rgb565,
+             .format = handykit::PixelFormat::Rgb565,
              .grey = 23,
              .thresholds = {6, 13, 19, 56, 122, 189}},
              {.name = "1555 scales every slider by 8",
              .mode = 1,
              .sliders = {128, 0, 0},
-             .format = PixelFormat::Argb1555,
+             .format = handykit::PixelFormat::Argb1555,
              .grey = 4,
              .thresholds = {4, -1, -1, -1, -1, -1}},
              {.name = "three levels",
              .mode = 2,
              .sliders = StartingSliders(2),
-             .format = PixelFormat::Rgb32,
+             .format = handykit::PixelFormat::Rgb32,
              .grey = 125,
              .thresholds = {62, 190, -1, -1, -1, -1}},
          }) {
@@ -89,9 +89,9 @@ TEST(LevelIndex, TheHighestThresholdReachedPicksTheLevel) {
 }
 
 // One pixel of `format` in `bytes`, converted with `thresholds`.
-int LevelOf(PixelFormat format, std::vector<std::uint8_t> bytes,
+int LevelOf(handykit::PixelFormat format, std::vector<std::uint8_t> bytes,
             const LevelThresholds& thresholds) {
-    const RawPicture picture{format, 1, 1, static_cast<qsizetype>(bytes.size()), bytes};
+    const handykit::RawPicture picture{format, 1, 1, static_cast<qsizetype>(bytes.size()), bytes};
     const QImage levels = ConvertToLevels(picture, thresholds, {1, 1});
     EXPECT_EQ(levels.format(), QImage::Format_Indexed8);
     return levels.isNull() ? -1 : levels.pixelIndex(0, 0);
@@ -103,29 +103,49 @@ TEST(ConvertToLevels, EachFormatGivesItsComponentsToTheGrey) {
     const LevelThresholds seven565 = ThresholdsOf(6, 23);
     struct Case {
         const char* name;
-        PixelFormat format;
+        handykit::PixelFormat format;
         std::vector<std::uint8_t> bytes;
         const LevelThresholds& thresholds;
         int level;
     };
     for (const Case& c : {
-             Case{"white 24-bit", PixelFormat::Rgb24, {255, 255, 255}, two, 2},
-             {"black 24-bit", PixelFormat::Rgb24, {0, 0, 0}, two, 1},
-             {"24-bit is stored blue first", PixelFormat::Rgb24, {0, 0, 200}, two, 2},
-             {"32-bit red 200 is grey 59", PixelFormat::Rgb32, {0, 0, 200, 0}, two, 2},
-             {"32-bit blue 200 is grey 22", PixelFormat::Argb32, {200, 0, 0, 255}, two, 1},
-             {"565 red at its 5 bits is grey 9", PixelFormat::Rgb565, {0x00, 0xF8}, seven565, 2},
-             {"565 green at its 6 bits is grey 36", PixelFormat::Rgb565, {0xE0, 0x07}, seven565, 4},
+             Case{"white 24-bit", handykit::PixelFormat::Rgb24, {255, 255, 255}, two, 2},
+             {"black 24-bit", handykit::PixelFormat::Rgb24, {0, 0, 0}, two, 1},
+             {"24-bit is stored blue first", handykit::PixelFormat::Rgb24, {0, 0, 200}, two, 2},
+             {"32-bit red 200 is grey 59", handykit::PixelFormat::Rgb32, {0, 0, 200, 0}, two, 2},
+             {"32-bit blue 200 is grey 22",
+              handykit::PixelFormat::Argb32,
+              {200, 0, 0, 255},
+              two,
+              1},
+             {"565 red at its 5 bits is grey 9",
+              handykit::PixelFormat::Rgb565,
+              {0x00, 0xF8},
+              seven565,
+              2},
+             {"565 green at its 6 bits is grey 36",
+              handykit::PixelFormat::Rgb565,
+              {0xE0, 0x07},
+              seven565,
+              4},
              {"1555 with its alpha bit alone is black",
-              PixelFormat::Argb1555,
+              handykit::PixelFormat::Argb1555,
               {0x00, 0x80},
               two,
               1},
-             {"555 red at its 5 bits", PixelFormat::Rgb555, {0x00, 0x7C}, seven565, 2},
-             {"CMYK without ink is white", PixelFormat::Cmyk32, {0, 0, 0, 0}, four, 4},
-             {"CMYK full cyan keeps green and blue", PixelFormat::Cmyk32, {255, 0, 0, 0}, four, 4},
-             {"CMYK full cyan and magenta", PixelFormat::Cmyk32, {255, 255, 0, 0}, four, 1},
-             {"CMYK full black", PixelFormat::Cmyk32, {0, 0, 0, 255}, four, 1},
+             {"555 red at its 5 bits", handykit::PixelFormat::Rgb555, {0x00, 0x7C}, seven565, 2},
+             {"CMYK without ink is white", handykit::PixelFormat::Cmyk32, {0, 0, 0, 0}, four, 4},
+             {"CMYK full cyan keeps green and blue",
+              handykit::PixelFormat::Cmyk32,
+              {255, 0, 0, 0},
+              four,
+              4},
+             {"CMYK full cyan and magenta",
+              handykit::PixelFormat::Cmyk32,
+              {255, 255, 0, 0},
+              four,
+              1},
+             {"CMYK full black", handykit::PixelFormat::Cmyk32, {0, 0, 0, 255}, four, 1},
          }) {
         EXPECT_EQ(LevelOf(c.format, c.bytes, c.thresholds), c.level) << c.name;
     }
@@ -133,7 +153,7 @@ TEST(ConvertToLevels, EachFormatGivesItsComponentsToTheGrey) {
 
 TEST(ConvertToLevels, ScalesFirstAndRefusesWhatItCannotRead) {
     const std::vector<std::uint8_t> blackWhite{0, 0, 0, 255, 255, 255};
-    const RawPicture picture{PixelFormat::Rgb24, 2, 1, 6, blackWhite};
+    const handykit::RawPicture picture{handykit::PixelFormat::Rgb24, 2, 1, 6, blackWhite};
     const LevelThresholds two{38, -1, -1, -1, -1, -1};
 
     const QImage wider = ConvertToLevels(picture, two, {4, 2});
@@ -148,10 +168,11 @@ TEST(ConvertToLevels, ScalesFirstAndRefusesWhatItCannotRead) {
 
     EXPECT_TRUE(ConvertToLevels(picture, two, {0, 1}).isNull()) << "new width 0";
     EXPECT_TRUE(ConvertToLevels(picture, two, {2, 0}).isNull()) << "new height 0";
-    const RawPicture shortBuffer{PixelFormat::Rgb24, 2, 2, 6, blackWhite};
+    const handykit::RawPicture shortBuffer{handykit::PixelFormat::Rgb24, 2, 2, 6, blackWhite};
     EXPECT_TRUE(ConvertToLevels(shortBuffer, two, {2, 2}).isNull());
     const std::vector<std::uint8_t> codes{1, 2};
-    EXPECT_TRUE(ConvertToLevels({PixelFormat::Indexed8, 2, 1, 2, codes}, two, {2, 1}).isNull())
+    EXPECT_TRUE(
+        ConvertToLevels({handykit::PixelFormat::Indexed8, 2, 1, 2, codes}, two, {2, 1}).isNull())
         << "no direct colour";
 }
 
@@ -160,7 +181,7 @@ TEST(ConvertToLevels, QtPicturesConvertThroughTheirPixels) {
     picture.setPixel(0, 0, qRgb(0, 0, 0));
     picture.setPixel(1, 0, qRgb(255, 255, 255));
     picture.setPixel(2, 0, qRgb(0, 255, 0));
-    const std::optional<RawPicture> raw = RawPictureOf(picture);
+    const std::optional<handykit::RawPicture> raw = handykit::RawPictureOf(picture);
     ASSERT_TRUE(raw);
     const QImage levels = ConvertToLevels(*raw, ThresholdsOf(6, 23), picture.size());
     // Grey 0, 49 and 36 of the 565 components.

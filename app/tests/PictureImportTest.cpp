@@ -302,7 +302,7 @@ QString CodesBmp(const QString& path, const std::vector<std::uint8_t>& codes) {
     QImage picture(static_cast<int>(codes.size()), 1, QImage::Format_Indexed8);
     picture.setColorTable(drawtest::canvasColorTable());
     std::copy(codes.begin(), codes.end(), picture.scanLine(0));
-    EXPECT_TRUE(SaveBmpFile(picture, path));
+    EXPECT_TRUE(handykit::SaveBmpFile(picture, path));
     return path;
 }
 
@@ -329,7 +329,7 @@ TEST_F(PictureImport, TheTemplateFilePastesTheConvertedPictureFromThePatternOrig
     EXPECT_EQ(paste->GetMainPicture()->GetPicture().size(), QSize(4, 3))
         << "the converted picture, not the file's";
     QStringList recent;
-    GetBmpFile(recent);
+    prefsmith::GetBmpFile(recent);
     EXPECT_EQ(recent.value(0), path);
     View(0).EditCancel(false);
 }
@@ -431,7 +431,7 @@ TEST_F(BmpFileDialogTest, PalettePicturesOfTheExistingTabComeOutInColour) {
 
 TEST_F(BmpFileDialogTest, TheRecentTabListsThePicturesAndEndsWithTheChosenOne) {
     const QString photo = BlackAndWhite(Scratch(u"recent.png"_qs), QImage::Format_RGB32);
-    SetBmpFile(photo);
+    prefsmith::SetBmpFile(photo);
     CBmpFileDialog dialog(&m_document.machine, {});
     dialog.ApplyActiveTab(1);
     dialog.accept();
@@ -493,7 +493,7 @@ TEST_F(BmpFileDialogTest, DISABLED_ShotsInBothLanguages) {
     }
     const QString path = Scratch(u"gradient.png"_qs);
     ASSERT_TRUE(photo.save(path));
-    SetBmpFile(path);
+    prefsmith::SetBmpFile(path);
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));

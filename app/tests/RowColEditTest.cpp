@@ -5,6 +5,7 @@
 #include "app/views/MirrorView.h"
 #include "drawing/dialogs/ModifySizeDlg.h"
 #include "drawing/tools/ClickTool.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "tests/support/ModalWindow.h"
 
@@ -19,9 +20,7 @@ namespace {
 class RowColEdit : public EditorWindowTest {
 protected:
     QImage& Page(CTarvexDoc& document, const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(document.GetStitchbed()->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
+        return velmartest::canvasOf(*document.GetStitchbed(), viewType);
     }
     void Click(CPicView& view, int shape, QPoint cell) {
         view.SetSketchkit(shape, true, false, false);

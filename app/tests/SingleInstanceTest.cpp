@@ -43,7 +43,7 @@ protected:
     // Waits until the first editor listens for later starts.
     bool firstListens() {
         const QString name =
-            SingleInstance::socketName(platform::withSeparator(m_config), m_runtime);
+            platform::SingleInstance::socketName(platform::withSeparator(m_config), m_runtime);
         for (int attempt = 0; attempt < 200; ++attempt) {
             QLocalSocket probe;
             probe.connectToServer(name);
@@ -99,18 +99,20 @@ TEST_F(SecondStartTest, ASocketLeftByACrashedEditorDoesNotStopTheNextStart) {
 TEST_F(SecondStartTest, TheUpdatersCloseRequestEndsAnEditorWithNothingToSave) {
     start(m_first, {});
     ASSERT_TRUE(firstListens());
-    const QString name = SingleInstance::socketName(platform::withSeparator(m_config), m_runtime);
-    ASSERT_TRUE(SingleInstance::requestClose(name));
+    const QString name =
+        platform::SingleInstance::socketName(platform::withSeparator(m_config), m_runtime);
+    ASSERT_TRUE(platform::SingleInstance::requestClose(name));
     ASSERT_TRUE(m_first.waitForFinished(20000));
     EXPECT_EQ(m_first.exitCode(), 0);
-    EXPECT_FALSE(SingleInstance::isListening(name));
+    EXPECT_FALSE(platform::SingleInstance::isListening(name));
 }
 
 TEST(SingleInstance, EachSettingsStoreHasItsOwnName) {
-    EXPECT_NE(SingleInstance::socketName(u"/home/a/.config/Morvalt VEK/"_qs, {}),
-              SingleInstance::socketName(u"/home/b/.config/Morvalt VEK/"_qs, {}));
-    EXPECT_EQ(SingleInstance::socketName(u"/x/"_qs, {}), SingleInstance::socketName(u"/x/"_qs, {}));
-    EXPECT_TRUE(SingleInstance::socketName(u"/x/"_qs, u"/run/user/1000"_qs)
+    EXPECT_NE(platform::SingleInstance::socketName(u"/home/a/.config/Morvalt VEK/"_qs, {}),
+              platform::SingleInstance::socketName(u"/home/b/.config/Morvalt VEK/"_qs, {}));
+    EXPECT_EQ(platform::SingleInstance::socketName(u"/x/"_qs, {}),
+              platform::SingleInstance::socketName(u"/x/"_qs, {}));
+    EXPECT_TRUE(platform::SingleInstance::socketName(u"/x/"_qs, u"/run/user/1000"_qs)
                     .startsWith(u"/run/user/1000/tarvex-"_qs));
 }
 

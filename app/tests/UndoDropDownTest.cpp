@@ -136,17 +136,17 @@ TEST_F(UndoDropDownTest, TheButtonsFollowTheActiveView) {
 
 TEST_F(UndoDropDownTest, OptionsReapplyTheAutoSaveTimer) {
     using std::chrono::minutes;
-    const auto accept = [](CPropertySetting& sheet) {
-        sheet.button(CPropertySetting::IDOK)->click();
+    const auto accept = [](prefsmith::CPropertySetting& sheet) {
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     };
     SetMainParameters(MainAutoSave, 7);
-    vektest::whenModal<CPropertySetting>(accept);
+    vektest::whenModal<prefsmith::CPropertySetting>(accept);
     m_frame.OnOptions();
     EXPECT_TRUE(m_frame.timers().isActive(FrameTimer::AutoSave));
     EXPECT_EQ(m_frame.timers().interval(FrameTimer::AutoSave), minutes(7));
 
     SetMainParameters(MainAutoSave, 0);
-    vektest::whenModal<CPropertySetting>(accept);
+    vektest::whenModal<prefsmith::CPropertySetting>(accept);
     m_frame.OnOptions();
     EXPECT_FALSE(m_frame.timers().isActive(FrameTimer::AutoSave));
 }

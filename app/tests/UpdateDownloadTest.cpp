@@ -20,15 +20,15 @@ namespace {
 using vektest::LocalHttpServer;
 
 // Waits for the fetch to end.
-FetchStatus run(HttpFetch& fetch) {
-    QSignalSpy ended(&fetch, &HttpFetch::finished);
+platform::FetchStatus run(platform::HttpFetch& fetch) {
+    QSignalSpy ended(&fetch, &platform::HttpFetch::finished);
     fetch.start();
     if (ended.isEmpty() && !ended.wait(20000)) {
         ADD_FAILURE() << "the fetch did not end";
-        return FetchStatus::Cancelled;
+        return platform::FetchStatus::Cancelled;
     }
     EXPECT_EQ(ended.size(), 1);
-    return ended.front().front().value<FetchStatus>();
+    return ended.front().front().value<platform::FetchStatus>();
 }
 
 class UpdateDownload : public testing::Test {
@@ -39,7 +39,7 @@ protected:
     ~UpdateDownload() override { qputenv("TMPDIR", m_oldTemp); }
 
     QUrl url(const QString& name) const {
-        return UpdateFileUrl(u"127.0.0.1"_qs, m_server.port(), name);
+        return prefsmith::UpdateFileUrl(u"127.0.0.1"_qs, m_server.port(), name);
     }
     QStringList temporaryFiles() const {
         return QDir(m_temp).entryList(QDir::Files | QDir::Hidden);
@@ -57,33 +57,36 @@ TEST_F(UpdateDownload, TakesTheWholeBodyOrSaysWhyNot) {
         const char* name;
         LocalHttpServer::Answer answer;
         qint64 limit;
-        FetchStatus status;
+        platform::FetchStatus status;
     };
     const QByteArray body(5000, 'v');
     const Case cases[] = {
-        {"a body of announced length", {.body = body}, 5000, FetchStatus::Done},
+        {"a body of announced length", {.body = body}, 5000, platform::FetchStatus::Done},
         {"a body to the end of the connection",
          {.body = body, .announceLength = false},
          5000,
-         FetchStatus::Done},
-        {"a file that is not there", {.status = 404}, 5000, FetchStatus::HttpError},
+         platform::FetchStatus::Done},
+        {"a file that is not there", {.status = 404}, 5000, platform::FetchStatus::HttpError},
         {"a body shorter than announced",
          {.body = body, .missing = 10},
          9000,
-         FetchStatus::Truncated},
-        {"an announced body beyond the limit", {.body = body}, 4999, FetchStatus::TooLarge},
+         platform::FetchStatus::Truncated},
+        {"an announced body beyond the limit",
+         {.body = body},
+         4999,
+         platform::FetchStatus::TooLarge},
         {"a body beyond the limit",
          {.body = body, .announceLength = false},
          4999,
-         FetchStatus::TooLarge},
+         platform::FetchStatus::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_server.answer(u"list"_qs, c.answer);
-        MemorySink sink;
-        HttpFetch fetch(url(u"list"_qs), c.limit, &sink);
+        platform::MemorySink sink;
+        platform::HttpFetch fetch(url(u"list"_qs), c.limit, &sink);
         EXPECT_EQ(run(fetch), c.status);
-        if (c.status == FetchStatus::Done) {
+        if (c.status == platform::FetchStatus::Done) {
             EXPECT_EQ(sink.bytes(), body);
         }
     }
@@ -92,12 +95,12 @@ TEST_F(UpdateDownload, TakesTheWholeBodyOrSaysWhyNot) {
 
 TEST_F(UpdateDownload, WithoutASinkOnlyTheAnswerCounts) {
     m_server.answer(u"there"_qs, {.body = QByteArray(100000, 'x')});
-    HttpFetch there(url(u"there"_qs), 0, nullptr);
-    EXPECT_EQ(run(there), FetchStatus::Done);
-    HttpFetch missing(url(u"missing"_qs), 0, nullptr);
-    EXPECT_EQ(run(missing), FetchStatus::HttpError);
-    HttpFetch nowhere(UpdateFileUrl(QString(), 800, u"there"_qs), 0, nullptr);
-    EXPECT_EQ(run(nowhere), FetchStatus::Unreachable);
+    platform::HttpFetch there(url(u"there"_qs), 0, nullptr);
+    EXPECT_EQ(run(there), platform::FetchStatus::Done);
+    platform::HttpFetch missing(url(u"missing"_qs), 0, nullptr);
+    EXPECT_EQ(run(missing), platform::FetchStatus::HttpError);
+    platform::HttpFetch nowhere(prefsmith::UpdateFileUrl(QString(), 800, u"there"_qs), 0, nullptr);
+    EXPECT_EQ(run(nowhere), platform::FetchStatus::Unreachable);
 }
 
 TEST_F(UpdateDownload, AConnectionWithoutAnswerIsTriedOnceMore) {
@@ -122,9 +125,10 @@ TEST_F(UpdateDownload, AConnectionWithoutAnswerIsTriedOnceMore) {
             });
         }
     });
-    MemorySink sink;
-    HttpFetch fetch(UpdateFileUrl(u"127.0.0.1"_qs, flaky.serverPort(), u"list"_qs), 100, &sink);
-    EXPECT_EQ(run(fetch), FetchStatus::Done);
+    platform::MemorySink sink;
+    platform::HttpFetch fetch(
+        prefsmith::UpdateFileUrl(u"127.0.0.1"_qs, flaky.serverPort(), u"list"_qs), 100, &sink);
+    EXPECT_EQ(run(fetch), platform::FetchStatus::Done);
     EXPECT_EQ(sink.bytes(), "ok");
 }
 
@@ -135,17 +139,17 @@ TEST_F(UpdateDownload, AFileIsReplacedOnlyByAWholeDownload) {
 
     m_server.answer(u"ZdVEK_en.pdf"_qs, {.body = "new man", .missing = 3});
     {
-        FileSink sink(target);
-        HttpFetch fetch(url(u"ZdVEK_en.pdf"_qs), 100, &sink);
-        EXPECT_EQ(run(fetch), FetchStatus::Truncated);
+        platform::FileSink sink(target);
+        platform::HttpFetch fetch(url(u"ZdVEK_en.pdf"_qs), 100, &sink);
+        EXPECT_EQ(run(fetch), platform::FetchStatus::Truncated);
     }
     EXPECT_EQ(vektest::readFile(target), "old manual");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"ZdVEK_en.pdf"_qs});
 
     m_server.answer(u"ZdVEK_en.pdf"_qs, {.body = "new manual"});
-    FileSink sink(target);
-    HttpFetch fetch(url(u"ZdVEK_en.pdf"_qs), 100, &sink);
-    EXPECT_EQ(run(fetch), FetchStatus::Done);
+    platform::FileSink sink(target);
+    platform::HttpFetch fetch(url(u"ZdVEK_en.pdf"_qs), 100, &sink);
+    EXPECT_EQ(run(fetch), platform::FetchStatus::Done);
     EXPECT_EQ(vektest::readFile(target), "new manual");
     EXPECT_EQ(sink.written(), 10);
 }

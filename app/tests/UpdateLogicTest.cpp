@@ -110,13 +110,14 @@ TEST(UpdaterStart, TheUpdaterOfTheProgramFolderWithLanguageAndManualSwitch) {
 }
 
 TEST(UpdateServer, PlainHttpOnlyToLoopbackAddresses) {
-    EXPECT_EQ(UpdateFileUrl(u"127.0.0.1"_qs, 800, u"PUBLISHER.ZD.CAB"_qs).toString(),
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"127.0.0.1"_qs, 800, u"PUBLISHER.ZD.CAB"_qs).toString(),
               u"http://127.0.0.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs);
-    EXPECT_EQ(UpdateFileUrl(u"::1"_qs, 8080, u"a.html"_qs).scheme(), u"http"_qs);
-    EXPECT_EQ(UpdateFileUrl(u"update.example.org"_qs, 800, u"a.html"_qs).toString(),
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"::1"_qs, 8080, u"a.html"_qs).scheme(), u"http"_qs);
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"update.example.org"_qs, 800, u"a.html"_qs).toString(),
               u"https://update.example.org:800/admin/download/vek/8/a.html"_qs);
-    EXPECT_EQ(UpdateFileUrl(u"127.0.0.1.example.org"_qs, 800, u"a"_qs).scheme(), u"https"_qs);
-    EXPECT_FALSE(UpdateFileUrl(u" "_qs, 800, u"a.html"_qs).isValid());
+    EXPECT_EQ(prefsmith::UpdateFileUrl(u"127.0.0.1.example.org"_qs, 800, u"a"_qs).scheme(),
+              u"https"_qs);
+    EXPECT_FALSE(prefsmith::UpdateFileUrl(u" "_qs, 800, u"a.html"_qs).isValid());
 }
 
 TEST(ReminderMask, TicksThroughTheFiveBitsShowingThoseSet) {
@@ -162,7 +163,7 @@ QString md5Of(const QByteArray& bytes) {
 }
 
 // The record that matches `bytes` installed under `name`.
-UpdateFileTag matching(const QString& name, const QByteArray& bytes) {
+handykit::UpdateFileTag matching(const QString& name, const QByteArray& bytes) {
     return {.name = name,
             .size = static_cast<std::uint32_t>(bytes.size()),
             .md5 = md5Of(bytes),
@@ -170,23 +171,24 @@ UpdateFileTag matching(const QString& name, const QByteArray& bytes) {
 }
 
 TEST(UpdateFileList, ReadsWhatItWritesDroppingProgramsOfAnotherEdition) {
-    const UpdateFileList written{
+    const handykit::UpdateFileList written{
         {.name = u"Velmar.so"_qs, .size = 3, .md5 = u"A"_qs, .reserved1 = 9, .version = u"2"_qs},
         {.name = u"TARVEX.exe"_qs, .edition = 1},
         {.name = u"zdupdate"_qs, .edition = 1},
         {.name = u"Velmar.DLL"_qs, .installOnly = 1, .edition = 1, .reserved2 = 4},
         {.name = u"pellok3"_qs},
     };
-    UpdateFileList read;
-    ReadFileListFromBuffer(0, WriteFileList(u"title"_qs, written), read);
-    EXPECT_EQ(read, (UpdateFileList{written[0], written[3], written[4]}));
+    handykit::UpdateFileList read;
+    handykit::ReadFileListFromBuffer(0, handykit::WriteFileList(u"title"_qs, written), read);
+    EXPECT_EQ(read, (handykit::UpdateFileList{written[0], written[3], written[4]}));
 
-    QByteArray otherVersion = WriteFileList(u"title"_qs, written);
+    QByteArray otherVersion = handykit::WriteFileList(u"title"_qs, written);
     otherVersion[0] = 1;
-    UpdateFileList none;
-    ReadFileListFromBuffer(0, otherVersion, none);
+    handykit::UpdateFileList none;
+    handykit::ReadFileListFromBuffer(0, otherVersion, none);
     EXPECT_TRUE(none.empty());
-    EXPECT_THROW(ReadFileListFromBuffer(0, WriteFileList(u"t"_qs, written).chopped(3), none),
+    EXPECT_THROW(handykit::ReadFileListFromBuffer(
+                     0, handykit::WriteFileList(u"t"_qs, written).chopped(3), none),
                  platform::ArchiveError);
 }
 
@@ -201,15 +203,15 @@ TEST(UpdateFileList, TheProgramFolderListsLibrariesDatabasesManualsAndPrograms) 
                           QFile::permissions(program + u"tarvex"_qs) | QFile::ExeOwner);
     QDir(program).mkdir(u"folder.so"_qs);
 
-    UpdateFileList local;
-    LoadLocalFileList(0, program, GetDownloadFolder(program), local);
+    handykit::UpdateFileList local;
+    handykit::LoadLocalFileList(0, program, handykit::GetDownloadFolder(program), local);
     QStringList names;
-    for (const UpdateFileTag& file : local) {
+    for (const handykit::UpdateFileTag& file : local) {
         names.append(file.name);
     }
     EXPECT_EQ(names, (QStringList{u"Lexicor.DLL"_qs, u"Velmar.so"_qs, u"ZdVEK_en.pdf"_qs,
                                   u"language.db"_qs, u"tarvex"_qs}));
-    UpdateFileTag expected = matching(u"Lexicor.DLL"_qs, "abc");
+    handykit::UpdateFileTag expected = matching(u"Lexicor.DLL"_qs, "abc");
     expected.md5 = expected.md5.toUpper();
     EXPECT_EQ(local.front(), expected);
     EXPECT_TRUE(QDir(program + u"DOWNLOAD_8"_qs).exists());
@@ -223,30 +225,31 @@ protected:
         }
     }
 
-    bool offered(const UpdateFileList& remote) {
-        UpdateFileList local;
-        UpdateFileList read;
-        return IsUpdateAvailable(m_installed, WriteFileList(u"list"_qs, remote), local, read);
+    bool offered(const handykit::UpdateFileList& remote) {
+        handykit::UpdateFileList local;
+        handykit::UpdateFileList read;
+        return handykit::IsUpdateAvailable(m_installed, handykit::WriteFileList(u"list"_qs, remote),
+                                           local, read);
     }
     // The updater's saved list in place of the program folder's files.
-    void saveLocalList(const UpdateFileList& list) {
+    void saveLocalList(const handykit::UpdateFileList& list) {
         vektest::writeFile(m_installed.downloadFolder + u"DOWNLOAD.ZD.CAB"_qs,
-                           WriteFileList(u"saved"_qs, list));
+                           handykit::WriteFileList(u"saved"_qs, list));
     }
 
     std::map<QString, QByteArray> m_installedFiles{{u"Velmar.so"_qs, "plug-in"},
                                                    {u"ZdVEK_en.pdf"_qs, "manual"},
                                                    {u"notes.txt"_qs, "not listed"}};
-    InstalledFiles m_installed{.programFolder = vektest::scratchFolder(),
-                               .downloadFolder = vektest::scratchFolder()};
+    handykit::InstalledFiles m_installed{.programFolder = vektest::scratchFolder(),
+                                         .downloadFolder = vektest::scratchFolder()};
 };
 
 TEST_F(UpdateComparison, ReportsWhatTheUpdaterWouldDownload) {
-    using Change = std::function<void(UpdateFileTag&)>;
+    using Change = std::function<void(handykit::UpdateFileTag&)>;
     struct Case {
         const char* name;
-        UpdateFileTag remote;
-        Change change = [](UpdateFileTag&) {};
+        handykit::UpdateFileTag remote;
+        Change change = [](handykit::UpdateFileTag&) {};
         bool chinese = false;
         int updateManuals = 1;
         bool expected = false;
@@ -257,29 +260,29 @@ TEST_F(UpdateComparison, ReportsWhatTheUpdaterWouldDownload) {
         {.name = "the same file, names and digests in other cases",
          .remote = plugIn,
          .change =
-             [](UpdateFileTag& r) {
+             [](handykit::UpdateFileTag& r) {
                  r.name = u"VELMAR.SO"_qs;
                  r.md5 = r.md5.toUpper();
              }},
         {.name = "another size",
          .remote = plugIn,
-         .change = [](UpdateFileTag& r) { ++r.size; },
+         .change = [](handykit::UpdateFileTag& r) { ++r.size; },
          .expected = true},
         {.name = "another version",
          .remote = plugIn,
-         .change = [](UpdateFileTag& r) { r.version = u"2"_qs; },
+         .change = [](handykit::UpdateFileTag& r) { r.version = u"2"_qs; },
          .expected = true},
         {.name = "another edition is another file",
          .remote = plugIn,
-         .change = [](UpdateFileTag& r) { r.edition = 1; },
+         .change = [](handykit::UpdateFileTag& r) { r.edition = 1; },
          .expected = true},
         {.name = "a changed manual while manuals are not updated",
          .remote = manual,
-         .change = [](UpdateFileTag& r) { r.md5 = u"0"_qs; },
+         .change = [](handykit::UpdateFileTag& r) { r.md5 = u"0"_qs; },
          .updateManuals = 0},
         {.name = "a changed manual",
          .remote = manual,
-         .change = [](UpdateFileTag& r) { r.md5 = u"0"_qs; },
+         .change = [](handykit::UpdateFileTag& r) { r.md5 = u"0"_qs; },
          .expected = true},
         {.name = "a new manual while manuals are not updated",
          .remote = matching(u"ZdVEK_it.pdf"_qs, "manual"),
@@ -293,22 +296,22 @@ TEST_F(UpdateComparison, ReportsWhatTheUpdaterWouldDownload) {
          .expected = true},
         {.name = "an install-only file that is not installed",
          .remote = matching(u"Gloves.so"_qs, "other"),
-         .change = [](UpdateFileTag& r) { r.installOnly = 1; }},
+         .change = [](handykit::UpdateFileTag& r) { r.installOnly = 1; }},
         {.name = "an install-only file installed but not listed",
          .remote = matching(u"notes.txt"_qs, "other"),
-         .change = [](UpdateFileTag& r) { r.installOnly = 1; },
+         .change = [](handykit::UpdateFileTag& r) { r.installOnly = 1; },
          .expected = true},
         {.name = "a program of another edition",
          .remote = matching(u"Tarvex.EXE"_qs, "program"),
-         .change = [](UpdateFileTag& r) { r.edition = 1; }},
+         .change = [](handykit::UpdateFileTag& r) { r.edition = 1; }},
         {.name = "a library of another edition",
          .remote = matching(u"Velmar.DLL"_qs, "library"),
-         .change = [](UpdateFileTag& r) { r.edition = 1; },
+         .change = [](handykit::UpdateFileTag& r) { r.edition = 1; },
          .expected = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UpdateFileTag remote = c.remote;
+        handykit::UpdateFileTag remote = c.remote;
         c.change(remote);
         m_installed.chineseInterface = c.chinese;
         m_installed.updateManuals = c.updateManuals;
@@ -318,31 +321,31 @@ TEST_F(UpdateComparison, ReportsWhatTheUpdaterWouldDownload) {
 
 TEST_F(UpdateComparison, TheSavedListStandsForTheInstalledFiles) {
     const auto plugIn = matching(u"Velmar.so"_qs, "plug-in");
-    UpdateFileTag older = plugIn;
+    handykit::UpdateFileTag older = plugIn;
     older.version = u"0"_qs;
     saveLocalList({plugIn});
     EXPECT_FALSE(offered({plugIn}));
     saveLocalList({plugIn, older});
     EXPECT_TRUE(offered({plugIn})) << "one of two records of the name differs";
 
-    UpdateFileTag gone = matching(u"Gloves.so"_qs, "gone");
+    handykit::UpdateFileTag gone = matching(u"Gloves.so"_qs, "gone");
     saveLocalList({gone});
     gone.version = u"2"_qs;
     gone.installOnly = 1;
     EXPECT_FALSE(offered({gone})) << "changed, install-only and not in the program folder";
 
-    QByteArray otherVersion = WriteFileList(u"saved"_qs, {plugIn});
+    QByteArray otherVersion = handykit::WriteFileList(u"saved"_qs, {plugIn});
     otherVersion[1] = 2;
     vektest::writeFile(m_installed.downloadFolder + u"DOWNLOAD.ZD.CAB"_qs, otherVersion);
     EXPECT_TRUE(offered({plugIn})) << "an unreadable saved list leaves every file new";
 }
 
 TEST_F(UpdateComparison, AListOfAnotherVersionOffersNothing) {
-    QByteArray list = WriteFileList(u"list"_qs, {matching(u"New.so"_qs, "new")});
+    QByteArray list = handykit::WriteFileList(u"list"_qs, {matching(u"New.so"_qs, "new")});
     list[1] = 0;  // version 0
-    UpdateFileList local;
-    UpdateFileList remote;
-    EXPECT_FALSE(IsUpdateAvailable(m_installed, list, local, remote));
+    handykit::UpdateFileList local;
+    handykit::UpdateFileList remote;
+    EXPECT_FALSE(handykit::IsUpdateAvailable(m_installed, list, local, remote));
     EXPECT_EQ(local.size(), 2u) << "Velmar.so and the manual";
 }
 

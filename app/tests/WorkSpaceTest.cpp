@@ -232,7 +232,7 @@ TEST_F(WorkSpaceTest, TheViewCntPageFitsTheWidthItIsGiven) {
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
         for (const int systems : {2, 3}) {
             SCOPED_TRACE(language.toStdString() + " " + std::to_string(systems));
-            SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
+            SetVelmarParameters(VelmarSystem, prefsmith::CPropertyMachineType::GetSystem(systems));
             NewPattern().SetModifiedFlag(false);
             const QString name = Translated(u"View CNT"_qs);
             Bar().ActivateWorkPage(name);

@@ -48,11 +48,12 @@ TEST_F(YarnConfigureTest, APickedCarrierReachesTheSavedCarrierFile) {
         ASSERT_NE(table, nullptr);
         // The table's bars settle once the dialog is laid out.
         QCoreApplication::processEvents();
-        vektest::whenModal<CEasyCalculatorDlg>([](CEasyCalculatorDlg& keypad) {
-            QPushButton* three = ChildWithText<QPushButton>(keypad, u"3"_qs);
-            ASSERT_NE(three, nullptr);
-            three->click();
-        });
+        vektest::whenModal<prefsmith::CEasyCalculatorDlg>(
+            [](prefsmith::CEasyCalculatorDlg& keypad) {
+                QPushButton* three = ChildWithText<QPushButton>(keypad, u"3"_qs);
+                ASSERT_NE(three, nullptr);
+                three->click();
+            });
         // The bottom row, page row 1, in view; the left half of its first
         // system's cell picks the first carrier.
         Click(*table->viewport(), {80, table->viewport()->height() - 15});

@@ -23,15 +23,15 @@ void FileDownload::download(bool opened) {
         emit finished(false, 0);
         return;
     }
-    m_fetch = new HttpFetch(m_url, m_limit, &m_sink, this);
-    connect(m_fetch, &HttpFetch::progress, this, &FileDownload::progress);
-    connect(m_fetch, &HttpFetch::finished, this, &FileDownload::onFetched);
+    m_fetch = new platform::HttpFetch(m_url, m_limit, &m_sink, this);
+    connect(m_fetch, &platform::HttpFetch::progress, this, &FileDownload::progress);
+    connect(m_fetch, &platform::HttpFetch::finished, this, &FileDownload::onFetched);
     emit started();
     m_fetch->start();
 }
 
-void FileDownload::onFetched(FetchStatus status) {
-    emit finished(status == FetchStatus::Done, m_sink.written());
+void FileDownload::onFetched(platform::FetchStatus status) {
+    emit finished(status == platform::FetchStatus::Done, m_sink.written());
 }
 
 }  // namespace tarvex

@@ -34,15 +34,15 @@ signals:
 
 private:
     void download(bool opened);
-    void onFetched(FetchStatus status);
+    void onFetched(platform::FetchStatus status);
 
     QUrl m_url;
-    FileSink m_sink;
+    platform::FileSink m_sink;
     qint64 m_limit;
-    HttpFetch* m_fetch = nullptr;  // a child, once the URL test has passed
+    platform::HttpFetch* m_fetch = nullptr;  // a child, once the URL test has passed
     bool m_cancelled = false;
 };
 
-using FileDownloadPtr = std::unique_ptr<FileDownload, DeleteLater>;
+using FileDownloadPtr = std::unique_ptr<FileDownload, platform::DeleteLater>;
 
 }  // namespace tarvex

@@ -35,10 +35,10 @@ void OnlineUpdate::OnUpdateOnline() {
     if (m_testing) {
         return;
     }
-    const QUrl list = UpdateFileUrl(kVersionList.toString());
+    const QUrl list = prefsmith::UpdateFileUrl(kVersionList.toString());
     if (!list.isValid()) {
         // As the updater says: no connection was even tried.
-        Message(u"No update server is set."_qs);
+        prefsmith::Message(u"No update server is set."_qs);
         return;
     }
     m_testing = true;
@@ -48,14 +48,14 @@ void OnlineUpdate::OnUpdateOnline() {
 void OnlineUpdate::startUpdater(bool serverAnswers) {
     m_testing = false;
     if (!serverAnswers) {
-        Message(u"internet connect error."_qs);
+        prefsmith::Message(u"internet connect error."_qs);
         return;
     }
     m_host.reminders.OnSetFrameState(kClearBits, kNewVersionReminder);
     const ProgramStart updater =
         UpdaterStart(m_host.programFolder, interfaceLanguage(), GetMainParameters(MainUpdatePdf));
     if (!QFileInfo(updater.program).isExecutable()) {
-        Message(u"The updater is not installed."_qs);
+        prefsmith::Message(u"The updater is not installed."_qs);
         return;
     }
     m_host.desktop.startDetached(updater);
@@ -66,19 +66,20 @@ void OnlineUpdate::CheckUpdateAtStart() {
         return;
     }
     m_notice.ShowUpdateNotice();
-    auto* fetch =
-        new HttpFetch(UpdateFileUrl(kVersionList.toString()), kMaxFileListBytes, &m_list, this);
-    connect(fetch, &HttpFetch::finished, this, [this, fetch](FetchStatus status) {
-        fetch->deleteLater();
-        compareList(status);
-    });
+    auto* fetch = new platform::HttpFetch(prefsmith::UpdateFileUrl(kVersionList.toString()),
+                                          handykit::kMaxFileListBytes, &m_list, this);
+    connect(fetch, &platform::HttpFetch::finished, this,
+            [this, fetch](platform::FetchStatus status) {
+                fetch->deleteLater();
+                compareList(status);
+            });
     fetch->start();
 }
 
-void OnlineUpdate::compareList(FetchStatus status) {
-    if (status != FetchStatus::Done && status != FetchStatus::Truncated) {
+void OnlineUpdate::compareList(platform::FetchStatus status) {
+    if (status != platform::FetchStatus::Done && status != platform::FetchStatus::Truncated) {
         m_host.reminders.OnSetFrameState(kSetBits, kDownloadReminder);
-    } else if (status == FetchStatus::Done && !m_list.bytes().isEmpty()) {
+    } else if (status == platform::FetchStatus::Done && !m_list.bytes().isEmpty()) {
         try {
             if (offersNewerFiles(m_list.bytes())) {
                 m_host.showNotice({u"There is new version"_qs});
@@ -92,16 +93,16 @@ void OnlineUpdate::compareList(FetchStatus status) {
 }
 
 bool OnlineUpdate::offersNewerFiles(const QByteArray& bytes) const {
-    const InstalledFiles installed{
+    const handykit::InstalledFiles installed{
         .edition = 0,
         .chineseInterface = interfaceLanguage().compare(u"Chinese", Qt::CaseInsensitive) == 0,
         .updateManuals = GetMainParameters(MainUpdatePdf),
         .programFolder = m_host.programFolder,
-        .downloadFolder = GetDownloadFolder(platform::userDataFolder()),
+        .downloadFolder = handykit::GetDownloadFolder(platform::userDataFolder()),
     };
-    UpdateFileList local;
-    UpdateFileList remote;
-    return IsUpdateAvailable(installed, bytes, local, remote);
+    handykit::UpdateFileList local;
+    handykit::UpdateFileList remote;
+    return handykit::IsUpdateAvailable(installed, bytes, local, remote);
 }
 
 }  // namespace tarvex

@@ -37,7 +37,7 @@ signals:
 
 private:
     void startUpdater(bool serverAnswers);
-    void compareList(FetchStatus status);
+    void compareList(platform::FetchStatus status);
     // Whether the server's list `bytes` offers newer files; throws
     // ArchiveError on a list that ends early.
     bool offersNewerFiles(const QByteArray& bytes) const;
@@ -45,7 +45,7 @@ private:
     const HelpHost& m_host;
     UpdateNotice& m_notice;
     bool m_testing = false;
-    MemorySink m_list;
+    platform::MemorySink m_list;
 };
 
 }  // namespace tarvex

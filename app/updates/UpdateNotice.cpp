@@ -32,7 +32,7 @@ void UpdateNotice::ShowUpdateNotice() {
     }
     const QString name = NoticePageName(CurrentMachineKind(m_host));
     const QString page = QDir(platform::userDataFolder()).filePath(name);
-    m_download.reset(new FileDownload(UpdateFileUrl(name), page, kMaxPageBytes));
+    m_download.reset(new FileDownload(prefsmith::UpdateFileUrl(name), page, kMaxPageBytes));
     connect(m_download.get(), &FileDownload::finished, this,
             [this, page](bool complete, qint64 size) { onPageFetched(complete, size, page); });
     m_download->start();

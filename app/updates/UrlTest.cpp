@@ -5,11 +5,11 @@
 namespace tarvex {
 
 void TestUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done) {
-    auto* fetch = new HttpFetch(url, 0, nullptr, context);
-    QObject::connect(fetch, &HttpFetch::finished, fetch,
-                     [fetch, done = std::move(done)](FetchStatus status) {
+    auto* fetch = new platform::HttpFetch(url, 0, nullptr, context);
+    QObject::connect(fetch, &platform::HttpFetch::finished, fetch,
+                     [fetch, done = std::move(done)](platform::FetchStatus status) {
                          fetch->deleteLater();
-                         done(status == FetchStatus::Done);
+                         done(status == platform::FetchStatus::Done);
                      });
     fetch->start();
 }

@@ -23,7 +23,7 @@ struct CellTip {
 // icon, the text and the description under it. It belongs to the cells under
 // the pointer, so it goes when the pointer leaves its owner, when the owner
 // hides and when a modal window blocks the owner's window.
-class CCellToolTip : public QWidget, public CCustomToolTipCtrl {
+class CCellToolTip : public QWidget, public prefsmith::CCustomToolTipCtrl {
 public:
     explicit CCellToolTip(QWidget* owner);
 

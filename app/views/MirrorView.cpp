@@ -16,7 +16,7 @@ namespace {
 
 std::optional<int> AskOnCalculator(const QString& caption, int minimum, int maximum) {
     int value = minimum;
-    if (!DoCalculator(caption, minimum, maximum, &value, false)) {
+    if (!prefsmith::DoCalculator(caption, minimum, maximum, &value, false)) {
         return std::nullopt;
     }
     return value;

@@ -65,7 +65,7 @@ QImage RangeBlock(const QImage& canvas, const platform::Rect& range) {
     }
     QImage block = canvas.copy(cells.toQRect());
     platform::Rect content{0, 0, block.width(), block.height()};
-    if (!GetBitmapRect(block, content)) {
+    if (!handykit::GetBitmapRect(block, content)) {
         return {};
     }
     return block;
@@ -74,7 +74,7 @@ QImage RangeBlock(const QImage& canvas, const platform::Rect& range) {
 std::optional<platform::Rect> ModuleReplaceArea(const QImage& canvas, const platform::Rect& data,
                                                 const std::optional<platform::Rect>& selection) {
     platform::Rect area = data;
-    if (!GetBitmapRect(canvas, area)) {
+    if (!handykit::GetBitmapRect(canvas, area)) {
         return std::nullopt;
     }
     if (selection) {
@@ -83,7 +83,7 @@ std::optional<platform::Rect> ModuleReplaceArea(const QImage& canvas, const plat
     // A selection beside the cells in use, or one holding only colour 0 of
     // the box, leaves nothing to search.
     platform::Rect content = area;
-    if (area.isEmpty() || !GetBitmapRect(canvas, content)) {
+    if (area.isEmpty() || !handykit::GetBitmapRect(canvas, content)) {
         return std::nullopt;
     }
     return area;

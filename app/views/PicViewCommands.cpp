@@ -141,7 +141,7 @@ void CPicView::OnGoTo() {
     const QPoint mouse = ClientToDoc(viewport()->mapFromGlobal(QCursor::pos()));
     const int height = canvas->pBitmap->height();
     int row = 1;
-    if (!DoCalculator(u"Go To..."_qs, 1, height, &row, false) || row == 0) {
+    if (!prefsmith::DoCalculator(u"Go To..."_qs, 1, height, &row, false) || row == 0) {
         return;
     }
     const QPoint cell = GoToCell(mouse.x(), row, height, OriginIsTop());

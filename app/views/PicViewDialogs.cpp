@@ -54,7 +54,7 @@ void CPicView::OnColorFind() {
             return;
         }
         ShowAndRaise(*m_pColorFindDlg);
-        MoveDialog(window(), m_pColorFindDlg.get(), kDialogPlace);
+        prefsmith::MoveDialog(window(), m_pColorFindDlg.get(), kDialogPlace);
     }
     ShowAndRaise(*m_pColorFindDlg);
 }
@@ -74,7 +74,7 @@ void CPicView::OnModuleReplace() {
             return;
         }
         ShowAndRaise(*m_pModuleReplaceDlg);
-        MoveDialog(window(), m_pModuleReplaceDlg.get(), kDialogPlace);
+        prefsmith::MoveDialog(window(), m_pModuleReplaceDlg.get(), kDialogPlace);
     }
     ShowAndRaise(*m_pModuleReplaceDlg);
     frame->SelectToolById(kMoveTool);

@@ -127,7 +127,7 @@ void CPicView::TrackMouse(QPoint client, Qt::MouseButtons buttons) {
     }
     int code = -1;
     if (canvas->rect().contains(cell)) {
-        code = GetPixelColor(*canvas, cell.x(), cell.y());
+        code = handykit::GetPixelColor(*canvas, cell.x(), cell.y());
         frame->SetCurrentColorPane(static_cast<std::uint8_t>(code));
     }
     QSize drawn(0, 0);
@@ -216,7 +216,8 @@ void CPicView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // A digit that no shortcut took is part of a colour number.
-    if (const std::optional<int> digit = GetKeyNumber(*event); digit && frame != nullptr) {
+    if (const std::optional<int> digit = prefsmith::GetKeyNumber(*event);
+        digit && frame != nullptr) {
         frame->TypeColorDigit(*digit);
         return;
     }

@@ -46,7 +46,7 @@ QSize CellsOf(const stitchbed::CanvasInfoTag& canvas) {
 }
 
 void ShowPictureRefused() {
-    Message(u"File not found or invalid format."_qs);
+    prefsmith::Message(u"File not found or invalid format."_qs);
 }
 
 }  // namespace
@@ -67,8 +67,9 @@ void CPicView::OnImport() {
     }
     std::list<BitmapInfoTag> bitmaps;
     if (!machine->ImportFile(path, bitmaps)) {
-        Message(Translated(u"The file %1 cannot be imported: the machine type cannot read it.")
-                    .arg(QDir::toNativeSeparators(path)));
+        prefsmith::Message(
+            Translated(u"The file %1 cannot be imported: the machine type cannot read it.")
+                .arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!bitmaps.empty() && SizesCanvasToImport(document->GetMachineType()) &&
@@ -88,8 +89,9 @@ bool CPicView::FitCanvasToImport(const std::list<BitmapInfoTag>& bitmaps, const 
     const BitmapInfoTag& deciding = DecidingBitmap(bitmaps);
     const stitchbed::CanvasInfoTag* canvas = GetTarvexDoc()->GetCanvasInfo(deciding.strViewType);
     if (canvas == nullptr) {
-        Message(Translated(u"The file %1 cannot be imported: the pattern has no canvas %2.")
-                    .arg(QDir::toNativeSeparators(path), deciding.strViewType));
+        prefsmith::Message(
+            Translated(u"The file %1 cannot be imported: the pattern has no canvas %2.")
+                .arg(QDir::toNativeSeparators(path), deciding.strViewType));
         return false;
     }
     if (deciding.pBitmap) {
@@ -119,7 +121,7 @@ bool CPicView::PlaceImported(const BitmapInfoTag& bitmap) {
 void CPicView::AdoptImportedName(const QString& path) {
     const QString name = path.chopped(kExtensionLength) + u".VEK"_qs;
     if (QFileInfo::exists(name) &&
-        !MessageOkCancel(
+        !prefsmith::MessageOkCancel(
             Translated(u"The pattern %1 exists already. Take its name for the imported "
                        u"pattern, so that the next save replaces it?")
                 .arg(QDir::toNativeSeparators(name)),
@@ -139,7 +141,7 @@ void CPicView::OnExport() {
         document != nullptr ? document->GetCanvasInfo(GetPageIndex()) : nullptr;
     const QString shownPath = QDir::toNativeSeparators(path);
     if (canvas == nullptr || !canvas->pBitmap) {
-        Message(
+        prefsmith::Message(
             Translated(u"export failure.") + u'\n' +
             Translated(u"The view %1 has no canvas to write to %2.").arg(m_strViewType, shownPath));
         return;
@@ -151,10 +153,10 @@ void CPicView::OnExport() {
     QString problem;
     if (clone.isNull()) {
         problem = Translated(u"The data rectangle of the canvas is empty.");
-    } else if (SaveBmpFile(clone, path, &problem)) {
+    } else if (handykit::SaveBmpFile(clone, path, &problem)) {
         return;
     }
-    Message(Translated(u"export failure.") + u'\n' + shownPath + u":\n"_qs + problem);
+    prefsmith::Message(Translated(u"export failure.") + u'\n' + shownPath + u":\n"_qs + problem);
 }
 
 bool CPicView::RenumberColors(QImage& picture) {
@@ -200,7 +202,7 @@ void CPicView::OnTemplateFile() {
         return;
     }
     const QString path = dialog.GetChosenPath();
-    if (!IsBmpFile(path) && !IsImageFile(path)) {
+    if (!handykit::IsBmpFile(path) && !handykit::IsImageFile(path)) {
         ShowPictureRefused();
         return;
     }
@@ -208,15 +210,16 @@ void CPicView::OnTemplateFile() {
     if (picture.isNull()) {
         picture = QImage(path);
     }
-    const std::optional<PixelFormat> format = pixelFormatOf(picture.format());
-    if (picture.isNull() || !format || !ValidColor(*format)) {
+    const std::optional<handykit::PixelFormat> format = handykit::pixelFormatOf(picture.format());
+    if (picture.isNull() || !format || !handykit::ValidColor(*format)) {
         ShowPictureRefused();
         return;
     }
-    SetBmpFile(path);
+    prefsmith::SetBmpFile(path);
     if (document->GetMachineType() == kRenumbersPictures && !RenumberColors(picture)) {
-        Message(Translated(u"The picture %1 holds more than 255 colours and cannot be renumbered.")
-                    .arg(QDir::toNativeSeparators(path)));
+        prefsmith::Message(
+            Translated(u"The picture %1 holds more than 255 colours and cannot be renumbered.")
+                .arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (picture.format() == QImage::Format_Indexed8 && palette != nullptr) {

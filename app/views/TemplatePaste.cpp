@@ -11,8 +11,8 @@ std::optional<StandardPaste> StandardPasteArea(const QImage& canvas, const QImag
                                                const platform::Rect& data) {
     platform::Rect old = data;
     platform::Rect made = data;
-    const bool held = GetBitmapRect(canvas, old);
-    const bool holds = GetBitmapRect(fresh, made);
+    const bool held = handykit::GetBitmapRect(canvas, old);
+    const bool holds = handykit::GetBitmapRect(fresh, made);
     if (!held && !holds) {
         return std::nullopt;
     }

@@ -25,7 +25,7 @@ std::uint32_t steadyMilliseconds() {
 }
 
 std::optional<int> askOnCalculator(int last, int value) {
-    if (!DoCalculator(QStringLiteral("Select Color"), 0, last, &value, false)) {
+    if (!prefsmith::DoCalculator(QStringLiteral("Select Color"), 0, last, &value, false)) {
         return std::nullopt;
     }
     return value;

@@ -43,7 +43,8 @@ int BuildPenImages(FillImages& images, PenBrushKind kind, const CustomFillPatter
     int blank = 0;
     int mesh = 0;
     int width = 1;
-    CPropertyPenBrush::GetPenBrush(style, fill, blank, mesh, width, kind == PenBrushKind::Line);
+    prefsmith::CPropertyPenBrush::GetPenBrush(style, fill, blank, mesh, width,
+                                              kind == PenBrushKind::Line);
     if (style != 0) {
         images.CreateFillImage({.fill = asByte(fill), .blank = asByte(blank), .mesh = mesh != 0},
                                ReadFillPatternOptions(kind), colour, palette);

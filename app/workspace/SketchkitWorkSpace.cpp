@@ -201,8 +201,8 @@ void CSketchkitWorkSpace::SetEnabledEmbed(bool enabled) {
     }
 }
 
-std::vector<SketchkitsInfoTag> CSketchkitWorkSpace::GetToolTable() const {
-    std::vector<SketchkitsInfoTag> table;
+std::vector<prefsmith::SketchkitsInfoTag> CSketchkitWorkSpace::GetToolTable() const {
+    std::vector<prefsmith::SketchkitsInfoTag> table;
     for (const DrawToolRecord& tool : m_tools) {
         table.push_back({tool.name.toString(), tool.command});
     }

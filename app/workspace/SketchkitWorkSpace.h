@@ -68,7 +68,7 @@ public:
     int GetToolCount() const { return kDrawToolCount; }
     const DrawToolRecord& GetTool(int index) const;
     // The names and commands, for the settings' accelerator page.
-    std::vector<SketchkitsInfoTag> GetToolTable() const;
+    std::vector<prefsmith::SketchkitsInfoTag> GetToolTable() const;
 
     // Shows the machine's tool bars for `pageType` of the document's machine
     // as page 2 (the last suitable one stays); nothing changes while the

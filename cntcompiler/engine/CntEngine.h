@@ -11,7 +11,6 @@
 #include "cntcompiler/engine/KnitLineBuilders.h"
 #include "cntcompiler/engine/LineAssignment.h"
 #include "cntcompiler/engine/OptionLookups.h"
-#include "cntcompiler/engine/PageReadBack.h"
 #include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RackedTransferArrangement.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
@@ -35,7 +34,6 @@ public:
           m_cables(state),
           m_carriers(state),
           m_writer(state, m_lookups),
-          m_readBack(state),
           m_assignment(state, m_colours, m_lines, m_checks, m_writer),
           m_arrangement(state, m_checks, m_carriers, m_writer),
           m_racked(state, m_checks, m_assignment, m_writer),
@@ -56,7 +54,6 @@ public:
     const CableCrossings& Cables() const { return m_cables; }
     CarrierTravel& Carriers() { return m_carriers; }
     CntPageWriter& Writer() { return m_writer; }
-    PageReadBack& ReadBack() { return m_readBack; }
     LineAssignment& Assignment() { return m_assignment; }
     YarnArrangement& Arrangement() { return m_arrangement; }
     RackedTransferArrangement& RackedTransfers() { return m_racked; }
@@ -76,7 +73,6 @@ private:
     CableCrossings m_cables;
     CarrierTravel m_carriers;
     CntPageWriter m_writer;
-    PageReadBack m_readBack;
     LineAssignment m_assignment;
     YarnArrangement m_arrangement;
     RackedTransferArrangement m_racked;

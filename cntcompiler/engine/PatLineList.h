@@ -36,22 +36,6 @@ public:
         return static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F);
     }
 
-    // Whether a needle of [first, last) carries a code other than 0.
-    static bool HoldsCodeIn(std::span<const std::uint8_t> line, std::size_t first,
-                            std::size_t last) {
-        for (std::size_t i = first; i < last;) {
-            // Two needles at once where both share a byte.
-            const bool wholeByte = i % 2 == 0 && i + 2 <= last;
-            const std::uint8_t code = wholeByte ? (i / 2 < line.size() ? line[i / 2] : 0)
-                                                : GetNibble(line, static_cast<int>(i));
-            if (code != 0) {
-                return true;
-            }
-            i += wholeByte ? 2 : 1;
-        }
-        return false;
-    }
-
     struct FirstNeedle {
         std::uint8_t code;
         int needle;

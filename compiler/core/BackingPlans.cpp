@@ -262,7 +262,7 @@ void KnitRowPlanner::PlaceSpreadBacking(const BackingBuild& build) const {
 void KnitRowPlanner::PlaceSortedSpreadBacking(const BackingBuild& build) const {
     const std::span<const std::uint8_t> stepColours = build.step.row.stepColors;
     std::array<std::uint8_t, kMaxColorPassSteps> sorted{};
-    SortArray(stepColours, sorted);
+    handykit::SortArray(stepColours, sorted);
     const auto* found =
         std::find(sorted.begin(), sorted.begin() + build.steps, stepColours[build.step.step]);
     const auto rank = static_cast<std::uint32_t>(found - sorted.begin());

@@ -369,7 +369,7 @@ void ClosingStages::CheckSimpleActions() {
                 if (page.GetActionKind(system, front) != 0 && page.GetCamCode(system, front) != 0) {
                     const std::uint16_t line =
                         std::max(page.GetPatLine(system, true), page.GetPatLine(system, false));
-                    Message(FormatCompileMessage(85, {line}), {}, MB_OK);
+                    prefsmith::Message(FormatCompileMessage(85, {line}), {}, prefsmith::MB_OK);
                     return;
                 }
             }

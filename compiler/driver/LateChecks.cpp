@@ -48,7 +48,7 @@ constexpr std::uint32_t kMarkedRowEntriesStep = 128;
 void ShowPlainWarning(const QString& text) {
     QString caption;
     GetCompileMessage(kHintCaption, caption);
-    Message(text, caption, MB_OK);
+    prefsmith::Message(text, caption, prefsmith::MB_OK);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ void ShowCompileMessage(std::uint32_t code, std::initializer_list<MessageArgumen
 void ShowCompileHint(const QString& text) {
     QString caption;
     GetCompileMessage(kHintCaption, caption);
-    Message(text, caption, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, caption, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
 }
 
 QString GetCompileAdvice(std::uint32_t code) {
@@ -221,7 +221,8 @@ bool GetConverterMessage(int code, QString& text) {
 void ShowConverterMessage(int code) {
     QString text;
     GetConverterMessage(code, text);
-    Message(FormatMessage(u"%s[%d]"_qs, {text, code}), {}, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(FormatMessage(u"%s[%d]"_qs, {text, code}), {},
+                       prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
 }
 
 }  // namespace compile

@@ -58,7 +58,7 @@ OutputsRemovedOnFailure::~OutputsRemovedOnFailure() {
         return;
     }
     for (const QString* output : {&m_files.cnt, &m_files.pat, &m_files.prm, &m_files.ytx}) {
-        RemoveFile(*output);
+        handykit::RemoveFile(*output);
     }
 }
 
@@ -66,7 +66,7 @@ bool TransferPasswordFitsCodePage(const QString& password) {
     if (platform::encodeAnsi(password)) {
         return true;
     }
-    Message(
+    prefsmith::Message(
         u"The transfer password has a character that the system code page cannot hold, so "
         u"it cannot be sent. Nothing was converted."_qs);
     return false;
@@ -82,7 +82,7 @@ std::optional<std::vector<std::uint8_t>> PrepareTransferRequest(const tagHcdBuff
         return std::nullopt;
     }
     if (cnt.IsEmpty()) {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(u"The machine file %1 has no CNT part to convert."_qs)
                 .arg(files.hcd));
         return std::nullopt;

@@ -133,7 +133,7 @@ void BuildThumbnail(const tagDataBufferInfo& knitImage, std::uint32_t requestedW
         return;
     }
     platform::Rect content{0, 0, canvas->cells.width(), canvas->cells.height()};
-    GetBitmapRect(canvas->cells, content);
+    handykit::GetBitmapRect(canvas->cells, content);
     const auto [width, height] = fittedSize(requestedWidth, requestedHeight, content);
     if (!thumbnail.Create(width, height, 0)) {
         return;

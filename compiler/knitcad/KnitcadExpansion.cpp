@@ -85,7 +85,7 @@ bool expandLzss(std::span<const std::uint8_t> stretch, CopyWriter& copy) {
     bytes.resize(at + length);
     // The stream runs to the next section; what lies past the stated length
     // is its end marker and padding.
-    ExpandLzss(std::span(bytes).subspan(at), stretch.subspan(LzssDataAt));
+    handykit::ExpandLzss(std::span(bytes).subspan(at), stretch.subspan(LzssDataAt));
     return copy.Append(ProgramTail);
 }
 

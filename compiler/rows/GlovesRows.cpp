@@ -166,7 +166,7 @@ double GlovesRows::EvaluateGlovesExpression(int system, const QString& text) con
         }
     }
     double result = 0;
-    if (!TCalcurate(expression).Calcurate(result)) {
+    if (!handykit::TCalcurate(expression).Calcurate(result)) {
         throw CCompileException(kErrorGlovesData, {GlovesSystemRow(system)});
     }
     return result;

@@ -23,12 +23,12 @@ constexpr std::array<const char16_t*, 5> kTitles = {u"Hold Color", u"Color Numbe
 
 // A replacement number: typed, or chosen from the number texts of the
 // colour items.
-class ReplaceNumberItem : public PropertyItem {
+class ReplaceNumberItem : public prefsmith::PropertyItem {
 public:
     static constexpr int kind = UserType + 21;
 
     ReplaceNumberItem(const QString& text, QStringList options)
-        : PropertyItem(kind), m_options(std::move(options)) {
+        : prefsmith::PropertyItem(kind), m_options(std::move(options)) {
         setData(Qt::EditRole, text);
     }
 
@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 CChgClrGridCtrl::CChgClrGridCtrl(const ChangeMap& changes, const Setup& setup, QWidget* parent)
-    : CustomGrid(0, static_cast<int>(kTitles.size()), parent),
+    : prefsmith::CustomGrid(0, static_cast<int>(kTitles.size()), parent),
       m_items(setup.items),
       m_setup(setup) {
     QStringList titles;
@@ -289,7 +289,7 @@ void CChgClrGridCtrl::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const int row = currentRow();
     if (typed.size() != 1 || !typed.front().isDigit() || typed.front() > u'9' || row < 0) {
-        CustomGrid::keyPressEvent(event);
+        prefsmith::CustomGrid::keyPressEvent(event);
         return;
     }
     const std::optional<qint64> since =
@@ -299,7 +299,7 @@ void CChgClrGridCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CChgClrGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
-    CustomGrid::mouseDoubleClickEvent(event);
+    prefsmith::CustomGrid::mouseDoubleClickEvent(event);
     const int row = currentRow();
     if (row >= 0 && m_doubleClicked) {
         m_doubleClicked(Source(row));
@@ -319,7 +319,7 @@ void CChgClrGridCtrl::OnQuickReplace() {
         rows.insert(selected->row());
     }
     const int highest = m_items != nullptr ? static_cast<int>(m_items->size()) - 1 : 0;
-    CStandardCalculatorDlg calculator(u"Quick Replace"_qs, 0, highest, this);
+    prefsmith::CStandardCalculatorDlg calculator(u"Quick Replace"_qs, 0, highest, this);
     if (calculator.exec() != QDialog::Accepted) {
         return;
     }

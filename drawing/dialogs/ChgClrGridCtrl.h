@@ -26,7 +26,7 @@ class CGridColorItem;
 // and colour that replace it. The replacement is typed (also as digits on
 // the selected row), chosen from a list or from the colour pop-up. A
 // replacement number that names no colour item shows "?" and is not applied.
-class VEK_EXPORT CChgClrGridCtrl : public CustomGrid {
+class VEK_EXPORT CChgClrGridCtrl : public prefsmith::CustomGrid {
 public:
     using ChangeMap = std::map<std::uint8_t, CChgClrAction::Replacement>;
     enum Column { kHold = 0, kNumber = 1, kSource = 2, kReplaceNumber = 3, kReplace = 4 };

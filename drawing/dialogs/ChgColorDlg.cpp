@@ -22,7 +22,7 @@
 namespace sketchkit {
 namespace {
 
-const SchemeFileKind kRcsFiles{
+const prefsmith::SchemeFileKind kRcsFiles{
     .filterName = u"RCS Files"_qs, .extension = u"RCS"_qs, .folderKey = 58};
 // 256 colours take 522 bytes.
 constexpr qint64 kLargestRcsFile = 1 << 16;
@@ -115,7 +115,7 @@ void CChgColorDlg::OnInitDialog() {
 
 void CChgColorDlg::OnOK() {
     if (m_grid->HeldCount() == 0) {
-        Message(u"please hold color first"_qs);
+        prefsmith::Message(u"please hold color first"_qs);
         return;
     }
     m_grid->Apply(m_action.GetReplacements(), false);
@@ -124,7 +124,7 @@ void CChgColorDlg::OnOK() {
 
 void CChgColorDlg::OnSwap() {
     if (m_grid->HeldCount() != 2) {
-        Message(u"please hold two colors"_qs);
+        prefsmith::Message(u"please hold two colors"_qs);
         return;
     }
     m_grid->Apply(m_action.GetReplacements(), true);
@@ -146,21 +146,23 @@ void CChgColorDlg::OnColorDoubleClicked(std::uint8_t colour) {
 }
 
 void CChgColorDlg::OnSave() {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kRcsFiles, m_strFilePath);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kRcsFiles, m_strFilePath);
     if (!path.isEmpty()) {
-        WriteFileOrTell(path, RcsFileBytes(m_grid->Pairs()));
+        prefsmith::WriteFileOrTell(path, RcsFileBytes(m_grid->Pairs()));
     }
 }
 
 void CChgColorDlg::OnLoad() {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kRcsFiles, m_strFilePath);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kRcsFiles, m_strFilePath);
     if (path.isEmpty()) {
         return;
     }
     const std::variant<QByteArray, platform::RegularFileFault> file =
         platform::readRegularFile(path, kLargestRcsFile);
     if (std::holds_alternative<platform::RegularFileFault>(file)) {
-        Message(u"can not open file"_qs);
+        prefsmith::Message(u"can not open file"_qs);
         return;
     }
     // A file of another version or a broken one loads nothing, silently.

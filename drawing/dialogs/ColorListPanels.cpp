@@ -34,7 +34,7 @@ ColorListGrid::ColorListGrid(const ColorListTexts& texts, const stitchbed::Color
                              QWidget* parent)
     : QTableWidget(0, 3, parent), m_items(items) {
     // The swatches paint themselves in their own colours.
-    setItemDelegate(new PropertyItemDelegate(*this));
+    setItemDelegate(new prefsmith::PropertyItemDelegate(*this));
     setHorizontalHeaderLabels({CLanguageHelper::GetLangString(QString::fromUtf16(texts.number)),
                                CLanguageHelper::GetLangString(QString::fromUtf16(texts.colour)),
                                CLanguageHelper::GetLangString(QString::fromUtf16(texts.name))});

@@ -31,7 +31,7 @@ void addLabelled(QGridLayout& grid, int row, const QString& label, QWidget* cont
 CLineCopyDlg::CLineCopyDlg(QWidget* parent)
     : ToolDialog(u"Line Copy"_qs, parent),
       m_options(LineCopyOptions::Load()),
-      m_dial(newAngleDial()),
+      m_dial(prefsmith::newAngleDial()),
       m_number(NamedNumberEdit(u"number"_qs)) {
     QButtonGroup* directions = newRadios({u"clockwise", u"counter-clockwise"});
     m_dial->setObjectName(u"dial"_qs);
@@ -55,7 +55,7 @@ CLineCopyDlg::CLineCopyDlg(QWidget* parent)
     m_bindings.show();
     prefsmith::PageBindings::onChange(directions, [this] { OnDirection(); });
     prefsmith::PageBindings::onChange(angle, [this] { OnAngleChange(); });
-    connect(m_dial, &CRoundSliderCtrl::positionMoved, this, &CLineCopyDlg::OnDialMoved);
+    connect(m_dial, &prefsmith::CRoundSliderCtrl::positionMoved, this, &CLineCopyDlg::OnDialMoved);
 }
 
 void CLineCopyDlg::OnInitDialog() {
@@ -64,12 +64,12 @@ void CLineCopyDlg::OnInitDialog() {
 
 void CLineCopyDlg::OnDirection() {
     m_bindings.read();
-    turnAngleDial(*m_dial, m_options.direction != kCounterClockwise, m_options.angle);
+    prefsmith::turnAngleDial(*m_dial, m_options.direction != kCounterClockwise, m_options.angle);
 }
 
 void CLineCopyDlg::OnAngleChange() {
     m_bindings.read();
-    m_dial->SetPos(m_options.angle % kFullTurn);
+    m_dial->SetPos(m_options.angle % handykit::kFullTurn);
 }
 
 void CLineCopyDlg::OnDialMoved(int angle) {

@@ -4,7 +4,9 @@
 #include "drawing/dialogs/ToolDialog.h"
 #include "platform/support/Export.h"
 
+namespace prefsmith {
 class CRoundSliderCtrl;
+}
 class QLineEdit;
 
 namespace sketchkit {
@@ -31,7 +33,7 @@ private:
     void OnDialMoved(int angle);
 
     LineCopyOptions m_options;
-    CRoundSliderCtrl* m_dial;
+    prefsmith::CRoundSliderCtrl* m_dial;
     QLineEdit* m_number;
 };
 

@@ -21,7 +21,7 @@ const QString kInputNumber = u"please input number"_qs;
 
 // 0 to 359, also for a negative angle.
 int wrappedAngle(int angle) {
-    return (angle % kFullTurn + kFullTurn) % kFullTurn;
+    return (angle % handykit::kFullTurn + handykit::kFullTurn) % handykit::kFullTurn;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::vector<QRgb> ItemColors(const stitchbed::ColorItemMap& items) {
 
 CGridColorItem::CGridColorItem(QRgb colour, const stitchbed::ColorItemMap* items,
                                const std::vector<QRgb>* palette)
-    : PropertyItem(kind), m_items(items) {
+    : prefsmith::PropertyItem(kind), m_items(items) {
     QTableWidgetItem::setData(kColorRole, static_cast<unsigned>(colour));
     FillColorList(palette != nullptr
                       ? *palette

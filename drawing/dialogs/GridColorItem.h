@@ -14,7 +14,7 @@ namespace sketchkit {
 // A colour cell of a grid that offers the colours of a palette built from a
 // document's colour items, 16 to a row, each named "%d:%s" by its colour
 // item; read-only with names shown, it shows the name of the colour's item.
-class VEK_EXPORT CGridColorItem : public PropertyItem {
+class VEK_EXPORT CGridColorItem : public prefsmith::PropertyItem {
 public:
     static constexpr int kind = UserType + 20;
     static constexpr int kColumns = 16;

@@ -153,7 +153,7 @@ CInsertRowColDlg::CInsertRowColDlg(int colStart, int rowStart, int colEnd, int r
       m_fillAvailable(NamedCheck(u"Fill Availbility Data"_qs, u"fillAvailable"_qs)),
       m_add(NamedButton(u"Add"_qs, u"add"_qs)),
       m_delete(NamedButton(u"Delete"_qs, u"delete"_qs)),
-      m_colors(new CustomList(0, 1)) {
+      m_colors(new prefsmith::CustomList(0, 1)) {
     auto* clip = new QHBoxLayout;
     clip->addWidget(m_useClipData);
     clip->addWidget(m_fillAvailable);
@@ -215,7 +215,7 @@ void CInsertRowColDlg::OnAssignColor() {
 
 void CInsertRowColDlg::OnAdd() {
     int color = 0;
-    if (DoCalculator(u"Assign Color"_qs, 1, 255, &color, false) &&
+    if (prefsmith::DoCalculator(u"Assign Color"_qs, 1, 255, &color, false) &&
         AddInsertColor(m_options.colors, color)) {
         showColors();
     }

@@ -4,7 +4,9 @@
 #include "drawing/dialogs/ToolDialog.h"
 #include "platform/support/Export.h"
 
+namespace prefsmith {
 class CustomList;
+}
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -93,7 +95,7 @@ private:
     QCheckBox* m_fillAvailable;
     QAbstractButton* m_add;
     QAbstractButton* m_delete;
-    CustomList* m_colors;
+    prefsmith::CustomList* m_colors;
 };
 
 // "Delete Row or Col", titled after the command (shapes 36 and 37). Deleting

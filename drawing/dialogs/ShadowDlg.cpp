@@ -107,7 +107,7 @@ QAbstractButton* CShadowDlg::newColorButton(QLineEdit* edit) {
     button->setAutoDefault(false);
     button->setEnabled(false);
     connect(button, &QPushButton::clicked, this,
-            [edit] { DoStandardCalculator(edit, 0, kHighestColor); });
+            [edit] { prefsmith::DoStandardCalculator(edit, 0, kHighestColor); });
     prefsmith::PageBindings::onChange(edit, [this, edit, button] {
         ReadControls();
         SetColorIcon(*button, edit->text().toInt(), m_tipIcons);
@@ -266,7 +266,7 @@ void CShadowDlg::OnOverrideRule(int row) {
 void CShadowDlg::OnDirection(int direction) {
     ReadControls();
     if (!m_options.AnyShadow()) {
-        Message(u"please input shadow color"_qs);
+        prefsmith::Message(u"please input shadow color"_qs);
         return;
     }
     m_nDirection = direction;

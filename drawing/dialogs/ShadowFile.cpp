@@ -15,7 +15,7 @@
 namespace sketchkit {
 namespace {
 
-const SchemeFileKind kShadowFiles{
+const prefsmith::SchemeFileKind kShadowFiles{
     .filterName = u"SHS Files"_qs, .extension = u"SHS"_qs, .folderKey = 60};
 // Thirty named values take about a kilobyte.
 constexpr qint64 kLargestShadowFile = 1 << 16;
@@ -55,23 +55,23 @@ bool LoadShadowFile(const QByteArray& file) {
 
 bool ExportShadowSettings(QString& rememberedPath) {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Save, kShadowFiles, rememberedPath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kShadowFiles, rememberedPath);
     if (path.isEmpty()) {
         return false;
     }
-    return WriteFileOrTell(path, SaveShadowFile());
+    return prefsmith::WriteFileOrTell(path, SaveShadowFile());
 }
 
 bool ImportShadowSettings(QString& rememberedPath) {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Open, kShadowFiles, rememberedPath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kShadowFiles, rememberedPath);
     if (path.isEmpty()) {
         return false;
     }
     const std::variant<QByteArray, platform::RegularFileFault> file =
         platform::readRegularFile(path, kLargestShadowFile);
     if (std::holds_alternative<platform::RegularFileFault>(file)) {
-        Message(u"can not open file"_qs);
+        prefsmith::Message(u"can not open file"_qs);
         return false;
     }
     // A file of another version or a broken one changes nothing, silently.

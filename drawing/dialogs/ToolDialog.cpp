@@ -39,7 +39,7 @@ void ToolDialog::accept() {
 }
 
 void ToolDialog::Refuse(QWidget& control, const QString& text) {
-    Message(text);
+    prefsmith::Message(text);
     control.setFocus();
 }
 

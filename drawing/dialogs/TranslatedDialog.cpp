@@ -17,11 +17,11 @@ void TranslatedDialog::showEvent(QShowEvent* event) {
         return;
     }
     m_initialised = true;
-    SetWindowCaption(this);
+    prefsmith::SetWindowCaption(this);
     prefsmith::translateCaptions(*this);
     OnInitDialog();
     if (m_placement == Placement::AtPointer) {
-        MoveWindowToCursor(this);
+        prefsmith::MoveWindowToCursor(this);
     }
 }
 

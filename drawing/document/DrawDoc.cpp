@@ -461,7 +461,7 @@ void CDrawDoc::DrawCanvas(QPainter& painter, const QRect& target, int page) cons
         return;
     }
     platform::Rect used = canvas->rcData;
-    if (!GetBitmapRect(*canvas->pBitmap, used)) {
+    if (!handykit::GetBitmapRect(*canvas->pBitmap, used)) {
         return;
     }
     const QImage cells = canvas->pBitmap->copy(used.toQRect());

@@ -34,7 +34,7 @@ void CellFlood::Spread(int x, int y) {
     const uchar* codes = m_canvas.constScanLine(y);
     std::uint8_t* taken = m_taken.data() + Index(0, y);
     const auto enters = [&](int column) { return taken[column] == 0 && m_open[codes[column]]; };
-    CellRun run{y, x, x + 1};
+    handykit::CellRun run{y, x, x + 1};
     while (run.left > m_bounds.left && enters(run.left - 1)) {
         --run.left;
     }
@@ -46,7 +46,7 @@ void CellFlood::Spread(int x, int y) {
     m_pending.push_back(run);
 }
 
-void CellFlood::SeedAround(const CellRun& run) {
+void CellFlood::SeedAround(const handykit::CellRun& run) {
     int right = run.right;
     if (m_rule.border) {
         // A run that reaches the border code spreads no further from there.
@@ -112,7 +112,7 @@ bool CellFlood::Fill(QPoint start) {
     // The start cell is taken whatever its code.
     Spread(start.x(), start.y());
     while (!m_pending.empty()) {
-        const CellRun run = m_pending.back();
+        const handykit::CellRun run = m_pending.back();
         m_pending.pop_back();
         SeedAround(run);
     }
@@ -120,7 +120,7 @@ bool CellFlood::Fill(QPoint start) {
 }
 
 QRegion CellFlood::Region() const {
-    return UniteRuns(m_runs);
+    return handykit::UniteRuns(m_runs);
 }
 
 }  // namespace sketchkit

@@ -38,7 +38,7 @@ public:
     // logged).
     bool Fill(QPoint start);
 
-    const std::vector<CellRun>& Runs() const { return m_runs; }
+    const std::vector<handykit::CellRun>& Runs() const { return m_runs; }
     // Whether the flood took cell (x, y); false outside the canvas.
     bool Took(int x, int y) const;
     // A byte for each cell of row `y`, not 0 where the flood took it; only
@@ -50,7 +50,7 @@ public:
 private:
     void Spread(int x, int y);
     // Starts a run at each open cell above and below `run`.
-    void SeedAround(const CellRun& run);
+    void SeedAround(const handykit::CellRun& run);
     // Starts a run at each open cell of row `y` from `left` up to `right`.
     void SeedRow(int y, int left, int right);
     std::size_t Index(int x, int y) const;
@@ -60,8 +60,8 @@ private:
     platform::Rect m_bounds;
     std::array<bool, 256> m_open{};
     std::vector<std::uint8_t> m_taken;
-    std::vector<CellRun> m_runs;
-    std::vector<CellRun> m_pending;
+    std::vector<handykit::CellRun> m_runs;
+    std::vector<handykit::CellRun> m_pending;
 };
 
 }  // namespace sketchkit

@@ -123,7 +123,7 @@ QRegion CDrawFill::ReplaceColours(const QImage& canvas, const std::vector<std::u
         }
     }
     wanted[canvas.constScanLine(m_fillPoint.y())[m_fillPoint.x()]] = true;
-    std::vector<CellRun> runs;
+    std::vector<handykit::CellRun> runs;
     for (int y = rect.top; y < rect.bottom; ++y) {
         const uchar* row = canvas.constScanLine(y);
         for (int x = rect.left; x < rect.right; ++x) {
@@ -138,7 +138,7 @@ QRegion CDrawFill::ReplaceColours(const QImage& canvas, const std::vector<std::u
             }
         }
     }
-    return UniteRuns(runs);
+    return handykit::UniteRuns(runs);
 }
 
 void CDrawFill::FitToRegion() {

@@ -21,8 +21,8 @@ constexpr int kRoundedZoom = 12;
 
 // The edge cells of `run`, a run the flood took: those with a cell of
 // `bounds` beside them, diagonals included, that the flood did not take.
-void appendEdgeCells(const CellFlood& flood, const CellRun& run, const platform::Rect& bounds,
-                     std::vector<QPoint>& edges) {
+void appendEdgeCells(const CellFlood& flood, const handykit::CellRun& run,
+                     const platform::Rect& bounds, std::vector<QPoint>& edges) {
     std::vector<bool> edge(static_cast<std::size_t>(run.right - run.left));
     const auto markAround = [&](int column) {
         for (int x = std::max(column - 1, run.left); x <= std::min(column + 1, run.right - 1);
@@ -78,7 +78,7 @@ void CDrawMagicWand::SelectRegion(const platform::Rect& rect, QPoint point, cons
     if (!flood.Fill(point)) {
         return;
     }
-    for (const CellRun& run : flood.Runs()) {
+    for (const handykit::CellRun& run : flood.Runs()) {
         appendEdgeCells(flood, run, bounds, m_edgeCells);
     }
     m_region = m_region.united(flood.Region());
@@ -138,8 +138,8 @@ QImage CDrawMagicWand::GetRegionBitmap(const QImage& canvas) {
                         static_cast<std::size_t>(area.width()));
         }
     }
-    Bitmap8ToOther(cells, {0, 0, cells.width(), cells.height()}, m_regionBitmap,
-                   PixelFormat::Argb32);
+    handykit::Bitmap8ToOther(cells, {0, 0, cells.width(), cells.height()}, m_regionBitmap,
+                             handykit::PixelFormat::Argb32);
     return m_regionBitmap;
 }
 

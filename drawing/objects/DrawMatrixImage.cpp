@@ -21,8 +21,8 @@ QImage argbCopy(const QImage& source, const QList<QRgb>& palette) {
     QImage picture;
     switch (source.format()) {
         case QImage::Format_Indexed8:
-            Bitmap8ToOther(source, {0, 0, source.width(), source.height()}, picture,
-                           PixelFormat::Argb32);
+            handykit::Bitmap8ToOther(source, {0, 0, source.width(), source.height()}, picture,
+                                     handykit::PixelFormat::Argb32);
             return picture;
         case QImage::Format_ARGB32:
         case QImage::Format_RGB888:
@@ -30,9 +30,9 @@ QImage argbCopy(const QImage& source, const QList<QRgb>& palette) {
             return source.convertToFormat(QImage::Format_ARGB32);
         default: {
             QImage cells;
-            if (BitmapOtherTo8(source, palette, cells)) {
-                Bitmap8ToOther(cells, {0, 0, cells.width(), cells.height()}, picture,
-                               PixelFormat::Argb32);
+            if (handykit::BitmapOtherTo8(source, palette, cells)) {
+                handykit::Bitmap8ToOther(cells, {0, 0, cells.width(), cells.height()}, picture,
+                                         handykit::PixelFormat::Argb32);
             }
             return picture;
         }

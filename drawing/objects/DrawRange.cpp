@@ -118,8 +118,8 @@ QImage CDrawRange::BuildRangeImage() const {
     const CDrawDoc* document = GetDocument();
     const QImage* canvas = document != nullptr ? document->GetCanvas(GetPageIndex()) : nullptr;
     QImage image;
-    if (canvas == nullptr ||
-        !Bitmap8ToOther(*canvas, m_position.normalized(), image, PixelFormat::Argb32)) {
+    if (canvas == nullptr || !handykit::Bitmap8ToOther(*canvas, m_position.normalized(), image,
+                                                       handykit::PixelFormat::Argb32)) {
         return {};
     }
     return image;

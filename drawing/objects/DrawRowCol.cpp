@@ -19,7 +19,7 @@ void CDrawRowCol::CopyToBitmap(QImage& target, bool protect) {
     const platform::Rect cells = m_position.normalized();
     const platform::Rect source{0, 0, static_cast<std::int32_t>(cells.width()),
                                 static_cast<std::int32_t>(cells.height())};
-    CopyBitmap(m_picture, target, source, {cells.left, cells.top}, protect);
+    handykit::CopyBitmap(m_picture, target, source, {cells.left, cells.top}, protect);
 }
 
 void CDrawRowCol::Draw(QPainter& painter, QPoint /*offset*/, bool /*gammaCorrection*/,

@@ -86,7 +86,7 @@ void CEffectDlg::OnInitDialog() {
             m_tabs->AddTab(page, QString::fromUtf16(tab.caption));
         }
     }
-    SetWindowCaption(this);
+    prefsmith::SetWindowCaption(this);
     prefsmith::translateCaptions(*this);
 }
 

@@ -102,7 +102,7 @@ void CFillPictureDlg::OnSelectPicture() {
 void CFillPictureDlg::ChoosePicture(const QString& path) {
     m_strPath = path;
     if (LoadFillPicture(path).isNull()) {
-        Message(u"Not valid image file!"_qs, {}, MB_OK);
+        prefsmith::Message(u"Not valid image file!"_qs, {}, prefsmith::MB_OK);
         m_strPath.clear();
         return;
     }

@@ -18,7 +18,7 @@ namespace {
 
 // Adds a page of the sheet's own and answers it.
 template <typename Page>
-Page& addPage(CPropertySetting& sheet) {
+Page& addPage(prefsmith::CPropertySetting& sheet) {
     auto owned = std::make_unique<Page>();
     Page& page = *owned;
     sheet.AddPage(std::move(owned));
@@ -28,13 +28,13 @@ Page& addPage(CPropertySetting& sheet) {
 // The line page, and the text page after it when asked for; OK writes the
 // line page into the object.
 bool editLook(CDrawObj& object, QWidget* parent, bool withTextPage) {
-    CPropertySetting sheet(u"Properties"_qs, parent);
+    prefsmith::CPropertySetting sheet(u"Properties"_qs, parent);
     CLineProperty& line = addPage<CLineProperty>(sheet);
     line.ReadFromObject(object);
     if (withTextPage) {
         addPage<CTextProperty>(sheet);
     }
-    if (sheet.DoModal() != CPropertySetting::IDOK) {
+    if (sheet.DoModal() != prefsmith::CPropertySetting::IDOK) {
         return false;
     }
     line.WriteToObject(object);
@@ -53,7 +53,7 @@ bool EditObjectProperties(CDrawObj& object, QWidget* parent) {
 }
 
 bool EditTextObject(CDrawText& object, QWidget* parent) {
-    CPropertySetting sheet(u"Properties"_qs, parent);
+    prefsmith::CPropertySetting sheet(u"Properties"_qs, parent);
     CTextProperty& text = addPage<CTextProperty>(sheet);
     text.SetText(object.GetText());
     CTextFormatPage& format = addPage<CTextFormatPage>(sheet);
@@ -61,7 +61,7 @@ bool EditTextObject(CDrawText& object, QWidget* parent) {
                            .alignment = object.GetTextAlignment(),
                            .border = object.GetFrame()};
     format.ReadFromObject(shown);
-    if (sheet.DoModal() != CPropertySetting::IDOK) {
+    if (sheet.DoModal() != prefsmith::CPropertySetting::IDOK) {
         return false;
     }
     format.WriteToObject(shown);
@@ -87,9 +87,9 @@ void EditLookUndoably(CDrawObj& object, EditView& view, const QString& failure) 
 }
 
 std::optional<TextEntry> AskForText(EditView& view) {
-    CPropertySetting sheet(u"Input Text"_qs, dynamic_cast<QWidget*>(&view));
+    prefsmith::CPropertySetting sheet(u"Input Text"_qs, dynamic_cast<QWidget*>(&view));
     CTextProperty& page = addPage<CTextProperty>(sheet);
-    if (sheet.DoModal() != CPropertySetting::IDOK) {
+    if (sheet.DoModal() != prefsmith::CPropertySetting::IDOK) {
         return std::nullopt;
     }
     const TextCharFormat& format = page.GetCharFormat();

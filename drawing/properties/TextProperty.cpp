@@ -33,7 +33,7 @@ CTextProperty::CTextProperty(QWidget* parent)
 }
 
 void CTextProperty::OnInitDialog() {
-    SetWindowCaption(findChild<QPushButton*>(u"settings"_qs));
+    prefsmith::SetWindowCaption(findChild<QPushButton*>(u"settings"_qs));
     m_format = LoadTextCharFormat();
     BuildFont();
     if (!m_strText) {

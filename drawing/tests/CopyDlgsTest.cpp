@@ -30,7 +30,7 @@ TEST_F(CopyDialogs, StoredAnglesShowModuloAFullTurn) {
         sketchkit::CLineCopyDlg dialog;
         dialog.show();
         EXPECT_EQ(edit(dialog, u"angle").text(), QString::number(angle.shown));
-        EXPECT_EQ(control<CRoundSliderCtrl>(dialog, u"dial").GetPos(), angle.shown);
+        EXPECT_EQ(control<prefsmith::CRoundSliderCtrl>(dialog, u"dial").GetPos(), angle.shown);
     }
 }
 
@@ -38,7 +38,7 @@ TEST_F(CopyDialogs, TypedAngleTurnsTheDialAndIsStoredAsTyped) {
     sketchkit::CLineCopyDlg dialog;
     dialog.show();
     edit(dialog, u"angle").setText(u"400"_qs);
-    EXPECT_EQ(control<CRoundSliderCtrl>(dialog, u"dial").GetPos(), 40);
+    EXPECT_EQ(control<prefsmith::CRoundSliderCtrl>(dialog, u"dial").GetPos(), 40);
     EXPECT_EQ(edit(dialog, u"angle").text(), u"400"_qs);
     button(dialog, u"ok").click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -49,7 +49,7 @@ TEST_F(CopyDialogs, TheDialFlipsWithTheDirectionAndKeepsTheAngle) {
     SetLineCopyParameters(1, 30);
     sketchkit::CLineCopyDlg dialog;
     dialog.show();
-    auto& dial = control<CRoundSliderCtrl>(dialog, u"dial");
+    auto& dial = control<prefsmith::CRoundSliderCtrl>(dialog, u"dial");
     EXPECT_FALSE(dial.GetInverted());
     EXPECT_EQ(dial.GetZero(), 90);
     dialog.findChildren<QRadioButton*>()[1]->click();
@@ -65,7 +65,7 @@ TEST_F(CopyDialogs, TurningTheDialShowsItsAngleAndKeepsWhatWasTyped) {
     sketchkit::CLineCopyDlg dialog;
     dialog.show();
     edit(dialog, u"number").setText(u"6"_qs);
-    auto& dial = control<CRoundSliderCtrl>(dialog, u"dial");
+    auto& dial = control<prefsmith::CRoundSliderCtrl>(dialog, u"dial");
     dial.setSliderDown(true);
     dial.setSliderPosition(dial.value() + 10);
     dial.setSliderDown(false);

@@ -318,7 +318,7 @@ TEST_F(DialogShots, DISABLED_EveryFillAndPropertyPageInBothLanguages) {
         {
             sketchkit::CDrawPoly poly(platform::Rect{0, 0, 10, 10});
             poly.SetLook({.fillColor = 0xFFFF0000, .lineColor = 0xFF000000, .flags = 3});
-            CPropertySetting sheet(u"Properties"_qs);
+            prefsmith::CPropertySetting sheet(u"Properties"_qs);
             auto line = std::make_unique<sketchkit::CLineProperty>();
             line->ReadFromObject(poly);
             sheet.AddPage(std::move(line));
@@ -327,7 +327,7 @@ TEST_F(DialogShots, DISABLED_EveryFillAndPropertyPageInBothLanguages) {
             save(sheet, language, u"line-border"_qs);
         }
         {
-            CPropertySetting sheet(u"Properties"_qs);
+            prefsmith::CPropertySetting sheet(u"Properties"_qs);
             auto text = std::make_unique<sketchkit::CTextProperty>();
             text->SetText(u"Knit 1, purl 1"_qs);
             sheet.AddPage(std::move(text));

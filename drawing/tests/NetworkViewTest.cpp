@@ -776,7 +776,7 @@ TEST_F(NetworkView, TheRedrawOfAShapeCoversEveryCellItPaints) {
                     shape.Draw(painter);
                 }
                 platform::Rect inked{0, 0, 60, 40};
-                ASSERT_TRUE(GetBitmapRect(cells, inked));
+                ASSERT_TRUE(handykit::GetBitmapRect(cells, inked));
                 PaintRecorder recorder;
                 m_view->viewport()->installEventFilter(&recorder);
                 m_view->InvalObj(shape);

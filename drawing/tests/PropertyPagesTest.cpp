@@ -171,7 +171,7 @@ TEST_F(PropertyPages, LineColourOffersTheGradientTabOnly) {
 TEST_F(PropertyPages, SheetSetsARedLinearGradientOnAPolyline) {
     sketchkit::CDrawPoly object(platform::Rect{0, 0, 10, 10});
     object.SetLook({.fillColor = 0xFFFFFFFF, .flags = 3});
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.windowTitle(), u"Properties"_qs);
         EXPECT_EQ(sheet.GetPageCount(), 1);
         vektest::whenModalAppears<sketchkit::CEffectDlg>([](sketchkit::CEffectDlg& effect) {
@@ -185,7 +185,7 @@ TEST_F(PropertyPages, SheetSetsARedLinearGradientOnAPolyline) {
         });
         chooseRow(drawtest::control<sketchkit::CColourPicker>(sheet, u"fillColour"),
                   sketchkit::kEffectItem);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     ASSERT_TRUE(sketchkit::EditObjectLook(object));
     EXPECT_EQ(object.GetFillStyle(), sketchkit::kLinearGradientFill);
@@ -198,7 +198,7 @@ TEST_F(PropertyPages, SheetSetsARedLinearGradientOnAPolyline) {
 TEST_F(PropertyPages, CancelledSheetLeavesTheObject) {
     sketchkit::CDrawPoly object(platform::Rect{0, 0, 10, 10});
     object.SetLook(unusualLook());
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         drawtest::control<QSpinBox>(sheet, u"lineWidth").setValue(30);
         sheet.reject();
     });
@@ -263,16 +263,16 @@ TEST_F(PropertyPages, ChosenFontKeepsTheStoredMaskAndEffects) {
 
 // The text page in a sheet, typed into and closed with OK or Cancel.
 void typeTextAndClose(bool ok) {
-    CPropertySetting sheet(u"Properties"_qs);
+    prefsmith::CPropertySetting sheet(u"Properties"_qs);
     sheet.AddPage(std::make_unique<sketchkit::CTextProperty>());
-    vektest::whenModal<CPropertySetting>([ok](CPropertySetting& shown) {
+    vektest::whenModal<prefsmith::CPropertySetting>([ok](prefsmith::CPropertySetting& shown) {
         drawtest::control<QPlainTextEdit>(shown, u"text").setPlainText(u"typed"_qs);
         auto* page = dynamic_cast<sketchkit::CTextProperty*>(shown.GetPage(0));
         QFont bold(u"Courier"_qs, 10);
         bold.setBold(true);
         page->TakeChosenFont(bold);
         if (ok) {
-            shown.button(CPropertySetting::IDOK)->click();
+            shown.button(prefsmith::CPropertySetting::IDOK)->click();
         } else {
             shown.reject();
         }
@@ -329,14 +329,15 @@ TEST_F(PropertyPages, ObjectsEditTheirPropertiesAsTheirKindSays) {
     drawtest::TestEditView view(document);
     CDrawObj& rect =
         *document.Add(std::make_unique<sketchkit::CDrawRect>(platform::Rect{1, 1, 5, 5}), 0, -1);
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) { sheet.reject(); });
+    vektest::whenModal<prefsmith::CPropertySetting>(
+        [](prefsmith::CPropertySetting& sheet) { sheet.reject(); });
     rect.OnEditProperties(view);
     EXPECT_TRUE(drawtest::undoNames(view).isEmpty()) << "cancelled";
 
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.GetPageCount(), 1);
         drawtest::control<QSpinBox>(sheet, u"lineWidth").setValue(6);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     rect.OnEditProperties(view);
     EXPECT_EQ(rect.GetLineWidth(), 6);
@@ -346,12 +347,12 @@ TEST_F(PropertyPages, ObjectsEditTheirPropertiesAsTheirKindSays) {
 
     sketchkit::CDrawText text(platform::Rect{0, 0, 10, 4});
     text.SetText(u"old"_qs);
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.GetPageCount(), 2);
         drawtest::control<QPlainTextEdit>(sheet, u"text").setPlainText(u"new"_qs);
         sheet.SetActivePage(1);
         drawtest::control<QComboBox>(sheet, u"border").setCurrentIndex(0);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     text.OnEditProperties(view);
     EXPECT_EQ(text.GetText(), u"new"_qs);

@@ -264,11 +264,11 @@ TEST_F(TextTool, PlacesTheTextFromThePressToThePageCornerAsOneStep) {
 
 TEST_F(TextTool, TheInputTextSheetAsksForTheText) {
     tool().SetTextPrompt(sketchkit::AskForText);
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         auto* text = sheet.findChild<QPlainTextEdit*>(u"text"_qs);
         ASSERT_NE(text, nullptr);
         text->setPlainText(u"Cable"_qs);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     pressText(4, 5);
     ASSERT_EQ(document.GetObjects().size(), 1u);

@@ -99,14 +99,15 @@ TEST_F(RowColDialogs, InsertDialogStoresItsKeysForTheTool) {
     button(dialog, u"splitFuncLine").click();
     button(dialog, u"assignColor").click();
     ASSERT_TRUE(button(dialog, u"add").isEnabled());
-    vektest::whenModal<CStandardCalculatorDlg>([](CStandardCalculatorDlg& calculator) {
-        for (const int digit : {2, 0, 0}) {
-            calculator.keypad().keyButton(KeyKind::Digit, digit)->click();
-        }
-        calculator.keypad().keyButton(KeyKind::Ok)->click();
-    });
+    vektest::whenModal<prefsmith::CStandardCalculatorDlg>(
+        [](prefsmith::CStandardCalculatorDlg& calculator) {
+            for (const int digit : {2, 0, 0}) {
+                calculator.keypad().keyButton(KeyKind::Digit, digit)->click();
+            }
+            calculator.keypad().keyButton(KeyKind::Ok)->click();
+        });
     button(dialog, u"add").click();
-    EXPECT_EQ(drawtest::control<CustomList>(dialog, u"colors").rowCount(), 3);
+    EXPECT_EQ(drawtest::control<prefsmith::CustomList>(dialog, u"colors").rowCount(), 3);
     button(dialog, u"ok").click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
 
@@ -149,7 +150,7 @@ TEST_F(RowColDialogs, InsertDialogDeletesTheSelectedColoursAndTakesTheClipboard)
     useClip.click();
     EXPECT_TRUE(button(dialog, u"fillAvailable").isEnabled());
 
-    auto& colors = drawtest::control<CustomList>(dialog, u"colors");
+    auto& colors = drawtest::control<prefsmith::CustomList>(dialog, u"colors");
     colors.selectionModel()->select(colors.model()->index(1, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     colors.selectionModel()->select(colors.model()->index(2, 0),

@@ -48,8 +48,8 @@ platform::Rect baseBox(const QImage& canvas, const platform::Rect& range,
     platform::Rect box{0, 0, 0, 0};
     for (const ShadowRow& slot : options.m_rows) {
         platform::Rect found = range;
-        if (slot.bShadow != 0 &&
-            GetBitmapRectByPixel(canvas, static_cast<std::uint8_t>(slot.nBaseColor), found)) {
+        if (slot.bShadow != 0 && handykit::GetBitmapRectByPixel(
+                                     canvas, static_cast<std::uint8_t>(slot.nBaseColor), found)) {
             box = united(box, found);
         }
     }

@@ -312,7 +312,8 @@ void CBatchTool::ClearBeside(EditView& view, BatchSide side) {
                        std::max(first.right, last.right), std::max(first.bottom, last.bottom)}
             .intersected({0, 0, canvas->width(), canvas->height()});
     QImage picture;
-    if (area.isEmpty() || !Bitmap8ToOther(*canvas, area, picture, PixelFormat::Argb32)) {
+    if (area.isEmpty() ||
+        !handykit::Bitmap8ToOther(*canvas, area, picture, handykit::PixelFormat::Argb32)) {
         LogToolError(__LINE__, u"CBatchTool::OnLButtonDown err5."_qs);
         return;
     }

@@ -188,7 +188,7 @@ void CClickTool::RowColProperties(EditView& view) {
         document->GetRangeObject(view.GetPageIndex(), view.GetAttachIndex()) != nullptr) {
         InsertRowColProperties(*owner);
     } else {
-        SetParameters(kDrawPage, nullptr, 0, 0, nullptr);
+        prefsmith::SetParameters(prefsmith::kDrawPage, nullptr, 0, 0, nullptr);
     }
 }
 

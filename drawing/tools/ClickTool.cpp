@@ -181,7 +181,7 @@ CClickTool::ClickEnd CClickTool::PickColor(const Click& click) {
 CClickTool::ClickEnd CClickTool::Fill(const Click& click) {
     const QImage& cells = *click.canvas.pBitmap;
     if (GetFillParameters(kFillZero) == 0 &&
-        GetPixelColor(cells, click.cell.x(), click.cell.y()) == 0) {
+        handykit::GetPixelColor(cells, click.cell.x(), click.cell.y()) == 0) {
         return ClickEnd::Early;
     }
     QPoint origin(-1, -1);
@@ -291,8 +291,8 @@ CClickTool::ClickEnd CClickTool::FillRow(const Click& click) {
     int end = byRow ? data.right : data.bottom;
     platform::Rect run;
     if (GetFillOneCircleParameters(kFillRowByColor) != 0 &&
-        (byRow ? GetBitmapLineByPixel(cells, cell, run)
-               : GetBitmapColumnByPixel(cells, cell, run))) {
+        (byRow ? handykit::GetBitmapLineByPixel(cells, cell, run)
+               : handykit::GetBitmapColumnByPixel(cells, cell, run))) {
         first = std::max(first, byRow ? run.left : run.top);
         end = std::min(end, byRow ? run.right : run.bottom);
     }
@@ -392,7 +392,7 @@ CClickTool::ClickEnd CClickTool::Rotate(const Click& click) {
         return ClickEnd::Early;
     }
     if (GetRotateParameters(kRotateNotShow) == 0 &&
-        !SetParameters(kRotatePage, nullptr, 0, 0, nullptr)) {
+        !prefsmith::SetParameters(prefsmith::kRotatePage, nullptr, 0, 0, nullptr)) {
         return ClickEnd::Early;
     }
     const platform::Rect cells = range->GetRect().normalized();
@@ -420,11 +420,11 @@ CClickTool::ClickEnd CClickTool::Rotate(const Click& click) {
 CClickTool::ClickEnd CClickTool::ClearColorBlock(const Click& click) {
     const QImage& cells = *click.canvas.pBitmap;
     if (!click.document.GetEnabledDraw() ||
-        GetPixelColor(cells, click.cell.x(), click.cell.y()) == 0) {
+        handykit::GetPixelColor(cells, click.cell.x(), click.cell.y()) == 0) {
         return ClickEnd::Early;
     }
     QRegion block;
-    if (!GetFloodFill(cells, click.cell, block) || block.isEmpty()) {
+    if (!handykit::GetFloodFill(cells, click.cell, block) || block.isEmpty()) {
         return ClickEnd::Early;
     }
     const QRect box = block.boundingRect();
@@ -460,7 +460,7 @@ CClickTool::ClickEnd CClickTool::MagicWand(const Click& click) {
         return PickUpWandArea(click, *magic);
     }
     const QImage& cells = *click.canvas.pBitmap;
-    if (GetPixelColor(cells, click.cell.x(), click.cell.y()) == 0) {
+    if (handykit::GetPixelColor(cells, click.cell.x(), click.cell.y()) == 0) {
         return ClickEnd::Early;
     }
     auto* magic = dynamic_cast<CDrawMagicWand*>(click.document.GetMagicObject(page, attach));

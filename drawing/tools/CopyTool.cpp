@@ -83,7 +83,7 @@ QPoint CCopyTool::LineCopyEnd(const platform::Rect& range, QSize page, int direc
     const std::int64_t copies = std::int64_t{std::max(number, 0)} + 1;
     const std::int64_t s = w * copies;
     const std::int64_t t = h * copies;
-    const int c = direction == 0 ? (kFullTurn - angle) % kFullTurn : angle;
+    const int c = direction == 0 ? (handykit::kFullTurn - angle) % handykit::kFullTurn : angle;
     const auto rise = [&](int slope) { return riseOf(slope, s - w, t - h, page, h); };
     if (c == 0) {
         return clippedTo(page, r.left + s, r.top);
@@ -109,7 +109,7 @@ QPoint CCopyTool::LineCopyEnd(const platform::Rect& range, QSize page, int direc
     if (c == 270) {
         return clippedTo(page, r.left, r.top + t);
     }
-    const Rise step = rise(kFullTurn - c);
+    const Rise step = rise(handykit::kFullTurn - c);
     return clippedTo(page, r.right + step.run, r.bottom + step.rise);
 }
 

@@ -44,7 +44,7 @@ QImage withPalette(const QImage& bitmap, const QList<QRgb>& palette) {
         return bitmap;
     }
     QImage codes = bitmap;
-    SetPalette(codes, palette);
+    handykit::SetPalette(codes, palette);
     return codes;
 }
 

@@ -50,10 +50,10 @@ QImage CTextTool::TextPicture(const TextEntry& entry, QRgb colour) {
         painter.drawText(picture.rect(), Qt::AlignLeft | Qt::AlignTop, entry.text);
     }
     platform::Rect inked{0, 0, picture.width(), picture.height()};
-    if (GetBitmapRect(picture, inked) && inked.toQRect() != picture.rect()) {
+    if (handykit::GetBitmapRect(picture, inked) && inked.toQRect() != picture.rect()) {
         picture = picture.copy(inked.toQRect());
     }
-    TransparentBitmap(picture, colour, false);
+    handykit::TransparentBitmap(picture, colour, false);
     return picture;
 }
 

@@ -526,7 +526,7 @@ bool CModifySizeAction::Allows(CDrawDoc& document, QSize change) {
     const std::optional<QString> refusal =
         machine != nullptr ? machine->CanvasSizeRefusal(change) : std::nullopt;
     if (refusal) {
-        Message(*refusal, {}, MB_OK | MB_ICONINFORMATION);
+        prefsmith::Message(*refusal, {}, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
     }
     return !refusal;
 }

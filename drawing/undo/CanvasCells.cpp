@@ -56,7 +56,8 @@ QImage SaveArea(const QImage& canvas, const platform::Rect& rect) {
 }
 
 void RestoreArea(const QImage& saved, QImage& canvas, QPoint topLeft, bool functionLine) {
-    CopyBitmap(saved, canvas, {0, 0, saved.width(), saved.height()}, topLeft, functionLine);
+    handykit::CopyBitmap(saved, canvas, {0, 0, saved.width(), saved.height()}, topLeft,
+                         functionLine);
 }
 
 void RestoreArea(CDrawDoc& document, int page, const QImage& saved, QPoint topLeft) {

@@ -56,28 +56,28 @@ std::shared_ptr<const QMimeData> copyOf(const QMimeData& data) {
 }
 
 void reportDamaged(const platform::ArchiveError& error) {
-    Message(error.cause() == platform::ArchiveError::Cause::EndOfFile
-                ? u"The clipboard data ends too soon."_qs
-                : u"The clipboard data has an unexpected format."_qs,
-            {}, MB_OK | MB_ICONERROR);
+    prefsmith::Message(error.cause() == platform::ArchiveError::Cause::EndOfFile
+                           ? u"The clipboard data ends too soon."_qs
+                           : u"The clipboard data has an unexpected format."_qs,
+                       {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
 }
 
 // An 8-bit canvas of `picture` with `palette`; null when it cannot be made.
 QImage toCanvas(const QImage& picture, const QList<QRgb>& palette) {
-    const std::optional<PixelFormat> format = pixelFormatOf(picture.format());
-    if (picture.isNull() || !format || !ValidColor(*format)) {
+    const std::optional<handykit::PixelFormat> format = handykit::pixelFormatOf(picture.format());
+    if (picture.isNull() || !format || !handykit::ValidColor(*format)) {
         return {};
     }
     if (picture.format() == QImage::Format_Indexed8) {
         QImage canvas = picture.copy();
-        SetPalette(canvas, palette);
+        handykit::SetPalette(canvas, palette);
         return canvas;
     }
     QImage reduced;
-    if (!BitmapOtherTo8(picture, palette, reduced)) {
+    if (!handykit::BitmapOtherTo8(picture, palette, reduced)) {
         return {};
     }
-    SetPalette(reduced, palette);
+    handykit::SetPalette(reduced, palette);
     return reduced;
 }
 

@@ -677,7 +677,7 @@ ColourPanel* CNetworkView::colourPanel(QPointer<ColourPanel>& panel, const char1
         return nullptr;
     }
     panel = new ColourPanel(items, this);
-    MoveDialog(this, panel, 2);
+    prefsmith::MoveDialog(this, panel, 2);
     return panel;
 }
 

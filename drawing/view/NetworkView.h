@@ -239,7 +239,6 @@ public:
     std::unique_ptr<CDrawObj> PasteEmbedded(const QMimeData& data) override;
     // The cell the user clicked last, written with a copy of a range.
     void SetReferenceCell(QPoint cell) { m_ptReference = cell; }
-    QPoint GetReferenceCell() const { return m_ptReference; }
     // Where the reference cell lay in the range last read from the
     // clipboard; (-1, -1) for none.
     QPoint GetCopyFillOffset() const { return m_ptCopyFillOffset; }

@@ -141,7 +141,7 @@ void OnSelectData(EditView& view) {
         return;
     }
     platform::Rect used = searchedArea(view);
-    if (GetBitmapRect(*canvas, used)) {
+    if (handykit::GetBitmapRect(*canvas, used)) {
         shrinkRange(view, used);
     }
 }
@@ -224,7 +224,7 @@ std::uint8_t GetSelectedColor(const EditView& view, QPoint client) {
     if (cell.x() < 0 || cell.y() < 0 || cell.x() >= bitmap.width() || cell.y() >= bitmap.height()) {
         return kOffCanvas;
     }
-    return GetPixelColor(bitmap, cell.x(), cell.y());
+    return handykit::GetPixelColor(bitmap, cell.x(), cell.y());
 }
 
 }  // namespace sketchkit

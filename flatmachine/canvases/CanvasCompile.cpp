@@ -73,7 +73,8 @@ public:
         QString problem;
         if (bitmap.isNull()) {
             Fail(path, CLanguageHelper::GetLangString(u"the canvas holds no cells to write"_qs));
-        } else if (const std::optional<QByteArray> bytes = BmpFileBytes(bitmap, &problem)) {
+        } else if (const std::optional<QByteArray> bytes =
+                       handykit::BmpFileBytes(bitmap, &problem)) {
             Write(path, *bytes);
         } else {
             Fail(path, problem);
@@ -102,7 +103,7 @@ public:
             << CLanguageHelper::GetLangString(
                    u"The pattern %1 itself is saved without its compile files, which a compile needs: save it again once they can be written."_qs)
                    .arg(documentPath);
-        Message(lines.join(u'\n'));
+        prefsmith::Message(lines.join(u'\n'));
         return false;
     }
 

@@ -67,7 +67,8 @@ void CVelmarType::StretchCanvas(CanvasInfoTag& canvas, QSize cells) {
     }
     m_pattern.m_nCanvasHeight = static_cast<int>(data.height());
     FillFuncLine(&canvas, true);
-    CopyBitmap(*old, *canvas.pBitmap, {0, 0, old->width(), old->height()}, QPoint(0, dy), false);
+    handykit::CopyBitmap(*old, *canvas.pBitmap, {0, 0, old->width(), old->height()}, QPoint(0, dy),
+                         false);
 }
 
 }  // namespace velmar

@@ -129,7 +129,7 @@ bool CVelmarType::Shaping() {
     InitCanvasList();
     // Only as large as a document of it drawn in full opens again.
     if (const std::optional<QString> refusal = CanvasSizeRefusal(QSize(0, 0))) {
-        Message(*refusal, {}, MB_OK | MB_ICONINFORMATION);
+        prefsmith::Message(*refusal, {}, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
         m_canvases.clear();
         m_workPages.clear();
         return false;

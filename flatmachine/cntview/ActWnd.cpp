@@ -24,7 +24,7 @@ constexpr int kBarWidth = 96;
 
 QLabel* FormLabel(const char16_t* base, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf16(base), parent);
-    SetWindowCaption(label);
+    prefsmith::SetWindowCaption(label);
     // Apart from the bar or the boxes it names, whose spacing is tight.
     label->setContentsMargins(0, 0, 6, 0);
     return label;
@@ -53,7 +53,7 @@ CActWnd::CActWnd(QWidget* parent) : QWidget(parent), m_ruler(new CRulerStatic(th
         bars->addWidget(m_barLabels[i], row, column);
         bars->addWidget(m_bars[i], row, column + 1);
     }
-    SetRotatorMode(CPropertyMachineType::GetSystemNumber() != 3);
+    SetRotatorMode(prefsmith::CPropertyMachineType::GetSystemNumber() != 3);
 
     auto* racking = new QVBoxLayout;
     racking->setSpacing(2);
@@ -91,7 +91,7 @@ CActWnd::CActWnd(QWidget* parent) : QWidget(parent), m_ruler(new CRulerStatic(th
 void CActWnd::SetRotatorMode(bool rotator) {
     QLabel& label = *m_barLabels[kRotatorBar];
     label.setText(rotator ? u"Rotator"_qs : u"System 3 Stitch"_qs);
-    SetWindowCaption(&label);
+    prefsmith::SetWindowCaption(&label);
     m_bars[kRotatorBar]->SetMaximum(rotator ? kRotatorMaximum : kSystem3StitchMaximum);
 }
 

@@ -45,7 +45,7 @@ std::uintptr_t Address(const T* pointer) {
 
 QPushButton* Button(const char16_t* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf16(caption), parent);
-    SetWindowCaption(button);
+    prefsmith::SetWindowCaption(button);
     return button;
 }
 
@@ -142,7 +142,7 @@ CVelmarType* CActionView::Owner() const {
 }
 
 int CActionView::Systems() const {
-    return ShownSystems(CPropertyMachineType::GetSystemNumber());
+    return ShownSystems(prefsmith::CPropertyMachineType::GetSystemNumber());
 }
 
 bool CActionView::SaveEnabled() const {
@@ -369,7 +369,7 @@ int CActionView::LocateRow(const tagCntRowLocate& locate) {
 void CActionView::OnPatternCompiled(const QString& path, int importPat) {
     QString cnt = path;
     if (cnt.size() >= kShortestPatternPath &&
-        (HasFileNameSuffix(cnt, u".BMP") || HasFileNameSuffix(cnt, u".VEK"))) {
+        (handykit::HasFileNameSuffix(cnt, u".BMP") || handykit::HasFileNameSuffix(cnt, u".VEK"))) {
         cnt.truncate(cnt.lastIndexOf(u'.'));
     }
     LoadCntFile(cnt + u".CNT"_qs, importPat != 0, false);
@@ -388,16 +388,16 @@ void CActionView::OnSaveCnt() {
     if (m_rows.empty() || m_strPath.isEmpty() || m_source != CntSource::CntFile) {
         return;
     }
-    if (MessageOkCancel(u"Are you sure to save?"_qs, this)) {
+    if (prefsmith::MessageOkCancel(u"Are you sure to save?"_qs, this)) {
         WriteRows();
     }
 }
 
 bool CActionView::WriteRows() {
     QString problem;
-    if (!SaveCntRows(m_strPath, m_rows, CPropertyMachineType::GetSystemNumber(),
+    if (!SaveCntRows(m_strPath, m_rows, prefsmith::CPropertyMachineType::GetSystemNumber(),
                      GetVelmarParameters(VelmarBrevane) != 0, problem)) {
-        Message(problem, {}, MB_OK | MB_ICONERROR);
+        prefsmith::Message(problem, {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
         return false;
     }
     m_bUnsavedEdits = false;
@@ -411,17 +411,18 @@ bool CActionView::OfferToSaveEdits() {
     }
     const QString question =
         Translated(u"Save Changes to %s?"_qs).replace(u"%s"_qs, QFileInfo(m_strPath).fileName());
-    return MessageYesNo(question, this) && WriteRows();
+    return prefsmith::MessageYesNo(question, this) && WriteRows();
 }
 
 bool CActionView::ConfirmCompileReplaces(const QString& path) {
     if (!m_bUnsavedEdits || m_rows.empty() || QFileInfo(path) != QFileInfo(m_strPath)) {
         return true;
     }
-    if (!MessageOkCancel(Translated(u"The changes to %1 on the View CNT page are lost when the "
-                                    u"compile replaces it. Compile anyway?"_qs)
-                             .arg(QFileInfo(m_strPath).fileName()),
-                         this)) {
+    if (!prefsmith::MessageOkCancel(
+            Translated(u"The changes to %1 on the View CNT page are lost when the "
+                       u"compile replaces it. Compile anyway?"_qs)
+                .arg(QFileInfo(m_strPath).fileName()),
+            this)) {
         return false;
     }
     m_bUnsavedEdits = false;

@@ -97,7 +97,7 @@ void CActionView::OnStat() {
         return;
     }
     const tagCntStatData statistics =
-        CollectCntStatistics(m_rows, Systems(), CPropertyMachineType::GetSystemNumber());
+        CollectCntStatistics(m_rows, Systems(), prefsmith::CPropertyMachineType::GetSystemNumber());
     CCntStatDlg dialog(&statistics, this);
     dialog.exec();
 }
@@ -110,7 +110,7 @@ void CActionView::OnFind() {
 void CActionView::OnLocate() {
     int number = 0;
     if (!m_rows.empty() &&
-        DoCalculator(u"Locate"_qs, 1, static_cast<int>(m_rows.size()), &number, false)) {
+        prefsmith::DoCalculator(u"Locate"_qs, 1, static_cast<int>(m_rows.size()), &number, false)) {
         GoToRow(number);
     }
 }
@@ -118,7 +118,7 @@ void CActionView::OnLocate() {
 void CActionView::OnPatRow() {
     const int highest = GetMaxPatLine();
     int line = 0;
-    if (highest > 0 && DoCalculator(u"Pat Row"_qs, 1, highest, &line, false)) {
+    if (highest > 0 && prefsmith::DoCalculator(u"Pat Row"_qs, 1, highest, &line, false)) {
         LocateRow({.kind = tagCntRowLocate::PatLine,
                    .value = line,
                    .markPat = 1,
@@ -138,9 +138,10 @@ void CActionView::OnSimulate() {
         return;
     }
     if (const int needed = GetMaxPatLine(); pat->pBitmap->height() < needed) {
-        Message(Translated(u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs)
-                    .arg(pat->pBitmap->height())
-                    .arg(needed));
+        prefsmith::Message(
+            Translated(u"The PAT canvas has %1 rows, but the file uses PAT lines up to %2."_qs)
+                .arg(pat->pBitmap->height())
+                .arg(needed));
         return;
     }
     if (!m_simulation) {
@@ -176,8 +177,9 @@ std::unique_ptr<CSimulateKnitDlg> CActionView::ReplaySimulation(CVelmarType& own
         });
     }
     if (result.status != KnitLoadStatus::Loaded) {
-        Message(KnitLoadFailureText(result, source.ytx, CPropertyMachineType::GetSystemNumber()),
-                {}, MB_OK | MB_ICONERROR);
+        prefsmith::Message(KnitLoadFailureText(result, source.ytx,
+                                               prefsmith::CPropertyMachineType::GetSystemNumber()),
+                           {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
         return nullptr;
     }
     if (replay->ConflictFound()) {
@@ -185,7 +187,7 @@ std::unique_ptr<CSimulateKnitDlg> CActionView::ReplaySimulation(CVelmarType& own
         if (const std::optional<QString> first = FirstConflictText(replay->Lines())) {
             text += u'\n' + *first;
         }
-        Message(text);
+        prefsmith::Message(text);
     }
     const SimulateDisplay::CarrierNumber number = [](int carrier) {
         return static_cast<int>(
@@ -208,7 +210,7 @@ void CActionView::OnCycle() {
     }
     std::optional<std::vector<cntfile::tagPrmData>> cycles = ReadPrmRecords(*prm);
     if (!cycles) {
-        Message(
+        prefsmith::Message(
             Translated(u"The file %1 cannot be opened."_qs).arg(QDir::toNativeSeparators(*prm)));
         return;
     }
@@ -221,17 +223,17 @@ void CActionView::OnCycle() {
     }
     QString problem;
     if (!SavePrmRecords(*prm, *cycles, problem)) {
-        Message(problem, {}, MB_OK | MB_ICONERROR);
+        prefsmith::Message(problem, {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
         return;
     }
-    Message(u"Save Success!"_qs);
+    prefsmith::Message(u"Save Success!"_qs);
 }
 
 int CActionView::OnSwapSystems() {
     if (!m_bLoaded) {
         return -1;
     }
-    const int systems = CPropertyMachineType::GetSystemNumber();
+    const int systems = prefsmith::CPropertyMachineType::GetSystemNumber();
     int a = 1;
     int b = 2;
     if (systems == 3 || systems == 4) {
@@ -248,7 +250,7 @@ int CActionView::OnSwapSystems() {
         return -1;
     }
     if (m_rows.Row(m_nRowIndex).intarsia == cntfile::tagPellokCntPage::IntarsiaYtx) {
-        Message(u"The systems of a row with yarn stops cannot be swapped."_qs);
+        prefsmith::Message(u"The systems of a row with yarn stops cannot be swapped."_qs);
         return -1;
     }
     CSysWnd& first =
@@ -265,7 +267,7 @@ int CActionView::OnSwapSystems() {
 }
 
 int CActionView::OnFixSystems() {
-    const int systems = CPropertyMachineType::GetSystemNumber();
+    const int systems = prefsmith::CPropertyMachineType::GetSystemNumber();
     if (!m_bLoaded || systems == 1) {
         return -1;
     }

@@ -137,7 +137,7 @@ std::optional<ShownCnt> ReadShownCnt(const QString& path) {
     const auto enough = [](const QByteArray& bytes) {
         return bytes.size() >= static_cast<qsizetype>(cntfile::CntRecordBytes);
     };
-    if (HasFileNameSuffix(path, u".HCD")) {
+    if (handykit::HasFileNameSuffix(path, u".HCD")) {
         std::optional<QByteArray> part = ReadHcdCntPart(path);
         if (!part || !enough(*part)) {
             return std::nullopt;

@@ -243,7 +243,7 @@ bool CSysWnd::HasMarkedAction() const {
 }
 
 bool CSysWnd::SwapAndFixAllowed() const {
-    return CPropertyMachineType::GetSystemNumber() >= 2 &&
+    return prefsmith::CPropertyMachineType::GetSystemNumber() >= 2 &&
            dynamic_cast<const MachineFileHolder*>(parentWidget()) != nullptr;
 }
 

@@ -22,7 +22,7 @@ struct ContentBoxes {
 
 std::optional<platform::Rect> ContentBox(const QImage& canvas, bool protect) {
     platform::Rect box;
-    if (!GetBitmapDataRect(canvas, box, protect)) {
+    if (!handykit::GetBitmapDataRect(canvas, box, protect)) {
         return std::nullopt;
     }
     return box;

@@ -43,7 +43,7 @@ CBuoyancyLineDlg::CBuoyancyLineDlg(Areas areas, stitchbed::CStitchbedType& machi
       m_areas(std::move(areas)),
       m_machine(machine),
       m_host(host),
-      m_list(new CustomList(0, 5, this)),
+      m_list(new prefsmith::CustomList(0, 5, this)),
       m_collapse(new QCheckBox(CLanguageHelper::GetLangString(u"Collapse"_qs), this)),
       m_new(new QPushButton(CLanguageHelper::GetLangString(u"New"_qs), this)),
       m_delete(new QPushButton(CLanguageHelper::GetLangString(u"Delete"_qs), this)) {
@@ -81,7 +81,7 @@ CBuoyancyLineDlg::CBuoyancyLineDlg(Areas areas, stitchbed::CStitchbedType& machi
     commands->addWidget(m_new);
     commands->addWidget(m_delete);
     commands->addStretch();
-    commands->addWidget(OkCancelButtons(*this));
+    commands->addWidget(prefsmith::OkCancelButtons(*this));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);

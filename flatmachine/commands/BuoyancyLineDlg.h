@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+namespace prefsmith {
 class CustomList;
+}
 class QCheckBox;
 class QPushButton;
 
@@ -42,7 +44,7 @@ public:
     // The line whose area the controls show; -1 for none.
     int CurrentLine() const { return m_nCurrent; }
 
-    CustomList& AreaList() const { return *m_list; }
+    prefsmith::CustomList& AreaList() const { return *m_list; }
     COwnerDrawBtn& CarrierButton(int index) const {
         return *m_carriers.at(static_cast<std::size_t>(index));
     }
@@ -70,7 +72,7 @@ private:
     Areas m_areas;
     stitchbed::CStitchbedType& m_machine;
     CommandHost& m_host;
-    CustomList* m_list;
+    prefsmith::CustomList* m_list;
     std::array<COwnerDrawBtn*, kCarriers> m_carriers{};
     QCheckBox* m_collapse;
     QPushButton* m_new;

@@ -105,7 +105,7 @@ CCompressDlg::CCompressDlg(stitchbed::CStitchbedType& machine, std::unique_ptr<C
         grid->addWidget(m_items[line], row, 1);
         grid->addWidget(m_excepts[line], row, 2, Qt::AlignHCenter);
         for (std::size_t value = 0; value < kValues; ++value) {
-            auto* edit = new FloatEdit(0, true, linesGroup);
+            auto* edit = new prefsmith::FloatEdit(0, true, linesGroup);
             edit->setFixedWidth(kCompressValueWidth);
             grid->addWidget(edit, row, 3 + static_cast<int>(value));
             m_values[line][value] = edit;

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+namespace prefsmith {
 class FloatEdit;
+}
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -55,7 +57,7 @@ public:
     QComboBox& FunctionCombo(std::size_t line) const { return *m_functions.at(line); }
     QComboBox& ItemCombo(std::size_t line) const { return *m_items.at(line); }
     QCheckBox& ExceptCheck(std::size_t line) const { return *m_excepts.at(line); }
-    FloatEdit& ValueEdit(std::size_t line, std::size_t value) const {
+    prefsmith::FloatEdit& ValueEdit(std::size_t line, std::size_t value) const {
         return *m_values.at(line).at(value);
     }
     QPushButton& ExecuteButton() const { return *m_execute; }
@@ -99,7 +101,7 @@ private:
     std::array<QComboBox*, kLines> m_functions{};
     std::array<QComboBox*, kLines> m_items{};
     std::array<QCheckBox*, kLines> m_excepts{};
-    std::array<std::array<FloatEdit*, kValues>, kLines> m_values{};
+    std::array<std::array<prefsmith::FloatEdit*, kValues>, kLines> m_values{};
     QPushButton* m_execute;
     QPushButton* m_cancel;
     QPushButton* m_clear;

@@ -28,7 +28,7 @@ DataRects FindDataRects(const CanvasArray& canvases) {
     DataRects rects;
     for (std::size_t k = 0; k < kCompressCanvases; ++k) {
         platform::Rect rect;
-        if (GetBitmapDataRect(*canvases[k], rect, k == CompressFuncLine)) {
+        if (handykit::GetBitmapDataRect(*canvases[k], rect, k == CompressFuncLine)) {
             rects[k] = rect;
         }
     }

@@ -23,7 +23,7 @@ void PasteRepaired(CommandHost& host, QImage repaired, platform::Rect area) {
                       .embed = 1,
                       .pasteMode = 0,
                       .point = {area.left, area.top}});
-    Message(u"Success"_qs);
+    prefsmith::Message(u"Success"_qs);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ const QImage* CVelmarType::JacquardRepairRange(CommandHost& host, platform::Rect
     area = canvases[0]->rcData;
     host.GetRangeRect(kViewTypeJacquard.toString(), area);
     platform::Rect used;
-    if (!GetBitmapDataRect(jacquard, used, false)) {
+    if (!handykit::GetBitmapDataRect(jacquard, used, false)) {
         return nullptr;
     }
     area = area.normalized().intersected(used);

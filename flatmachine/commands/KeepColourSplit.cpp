@@ -256,7 +256,7 @@ int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
 SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect selection,
                                 const SplitOptions& options, BitmapList& result) {
     platform::Rect box{0, 0, canvases.knit.width(), selection.bottom};
-    if (!GetBitmapRect(canvases.knit, box)) {
+    if (!handykit::GetBitmapRect(canvases.knit, box)) {
         return {SplitOutcome::NothingToSplit};
     }
     selection = selection.intersected(box);

@@ -30,7 +30,8 @@ bool CVelmarType::ExecuteNarrowingSplit(CommandHost& host, BitmapList& result) {
     platform::Rect selection;
     host.GetRangeRect(kViewTypeKnit.toString(), selection);
     selection = selection.normalized();
-    if (selection.isEmpty() || !GetBitmapRect(cells.knit, selection) || selection.isEmpty()) {
+    if (selection.isEmpty() || !handykit::GetBitmapRect(cells.knit, selection) ||
+        selection.isEmpty()) {
         return false;
     }
     CNarrowingDlg dialog;
@@ -47,10 +48,10 @@ bool CVelmarType::ExecuteNarrowingSplit(CommandHost& host, BitmapList& result) {
         case narrowing::SplitOutcome::NothingToSplit:
             return true;
         case narrowing::SplitOutcome::NoSplitOrTooManyRows:
-            Message(u"don't need split or too much rows"_qs);
+            prefsmith::Message(u"don't need split or too much rows"_qs);
             return true;
         case narrowing::SplitOutcome::RowsOutOfRange:
-            Message(RowsOutOfRangeMessage(split.rowsNeeded, cells.knit.size()));
+            prefsmith::Message(RowsOutOfRangeMessage(split.rowsNeeded, cells.knit.size()));
             return false;
         case narrowing::SplitOutcome::Unreadable:
             break;

@@ -55,7 +55,7 @@ CNarrowingDlg::CNarrowingDlg(QWidget* parent)
     m_colours->Load(m_strColours);
 }
 
-CustomList& CNarrowingDlg::ColourList() const {
+prefsmith::CustomList& CNarrowingDlg::ColourList() const {
     return *m_colours;
 }
 

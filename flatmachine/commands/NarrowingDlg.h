@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace prefsmith {
 class CustomList;
+}
 class QCheckBox;
 class QPushButton;
 
@@ -22,7 +24,7 @@ class CNarrowingDlg final : public QDialog {
 public:
     explicit CNarrowingDlg(QWidget* parent = nullptr);
 
-    CustomList& ColourList() const;
+    prefsmith::CustomList& ColourList() const;
     QPushButton& AddButton() const { return *m_add; }
     QPushButton& DeleteButton() const { return *m_delete; }
     QCheckBox& SeparatelyCheck() const { return *m_separatelyCheck; }

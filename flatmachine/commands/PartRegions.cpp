@@ -38,7 +38,7 @@ std::optional<PartRegions> PartRegions::Analyse(const QImage& knit, platform::Re
                                                 std::span<const std::uint8_t> separation,
                                                 bool withSeparators) {
     platform::Rect band = selection.normalized();
-    if (band.isEmpty() || !GetBitmapRect(knit, band) || band.isEmpty()) {
+    if (band.isEmpty() || !handykit::GetBitmapRect(knit, band) || band.isEmpty()) {
         return std::nullopt;
     }
     RegionList regions(band);

@@ -216,7 +216,7 @@ PartResult DoPartSplit(const PatternCanvases& canvases, platform::Rect selection
     // The pattern box: the cells in use from the top down to the band's
     // bottom, which it always holds.
     platform::Rect pattern{0, 0, canvases.knit.width(), pieces->Band().bottom};
-    GetBitmapRect(canvases.knit, pattern);
+    handykit::GetBitmapRect(canvases.knit, pattern);
     const StackedBand stacked = Stack(*pieces);
     const std::optional<SplitLayout> layout = LayOut(*pieces, stacked, pattern);
     if (!layout) {

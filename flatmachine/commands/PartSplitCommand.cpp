@@ -31,7 +31,8 @@ bool CVelmarType::ExecutePartSplit(CommandHost& host, BitmapList& result) {
         case PartOutcome::Separated:
             return true;
         case PartOutcome::RowsOutOfRange:
-            Message(RowsOutOfRangeMessage(separated.rowsNeeded, found->cells.knit.size()));
+            prefsmith::Message(
+                RowsOutOfRangeMessage(separated.rowsNeeded, found->cells.knit.size()));
             return false;
         case PartOutcome::Unchanged:
         case PartOutcome::Unreadable:

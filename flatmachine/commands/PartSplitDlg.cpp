@@ -59,7 +59,7 @@ void CPartSplitDlg::OnDeleteColor() {
     m_colours->DeleteSelected();
 }
 
-CustomList& CPartSplitDlg::ColourList() const {
+prefsmith::CustomList& CPartSplitDlg::ColourList() const {
     return *m_colours;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace prefsmith {
 class CustomList;
+}
 class QPushButton;
 
 namespace velmar {
@@ -24,7 +26,7 @@ public:
 
     explicit CPartSplitDlg(QWidget* parent = nullptr);
 
-    CustomList& ColourList() const;
+    prefsmith::CustomList& ColourList() const;
     QPushButton& AddButton() const { return *m_add; }
     QPushButton& DeleteButton() const { return *m_delete; }
     QPushButton& RevertButton() const { return *m_revert; }

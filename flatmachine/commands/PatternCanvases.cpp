@@ -19,7 +19,7 @@ platform::Rect Clipped(platform::Rect rect, const QImage& canvas) {
 
 // The used area of `canvas` within `data`, when it has one.
 std::optional<platform::Rect> UsedCellsOf(const QImage& canvas, platform::Rect data) {
-    if (data.isEmpty() || !GetBitmapRect(canvas, data) || data.isEmpty()) {
+    if (data.isEmpty() || !handykit::GetBitmapRect(canvas, data) || data.isEmpty()) {
         return std::nullopt;
     }
     return data;
@@ -59,7 +59,7 @@ bool CanvasesReadable(const PatternCanvases& canvases) {
 }
 
 bool HasCells(const QImage& canvas, platform::Rect cells) {
-    return !cells.isEmpty() && GetBitmapRect(canvas, cells);
+    return !cells.isEmpty() && handykit::GetBitmapRect(canvas, cells);
 }
 
 std::optional<UsedCells> FindUsedCells(const PatternCanvases& canvases,

@@ -34,7 +34,7 @@ bool CVelmarType::Execute1x1Conversion(BitmapList& result) {
         case ConversionOutcome::Converted:
             return true;
         case ConversionOutcome::TooWide:
-            Message(
+            prefsmith::Message(
                 ColsOutOfRangeMessage(converted.columnsNeeded, found->data.knit.toQRect().size()));
             return false;
         case ConversionOutcome::EmptyKnit:

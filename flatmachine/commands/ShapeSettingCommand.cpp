@@ -21,7 +21,7 @@ bool CVelmarType::ExecuteShapeSetting(CommandHost& host) {
     platform::Rect selection;
     host.GetRangeRect(kViewTypeKnit.toString(), selection);
     selection = selection.normalized().intersected({0, 0, knit.width(), knit.height()});
-    if (selection.isEmpty() || !GetBitmapRect(knit, selection) || selection.isEmpty()) {
+    if (selection.isEmpty() || !handykit::GetBitmapRect(knit, selection) || selection.isEmpty()) {
         return false;
     }
     CShapeSettingDlg dialog;

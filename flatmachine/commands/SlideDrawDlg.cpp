@@ -106,7 +106,7 @@ CSlideDrawDlg::CSlideDrawDlg(stitchbed::CStitchbedType& machine, std::unique_ptr
 
 CSlideDrawDlg::~CSlideDrawDlg() = default;
 
-CustomList& CSlideDrawDlg::ColourList() const {
+prefsmith::CustomList& CSlideDrawDlg::ColourList() const {
     return *m_colours;
 }
 

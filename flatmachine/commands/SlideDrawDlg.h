@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+namespace prefsmith {
 class CustomList;
+}
 class QCheckBox;
 class QPushButton;
 
@@ -42,7 +44,7 @@ public:
                   QWidget* parent);
     ~CSlideDrawDlg() override;
 
-    CustomList& ColourList() const;
+    prefsmith::CustomList& ColourList() const;
     QCheckBox& ExceptCheck() const { return *m_except; }
     QPushButton& AddButton() const { return *m_add; }
     QPushButton& DeleteButton() const { return *m_delete; }

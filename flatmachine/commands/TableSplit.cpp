@@ -144,14 +144,14 @@ ContentOfCanvases AreaOfContent(const SplitCanvases& canvases, platform::Rect se
     for (const auto& [canvas, rect] :
          {std::pair{&canvases.knit, &knit}, std::pair{&canvases.intarsia, &content.intarsia},
           std::pair{&canvases.jacquard, &content.jacquard}}) {
-        if (GetBitmapDataRect(*canvas, *rect, false)) {
+        if (handykit::GetBitmapDataRect(*canvas, *rect, false)) {
             content.area.top = std::min(content.area.top, rect->top);
             content.area.left = std::min(content.area.left, rect->left);
             content.area.right = std::max(content.area.right, rect->right);
         }
     }
     platform::Rect funcContent;
-    if (GetBitmapDataRect(canvases.funcLine, funcContent, true)) {
+    if (handykit::GetBitmapDataRect(canvases.funcLine, funcContent, true)) {
         content.area.top = std::min(content.area.top, funcContent.top);
     }
     return content;

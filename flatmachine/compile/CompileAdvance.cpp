@@ -48,7 +48,11 @@ constexpr OptionRow kAdvanceRows[] = {
      AdvanceSwitches},
     {ControlKind::Check, {VelmarCompileCnt}, u"Compiled as CNT", AdvanceSwitches},
     {ControlKind::Check, {VelmarMergeDifferSpeed}, u"Merge Different Speed", AdvanceSwitches},
-    {ControlKind::Combo, {Velmar191_198}, u"Color 191-198", AdvanceValues, kFixedPackageKnitItems},
+    {ControlKind::Combo,
+     {Velmar191_198},
+     u"Color 191-198",
+     AdvanceValues,
+     prefsmith::kFixedPackageKnitItems},
     {ControlKind::Combo, {VelmarCntAlign}, u"Cnt Optimization", AdvanceValues, kCntAlignItems},
     {ControlKind::Number, {VelmarThumbHeight}, u"Thumb Height", AdvanceValues},
     {ControlKind::Number, {VelmarThumbWidth}, u"Thumb Width", AdvanceValues},
@@ -118,7 +122,7 @@ int CCompileAdvance::ShownInSheet(OptionKey option) {
     if (std::ranges::find(Keys(), option) != Keys().end()) {
         return ShownValue(option);
     }
-    CPropertySetting* host = sheet();
+    prefsmith::CPropertySetting* host = sheet();
     for (int index = 0; host != nullptr && index < host->GetPageCount(); ++index) {
         auto* page = qobject_cast<CompileOptionPage*>(host->GetPage(index));
         if (page != nullptr && page->isCreated() &&
@@ -130,7 +134,7 @@ int CCompileAdvance::ShownInSheet(OptionKey option) {
 }
 
 void CCompileAdvance::Reloaded() {
-    if (CPropertySetting* host = sheet()) {
+    if (prefsmith::CPropertySetting* host = sheet()) {
         platform::sendWindowMessage(host, platform::WM_SET_MODIFIED, 0, 0, this);
     } else {
         Reload();

@@ -86,9 +86,10 @@ void KeepRowDirections(const QString& compileName, const std::vector<std::uint8_
     if (!platform::writeFileAtomically(
             path, QByteArrayView(directions.data(), static_cast<qsizetype>(directions.size())),
             &problem)) {
-        Message(CLanguageHelper::GetLangString(
-                    u"The yarn directions of this compile could not be kept in %1: %2"_qs)
-                    .arg(path, problem));
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(
+                u"The yarn directions of this compile could not be kept in %1: %2"_qs)
+                .arg(path, problem));
     }
 }
 
@@ -113,13 +114,13 @@ bool ReportOutcome(const CompileRunOutcome& outcome) {
     switch (outcome.end) {
         case CompileRunOutcome::End::Compiled:
             if (!outcome.messages.isEmpty()) {
-                Message(JoinedMessages(outcome));
+                prefsmith::Message(JoinedMessages(outcome));
             }
             return true;
         case CompileRunOutcome::End::Cancelled:
             return false;
         case CompileRunOutcome::End::NotStarted:
-            Message(
+            prefsmith::Message(
                 CLanguageHelper::GetLangString(u"The compile program could not be started:\n%1"_qs)
                     .arg(outcome.startError));
             return false;
@@ -132,7 +133,7 @@ bool ReportOutcome(const CompileRunOutcome& outcome) {
     }
     text += CLanguageHelper::GetLangString(u"The compile program stopped with exit code %1."_qs)
                 .arg(outcome.exitCode);
-    Message(text);
+    prefsmith::Message(text);
     return false;
 }
 
@@ -152,7 +153,7 @@ private:
 
 bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentPath*/) {
     if (m_compile->m_bCompiling) {
-        Message(u"The pattern is being compiled already."_qs);
+        prefsmith::Message(u"The pattern is being compiled already."_qs);
         return false;
     }
     const CompilingScope compiling(m_compile->m_bCompiling);
@@ -160,14 +161,15 @@ bool CVelmarType::ExecuteCompile(QWidget* mainWindow, const QString& /*documentP
     // The path the menu gave is the document's title until its first save.
     const QString path = SaveActiveDocument(mainWindow);
     if (path.isEmpty()) {
-        Message(u"The pattern must be saved before it can be compiled."_qs);
+        prefsmith::Message(u"The pattern must be saved before it can be compiled."_qs);
         return false;
     }
     if (m_strCompileName.isEmpty() || m_strCompileName.compare(path, Qt::CaseInsensitive) != 0) {
         if (!IsPatternDocumentPath(path)) {
-            Message(CLanguageHelper::GetLangString(
-                        u"Only a pattern saved as a .VEK file can be compiled, not %1."_qs)
-                        .arg(QDir::toNativeSeparators(path)));
+            prefsmith::Message(
+                CLanguageHelper::GetLangString(
+                    u"Only a pattern saved as a .VEK file can be compiled, not %1."_qs)
+                    .arg(QDir::toNativeSeparators(path)));
             return false;
         }
         m_strCompileName = CompileFile(path, u".BMP");
@@ -243,9 +245,9 @@ QString CVelmarType::InstalledCompileProgram() const {
         return programPath;
     }
     if (program == CompileProgram::ThreeSystems) {
-        Message(u"compile program not found"_qs);
+        prefsmith::Message(u"compile program not found"_qs);
     } else {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(
                 u"The compile program for one- and two-system machines (%1) is not installed."_qs)
                 .arg(programPath));
@@ -268,8 +270,9 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
                                  .needlesPerInch = m_flatInfo[tagFlatMachineInfo::NeedlesPerInch]};
     const CompileDataFolder dataFolder(record[compile::OptionBrevane] != 0);
     if (!dataFolder.IsValid()) {
-        Message(CLanguageHelper::GetLangString(u"The compile program could not be started:\n%1"_qs)
-                    .arg(QDir::tempPath()));
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(u"The compile program could not be started:\n%1"_qs)
+                .arg(QDir::tempPath()));
         return false;
     }
     const CompileRunOutcome outcome = RunCompileProgram(
@@ -279,7 +282,7 @@ bool CVelmarType::CompileCnt(QWidget* mainWindow, const tagMachineCompileParamet
     }
     KeepRowDirections(m_strCompileName, dataFolder.RowDirections());
     if (pack && !ChangeToHCD(record)) {
-        Message(u"The HCD file could not be made."_qs);
+        prefsmith::Message(u"The HCD file could not be made."_qs);
         return true;
     }
     stitchbed::SendPatternCompiled(mainWindow, m_strCompileName);

@@ -29,11 +29,13 @@ constexpr OptionKey kTuckMode{VelmarJacquardTuckMode};
 constexpr OptionKey kBackMode{VelmarJacquardBackMode};
 
 constexpr OptionRow kJacquardRows[] = {
-    {ControlKind::Combo, kTuckMode, u"Tuck Mode", JacquardValues, kJacquardTuckModeItems},
+    {ControlKind::Combo, kTuckMode, u"Tuck Mode", JacquardValues,
+     prefsmith::kJacquardTuckModeItems},
     {ControlKind::Number, {VelmarJacquardTuckDistance}, u"Tuck Distance", JacquardValues},
     {ControlKind::Number, {VelmarJacquardTuckInterval}, u"Tuck Interval", JacquardValues},
     {ControlKind::Number, {VelmarJacquardTuckNumber}, u"Tuck Number", JacquardValues},
-    {ControlKind::Combo, kBackMode, u"Background Mode", JacquardValues, kJacquardBackModeItems},
+    {ControlKind::Combo, kBackMode, u"Background Mode", JacquardValues,
+     prefsmith::kJacquardBackModeItems},
     {ControlKind::Combo,
      {VelmarJacquardSingleSide},
      u"Single->Jacquard",

@@ -36,7 +36,7 @@ constexpr DialogRow kDialogRows[] = {
       .key = Velmar191_198,
       .label = u"Color 191-198",
       .frame = MachineOptions,
-      .items = kFixedPackageKnitItems}},
+      .items = prefsmith::kFixedPackageKnitItems}},
     {{ControlKind::Check, VelmarAutoPackagePage, u"Auto Package Page", MachineOptions}},
     {{ControlKind::Check, VelmarEnablePartialPackage, u"Enable Partial Package", MachineOptions}},
     {{ControlKind::Check, VelmarBrevane, u"Scissor with Clamp", MachineOptions}},
@@ -49,7 +49,7 @@ constexpr DialogRow kDialogRows[] = {
       .key = VelmarJacquardTuckMode,
       .label = u"Tuck Mode",
       .frame = JacquardOptions,
-      .items = kJacquardTuckModeItems}},
+      .items = prefsmith::kJacquardTuckModeItems}},
     {{ControlKind::Number, VelmarJacquardTuckDistance, u"Tuck Distance", JacquardOptions}},
     {{ControlKind::Number, VelmarJacquardTuckInterval, u"Tuck Interval", JacquardOptions}},
     {{ControlKind::Number, VelmarJacquardTuckNumber, u"Tuck Number", JacquardOptions}},
@@ -57,7 +57,7 @@ constexpr DialogRow kDialogRows[] = {
       .key = VelmarJacquardBackMode,
       .label = u"Background Mode",
       .frame = JacquardOptions,
-      .items = kJacquardBackModeItems}},
+      .items = prefsmith::kJacquardBackModeItems}},
     {{ControlKind::Check, VelmarJacquardSpeed, u"try to speed optimization", JacquardOptions},
      true},
     {{ControlKind::Check, VelmarJacquardNew, u"try to new background", JacquardOptions}, true},
@@ -126,7 +126,7 @@ CCompileOptionsDlg::CCompileOptionsDlg(QWidget* parent)
     layout->addLayout(frames);
     layout->addLayout(buttons);
 
-    SetWindowCaption(this);
+    prefsmith::SetWindowCaption(this);
     prefsmith::translateCaptions(*this);
     m_controls.fillCombos();
     Reload();

@@ -18,29 +18,30 @@ namespace {
 
 // A file of every option the suite knows is a few kilobytes.
 constexpr qint64 kLargestCopFile = 1 << 20;
-const SchemeFileKind kCopFiles{
+const prefsmith::SchemeFileKind kCopFiles{
     .filterName = u"COP Files"_qs, .extension = u"COP"_qs, .folderKey = 59};
 
 void TellUnreadable(const QString& path) {
-    Message(CLanguageHelper::GetLangString(
-                u"The file %1 is not a whole compile options file; nothing was imported."_qs)
-                .arg(QFileInfo(path).fileName()));
+    prefsmith::Message(
+        CLanguageHelper::GetLangString(
+            u"The file %1 is not a whole compile options file; nothing was imported."_qs)
+            .arg(QFileInfo(path).fileName()));
 }
 
 }  // namespace
 
 bool ExportCompileOptions(QString& rememberedPath, const platform::ArchiveWriter& pairList) {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Save, kCopFiles, rememberedPath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kCopFiles, rememberedPath);
     if (path.isEmpty()) {
         return false;
     }
-    return WriteFileOrTell(path, platform::ValuePairFileBytes(pairList));
+    return prefsmith::WriteFileOrTell(path, platform::ValuePairFileBytes(pairList));
 }
 
 std::optional<platform::ValuePairs> ImportCompileOptions(QString& rememberedPath) {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Open, kCopFiles, rememberedPath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kCopFiles, rememberedPath);
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -50,7 +51,7 @@ std::optional<platform::ValuePairs> ImportCompileOptions(QString& rememberedPath
         if (*fault == platform::RegularFileFault::TooLarge) {
             TellUnreadable(path);
         } else {
-            Message(u"can not open file"_qs);
+            prefsmith::Message(u"can not open file"_qs);
         }
         return std::nullopt;
     }

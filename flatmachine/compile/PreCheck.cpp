@@ -34,7 +34,7 @@ bool RowPasses(int rowNumber, const QStringList& faults) {
     for (const QString& fault : faults) {
         text += u'\n' + CLanguageHelper::GetLangString(fault);
     }
-    Message(text, u"Check Error"_qs, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, u"Check Error"_qs, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
     return false;
 }
 
@@ -139,7 +139,8 @@ bool RowsPass(const CheckedRows& rows, RowCheck rowPasses) {
 
 bool GoesOnUnread(CanvasLookup lookup) {
     if (lookup == CanvasLookup::Unreadable) {
-        Message(u"The cells of the knit canvas or of the function-line canvas cannot be read."_qs);
+        prefsmith::Message(
+            u"The cells of the knit canvas or of the function-line canvas cannot be read."_qs);
     }
     return lookup == CanvasLookup::Missing;
 }

@@ -44,7 +44,8 @@ std::uint8_t CodeByte(int code) {
 
 }  // namespace
 
-ColourCodeList::ColourCodeList(const QString& header, QWidget* parent) : CustomList(0, 1, parent) {
+ColourCodeList::ColourCodeList(const QString& header, QWidget* parent)
+    : prefsmith::CustomList(0, 1, parent) {
     setHorizontalHeaderLabels({CLanguageHelper::GetLangString(header)});
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -83,7 +84,7 @@ void ColourCodeList::Append(int colour, const QString& text) {
 
 void ColourCodeList::AskAndAdd(const QString& title, int minimum) {
     int colour = 0;
-    if (!DoCalculator(title, minimum, kLastCode, &colour, false)) {
+    if (!prefsmith::DoCalculator(title, minimum, kLastCode, &colour, false)) {
         return;
     }
     const std::vector<std::uint8_t> listed = Codes();

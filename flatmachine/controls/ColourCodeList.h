@@ -13,7 +13,7 @@ namespace velmar {
 // code's text with the code as its data; several items can be selected.
 // The dialogs that keep a colour list in their settings keep it as the codes
 // joined by ",".
-class ColourCodeList final : public CustomList {
+class ColourCodeList final : public prefsmith::CustomList {
 public:
     ColourCodeList(const QString& header, QWidget* parent);
 

@@ -488,7 +488,7 @@ void CTableCtrl::mousePressEvent(QMouseEvent* event) {
 
 void CTableCtrl::PickDigit(const TableCellPos& cell, int x) {
     int value = kNoValue;
-    if (!DoEasyCalculator(kDigitPad, &value, kNoValue) || value == kNoValue) {
+    if (!prefsmith::DoEasyCalculator(kDigitPad, &value, kNoValue) || value == kNoValue) {
         return;
     }
     // The left half of the cell picks its first carrier, the right half its

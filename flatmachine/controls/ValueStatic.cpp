@@ -92,12 +92,12 @@ void CValueStatic::mouseDoubleClickEvent(QMouseEvent* event) {
 
 bool CValueStatic::AskValue(int& value) const {
     if (m_nMaximum < kDecimalKeypadBelow) {
-        return DoEasyCalculator(kDecimalKeypad, &value, m_nMaximum);
+        return prefsmith::DoEasyCalculator(kDecimalKeypad, &value, m_nMaximum);
     }
     if (m_nMaximum < kHexKeypadBelow) {
-        return DoEasyCalculator(kHexKeypad, &value, m_nMaximum);
+        return prefsmith::DoEasyCalculator(kHexKeypad, &value, m_nMaximum);
     }
-    return DoCalculator(m_strTitle, 0, m_nMaximum, &value, false);
+    return prefsmith::DoCalculator(m_strTitle, 0, m_nMaximum, &value, false);
 }
 
 void CValueStatic::TakeUserValue(int value) {

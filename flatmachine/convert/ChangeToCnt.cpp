@@ -60,7 +60,7 @@ bool ReplaceConsent::MayReplace(const QStringList& paths) {
         return true;
     }
     if (!m_answer) {
-        m_answer = MessageOkCancel(
+        m_answer = prefsmith::MessageOkCancel(
             CLanguageHelper::GetLangString(
                 u"Converted files replace files of the same name, such as %1. Replace them?"_qs)
                 .arg(QDir::toNativeSeparators(*existing)));
@@ -165,7 +165,7 @@ void TellConversionResults(const QStringList& converted, const QStringList& fail
         text += u"\n\n"_qs + CLanguageHelper::GetLangString(u"Not converted:"_qs) + u'\n' +
                 Listed(failed);
     }
-    Message(text, QString(), MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, QString(), prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
 }
 
 }  // namespace velmar

@@ -66,7 +66,7 @@ CChangeToCntDlg::CChangeToCntDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addWidget(compile);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 CChangeToCntDlg::~CChangeToCntDlg() = default;
@@ -133,7 +133,7 @@ std::optional<QString> CChangeToCntDlg::GetNextFile(int index) {
 void CChangeToCntDlg::accept() {
     const QString list = FileList();
     if (Folder().size() < kShortestFolder && list.size() < kShortestFileList) {
-        Message(u"please select knit file..."_qs);
+        prefsmith::Message(u"please select knit file..."_qs);
         return;
     }
     if (!list.isEmpty() && !list.contains(u'"')) {

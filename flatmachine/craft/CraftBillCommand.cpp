@@ -19,7 +19,7 @@ bool CVelmarType::TemplateStandard(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     }
     // The generator draws into all four canvases.
     if (!CraftCxPattern::HasAllCanvases(*this)) {
-        Message(u"The machine has no canvas for every view of a craft bill."_qs);
+        prefsmith::Message(u"The machine has no canvas for every view of a craft bill."_qs);
         return false;
     }
     CCraftCxDlg dialog(*this, parent);

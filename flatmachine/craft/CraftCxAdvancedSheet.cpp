@@ -10,7 +10,7 @@
 
 namespace velmar {
 
-void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settings) {
+void AddCraftCxAdvancedPages(prefsmith::CPropertySetting& sheet, tagCraftCxSettings& settings) {
     sheet.AddPage(std::make_unique<CCraftCxNarrowingPage>(CraftCxPage::Fore, settings));
     sheet.AddPage(std::make_unique<CCraftCxNarrowingPage>(CraftCxPage::Back, settings));
     sheet.AddPage(std::make_unique<CCraftCxSectionPage>(settings));
@@ -21,24 +21,25 @@ bool RunCraftCxAdvancedSheet() {
     tagCraftCxSettings edited = LoadCraftCxSettings();
     return RunCraftAdvancedSheet(
         u"Craft Bill Advanced Settings"_qs,
-        [&edited](CPropertySetting& sheet) { AddCraftCxAdvancedPages(sheet, edited); });
+        [&edited](prefsmith::CPropertySetting& sheet) { AddCraftCxAdvancedPages(sheet, edited); });
 }
 
 bool RunDatImportOptionSheet() {
     tagCraftCxSettings edited = LoadCraftCxSettings();
-    return RunCraftAdvancedSheet(u"option settings"_qs, [&edited](CPropertySetting& sheet) {
-        sheet.AddPage(std::make_unique<CCraftCxSectionPage>(edited));
-        sheet.AddPage(std::make_unique<CCraftCxOtherPage>(edited));
-    });
+    return RunCraftAdvancedSheet(u"option settings"_qs,
+                                 [&edited](prefsmith::CPropertySetting& sheet) {
+                                     sheet.AddPage(std::make_unique<CCraftCxSectionPage>(edited));
+                                     sheet.AddPage(std::make_unique<CCraftCxOtherPage>(edited));
+                                 });
 }
 
 bool RunCraftAdvancedSheet(const QString& title,
-                           const std::function<void(CPropertySetting&)>& addPages) {
-    CPropertySetting sheet(CLanguageHelper::GetLangString(title));
+                           const std::function<void(prefsmith::CPropertySetting&)>& addPages) {
+    prefsmith::CPropertySetting sheet(CLanguageHelper::GetLangString(title));
     constexpr int kListWidth = 100;
-    sheet.SetLook(CPropertySetting::kListLook, kListWidth);
+    sheet.SetLook(prefsmith::CPropertySetting::kListLook, kListWidth);
     addPages(sheet);
-    return sheet.DoModal() == CPropertySetting::IDOK;
+    return sheet.DoModal() == prefsmith::CPropertySetting::IDOK;
 }
 
 }  // namespace velmar

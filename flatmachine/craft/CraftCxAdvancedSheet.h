@@ -4,7 +4,9 @@
 
 #include <functional>
 
+namespace prefsmith {
 class CPropertySetting;
+}
 
 namespace velmar {
 
@@ -12,7 +14,7 @@ struct tagCraftCxSettings;
 
 // The Fore, Back, Section and Other pages, in this order, over `settings`,
 // which must outlive the sheet.
-void AddCraftCxAdvancedPages(CPropertySetting& sheet, tagCraftCxSettings& settings);
+void AddCraftCxAdvancedPages(prefsmith::CPropertySetting& sheet, tagCraftCxSettings& settings);
 
 // "Craft Bill Advanced Settings" over the stored craft settings; true when
 // it closed with OK, after the pages that were shown stored their keys.
@@ -25,6 +27,6 @@ bool RunDatImportOptionSheet();
 // A sheet titled `title` (translated) in the list look, with the pages that
 // `addPages` adds; true when it closed with OK.
 bool RunCraftAdvancedSheet(const QString& title,
-                           const std::function<void(CPropertySetting&)>& addPages);
+                           const std::function<void(prefsmith::CPropertySetting&)>& addPages);
 
 }  // namespace velmar

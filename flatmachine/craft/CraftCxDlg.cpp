@@ -83,15 +83,15 @@ QString tabCaption(CCraftCxDlg::Tab tab) {
     return Translated(u"Cycle"_qs);
 }
 
-const SchemeFileKind kCxCraftFiles{
+const prefsmith::SchemeFileKind kCxCraftFiles{
     .filterName = u"CX Craft Files"_qs, .extension = u"CXC"_qs, .folderKey = MainCxcPath};
-const SchemeFileKind kCxParameterFiles{
+const prefsmith::SchemeFileKind kCxParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CXP"_qs, .folderKey = MainCxpPath};
-const SchemeFileKind kZdfFiles{
+const prefsmith::SchemeFileKind kZdfFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"ZDF"_qs, .folderKey = MainOtherCraftPath};
-const SchemeFileKind kEhxFiles{
+const prefsmith::SchemeFileKind kEhxFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"EHX"_qs, .folderKey = MainOtherCraftPath};
-const SchemeFileKind kB2hFiles{
+const prefsmith::SchemeFileKind kB2hFiles{
     .filterName = u"Other Craft Files"_qs, .extension = u"B2H"_qs, .folderKey = MainOtherCraftPath};
 
 QString messageOf(CraftCxOtherCheck check) {
@@ -304,8 +304,8 @@ QWidget* CCraftCxDlg::BuildRight() {
     m_diagram = new CCraftCxDiagramFrame(right);
     m_diagram->setMinimumWidth(kDiagramWidth);
     connect(m_diagram, &CCraftCxDiagramFrame::Clicked, this, &CCraftCxDlg::ShowDiagram);
-    m_densityVert = new FloatEdit(kDensityDecimals, false, right);
-    m_densityHorz = new FloatEdit(kDensityDecimals, false, right);
+    m_densityVert = new prefsmith::FloatEdit(kDensityDecimals, false, right);
+    m_densityHorz = new prefsmith::FloatEdit(kDensityDecimals, false, right);
     auto* densities = new QGridLayout;
     for (const auto& [edit, field, label] :
          {std::tuple{m_densityVert, &f.DensityVert, u"Density Vert"_qs},
@@ -402,7 +402,7 @@ void CCraftCxDlg::ShowForm() {
 
 void CCraftCxDlg::UpdateSystemName() {
     QString name;
-    CPropertyMachineType::GetSystemName4(name, -1);
+    prefsmith::CPropertyMachineType::GetSystemName4(name, -1);
     m_system->setText(u"<a href=\"system\">%1</a>"_qs.arg(name.toHtmlEscaped()));
 }
 
@@ -437,7 +437,7 @@ CCraftCxDlg::~CCraftCxDlg() {
 }
 
 void CCraftCxDlg::BuildGrids() {
-    const auto place = [this](Tab tab, CustomGrid* grid) {
+    const auto place = [this](Tab tab, prefsmith::CustomGrid* grid) {
         auto* layout = new QVBoxLayout(m_tabPages[tab]);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
@@ -486,8 +486,9 @@ bool CCraftCxDlg::CheckExpandedRows() {
             m_parts.Order(part).GetExpandRowCount(m_parts.Cycles()) != 0)
             continue;
         m_tabs->setCurrentWidget(m_tabPages[static_cast<Tab>(index)]);
-        Message(CLanguageHelper::GetLangString(u"The rows of %s repeat beyond 4095 rows."_qs)
-                    .replace(u"%s"_qs, tabCaption(static_cast<Tab>(index))));
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(u"The rows of %s repeat beyond 4095 rows."_qs)
+                .replace(u"%s"_qs, tabCaption(static_cast<Tab>(index))));
         return false;
     }
     return true;
@@ -600,13 +601,13 @@ bool CCraftCxDlg::ReadCraftFile(const QString& path, bool withParameters) {
         pairs = ReadCraftCxBlockPairs(bill->block);
     }
     if (!bill || (withParameters && !bill->block.isEmpty() && !pairs)) {
-        Message(u"file error"_qs);
+        prefsmith::Message(u"file error"_qs);
         return false;
     }
     if (pairs) {
         if (const CraftCxOtherCheck check = ApplyCraftCxPairs(*pairs);
             check != CraftCxOtherCheck::Passed) {
-            Message(messageOf(check));
+            prefsmith::Message(messageOf(check));
             return false;
         }
     }
@@ -618,8 +619,8 @@ bool CCraftCxDlg::ReadCraftFile(const QString& path, bool withParameters) {
 }
 
 bool CCraftCxDlg::WriteCraftFile(const QString& path) {
-    if (!WriteFileOrTell(path,
-                         WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)))) {
+    if (!prefsmith::WriteFileOrTell(
+            path, WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)))) {
         return false;
     }
     ShowPath(path);
@@ -628,7 +629,7 @@ bool CCraftCxDlg::WriteCraftFile(const QString& path) {
 
 void CCraftCxDlg::LoadCraftFile(bool withParameters) {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Open, kCxCraftFiles, m_filePath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kCxCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         ReadCraftFile(path, withParameters);
     }
@@ -637,7 +638,7 @@ void CCraftCxDlg::LoadCraftFile(bool withParameters) {
 void CCraftCxDlg::SaveCraftFile() {
     m_bindings.read();
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Save, kCxCraftFiles, m_filePath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kCxCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         WriteCraftFile(path);
     }
@@ -657,24 +658,25 @@ void CCraftCxDlg::ImportParameters() {
     const std::optional<platform::ValuePairs> pairs =
         block ? ReadCraftCxBlockPairs(*block) : std::nullopt;
     if (!pairs) {
-        Message(u"file error"_qs);
+        prefsmith::Message(u"file error"_qs);
         return;
     }
     if (const CraftCxOtherCheck check = ApplyCraftCxPairs(*pairs);
         check != CraftCxOtherCheck::Passed) {
-        Message(messageOf(check));
+        prefsmith::Message(messageOf(check));
         return;
     }
     // At once, so that the next preview uses the imported values.
     m_bindings.read();
     ReloadSettings();
     ShowForm();
-    Message(u"Success"_qs);
+    prefsmith::Message(u"Success"_qs);
 }
 
 void CCraftCxDlg::LoadZdfCraft() {
     QString noProposal;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kZdfFiles, noProposal);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kZdfFiles, noProposal);
     if (!path.isEmpty()) {
         ReadZdfCraft(path);
     }
@@ -711,7 +713,7 @@ bool CCraftCxDlg::ReadZdfCraft(const QString& path) {
     LoadImportedRows(parts);
     Apply(&CraftCxForm::UpdateControlStates);
     if (problem) {
-        Message(u"some mark or hole does not insert"_qs);
+        prefsmith::Message(u"some mark or hole does not insert"_qs);
     }
     return true;
 }
@@ -732,7 +734,8 @@ void CCraftCxDlg::LoadImportedRows(
 
 void CCraftCxDlg::LoadPlainweftCraft() {
     QString noProposal;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kEhxFiles, noProposal);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kEhxFiles, noProposal);
     QFile file;
     // A file that cannot be opened ends the command without a word.
     if (path.isEmpty() || platform::openRegularFile(file, path)) {
@@ -740,7 +743,7 @@ void CCraftCxDlg::LoadPlainweftCraft() {
     }
     const QByteArray bytes = file.read(kPlainweftMostChars + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kPlainweftMostChars) {
-        Message(u"Failure"_qs);
+        prefsmith::Message(u"Failure"_qs);
         return;
     }
     ImportPlainweftText(DescramblePlainweft(bytes));
@@ -750,7 +753,7 @@ bool CCraftCxDlg::ImportPlainweftText(const QString& text) {
     const std::optional<PlainweftPiece> piece = ReadPlainweftDocument(text);
     const PlainweftShape shape = piece ? ClassifyPlainweftEdges(*piece) : PlainweftShape::NotClosed;
     if (shape == PlainweftShape::NotClosed) {
-        Message(u"Failure"_qs);
+        prefsmith::Message(u"Failure"_qs);
         return false;
     }
     if (shape == PlainweftShape::NotStandard) {
@@ -762,18 +765,18 @@ bool CCraftCxDlg::ImportPlainweftText(const QString& text) {
     LoadImportedRows(craft.parts);
     Apply(&CraftCxForm::UpdateControlStates);
     if (craft.markProblem) {
-        Message(u"some mark or hole does not insert"_qs);
+        prefsmith::Message(u"some mark or hole does not insert"_qs);
     }
     return true;
 }
 
 bool CCraftCxDlg::HandOverPlainweftOutline(const PlainweftPiece& piece) {
-    if (!MessageOkCancel(u"it's not standard craft, generate edge?"_qs, this)) {
+    if (!prefsmith::MessageOkCancel(u"it's not standard craft, generate edge?"_qs, this)) {
         return false;
     }
     if (m_pattern.KnitRows() < piece.TotalRows()) {
-        Message(RowsOutOfRangeMessage(piece.TotalRows(),
-                                      {m_pattern.KnitColumns(), m_pattern.KnitRows()}));
+        prefsmith::Message(RowsOutOfRangeMessage(piece.TotalRows(),
+                                                 {m_pattern.KnitColumns(), m_pattern.KnitRows()}));
         return false;
     }
     const stitchbed::CanvasPalette* palette = m_machine.GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs);
@@ -783,7 +786,7 @@ bool CCraftCxDlg::HandOverPlainweftOutline(const PlainweftPiece& piece) {
             : DrawPlainweftOutline(piece, QSize(m_pattern.KnitColumns(), m_pattern.KnitRows()),
                                    palette->colorTable());
     if (!outline) {
-        Message(u"Failure"_qs);
+        prefsmith::Message(u"Failure"_qs);
         return false;
     }
     m_zdfPictures = {};
@@ -796,7 +799,8 @@ bool CCraftCxDlg::HandOverPlainweftOutline(const PlainweftPiece& piece) {
 
 void CCraftCxDlg::LoadB2hCraft() {
     QString noProposal;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kB2hFiles, noProposal);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kB2hFiles, noProposal);
     if (!path.isEmpty()) {
         ReadB2hCraft(path);
     }
@@ -835,8 +839,8 @@ void CCraftCxDlg::LoadDefaultCraft() {
 }
 
 void CCraftCxDlg::SaveDefaultCraft() {
-    WriteUnaskedFile(DefaultCraftCxPath(),
-                     WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)));
+    prefsmith::WriteUnaskedFile(DefaultCraftCxPath(),
+                                WriteCraftCxFile(Bill(), GetCraftCxParameters(CraftCxDensityMode)));
 }
 
 void CCraftCxDlg::OnPreview() {
@@ -916,7 +920,7 @@ void CCraftCxDlg::ShowDiagram() {
 }
 
 void CCraftCxDlg::OnContour() {
-    if (CustomGrid* grid = m_tabs->ActiveGrid())
+    if (prefsmith::CustomGrid* grid = m_tabs->ActiveGrid())
         grid->commitPendingEdit();
     m_bindings.read();
     const std::optional<tagCraftCxPieceGeometry> geometry =
@@ -968,7 +972,7 @@ bool CCraftCxDlg::Passes(
     if (!failure) {
         return true;
     }
-    Message(failure->message);
+    prefsmith::Message(failure->message);
     const std::map<CraftCxFocus, QWidget*> focus{
         {CraftCxFocus::StartNeedles, m_startNeedles},
         {CraftCxFocus::RibbingKind, m_ribbingKind},

@@ -115,7 +115,7 @@ bool CraftCxPattern::InitBitmap() {
             platform::String_Print(u"CraftCxDlg"_qs, __LINE__, platform::kJournalError,
                                    u"InitBitmap err%1."_qs.arg(canvas + 1));
             FreeBitmap();
-            Message(u"out of memory"_qs);
+            prefsmith::Message(u"out of memory"_qs);
             return false;
         }
         if (record->pBitmap != nullptr) {
@@ -186,7 +186,7 @@ void CraftCxPattern::GetYarnPlaces(std::span<std::uint8_t, kYarnPlaces> places,
 std::unique_ptr<QImage> CraftCxPattern::PreviewPicture() const {
     const QImage* knit = m_bitmaps[Knit].get();
     platform::Rect drawn;
-    if (knit == nullptr || !GetBitmapDataRect(*knit, drawn, false)) {
+    if (knit == nullptr || !handykit::GetBitmapDataRect(*knit, drawn, false)) {
         return nullptr;
     }
     QImage picture = WithPalette(knit->copy(drawn.toQRect()), Knit);

@@ -64,7 +64,7 @@ CCraftCxPreviewDlg::CCraftCxPreviewDlg(const QImage& picture, double densityVert
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view, 1);
     layout->addLayout(zoom);
-    SetWindowCaption(this);
+    prefsmith::SetWindowCaption(this);
 }
 
 void CCraftCxPreviewDlg::OnZoom(int zoom) {

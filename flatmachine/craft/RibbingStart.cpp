@@ -32,7 +32,7 @@ void CVelmarType::FillRibbing(stitchbed::CanvasInfoTag* knit, stitchbed::CanvasI
     const RibbingChoice choice = RibbingChoiceOfSettings();
     if (choice.needles >= m_pattern.m_nCanvasWidth) {
         // Column 0 stays free for the start mark.
-        Message(ColsOutOfRangeMessage(choice.needles + 1, CanvasSize()));
+        prefsmith::Message(ColsOutOfRangeMessage(choice.needles + 1, CanvasSize()));
         return;
     }
     const tagCraftCxSettings craft = LoadCraftCxSettings();

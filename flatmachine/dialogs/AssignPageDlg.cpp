@@ -46,7 +46,7 @@ void CAssignPageDlg::accept() {
     bool number = false;
     const int page = m_edit->text().trimmed().toInt(&number);
     if (!number || !IsAllowedPage(page, m_nMaxPage, m_nCurrent)) {
-        Message(u"please input page no"_qs);
+        prefsmith::Message(u"please input page no"_qs);
         m_edit->setFocus();
         return;
     }

@@ -43,7 +43,7 @@ CColorSchemeDlg::CColorSchemeDlg(const stitchbed::ColorItemMap& items, QWidget* 
     auto* cancel = new QPushButton(u"Cancel"_qs, this);
     for (QWidget* window :
          std::initializer_list<QWidget*>{this, cancel, m_apply, m_delete, m_save, m_saveAs}) {
-        SetWindowCaption(window);
+        prefsmith::SetWindowCaption(window);
     }
     m_grid->setMinimumSize(360, 320);
 
@@ -123,7 +123,7 @@ void CColorSchemeDlg::OnApply() {
 void CColorSchemeDlg::Activate(const QString& name) {
     SetVelmarStringParameters(VelmarFileCsf, name);
     m_apply->setEnabled(false);
-    Message(u"please restart this program"_qs);
+    prefsmith::Message(u"please restart this program"_qs);
 }
 
 void CColorSchemeDlg::OnDeleteScheme() {
@@ -131,7 +131,7 @@ void CColorSchemeDlg::OnDeleteScheme() {
     if (!name || name->isEmpty()) {
         return;
     }
-    RemoveFile(GetColorSchemeFile(SchemeFileName(*name)));
+    handykit::RemoveFile(GetColorSchemeFile(SchemeFileName(*name)));
     m_schemes->removeItem(m_schemes->currentIndex());
     m_schemes->setCurrentIndex(0);
     LoadScheme();
@@ -157,9 +157,9 @@ bool CColorSchemeDlg::SaveScheme(const QString& fileName) {
     if (file.write(path, &problem)) {
         return true;
     }
-    Message(CLanguageHelper::GetLangString(u"The file %1 could not be saved:\n%2"_qs)
-                .arg(path, problem),
-            {}, MB_OK | MB_ICONERROR);
+    prefsmith::Message(CLanguageHelper::GetLangString(u"The file %1 could not be saved:\n%2"_qs)
+                           .arg(path, problem),
+                       {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
     return false;
 }
 
@@ -171,7 +171,7 @@ bool CColorSchemeDlg::MayReplace(const QString& chosenPath, const QString& fileN
     if (!target.exists() || QFileInfo(chosenPath) == target) {
         return true;
     }
-    return MessageOkCancel(
+    return prefsmith::MessageOkCancel(
         CLanguageHelper::GetLangString(u"The scheme %1 already exists. Replace it?"_qs)
             .arg(target.completeBaseName()),
         this);

@@ -17,12 +17,13 @@ constexpr std::array<const char16_t*, 3> kTitles = {u"Color No", u"Color", u"Whi
 constexpr std::array<int, 3> kWidths = {100, 120, 100};
 
 // A colour cell whose editor is its button alone, beside the swatch.
-class SchemeColourItem final : public ColourItem {
+class SchemeColourItem final : public prefsmith::ColourItem {
 public:
-    using ColourItem::ColourItem;
+    using prefsmith::ColourItem::ColourItem;
 
     QWidget* createEditor(QWidget* parent) override {
-        auto* editor = static_cast<ChooserEdit*>(ColourItem::createEditor(parent));
+        auto* editor =
+            static_cast<prefsmith::ChooserEdit*>(prefsmith::ColourItem::createEditor(parent));
         editor->line().hide();  // a colour has no text to show
         return editor;
     }
@@ -36,7 +37,7 @@ public:
 }  // namespace
 
 CColorSchemeGridCtrl::CColorSchemeGridCtrl(const stitchbed::ColorItemMap& items, QWidget* parent)
-    : CustomGrid(0, static_cast<int>(kTitles.size()), parent) {
+    : prefsmith::CustomGrid(0, static_cast<int>(kTitles.size()), parent) {
     QStringList titles;
     for (std::size_t column = 0; column < kTitles.size(); ++column) {
         titles << CLanguageHelper::GetLangString(QString::fromUtf16(kTitles.at(column)));
@@ -68,7 +69,7 @@ int CColorSchemeGridCtrl::ColorNumber(int row) const {
 }
 
 SchemeEntry CColorSchemeGridCtrl::Entry(int row) const {
-    return {.colour = static_cast<const ColourItem*>(item(row, kColor))->colour(),
+    return {.colour = static_cast<const prefsmith::ColourItem*>(item(row, kColor))->colour(),
             .white = item(row, kWhite)->checkState() == Qt::Checked};
 }
 

@@ -25,14 +25,14 @@ CCycleDlg::CCycleDlg(unsigned rowCount, QWidget* parent)
       m_endEdit(prefsmith::newNumberEdit()),
       m_timesEdit(prefsmith::newNumberEdit()) {
     setWindowTitle(u"Cycle"_qs);
-    SetWindowCaption(this);
+    prefsmith::SetWindowCaption(this);
     auto* rows = new QFormLayout;
     rows->addRow(new QLabel(u"Start Rows"_qs), m_startEdit);
     rows->addRow(new QLabel(u"End Rows"_qs), m_endEdit);
     rows->addRow(new QLabel(u"Cycle Times"_qs), m_timesEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
     prefsmith::translateCaptions(*this);
 }
 

@@ -21,18 +21,18 @@ constexpr int kRadiosPerColumn = 7;
 CActionChoiceDlg::CActionChoiceDlg(std::span<const ActionEntry> actions, QWidget* parent)
     : QDialog(parent), m_radios(new QButtonGroup(this)) {
     setWindowTitle(u"Action Select"_qs);
-    SetWindowCaption(this);
+    prefsmith::SetWindowCaption(this);
     auto* grid = new QGridLayout;
     for (std::size_t index = 0; index < actions.size(); ++index) {
         auto* radio = new QRadioButton(actions[index].choice.toString(), this);
-        SetWindowCaption(radio);
+        prefsmith::SetWindowCaption(radio);
         const int position = static_cast<int>(index);
         m_radios->addButton(radio, position);
         grid->addWidget(radio, position % kRadiosPerColumn, position / kRadiosPerColumn);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(okCancelButtons(*this));
+    layout->addWidget(prefsmith::okCancelButtons(*this));
     SetIndex(0);
 }
 
@@ -56,7 +56,7 @@ void CActionChoiceDlg::accept() {
 
 void CActionChoiceDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    MoveWindowToCursor(this);
+    prefsmith::MoveWindowToCursor(this);
 }
 
 CSelActDlg::CSelActDlg(QWidget* parent) : CActionChoiceDlg(actionTable(kCombinedActions), parent) {}

@@ -48,7 +48,8 @@ QSize CDatPicture::sizeHint() const {
 }
 
 QRect CDatPicture::PictureRect() const {
-    return StretchRect({0, 0, width(), height()}, m_cells.width(), m_cells.height()).toQRect();
+    return handykit::StretchRect({0, 0, width(), height()}, m_cells.width(), m_cells.height())
+        .toQRect();
 }
 
 void CDatPicture::paintEvent(QPaintEvent*) {
@@ -120,7 +121,7 @@ CSelectPatternDlg::CSelectPatternDlg(const QImage& dat, int factoryId, QWidget* 
 void CSelectPatternDlg::PickPattern(QPoint cell) {
     const std::optional<platform::Rect> pattern = FindPatternAt(m_dat, cell);
     if (!pattern) {
-        Message(u"Please select pattern."_qs);
+        prefsmith::Message(u"Please select pattern."_qs);
         return;
     }
     m_selection = *pattern;

@@ -39,7 +39,7 @@ CSetSizeDlg::CSetSizeDlg(int height, int width, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(sides);
     layout->addWidget(m_keepCheck);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 void CSetSizeDlg::accept() {
@@ -63,7 +63,7 @@ bool CSetSizeDlg::ReadSide(QLineEdit& edit, int& side) {
     if (number && side >= 1 && side <= BackIntarsiaCells::kSide) {
         return true;
     }
-    Message(u"Please enter an integer between 1 and 64."_qs);
+    prefsmith::Message(u"Please enter an integer between 1 and 64."_qs);
     edit.setFocus();
     edit.selectAll();
     return false;

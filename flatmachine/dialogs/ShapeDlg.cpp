@@ -178,7 +178,7 @@ int CShapeDlg::ChosenSize() const {
 }
 
 void CShapeDlg::Refuse(QWidget& entry, const QString& text) {
-    Message(text, {}, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
     entry.setFocus();
 }
 

@@ -87,7 +87,7 @@ bool CVelmarType::SaveExpandFile(const QString& filePath,
                     buffer.width);
     }
     bitmap.setColorTable(GetCanvasPalette(stitchbed::kViewTypeInvalid.toString())->colorTable());
-    return SaveBmpFile(bitmap, filePath);
+    return handykit::SaveBmpFile(bitmap, filePath);
 }
 
 }  // namespace velmar

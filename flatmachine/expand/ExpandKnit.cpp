@@ -24,7 +24,7 @@ using compile::tagDataBufferInfo;
 // An empty canvas stays empty unless the expansion has cells for it.
 bool IsBlank(const stitchbed::CanvasInfoTag& canvas) {
     platform::Rect data = canvas.rcData;
-    return !GetBitmapRect(*canvas.pBitmap, data);
+    return !handykit::GetBitmapRect(*canvas.pBitmap, data);
 }
 
 // The rows from the bottom up to the highest one holding a cell. The
@@ -103,7 +103,7 @@ bool CVelmarType::ExpandBitmap(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     const auto canvasRows = static_cast<std::uint32_t>(drawn.height());
     const std::uint32_t rowsInUse = RowsInUse(buffer);
     if (canvasRows < rowsInUse) {
-        Message(u"expand knit height is out of range."_qs);
+        prefsmith::Message(u"expand knit height is out of range."_qs);
         return false;
     }
     if (testContent && rowsInUse == 0 && IsBlank(*canvas)) {

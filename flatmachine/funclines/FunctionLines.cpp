@@ -59,11 +59,12 @@ void CVelmarType::InitFuncLine(CanvasInfoTag* canvas, int rows, int margin) {
         return true;
     });
     if (layout.size() > static_cast<std::size_t>(CanvasInfoTag::kMaxFuncItems)) {
-        Message(CLanguageHelper::GetLangString(
-                    u"The machine database holds %1 function lines; a pattern can show at most "
-                    u"100, so it shows none."_qs)
-                    .arg(layout.size()),
-                {}, MB_OK);
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(
+                u"The machine database holds %1 function lines; a pattern can show at most "
+                u"100, so it shows none."_qs)
+                .arg(layout.size()),
+            {}, prefsmith::MB_OK);
         layout.clear();
     }
     canvas->nFuncCount = static_cast<std::int32_t>(layout.size());
@@ -399,11 +400,12 @@ FuncLineMenu CVelmarType::BuildFuncLineMenu(const QString& typeName, std::uint32
         return true;
     });
     if (!refused.isEmpty()) {
-        Message(CLanguageHelper::GetLangString(
-                    u"These function-line values cannot be offered in the menu: %1. A menu "
-                    u"holds 16 function lines of 15 entries with values 0 to 30."_qs)
-                    .arg(refused.join(u", "_qs)),
-                {}, MB_OK);
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(
+                u"These function-line values cannot be offered in the menu: %1. A menu "
+                u"holds 16 function lines of 15 entries with values 0 to 30."_qs)
+                .arg(refused.join(u", "_qs)),
+            {}, prefsmith::MB_OK);
     }
     return menu;
 }

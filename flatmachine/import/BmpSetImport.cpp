@@ -65,10 +65,10 @@ QString CVelmarType::GetImportFilter() {
 }
 
 bool CVelmarType::ImportFile(const QString& file, std::list<BitmapInfoTag>& bitmaps) {
-    if (HasFileNameSuffix(file, u".DAT")) {
+    if (handykit::HasFileNameSuffix(file, u".DAT")) {
         return ImportDatFile(file, bitmaps);
     }
-    if (!HasFileNameSuffix(file, u".BMP")) {
+    if (!handykit::HasFileNameSuffix(file, u".BMP")) {
         return false;
     }
     const QString base = CompileFileBase(file);
@@ -101,9 +101,9 @@ CVelmarType::SetImport CVelmarType::ImportMarbrel605(const QString& base,
                        .intarsia = std::move(*intarsia),
                        .jacquard = std::move(*jacquard)};
     if (const QString member = MismatchedMarbrelMember(set); !member.isEmpty()) {
-        Message(CLanguageHelper::GetLangString(
-                    u"%1 differs in size from the knit bitmap of its file set."_qs)
-                    .arg(QDir::toNativeSeparators(SetMember(base, member))));
+        prefsmith::Message(CLanguageHelper::GetLangString(
+                               u"%1 differs in size from the knit bitmap of its file set."_qs)
+                               .arg(QDir::toNativeSeparators(SetMember(base, member))));
         return SetImport::Refused;
     }
     stitchbed::CanvasInfoTag* knitCanvas = nullptr;
@@ -134,12 +134,13 @@ CVelmarType::SetImport CVelmarType::ImportMarbrel605(const QString& base,
 
 void CVelmarType::TellMarbrelLosses(const MarbrelCanvases& canvases) {
     if (canvases.pieces > kMarbrelPieces) {
-        Message(CLanguageHelper::GetLangString(
-                    u"The pattern has %1 pieces; the pieces after the ninth take its carrier."_qs)
-                    .arg(canvases.pieces));
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(
+                u"The pattern has %1 pieces; the pieces after the ninth take its carrier."_qs)
+                .arg(canvases.pieces));
     }
     if (canvases.rowsLeftOut > 0) {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(
                 u"The canvas is not high enough; rows of the pattern left out at the top: %1."_qs)
                 .arg(canvases.rowsLeftOut));
@@ -175,7 +176,7 @@ bool CVelmarType::ImportBmpFileSet(const QString& file, std::list<BitmapInfoTag>
         List(found, TodaysOpt(std::move(opt), form), stitchbed::kViewTypeFuncLine);
     }
     if (found.empty()) {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(u"%1 holds no pattern bitmap that can be imported."_qs)
                 .arg(QDir::toNativeSeparators(file)));
         return false;
@@ -190,7 +191,7 @@ std::unique_ptr<QImage> CVelmarType::TodaysOpt(std::unique_ptr<QImage> opt, cons
         return opt;
     }
     if (!IsOlderOptWidth(form.optWidth)) {
-        Message(u"option bitmap err."_qs);
+        prefsmith::Message(u"option bitmap err."_qs);
         return nullptr;
     }
     auto converted = std::make_unique<QImage>(kOptColumns, opt->height(), opt->format());
@@ -205,7 +206,7 @@ std::unique_ptr<QImage> CVelmarType::TodaysOpt(std::unique_ptr<QImage> opt, cons
         }
     }
     if (form.optWidth != 109) {
-        CopyBitmap(*opt, *converted, {0, 0, kOptColumns, opt->height()}, {0, 0}, true);
+        handykit::CopyBitmap(*opt, *converted, {0, 0, kOptColumns, opt->height()}, {0, 0}, true);
     }
     const OlderOpt older{.width = form.optWidth,
                          .pxpPresent = form.pxpPresent,

@@ -31,8 +31,8 @@ constexpr std::size_t kPrmSlot = *compile::SlotOfPartType(4);
 constexpr std::size_t kYtxSlot = *compile::SlotOfPartType(5);
 
 void SayFileCannotBeOpened(const QString& path) {
-    Message(CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
-                .arg(QDir::toNativeSeparators(path)));
+    prefsmith::Message(CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
+                           .arg(QDir::toNativeSeparators(path)));
 }
 
 std::optional<cntfile::Bytes> ReadSetFile(const QString& path) {
@@ -60,10 +60,11 @@ bool CVelmarType::ExecuteImportCnt(QWidget* parent, std::list<stitchbed::BitmapI
     if (path.size() < kShortestSetPath) {
         return false;
     }
-    if (HasFileNameSuffix(path, u".HCD")) {
+    if (handykit::HasFileNameSuffix(path, u".HCD")) {
         return DoImportHcd(path, bitmaps);
     }
-    return HasFileNameSuffix(path, u".CNT") && DoImportCnt(CompileFileBase(path), bitmaps);
+    return handykit::HasFileNameSuffix(path, u".CNT") &&
+           DoImportCnt(CompileFileBase(path), bitmaps);
 }
 
 bool CVelmarType::DoImportCnt(const QString& base, std::list<stitchbed::BitmapInfoTag>& bitmaps) {
@@ -93,8 +94,9 @@ bool CVelmarType::DoImportHcd(const QString& path, std::list<stitchbed::BitmapIn
     const std::span<const std::uint8_t> cnt = parts.parts[compile::CntSlot].bytes();
     // The compile library's own CNT part has pages of another layout.
     if (cnt.size() < cntfile::CntRecordBytes || compile::IsCompilerCntPart(cnt)) {
-        Message(CLanguageHelper::GetLangString(u"HCD files of this kind cannot be imported."_qs) +
-                u'\n' + QDir::toNativeSeparators(path));
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(u"HCD files of this kind cannot be imported."_qs) +
+            u'\n' + QDir::toNativeSeparators(path));
         return false;
     }
     CntFileSetBytes files{.cnt = PartBytes(parts.parts[compile::CntSlot]),
@@ -118,15 +120,15 @@ bool CVelmarType::DoImportCnt(const CntFileSetBytes& files, const QString& base,
     for (std::size_t k = 0; k < kViews.size(); ++k) {
         stitchbed::CanvasInfoTag* canvas = nullptr;
         if (!GetCanvasInfo(canvas, kViews[k].toString())) {
-            Message(CLanguageHelper::GetLangString(u"The pattern has no canvas %1."_qs)
-                        .arg(kViews[k].toString()));
+            prefsmith::Message(CLanguageHelper::GetLangString(u"The pattern has no canvas %1."_qs)
+                                   .arg(kViews[k].toString()));
             return false;
         }
         places[k] = canvas->rcData;
         QImage& blank = *images[k];
         blank = QImage(canvas->rcData.toQRect().size(), QImage::Format_Indexed8);
         if (blank.isNull()) {
-            Message(u"out of memory"_qs);
+            prefsmith::Message(u"out of memory"_qs);
             return false;
         }
         blank.setColorTable(GetCanvasPalette(kViews[k].toString())->colorTable());
@@ -157,19 +159,21 @@ bool CVelmarType::SayImportFailure(const CntImportResult& result, const QString&
             SayFileCannotBeOpened(base + u".CNT"_qs);
             return false;
         case CntImportStatus::PatTooShort:
-            Message(CLanguageHelper::GetLangString(u"The PAT file %1 is shorter than its lines."_qs)
-                        .arg(QDir::toNativeSeparators(base + u".PAT"_qs)));
+            prefsmith::Message(
+                CLanguageHelper::GetLangString(u"The PAT file %1 is shorter than its lines."_qs)
+                    .arg(QDir::toNativeSeparators(base + u".PAT"_qs)));
             return false;
         case CntImportStatus::TooManyRows:
-            Message(RowsOutOfRangeMessage(result.needed, knitSize));
+            prefsmith::Message(RowsOutOfRangeMessage(result.needed, knitSize));
             return false;
         case CntImportStatus::TooManyColumns:
-            Message(ColsOutOfRangeMessage(result.needed, knitSize));
+            prefsmith::Message(ColsOutOfRangeMessage(result.needed, knitSize));
             return false;
         case CntImportStatus::PatLineOutOfRange:
-            Message(CLanguageHelper::GetLangString(
-                        u"The CNT file %1 names PAT lines that its PAT file does not have."_qs)
-                        .arg(QDir::toNativeSeparators(base + u".CNT"_qs)));
+            prefsmith::Message(
+                CLanguageHelper::GetLangString(
+                    u"The CNT file %1 names PAT lines that its PAT file does not have."_qs)
+                    .arg(QDir::toNativeSeparators(base + u".CNT"_qs)));
             return false;
         case CntImportStatus::YtxMissing:
             SayFileCannotBeOpened(base + u".YTX"_qs);

@@ -204,7 +204,7 @@ DatPicture DecodeBlock(std::span<const std::uint8_t> block) {
 }  // namespace
 
 bool UnCompressDatFile(std::span<std::uint8_t> out, std::span<const std::uint8_t> packed) {
-    return ExpandLzss(out, packed);
+    return handykit::ExpandLzss(out, packed);
 }
 
 DatPicture DecodeDatFile(std::span<const std::uint8_t> file) {

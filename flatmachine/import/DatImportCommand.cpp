@@ -74,14 +74,14 @@ std::unique_ptr<QImage> CVelmarType::GetDatBitmap(const QString& path) {
     const QByteArray* bytes = std::get_if<QByteArray>(&read);
     if (bytes == nullptr) {
         if (std::get<platform::RegularFileFault>(read) == platform::RegularFileFault::TooLarge) {
-            Message(u"file format err."_qs);
+            prefsmith::Message(u"file format err."_qs);
         }
         return nullptr;
     }
     DatPicture picture = DecodeDatFile({reinterpret_cast<const std::uint8_t*>(bytes->constData()),
                                         static_cast<std::size_t>(bytes->size())});
     if (picture.status == DatReadStatus::FormatError) {
-        Message(u"file format err."_qs);
+        prefsmith::Message(u"file format err."_qs);
     }
     if (picture.status != DatReadStatus::Read) {
         return nullptr;
@@ -102,7 +102,7 @@ bool CVelmarType::AssertRibbing(int rows) {
     if (rows <= m_pattern.m_nCanvasHeight) {
         return true;
     }
-    Message(RowsOutOfRangeMessage(rows, CanvasSize()));
+    prefsmith::Message(RowsOutOfRangeMessage(rows, CanvasSize()));
     return false;
 }
 
@@ -134,11 +134,11 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
     if (knitSize.height() < selection.height() + startRows ||
         funcCanvas->szCanvas.height() < knitSize.height() ||
         funcCanvas->szCanvas.width() < static_cast<int>(compile::FuncLineColumns)) {
-        Message(u"Pattern height is out of range."_qs);
+        prefsmith::Message(u"Pattern height is out of range."_qs);
         return false;
     }
     if (knitSize.width() < selection.width()) {
-        Message(u"Pattern width is out of range."_qs);
+        prefsmith::Message(u"Pattern width is out of range."_qs);
         return false;
     }
     const std::optional<NeedleRange> bottom = GetNeedlsFromDatFile(dat, selection, true);
@@ -151,7 +151,7 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
     auto knit = std::make_shared<QImage>(BlankBitmap(knitSize, palette));
     auto funcLine = std::make_shared<QImage>(BlankBitmap(funcCanvas->szCanvas, palette));
     if (knit->isNull() || funcLine->isNull()) {
-        Message(u"out of memory"_qs);
+        prefsmith::Message(u"out of memory"_qs);
         return false;
     }
     DatColourPairs pairs;
@@ -193,7 +193,7 @@ bool CVelmarType::ImportDatFile(std::list<BitmapInfoTag>& bitmaps, const QImage&
         FuncRow(Row(*funcLine, knit->height() - z))(funcline::kEndMark) = 1;
     }
     if (pairs.unassigned.any()) {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(
                 u"%1 colour codes of the DAT file found no free user-micro colour and became 0."_qs)
                 .arg(pairs.unassigned.count()));

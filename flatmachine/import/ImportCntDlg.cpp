@@ -31,7 +31,7 @@ CImportCntDlg::CImportCntDlg(QWidget* parent) : QDialog(parent), m_path(new QLin
     file->addWidget(browse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(file);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 QString CImportCntDlg::Path() const {
@@ -49,7 +49,7 @@ void CImportCntDlg::Browse() {
 
 void CImportCntDlg::accept() {
     if (Path().size() < kShortestCntPath) {
-        Message(u"please select knit file..."_qs);
+        prefsmith::Message(u"please select knit file..."_qs);
         return;
     }
     QDialog::accept();

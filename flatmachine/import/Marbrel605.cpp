@@ -233,7 +233,7 @@ public:
     // False when the bitmap holds no content.
     bool Find(const QImage& knit) {
         platform::Rect box;
-        if (!GetBitmapDataRect(knit, box, false)) {
+        if (!handykit::GetBitmapDataRect(knit, box, false)) {
             return false;
         }
         std::vector<std::uint8_t> used(static_cast<std::size_t>(knit.width()), 0);

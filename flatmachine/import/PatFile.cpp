@@ -43,9 +43,9 @@ bool CVelmarType::ExecuteSavePatFile() {
     }
     // An HCD file takes the picture into its PAT part; any other name but a
     // PAT file's would receive bytes that its kind cannot read.
-    const bool hcd = HasFileNameSuffix(path, u".HCD");
-    if (!hcd && !HasFileNameSuffix(path, u".PAT")) {
-        Message(u"file error"_qs);
+    const bool hcd = handykit::HasFileNameSuffix(path, u".HCD");
+    if (!hcd && !handykit::HasFileNameSuffix(path, u".PAT")) {
+        prefsmith::Message(u"file error"_qs);
         return false;
     }
     CanvasInfoTag* canvas = nullptr;
@@ -64,9 +64,9 @@ void CVelmarType::CopyToFile(int canvasIndex, platform::Rect rect) {
     if (path.isEmpty()) {
         return;
     }
-    const bool bitmap = HasFileNameSuffix(path, u".BMP");
-    if (!bitmap && !HasFileNameSuffix(path, u".PAT")) {
-        Message(u"file error"_qs);
+    const bool bitmap = handykit::HasFileNameSuffix(path, u".BMP");
+    if (!bitmap && !handykit::HasFileNameSuffix(path, u".PAT")) {
+        prefsmith::Message(u"file error"_qs);
         return;
     }
     CanvasInfoTag* canvas = nullptr;
@@ -76,7 +76,7 @@ void CVelmarType::CopyToFile(int canvasIndex, platform::Rect rect) {
     const bool copied =
         bitmap ? SaveCellsAsBmp(*canvas, rect, path) : SavePatFile(path, canvas, rect);
     if (copied) {
-        Message(u"Success Copy"_qs);
+        prefsmith::Message(u"Success Copy"_qs);
     }
 }
 
@@ -86,7 +86,7 @@ bool CVelmarType::SavePatFile(const QString& path, const CanvasInfoTag* canvas,
     if (!image) {
         return false;
     }
-    return WriteFileOrTell(path, QByteArrayView(*image));
+    return prefsmith::WriteFileOrTell(path, QByteArrayView(*image));
 }
 
 bool CVelmarType::SaveHcdFile(const QString& path, const CanvasInfoTag* canvas,
@@ -99,10 +99,10 @@ bool CVelmarType::SaveHcdFile(const QString& path, const CanvasInfoTag* canvas,
     compile::tagBuildHcdInfo build;
     build.keepSectioned = static_cast<std::uint32_t>(m_compile->m_nBuildHcdFlag);
     if (!part.Alloc(*image) || compile::CCompileImpl::CF_4(path, kHcdPatPart, part, build) == 0) {
-        Message(u"The HCD file could not be changed and stays as it was."_qs);
+        prefsmith::Message(u"The HCD file could not be changed and stays as it was."_qs);
         return false;
     }
-    Message(u"Save Success!"_qs);
+    prefsmith::Message(u"Save Success!"_qs);
     return true;
 }
 
@@ -118,16 +118,16 @@ std::optional<PatImage> CVelmarType::CheckedPatImage(const CanvasInfoTag* canvas
                                                      platform::Rect rect) {
     rect = rect.normalized();
     if (rect.width() < kPatSmallestSide || rect.height() < kPatSmallestSide) {
-        Message(u"can not less than 32*32"_qs);
+        prefsmith::Message(u"can not less than 32*32"_qs);
         return std::nullopt;
     }
     if (!CheckColorItem(canvas, rect, 0, kHighestPatColour)) {
-        Message(u"color number can not more than 15"_qs);
+        prefsmith::Message(u"color number can not more than 15"_qs);
         return std::nullopt;
     }
     std::optional<PatImage> image = BuildPatImage(*canvas->pBitmap, rect);
     if (!image) {
-        Message(u"export failure."_qs);
+        prefsmith::Message(u"export failure."_qs);
     }
     return image;
 }

@@ -47,7 +47,7 @@ public:
         const bool anyExists = std::any_of(suffixes.begin(), suffixes.end(), [this](QStringView s) {
             return QFileInfo::exists(target(s));
         });
-        return !anyExists || MessageOkCancel(u"file is exist! override?"_qs);
+        return !anyExists || prefsmith::MessageOkCancel(u"file is exist! override?"_qs);
     }
 
     // The yarn file goes only when it holds anything.
@@ -66,8 +66,8 @@ void TellFailedFiles(const QStringList& targets) {
     for (const QString& target : targets) {
         names.append(QFileInfo(target).fileName());
     }
-    Message(CLanguageHelper::GetLangString(u"These files could not be copied:\n%1"_qs)
-                .arg(names.join(u'\n')));
+    prefsmith::Message(CLanguageHelper::GetLangString(u"These files could not be copied:\n%1"_qs)
+                           .arg(names.join(u'\n')));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
     const SendFiles files(documentPath, drivePath);
     if (!std::all_of(kMachineFiles.begin(), kMachineFiles.end(),
                      [&files](QStringView suffix) { return files.sends(suffix); })) {
-        Message(u"please compile first"_qs);
+        prefsmith::Message(u"please compile first"_qs);
         return false;
     }
     const std::array<QStringView, 4> targets{kMachineFiles[0], kMachineFiles[1], kMachineFiles[2],
@@ -90,10 +90,10 @@ bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
     }
     // Nothing on the disk changes until every file has been copied whole, so
     // that the controller never finds a mixed set.
-    StagedCopy copy;
+    handykit::StagedCopy copy;
     for (const QStringView suffix : targets) {
         if (files.sends(suffix) && !copy.stage(files.source(suffix), files.target(suffix))) {
-            Message(u"failed"_qs);
+            prefsmith::Message(u"failed"_qs);
             return false;
         }
     }
@@ -102,7 +102,7 @@ bool CVelmarType::DoSendMachineFilesToRemovableDisk(QWidget* /*parent*/,
         return false;
     }
     if (!files.sends(kYarnFile)) {
-        RemoveFile(files.target(kYarnFile));
+        handykit::RemoveFile(files.target(kYarnFile));
     }
     return true;
 }
@@ -115,14 +115,14 @@ bool CVelmarType::DoSendAllFilesToRemovableDisk(QWidget* /*parent*/, const QStri
     if (!files.mayReplace(kAllFiles)) {
         return false;
     }
-    StagedCopy copy;
+    handykit::StagedCopy copy;
     QStringList failed;
     for (const QStringView suffix : kAllFiles) {
         if (!files.sends(suffix)) {
             // No earlier file stays beside the new ones as if it belonged to them.
-            RemoveFile(files.target(suffix));
+            handykit::RemoveFile(files.target(suffix));
         } else if (!copy.stage(files.source(suffix), files.target(suffix))) {
-            RemoveFile(files.target(suffix));
+            handykit::RemoveFile(files.target(suffix));
             failed.append(files.target(suffix));
         }
     }

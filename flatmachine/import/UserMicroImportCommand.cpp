@@ -31,7 +31,7 @@ QImage BlankLike(const QImage& canvas, int width, int height) {
 // bottom edge.
 platform::Rect UsedArea(const stitchbed::CanvasInfoTag& knit) {
     platform::Rect used = knit.rcData;
-    if (!GetBitmapRect(*knit.pBitmap, used)) {
+    if (!handykit::GetBitmapRect(*knit.pBitmap, used)) {
         const int cx = knit.pBitmap->width();
         const int cy = knit.pBitmap->height();
         used = {0, cy, cx, cy};
@@ -72,7 +72,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     if (used.height() + height >= knit->pBitmap->height() || height + 1 > used.top) {
         // The block goes above the used area with one row between them.
         const int needed = knit->pBitmap->height() - used.top + height + 1;
-        Message(RowsOutOfRangeMessage(needed, knit->pBitmap->size()));
+        prefsmith::Message(RowsOutOfRangeMessage(needed, knit->pBitmap->size()));
         return false;
     }
     const QImage& funcCanvas = *funcLine->pBitmap;
@@ -82,7 +82,7 @@ bool CVelmarType::ExecuteImportUWD(std::list<stitchbed::BitmapInfoTag>& bitmaps,
     auto oldColumn = std::make_unique<QImage>(BlankLike(funcCanvas, 1, h));
     auto newColumn = std::make_unique<QImage>(BlankLike(funcCanvas, 1, h));
     if (knitBlock.isNull() || funcBlock.isNull() || oldColumn->isNull() || newColumn->isNull()) {
-        Message(u"out of memory"_qs);
+        prefsmith::Message(u"out of memory"_qs);
         return false;
     }
     if (items.empty()) {

@@ -11,7 +11,7 @@
 namespace velmar {
 
 KnitReplayMachine ReplayMachineOf(const CVelmarType& machine, const tagSimulateOptions& options) {
-    KnitReplayMachine replay{.systems = CPropertyMachineType::GetSystemNumber(),
+    KnitReplayMachine replay{.systems = prefsmith::CPropertyMachineType::GetSystemNumber(),
                              .machineNeedle = GetVelmarParameters(VelmarMachineNeedle),
                              .yarnStopMode = options.YarnStopMode,
                              .yarnStopFix = options.YarnStopFix};

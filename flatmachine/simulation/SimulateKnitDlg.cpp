@@ -182,7 +182,7 @@ void CSimulateKnitDlg::PlaceWindow() {
     } else if (available.isValid()) {
         // Sized for a desktop that cannot maximise it.
         resize(available.size() * 3 / 4);
-        move(dialogPlacement(available, frameGeometry().size(), 4));
+        move(prefsmith::dialogPlacement(available, frameGeometry().size(), 4));
     }
     showMaximized();
 }

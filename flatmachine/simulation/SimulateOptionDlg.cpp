@@ -125,7 +125,7 @@ CSimulateOptionDlg::CSimulateOptionDlg(CVelmarType& machine, QWidget* parent)
     columns->addWidget(BuildCircleLoopGroup(), 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 QGroupBox* CSimulateOptionDlg::BuildYarnStopGroup() {
@@ -151,10 +151,11 @@ QGroupBox* CSimulateOptionDlg::BuildCircleLoopGroup() {
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < static_cast<int>(kColorButtons.size()); ++i) {
         const KeyText& entry = kColorButtons[static_cast<std::size_t>(i)];
-        auto* button = new CColorButton(group);
+        auto* button = new prefsmith::CColorButton(group);
         button->SetButtonColor(static_cast<std::uint32_t>(GetSimulateKnitParameters(entry.key)) &
                                kColorBits);
-        connect(button, &CColorButton::clicked, button, &CColorButton::ChooseColor);
+        connect(button, &prefsmith::CColorButton::clicked, button,
+                &prefsmith::CColorButton::ChooseColor);
         m_colors.emplace(entry.key, button);
         const int column = i / kColorRows * 3;
         grid->addWidget(new QLabel(Translated(entry.text), group), i % kColorRows, column);
@@ -175,9 +176,10 @@ bool CSimulateOptionDlg::ReadNumber(QLineEdit& edit, int minimum, int maximum, i
         number = *value;
         return true;
     }
-    Message(CLanguageHelper::GetLangString(u"Please enter an integer between %1 and %2."_qs)
-                .arg(minimum)
-                .arg(maximum));
+    prefsmith::Message(
+        CLanguageHelper::GetLangString(u"Please enter an integer between %1 and %2."_qs)
+            .arg(minimum)
+            .arg(maximum));
     edit.setFocus();
     edit.selectAll();
     return false;

@@ -4,7 +4,9 @@
 
 #include <map>
 
+namespace prefsmith {
 class CColorButton;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -43,7 +45,7 @@ public:
     QLineEdit& StopFixEdit() const { return *m_stopFix; }
     QPushButton& StopTableButton() const { return *m_stopTable; }
     // The colour button of a SimulateKnit colour key.
-    CColorButton& ColorButton(int key) const { return *m_colors.at(key); }
+    prefsmith::CColorButton& ColorButton(int key) const { return *m_colors.at(key); }
 
     void accept() override;
 
@@ -65,7 +67,7 @@ private:
     QLineEdit* m_stopFix;
     QPushButton* m_stopTable;
     int m_shownStopFix;
-    std::map<int, CColorButton*> m_colors;
+    std::map<int, prefsmith::CColorButton*> m_colors;
 };
 
 }  // namespace velmar

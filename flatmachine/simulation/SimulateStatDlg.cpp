@@ -26,7 +26,7 @@ CSimulateStatDlg::CSimulateStatDlg(std::vector<tagYarnProportion> rows, QWidget*
     : QDialog(parent),
       m_rows(std::move(rows)),
       m_note(new QLabel(Translated(u"yarn proportion(for reference only)"_qs), this)),
-      m_list(new CustomList(0, kColumns, this)) {
+      m_list(new prefsmith::CustomList(0, kColumns, this)) {
     setWindowTitle(Translated(u"yarn proportion"_qs));
     m_list->setObjectName(u"proportions"_qs);
     m_list->setHorizontalHeaderLabels(
@@ -42,7 +42,7 @@ CSimulateStatDlg::CSimulateStatDlg(std::vector<tagYarnProportion> rows, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_note);
     layout->addWidget(m_list, 1);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
     resize(320, 260);
 }
 

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+namespace prefsmith {
 class CustomList;
+}
 class QLabel;
 
 namespace velmar {
@@ -17,7 +19,7 @@ public:
     explicit CSimulateStatDlg(std::vector<tagYarnProportion> rows, QWidget* parent = nullptr);
 
     const std::vector<tagYarnProportion>& Rows() const { return m_rows; }
-    CustomList& List() const { return *m_list; }
+    prefsmith::CustomList& List() const { return *m_list; }
     QLabel& Note() const { return *m_note; }
 
 protected:
@@ -29,7 +31,7 @@ private:
 
     std::vector<tagYarnProportion> m_rows;
     QLabel* m_note;
-    CustomList* m_list;
+    prefsmith::CustomList* m_list;
 };
 
 }  // namespace velmar

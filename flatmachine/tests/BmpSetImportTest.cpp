@@ -1,5 +1,6 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/DatFiles.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 
 #include "compiler/assist/CompileAssist.h"
@@ -61,9 +62,7 @@ protected:
     }
 
     QImage& Bitmap(velmar::CVelmarType& machine, const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(machine.GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
+        return velmartest::canvasOf(machine, viewType);
     }
 
     QString Path(const QString& name) const { return QDir(m_folder).filePath(name); }

@@ -11,7 +11,8 @@ namespace velmartest {
 
 // Types `value` on the integer calculator that is about to come up, then OK.
 inline void TypeOnCalculator(int value) {
-    vektest::whenModal<CStandardCalculatorDlg>([value](CStandardCalculatorDlg& calculator) {
+    vektest::whenModal<prefsmith::CStandardCalculatorDlg>([value](prefsmith::CStandardCalculatorDlg&
+                                                                      calculator) {
         for (const QChar digit : QString::number(value)) {
             calculator.keypad().keyButton(prefsmith::KeyKind::Digit, digit.digitValue())->click();
         }

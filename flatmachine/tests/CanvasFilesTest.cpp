@@ -1,5 +1,6 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/BmpRowPadding.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/BoxTexts.h"
@@ -42,9 +43,7 @@ protected:
     }
 
     CanvasInfoTag& Canvas(const char16_t* viewType) {
-        CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, QString::fromUtf16(viewType)));
-        return *canvas;
+        return velmartest::canvasInfoOf(*m_machine, QString::fromUtf16(viewType));
     }
     QImage& Bitmap(const char16_t* viewType) { return *Canvas(viewType).pBitmap; }
 

@@ -641,7 +641,7 @@ TEST_F(CntRoundTrip, Colour187KnitsAgainAfterACompileImportCompileRoundTrip) {
     for (const int x : {2, 3, 4, 5}) {
         drawn.setPixel(x, drawn.height() - 3, 187);
     }
-    ASSERT_TRUE(SaveBmpFile(drawn, first.filePath(u"SWATCH.BMP"_qs)));
+    ASSERT_TRUE(handykit::SaveBmpFile(drawn, first.filePath(u"SWATCH.BMP"_qs)));
 
     const std::set<std::pair<int, int>> imported =
         CompiledAndImported(first.filePath(u"SWATCH.BMP"_qs), 187);

@@ -66,7 +66,7 @@ int ShownCarrier(const velmar::CSysWnd& editor) {
     return shown;
 }
 
-QStringList ListTexts(const CustomList& list) {
+QStringList ListTexts(const prefsmith::CustomList& list) {
     QStringList texts;
     for (int line = 0; line < list.rowCount(); ++line) {
         texts << list.item(line, 0)->text() + u' ' + list.item(line, 1)->text();
@@ -75,7 +75,7 @@ QStringList ListTexts(const CustomList& list) {
 }
 
 // A double click on the first cell of `line`, as the user gives it.
-void DoubleClickLine(CustomList& list, int line) {
+void DoubleClickLine(prefsmith::CustomList& list, int line) {
     const QPoint at = list.visualItemRect(list.item(line, 0)).center();
     velmartest::click(*list.viewport(), at);
     velmartest::doubleClick(*list.viewport(), at);

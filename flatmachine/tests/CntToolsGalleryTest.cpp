@@ -38,7 +38,7 @@ void Save(QWidget& window, const QString& language, const QString& name) {
 TEST_F(CntToolsGallery, DISABLED_ShotsInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(kCntToolsGalleryFolder);
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(3));
+    SetVelmarParameters(VelmarSystem, prefsmith::CPropertyMachineType::GetSystem(3));
     std::vector<cntfile::tagPellokCntPage> rows(12);
     for (std::size_t r = 0; r < rows.size(); r += 3) {
         rows[r].carrierWord[r % 2] = static_cast<std::uint16_t>(1u << (8 + r % 5) | 0x80);

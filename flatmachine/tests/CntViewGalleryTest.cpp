@@ -52,7 +52,7 @@ void CntViewGallerySave(velmar::CActionView& page, const QString& name) {
 
 TEST_F(CntViewGallery, DISABLED_TheCompiledSampleInBothLanguages) {
     platform::substituteChineseFonts();
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(3));
+    SetVelmarParameters(VelmarSystem, prefsmith::CPropertyMachineType::GetSystem(3));
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         const QString cnt = CompiledSample();
         CLanguageHelper::StartLanguageManager(1);

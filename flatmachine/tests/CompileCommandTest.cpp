@@ -507,7 +507,7 @@ TEST_F(CompileCommand, BackKnitPlusFallOnEitherFaceIsTuckMode7OfTheCompileProgra
 
     SetVelmarParameters(VelmarJacquardTuckMode, 0);
     {
-        CPropertySetting sheet(u"Settings"_qs);
+        prefsmith::CPropertySetting sheet(u"Settings"_qs);
         auto page = std::make_unique<velmar::CCompileJacquard>();
         velmar::CCompileJacquard& jacquard = *page;
         sheet.AddPage(std::move(page));

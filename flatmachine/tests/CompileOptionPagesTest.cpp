@@ -80,7 +80,7 @@ protected:
 
     velmar::tagFlatMachineInfo m_machine;
     CompileOptions m_options{m_machine};
-    CPropertySetting m_sheet{u"Settings"_qs};
+    prefsmith::CPropertySetting m_sheet{u"Settings"_qs};
     const QString m_folder = vektest::scratchFolder();
 };
 
@@ -128,7 +128,7 @@ TEST_F(CompileOptionPages, SafeNeedlesAndRockingAreHeldToTheGauge) {
              Case{"rocking 16", 12, {VelmarReduceRocking}, 16, true},
          }) {
         m_machine[Field::NeedlesPerInch] = c.needlesPerInch;
-        CPropertySetting sheet(u"Settings"_qs);
+        prefsmith::CPropertySetting sheet(u"Settings"_qs);
         auto page = std::make_unique<velmar::CCompileAutomatic>(m_options);
         velmar::CCompileAutomatic& automatic = *page;
         sheet.AddPage(std::move(page));
@@ -318,7 +318,7 @@ TEST_F(CompileOptionPages, DefaultValueResetsEveryPageAndLoadNeedsTheMachinesPai
 // The Flat Machine page shows some of the same keys: what one page changes,
 // another that was only looked at never puts back.
 TEST_F(CompileOptionPages, APageNeverWritesBackAStaleValueOfAnotherPagesKey) {
-    auto& flat = Open(std::make_unique<CPropertyFlat>());
+    auto& flat = Open(std::make_unique<prefsmith::CPropertyFlat>());
     auto& advance = Open(std::make_unique<velmar::CCompileAdvance>(m_options));
     qobject_cast<QCheckBox*>(flat.control(VelmarPreCheck))->click();
     ASSERT_FALSE(qobject_cast<QCheckBox*>(advance.Control({VelmarPreCheck}))->isChecked());
@@ -327,9 +327,9 @@ TEST_F(CompileOptionPages, APageNeverWritesBackAStaleValueOfAnotherPagesKey) {
 
     // Nor does the Flat Machine page put back what the Advance page reset.
     SetVelmarParameters(VelmarThumbWidth, 40);
-    CPropertySetting sheet(u"Settings"_qs);
-    auto flatPage = std::make_unique<CPropertyFlat>();
-    CPropertyFlat& shownFlat = *flatPage;
+    prefsmith::CPropertySetting sheet(u"Settings"_qs);
+    auto flatPage = std::make_unique<prefsmith::CPropertyFlat>();
+    prefsmith::CPropertyFlat& shownFlat = *flatPage;
     sheet.AddPage(std::move(flatPage));
     auto advancePage = std::make_unique<velmar::CCompileAdvance>(m_options);
     velmar::CCompileAdvance& shownAdvance = *advancePage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -44,9 +45,7 @@ protected:
     }
 
     stitchbed::CanvasInfoTag& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas;
+        return velmartest::canvasInfoOf(*m_machine, viewType);
     }
     QImage& Bitmap(const QString& viewType) { return *Canvas(viewType).pBitmap; }
 

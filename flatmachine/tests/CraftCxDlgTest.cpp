@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(CraftCxDlgTest, ANewCraftBillShowsItsDefaultsAndTheStoredSystem) {
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(3));
+    SetVelmarParameters(VelmarSystem, prefsmith::CPropertyMachineType::GetSystem(3));
     CCraftCxDlg dialog(*m_machine);
     EXPECT_EQ(dialog.windowTitle(), u"Craft Bill"_qs);
     EXPECT_EQ(dialog.StartNeedlesEdit().text(), u"120"_qs);
@@ -109,11 +109,11 @@ TEST_F(CraftCxDlgTest, AdvancedReloadsTheSettingsAndConvertsTheDensitiesToTheNew
     velmartest::typeText(dialog.DensityEdit(true), u"2.54"_qs);
     velmartest::typeText(dialog.DensityEdit(false), u"5.08"_qs);
     ASSERT_EQ(GetCraftCxParameters(CraftCxDensityMode), 1) << "revolutions per inch";
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         sheet.SetActivePage(3);
         auto& other = *qobject_cast<velmar::CCraftCxOtherPage*>(sheet.GetPage(3));
         qobject_cast<QComboBox*>(other.Control(CraftCxDensityMode))->setCurrentIndex(0);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     dialog.Button(u"Advanced"_qs).click();
     EXPECT_EQ(dialog.Settings()[CraftCxDensityMode], 0);
@@ -121,10 +121,10 @@ TEST_F(CraftCxDlgTest, AdvancedReloadsTheSettingsAndConvertsTheDensitiesToTheNew
     EXPECT_EQ(dialog.DensityEdit(false).text(), u"20"_qs);
 
     // Apply stores a page even when the sheet is then cancelled.
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         auto& fore = *qobject_cast<velmar::CCraftCxNarrowingPage*>(sheet.GetPage(0));
         fore.Edit(CraftCxForeLeftBody1).setText(u"44"_qs);
-        sheet.button(CPropertySetting::ID_APPLY_NOW)->click();
+        sheet.button(prefsmith::CPropertySetting::ID_APPLY_NOW)->click();
         sheet.reject();
     });
     dialog.Button(u"Advanced"_qs).click();

@@ -11,6 +11,7 @@
 #include "flatmachine/craft/diagram/CraftCxDiagramFrame.h"
 #include "flatmachine/craft/grids/CraftCxCycleGridCtrl.h"
 #include "flatmachine/craft/grids/CraftCxGridCtrl.h"
+#include "flatmachine/tests/ControlEvents.h"
 #include "flatmachine/tests/CraftGalleryShots.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "settings/sheet/PropertySetting.h"
@@ -100,9 +101,10 @@ TEST_F(CraftCxGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
         ASSERT_NE(report, nullptr);
         GallerySave(*report, language + u"-check"_qs);
         report->close();
-        vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-            velmartest::SaveCraftSheetPages(sheet, kGalleryFolder, language);
-        });
+        vektest::whenModal<prefsmith::CPropertySetting>(
+            [&language](prefsmith::CPropertySetting& sheet) {
+                velmartest::SaveCraftSheetPages(sheet, kGalleryFolder, language);
+            });
         dialog.Button(u"Advanced"_qs).click();
     });
 }
@@ -121,8 +123,7 @@ TEST_F(CraftCxPreviewGallery, DISABLED_ThePreviewInBothLanguages) {
         dialog.Edit(velmar::CraftCxControl::Rubbishs).setText(u"0"_qs);
         ShapeRows(dialog);
         for (const bool vertical : {true, false}) {
-            dialog.DensityEdit(vertical).setText(vertical ? u"30"_qs : u"45"_qs);
-            emit dialog.DensityEdit(vertical).editingFinished();
+            velmartest::typeText(dialog.DensityEdit(vertical), vertical ? u"30"_qs : u"45"_qs);
         }
         vektest::whenModal<velmar::CCraftCxPreviewDlg>(
             [&language](velmar::CCraftCxPreviewDlg& preview) {

@@ -39,17 +39,17 @@ protected:
         m_grid->item(row, column)->setData(Qt::EditRole, value);
     }
     // A closed editor lingers until deleted later; the open one is shown.
-    FloatEdit& OpenEdit() const {
-        for (FloatEdit* edit : m_grid->findChildren<FloatEdit*>())
+    prefsmith::FloatEdit& OpenEdit() const {
+        for (prefsmith::FloatEdit* edit : m_grid->findChildren<prefsmith::FloatEdit*>())
             if (edit->isVisible())
                 return *edit;
         throw std::logic_error("no open cell editor");
     }
-    CStandardCalculator& OpenKeypad() {
+    prefsmith::CStandardCalculator& OpenKeypad() {
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&OpenEdit(), &click);
-        auto* popup = OpenEdit().findChild<CStandardCalculatorPopup*>();
+        auto* popup = OpenEdit().findChild<prefsmith::CStandardCalculatorPopup*>();
         if (popup == nullptr)
             throw std::logic_error("no keypad");
         return popup->keypad();
@@ -119,7 +119,7 @@ TEST_F(CraftCxGrid, NeedleCellsTakeNarrowingsAndTabMovesBetweenCells) {
 
     body.setCurrentCell(1, Column::NeedleColumn);
     body.activatePage();
-    CStandardCalculator& keypad = OpenKeypad();
+    prefsmith::CStandardCalculator& keypad = OpenKeypad();
     typeText(keypad, u"-4"_qs);
     pressKey(keypad, Qt::Key_Tab);
     EXPECT_EQ(needleOf(1), -4);
@@ -128,7 +128,7 @@ TEST_F(CraftCxGrid, NeedleCellsTakeNarrowingsAndTabMovesBetweenCells) {
 
     body.setCurrentCell(2, Column::NeedleColumn);
     body.activatePage();
-    CStandardCalculator& clicked = OpenKeypad();
+    prefsmith::CStandardCalculator& clicked = OpenKeypad();
     clicked.keyButton(KeyKind::Digit, 3)->click();
     clicked.keyButton(KeyKind::Sign)->click();
     pressKey(clicked, Qt::Key_Backtab, Qt::ShiftModifier);

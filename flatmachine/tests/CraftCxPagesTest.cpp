@@ -35,7 +35,7 @@ protected:
     Page& Open(PageIndex index) {
         if (!m_sheet) {
             m_record = velmar::LoadCraftCxSettings();
-            m_sheet = std::make_unique<CPropertySetting>(u"Settings"_qs);
+            m_sheet = std::make_unique<prefsmith::CPropertySetting>(u"Settings"_qs);
             velmar::AddCraftCxAdvancedPages(*m_sheet, m_record);
             m_sheet->show();
             QApplication::setActiveWindow(m_sheet.get());
@@ -57,7 +57,7 @@ protected:
     }
 
     velmar::tagCraftCxSettings m_record;
-    std::unique_ptr<CPropertySetting> m_sheet;
+    std::unique_ptr<prefsmith::CPropertySetting> m_sheet;
 };
 
 TEST_F(CraftCxPages, DefaultValueAndToggleColorChangeOnlyThePageUntilOK) {
@@ -76,7 +76,7 @@ TEST_F(CraftCxPages, DefaultValueAndToggleColorChangeOnlyThePageUntilOK) {
     auto& other = Open<CCraftCxOtherPage>(Other);
     other.DefaultButton().click();
     EXPECT_EQ(Edit(other.Control(CraftCxCottons)).text(), u"10"_qs);
-    Click(CPropertySetting::IDCANCEL);
+    Click(prefsmith::CPropertySetting::IDCANCEL);
     EXPECT_EQ(GetCraftCxParameters(CraftCxForeLeftBody1), 90);
     EXPECT_EQ(GetCraftCxParameters(CraftCxSectionBirdEyes), 5);
     EXPECT_EQ(GetCraftCxParameters(CraftCxCottons), 4);
@@ -84,7 +84,7 @@ TEST_F(CraftCxPages, DefaultValueAndToggleColorChangeOnlyThePageUntilOK) {
     m_sheet.reset();
     Open<CCraftCxNarrowingPage>(Fore).DefaultButton().click();
     Open<CCraftCxSectionPage>(Section).DefaultButton().click();
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_EQ(GetCraftCxParameters(CraftCxForeLeftBody1), 71);
     EXPECT_EQ(GetCraftCxParameters(CraftCxSectionBirdEyes), 1);
     EXPECT_EQ(GetCraftCxParameters(CraftCxCottons), 4) << "the Other page was never opened";
@@ -96,7 +96,7 @@ TEST_F(CraftCxPages, BothNarrowingPagesShowOneEnabledNarrowingColor) {
     fore.EnabledCheck().click();
     auto& back = Open<CCraftCxNarrowingPage>(Back);
     EXPECT_FALSE(back.EnabledCheck().isChecked());
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_EQ(GetCraftCxParameters(CraftCxNarrowingColorEnabled), 0);
 }
 
@@ -116,14 +116,14 @@ TEST_F(CraftCxPages, OtherRefusesAvailNeedlesThenCottonsAtTheirEdits) {
         vektest::presenter().clear();
         availNeedles.setText(QString::fromLatin1(test.availNeedles));
         cottons.setText(QString::fromLatin1(test.cottons));
-        Click(CPropertySetting::IDOK);
+        Click(prefsmith::CPropertySetting::IDOK);
         EXPECT_EQ(vektest::boxTexts(), std::vector{test.refusal});
         EXPECT_TRUE(m_sheet->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), test.focus);
         EXPECT_EQ(GetCraftCxParameters(CraftCxAvailNeedles), 3);
     }
     cottons.setText(u"-3"_qs);
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_FALSE(m_sheet->isVisible());
     EXPECT_EQ(GetCraftCxParameters(CraftCxAvailNeedles), 5);
     EXPECT_EQ(GetCraftCxParameters(CraftCxCottons), -3);
@@ -140,7 +140,7 @@ TEST_F(CraftCxPages, TheSectionPageFoldsTheOtherYarnBoxesAndLimitsOneYarn) {
     EXPECT_TRUE(yarnCross.isEnabled());
     Box(section.Control(CraftCxOneYarn)).click();
     EXPECT_FALSE(yarnCross.isEnabled()) << "one yarn is never crossed";
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_EQ(GetCraftCxParameters(CraftCxOtherYarns), 0x107) << "bit 8 stays";
     EXPECT_EQ(GetCraftCxParameters(CraftCxOneYarn), 1);
 
@@ -153,18 +153,19 @@ TEST_F(CraftCxPages, TheSectionPageFoldsTheOtherYarnBoxesAndLimitsOneYarn) {
 
 TEST_F(CraftCxPages, TheSheetIsAListOfTheFourPagesOverTheStore) {
     SetCraftCxParameters(CraftCxForeLeftBody1, 90);
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.windowTitle(), u"Craft Bill Advanced Settings"_qs);
         ASSERT_EQ(sheet.GetPageCount(), 4);
         auto& fore = *qobject_cast<CCraftCxNarrowingPage*>(sheet.GetPage(Fore));
         EXPECT_EQ(fore.Edit(CraftCxForeLeftBody1).text(), u"90"_qs);
         fore.Edit(CraftCxForeLeftBody1).setText(u"55"_qs);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     EXPECT_TRUE(velmar::RunCraftCxAdvancedSheet());
     EXPECT_EQ(GetCraftCxParameters(CraftCxForeLeftBody1), 55);
 
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) { sheet.reject(); });
+    vektest::whenModal<prefsmith::CPropertySetting>(
+        [](prefsmith::CPropertySetting& sheet) { sheet.reject(); });
     EXPECT_FALSE(velmar::RunCraftCxAdvancedSheet());
 }
 

@@ -22,9 +22,7 @@ protected:
     explicit CraftCxPatternTest(QSize cells = {12, 10}) : ShapedMachine(cells) {}
 
     stitchbed::CanvasInfoTag& Record(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas;
+        return velmartest::canvasInfoOf(*m_machine, viewType);
     }
 
     // These tests are about what the pattern hands over, not what it draws:

@@ -37,7 +37,7 @@ inline void SaveCraftMenuShot(QMenu& menu, QPoint at, const QString& folder, con
 
 // Each page of the advanced settings `sheet` as `folder`/`language`-pageN.png,
 // from 1; the sheet is cancelled after.
-inline void SaveCraftSheetPages(CPropertySetting& sheet, const QString& folder,
+inline void SaveCraftSheetPages(prefsmith::CPropertySetting& sheet, const QString& folder,
                                 const QString& language) {
     for (int page = 0; page < sheet.GetPageCount(); ++page) {
         sheet.SetActivePage(page);

@@ -166,7 +166,7 @@ TEST_F(CraftGlovesDlgTest, OKRefusesAGloveWithItsMessageAndFocus) {
     dialog.Button(u"OK"_qs).click();
     Settle();
     EXPECT_EQ(vektest::boxTexts(), std::vector{u"Please enter an integer between 0 and 65535."_qs});
-    const ListCellEditing& height = *dialog.CellEditor(velmar::GlovesHeight);
+    const prefsmith::ListCellEditing& height = *dialog.CellEditor(velmar::GlovesHeight);
     EXPECT_EQ(height.row(), 5) << "the thumb's height is open for editing";
     EXPECT_TRUE(dynamic_cast<const QWidget&>(height).isVisible());
 }
@@ -176,9 +176,9 @@ TEST_F(CraftGlovesDlgTest, AdvancedReloadsTheSettingsAfterTheSheet) {
     EXPECT_EQ(dialog.Settings()[CraftGlovesSinkClip], 10);
     SetCraftGlovesParameters(CraftGlovesSinkClip, 33);
     EXPECT_EQ(dialog.Settings()[CraftGlovesSinkClip], 10) << "a copy";
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.GetPageCount(), 3);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     dialog.Button(u"Advanced"_qs).click();
     EXPECT_EQ(dialog.Settings()[CraftGlovesSinkClip], 33);

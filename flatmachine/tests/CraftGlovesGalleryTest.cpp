@@ -56,9 +56,10 @@ TEST_F(CraftGlovesGallery, DISABLED_TheDialogAndItsPagesInBothLanguages) {
             QMenu& menu = *dialog.Button(u"Load"_qs).menu();
             velmartest::SaveCraftMenuShot(menu, dialog.mapToGlobal(QPoint(40, 40)),
                                           kGlovesGalleryFolder, language + u"-menu"_qs);
-            vektest::whenModal<CPropertySetting>([&language](CPropertySetting& sheet) {
-                velmartest::SaveCraftSheetPages(sheet, kGlovesGalleryFolder, language);
-            });
+            vektest::whenModal<prefsmith::CPropertySetting>(
+                [&language](prefsmith::CPropertySetting& sheet) {
+                    velmartest::SaveCraftSheetPages(sheet, kGlovesGalleryFolder, language);
+                });
             dialog.Button(u"Advanced"_qs).click();
         });
 }

@@ -27,7 +27,7 @@ protected:
     // Shows the sheet over the stored settings and opens `index`.
     CCraftGlovesAdvancedPage& Open(GlovesPagesPageIndex index) {
         if (!m_sheet) {
-            m_sheet = std::make_unique<CPropertySetting>(u"Settings"_qs);
+            m_sheet = std::make_unique<prefsmith::CPropertySetting>(u"Settings"_qs);
             velmar::AddCraftGlovesAdvancedPages(*m_sheet);
             m_sheet->show();
             QApplication::setActiveWindow(m_sheet.get());
@@ -37,7 +37,7 @@ protected:
     }
     void Click(int button) { m_sheet->button(button)->click(); }
 
-    std::unique_ptr<CPropertySetting> m_sheet;
+    std::unique_ptr<prefsmith::CPropertySetting> m_sheet;
 };
 
 TEST_F(CraftGlovesPages, DefaultValueChangesOnlyThePageUntilOK) {
@@ -48,12 +48,12 @@ TEST_F(CraftGlovesPages, DefaultValueChangesOnlyThePageUntilOK) {
     speed.DefaultButton().click();
     EXPECT_EQ(speed.Edit(CraftGlovesSpeedPalm)->text(), u"3"_qs);
     EXPECT_EQ(speed.Edit(CraftGlovesSpeedTransfer)->text(), u"23"_qs);
-    Click(CPropertySetting::IDCANCEL);
+    Click(prefsmith::CPropertySetting::IDCANCEL);
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesSpeedPalm), 40);
 
     m_sheet.reset();
     Open(Speed).DefaultButton().click();
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesSpeedPalm), 3);
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesSinkTransfer), 50)
         << "the Sink page was never opened";
@@ -63,7 +63,7 @@ TEST_F(CraftGlovesPages, AValueACanvasCellCannotHoldIsRefusedOnItsPage) {
     Open(Stitch).Edit(CraftGlovesStitchPress)->setText(u"300"_qs);
     CCraftGlovesAdvancedPage& sink = Open(Sink);
     sink.Edit(CraftGlovesSinkFall)->setText(u"12"_qs);
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_EQ(vektest::boxTexts(), std::vector{u"Please enter an integer between 0 and 255."_qs});
     EXPECT_TRUE(m_sheet->isVisible());
     EXPECT_TRUE(Open(Stitch).isVisible()) << "the refusing page came to the front";
@@ -71,7 +71,7 @@ TEST_F(CraftGlovesPages, AValueACanvasCellCannotHoldIsRefusedOnItsPage) {
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesStitchPress), 8);
 
     Open(Stitch).Edit(CraftGlovesStitchPress)->setText(u"255"_qs);
-    Click(CPropertySetting::IDOK);
+    Click(prefsmith::CPropertySetting::IDOK);
     EXPECT_FALSE(m_sheet->isVisible());
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesStitchPress), 255);
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesSinkFall), 12);
@@ -79,7 +79,7 @@ TEST_F(CraftGlovesPages, AValueACanvasCellCannotHoldIsRefusedOnItsPage) {
 
 TEST_F(CraftGlovesPages, TheSheetListsStitchSpeedAndSinkOverTheStore) {
     SetCraftGlovesParameters(CraftGlovesStitchKnit, 9);
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.windowTitle(), u"Craft Bill Advanced Settings"_qs);
         ASSERT_EQ(sheet.GetPageCount(), 3);
         EXPECT_EQ(sheet.GetPage(Stitch)->title(), u"Stitch"_qs);
@@ -89,12 +89,13 @@ TEST_F(CraftGlovesPages, TheSheetListsStitchSpeedAndSinkOverTheStore) {
         EXPECT_EQ(stitch.Edit(CraftGlovesStitchKnit)->text(), u"9"_qs);
         EXPECT_EQ(stitch.Edit(CraftGlovesSpeedStart), nullptr) << "a key of the Speed page";
         stitch.Edit(CraftGlovesStitchKnit)->setText(u"11"_qs);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     EXPECT_TRUE(velmar::RunCraftGlovesAdvancedSheet());
     EXPECT_EQ(GetCraftGlovesParameters(CraftGlovesStitchKnit), 11);
 
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) { sheet.reject(); });
+    vektest::whenModal<prefsmith::CPropertySetting>(
+        [](prefsmith::CPropertySetting& sheet) { sheet.reject(); });
     EXPECT_FALSE(velmar::RunCraftGlovesAdvancedSheet());
 }
 

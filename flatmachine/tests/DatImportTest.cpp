@@ -773,10 +773,11 @@ TEST_F(DatImport, DISABLED_ShotsInBothLanguages) {
         QCoreApplication::processEvents();
         const QImage shot = dialog.grab().toImage();
         shot.save(u"/tmp/dialog-shots/%1-select-pattern.png"_qs.arg(language));
-        vektest::whenModal<CPropertySetting>([language](CPropertySetting& sheet) {
-            sheet.grab().save(u"/tmp/dialog-shots/%1-dat-option-settings.png"_qs.arg(language));
-            sheet.reject();
-        });
+        vektest::whenModal<prefsmith::CPropertySetting>(
+            [language](prefsmith::CPropertySetting& sheet) {
+                sheet.grab().save(u"/tmp/dialog-shots/%1-dat-option-settings.png"_qs.arg(language));
+                sheet.reject();
+            });
         dialog.findChild<QPushButton*>()->click();  // "Advanced"
         ASSERT_TRUE(Import(dat, *velmar::FindPatternAt(dat, {80, 10})));
         const QImage& knit = *m_bitmaps.front().pBitmap;

@@ -1,9 +1,8 @@
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/tests/MachineCanvas.h"
-#include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
+#include "flatmachine/tests/ShapedMachine.h"
 #include "machinebase/MainWindowMessages.h"
 #include "settings/groups/VelmarSettings.h"
 
@@ -34,13 +33,12 @@ struct Expanded {
 
 // A shaped pattern whose main window saves it when asked, and a conversion
 // that gives the buffers a test sets.
-class ExpandKnit : public velmartest::MachineDatabaseCopy {
+class ExpandKnit : public velmartest::ShapedMachine {
 protected:
+    ExpandKnit() : ShapedMachine({40, 36}) {}
+
     void SetUp() override {
-        MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(40, 36);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
+        ASSERT_NO_FATAL_FAILURE(ShapedMachine::SetUp());
         m_window.answer = [this](const platform::WindowMessage& message) -> std::intptr_t {
             if (message.number() != stitchbed::WM_COMMAND) {
                 return 0;
@@ -70,7 +68,6 @@ protected:
             }
             return m_outcome;
         });
-        vektest::presenter().clear();
     }
 
     bool Exec(std::uint32_t id) {
@@ -78,7 +75,6 @@ protected:
         return m_machine->ExecMachineMenu(id, &m_window, u"Untitled"_qs, bar);
     }
 
-    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
     int Rows() { return Canvas(u"VIEW_TYPE_KNIT"_qs).height(); }
 
     // A buffer as the conversion gives it: `width` x `rows`, every cell
@@ -89,7 +85,6 @@ protected:
         buffer.SetAt(0, 0, static_cast<std::uint8_t>(value + 1));
     }
 
-    std::unique_ptr<velmar::CVelmarType> m_machine;
     velmartest::MessageLog m_window;
     QString m_savedPath = vektest::scratchFolder() + u"A.VEK"_qs;
     tagHcdBufferInfo m_buffers;

@@ -1,4 +1,5 @@
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "machinebase/templates/TemplateFile.h"
 
@@ -37,11 +38,7 @@ protected:
         ASSERT_TRUE(m_machine->Shaping());
     }
 
-    QImage& Bitmap(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas->pBitmap;
-    }
+    QImage& Bitmap(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
 
     std::unique_ptr<PictureReading> m_machine;
 };

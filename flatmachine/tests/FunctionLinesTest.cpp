@@ -1,6 +1,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/funclines/FuncLineMenu.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/MainSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -62,9 +63,7 @@ protected:
     }
 
     CanvasInfoTag& FuncLineCanvas() {
-        CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, stitchbed::kViewTypeFuncLine.toString()));
-        return *canvas;
+        return velmartest::canvasInfoOf(*m_machine, stitchbed::kViewTypeFuncLine.toString());
     }
 
     std::unique_ptr<FunctionLinesTestMachine> m_machine;

@@ -9,11 +9,17 @@
 
 namespace velmartest {
 
-// The canvas of `viewType` that `machine` holds; the test fails when it holds none.
-inline QImage& canvasOf(stitchbed::CStitchbedType& machine, const QString& viewType) {
+// The canvas entry of `viewType` that `machine` holds; the test fails when it holds none.
+inline stitchbed::CanvasInfoTag& canvasInfoOf(stitchbed::CStitchbedType& machine,
+                                              const QString& viewType) {
     stitchbed::CanvasInfoTag* canvas = nullptr;
     EXPECT_TRUE(machine.GetCanvasInfo(canvas, viewType));
-    return *canvas->pBitmap;
+    return *canvas;
+}
+
+// The canvas bitmap of `viewType` that `machine` holds.
+inline QImage& canvasOf(stitchbed::CStitchbedType& machine, const QString& viewType) {
+    return *canvasInfoOf(machine, viewType).pBitmap;
 }
 
 }  // namespace velmartest

@@ -7,7 +7,7 @@ namespace velmartest {
 
 // The machine settings with `systems` knitting systems.
 inline void SetMachineSystems(int systems) {
-    SetVelmarParameters(VelmarSystem, CPropertyMachineType::GetSystem(systems));
+    SetVelmarParameters(VelmarSystem, prefsmith::CPropertyMachineType::GetSystem(systems));
 }
 
 }  // namespace velmartest

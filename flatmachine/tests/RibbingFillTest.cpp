@@ -3,6 +3,7 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/craft/RibbingFill.h"
 #include "flatmachine/funclines/FuncLineFind.h"
+#include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "settings/groups/CraftBillSettings.h"
 #include "settings/groups/VelmarSettings.h"
@@ -86,9 +87,7 @@ protected:
     }
 
     stitchbed::CanvasInfoTag& Canvas(const QString& viewType) {
-        stitchbed::CanvasInfoTag* canvas = nullptr;
-        EXPECT_TRUE(m_machine->GetCanvasInfo(canvas, viewType));
-        return *canvas;
+        return velmartest::canvasInfoOf(*m_machine, viewType);
     }
     const QImage& Knit() { return *Canvas(u"VIEW_TYPE_KNIT"_qs).pBitmap; }
 

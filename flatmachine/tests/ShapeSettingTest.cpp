@@ -134,7 +134,7 @@ TEST(ShapeMarks, EdgesOfTheSecondRowGetTheirMarks) {
         SCOPED_TRACE(test.name);
         const QImage knit = vektest::canvasFromText(test.rows);
         platform::Rect area{0, 0, knit.width(), knit.height()};
-        ASSERT_TRUE(GetBitmapRect(knit, area));
+        ASSERT_TRUE(handykit::GetBitmapRect(knit, area));
         ShapeSettings settings;
         test.settings(settings);
         const QImage marked = velmar::MarkShapeEdges(knit, area, settings);

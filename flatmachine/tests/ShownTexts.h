@@ -74,7 +74,7 @@ inline void ExpectNoEnglishWord(const QWidget& window) {
 // Clicks `advanced` and fails for every English text on each page of the
 // settings sheet it opens.
 inline void ExpectSheetTranslated(QAbstractButton& advanced) {
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
         for (int page = 0; page < sheet.GetPageCount(); ++page) {
             sheet.SetActivePage(page);
         }

@@ -294,7 +294,7 @@ TEST_F(SimulateOptionDlg, TheGreyedStopDistanceNeverBlocksOk) {
 TEST_F(SimulateOptionDlg, AColourButtonPicksThroughTheColourDialog) {
     SetSimulateKnitParameters(SimulateKnitOverlap, static_cast<int>(prefsmith::colorRef(1, 2, 3)));
     CSimulateOptionDlg dialog(*m_machine, nullptr);
-    CColorButton& button = dialog.ColorButton(SimulateKnitOverlap);
+    prefsmith::CColorButton& button = dialog.ColorButton(SimulateKnitOverlap);
 
     QColor offered;
     vektest::whenModal<QColorDialog>([&offered](QColorDialog& colours) {

@@ -264,10 +264,11 @@ TEST_F(ValueField, ADoubleClickAsksOnTheCalculatorThatSuitsTheMaximum) {
     ASSERT_NE(title, u"Stitch"_qs);
 
     m_field->SetMaximum(32);
-    vektest::whenModal<CStandardCalculatorDlg>([&title](CStandardCalculatorDlg& calculator) {
-        EXPECT_EQ(calculator.windowTitle(), title + u"(0-32)"_qs);
-        calculator.reject();
-    });
+    vektest::whenModal<prefsmith::CStandardCalculatorDlg>(
+        [&title](prefsmith::CStandardCalculatorDlg& calculator) {
+            EXPECT_EQ(calculator.windowTitle(), title + u"(0-32)"_qs);
+            calculator.reject();
+        });
     doubleClick(*m_field, {36, 20});
     EXPECT_EQ(changesTold(m_parent), 0) << "cancelled";
 
@@ -279,16 +280,17 @@ TEST_F(ValueField, ADoubleClickAsksOnTheCalculatorThatSuitsTheMaximum) {
         SCOPED_TRACE(pad.maximum);
         m_field->SetMaximum(pad.maximum);
         m_field->SetValue(2);
-        vektest::whenModal<CEasyCalculatorDlg>([&pad](CEasyCalculatorDlg& keypad) {
-            bool hasF = false;
-            for (QPushButton* key : keypad.buttons()) {
-                hasF = hasF || key->text() == u"F"_qs;
-                if (key->text() == u"7"_qs) {
-                    key->click();
+        vektest::whenModal<prefsmith::CEasyCalculatorDlg>(
+            [&pad](prefsmith::CEasyCalculatorDlg& keypad) {
+                bool hasF = false;
+                for (QPushButton* key : keypad.buttons()) {
+                    hasF = hasF || key->text() == u"F"_qs;
+                    if (key->text() == u"7"_qs) {
+                        key->click();
+                    }
                 }
-            }
-            EXPECT_EQ(hasF, pad.hexadecimal);
-        });
+                EXPECT_EQ(hasF, pad.hexadecimal);
+            });
         m_parent.numbers.clear();
         doubleClick(*m_field, {36, 20});
         EXPECT_EQ(m_field->GetValue(), 7);
@@ -296,8 +298,8 @@ TEST_F(ValueField, ADoubleClickAsksOnTheCalculatorThatSuitsTheMaximum) {
     }
 
     // ESC gives -1, which is no value of the field.
-    vektest::whenModal<CEasyCalculatorDlg>(
-        [](CEasyCalculatorDlg& keypad) { keypad.buttons().back()->click(); });
+    vektest::whenModal<prefsmith::CEasyCalculatorDlg>(
+        [](prefsmith::CEasyCalculatorDlg& keypad) { keypad.buttons().back()->click(); });
     m_parent.numbers.clear();
     doubleClick(*m_field, {36, 20});
     EXPECT_EQ(m_field->GetValue(), 7);

@@ -187,19 +187,20 @@ TEST_F(Table, ThePickerReplacesTheCarrierOfTheHalfClicked) {
     const QPoint right(cell.right() - 5, cell.center().y());
     const QPoint left(cell.left() + 5, cell.center().y());
     const auto pick = [this](QPoint at, const QString& key) {
-        vektest::whenModal<CEasyCalculatorDlg>([key](CEasyCalculatorDlg& keypad) {
-            if (key.isEmpty()) {
-                keypad.reject();
-                return;
-            }
-            for (QPushButton* button : keypad.buttons()) {
-                if (button->text() == key) {
-                    button->click();
+        vektest::whenModal<prefsmith::CEasyCalculatorDlg>(
+            [key](prefsmith::CEasyCalculatorDlg& keypad) {
+                if (key.isEmpty()) {
+                    keypad.reject();
                     return;
                 }
-            }
-            keypad.buttons().back()->click();  // "no value"
-        });
+                for (QPushButton* button : keypad.buttons()) {
+                    if (button->text() == key) {
+                        button->click();
+                        return;
+                    }
+                }
+                keypad.buttons().back()->click();  // "no value"
+            });
         click(Area(), at);
         return m_table.GetItemText(2, 1);
     };

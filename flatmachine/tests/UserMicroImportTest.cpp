@@ -1,7 +1,6 @@
 #include "flatmachine/VelmarType.h"
-#include "flatmachine/tests/MachineCanvas.h"
-#include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "flatmachine/tests/MessageLog.h"
+#include "flatmachine/tests/ShapedMachine.h"
 
 #include "compiler/assist/CompileAssist.h"
 #include "machinebase/MainWindowMessages.h"
@@ -28,17 +27,10 @@ int FuncFromBottom(const QImage& block, std::uint32_t line, std::uint32_t item, 
 }
 
 // A pattern of 40 x 100 cells whose knit canvas's used area is a test's.
-class ImportUserMicro : public velmartest::MachineDatabaseCopy {
+class ImportUserMicro : public velmartest::ShapedMachine {
 protected:
-    void SetUp() override {
-        MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(40, kUserMicroImportRows);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
-        vektest::presenter().clear();
-    }
+    ImportUserMicro() : ShapedMachine({40, kUserMicroImportRows}) {}
 
-    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
     QImage& FuncCanvas() { return Canvas(stitchbed::kViewTypeFuncLine.toString()); }
     void SetFunc(int y, std::uint32_t line, std::uint32_t item, int value) {
         FuncCanvas().setPixel(static_cast<int>(CCompileAssist::GetFuncOffset(line, item)), y,
@@ -79,7 +71,6 @@ protected:
     const QImage& KnitBlock() const { return *Block(0).pBitmap; }
     const QImage& FuncBlock() const { return *Block(1).pBitmap; }
 
-    std::unique_ptr<velmar::CVelmarType> m_machine;
     std::list<BitmapInfoTag> m_blocks;
     std::unique_ptr<QImage> m_oldColumn;
     std::unique_ptr<QImage> m_newColumn;

@@ -100,7 +100,7 @@ TEST_F(Yarn2WeaveModeDialog, TheSecondModesFollowTheFirst) {
     velmar::CYarn2WeaveModeDlg dialog(modes);
     CYarn2WeaveModeGridCtrl& grid = dialog.Grid();
     const auto* mode2 =
-        static_cast<const ComboBoxItem*>(grid.item(0, CYarn2WeaveModeGridCtrl::Mode2));
+        static_cast<const prefsmith::ComboBoxItem*>(grid.item(0, CYarn2WeaveModeGridCtrl::Mode2));
     EXPECT_EQ(mode2->entries().size(), 19) << "the long list while none is chosen";
     EXPECT_FALSE(mode2->flags() & Qt::ItemIsEnabled);
     Choose(grid, 0, 3, 5);

@@ -183,7 +183,7 @@ protected:
 
     velmar::tagFlatMachineInfo m_machine{};
     velmar::CompileOptions m_options{m_machine};
-    CPropertySetting m_sheet{u"Option"_qs};
+    prefsmith::CPropertySetting m_sheet{u"Option"_qs};
 };
 
 TEST_F(ExpandPageGrid, AGridEditKeepsThePagesEditsWhileTheSheetsReloadDropsThem) {
@@ -228,7 +228,7 @@ TEST_F(ExpandPageGrid, DISABLED_ShotsInBothLanguages) {
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        CPropertySetting sheet(u"Option"_qs);
+        prefsmith::CPropertySetting sheet(u"Option"_qs);
         sheet.AddPage(std::make_unique<velmar::CCompileExpand>(m_options, &table));
         sheet.show();
         QCoreApplication::processEvents();

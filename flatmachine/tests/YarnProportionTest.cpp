@@ -131,7 +131,7 @@ TEST_F(SimulateStatDialog, ListsEachCarrierWithItsShareAndCircles) {
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle(), u"yarn proportion"_qs);
     EXPECT_EQ(dialog.Note().text(), u"yarn proportion(for reference only)"_qs);
-    CustomList& list = dialog.List();
+    prefsmith::CustomList& list = dialog.List();
     ASSERT_EQ(list.columnCount(), 3);
     EXPECT_EQ(list.horizontalHeaderItem(0)->text(), u"#"_qs);
     EXPECT_EQ(list.horizontalHeaderItem(1)->text(), u"Proportion(%)"_qs);

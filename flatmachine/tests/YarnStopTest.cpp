@@ -1,8 +1,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/tests/FakeCommandHost.h"
-#include "flatmachine/tests/MachineCanvas.h"
-#include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "flatmachine/tests/ShapedMachine.h"
 #include "flatmachine/yarn/DensityCopy.h"
 #include "flatmachine/yarn/YarnStopDisplay.h"
 #include "flatmachine/yarn/YarnStopDlg.h"
@@ -197,17 +196,10 @@ TEST(DensityCopy, EachGroupCopiesItsOwnDensity) {
 }
 
 // The commands on a machine's own canvases, with the main window a fake.
-class YarnCommands : public velmartest::MachineDatabaseCopy {
+class YarnCommands : public velmartest::ShapedMachine {
 protected:
-    void SetUp() override {
-        MachineDatabaseCopy::SetUp();
-        velmartest::UseShapedCanvases(6, 4);
-        m_machine = std::make_unique<velmar::CVelmarType>(u"Morvalt"_qs, u"MV-52 3S"_qs);
-        ASSERT_TRUE(m_machine->Shaping());
-    }
-    QImage& Canvas(const QString& viewType) { return velmartest::canvasOf(*m_machine, viewType); }
+    YarnCommands() : ShapedMachine({6, 4}) {}
 
-    std::unique_ptr<velmar::CVelmarType> m_machine;
     velmartest::FakeCommandHost m_host;
 };
 

@@ -408,7 +408,7 @@ void CUwdDlg::OnCellClicked(int row, int column) {
 }
 
 void CUwdDlg::keyPressEvent(QKeyEvent* event) {
-    const std::optional<int> digit = GetKeyNumber(*event);
+    const std::optional<int> digit = prefsmith::GetKeyNumber(*event);
     if (!digit) {
         QDialog::keyPressEvent(event);
         return;
@@ -467,7 +467,7 @@ void CUwdDlg::OnLoad() {
     }
     const auto loaded = ReadUwdFile(path, UwdPages::kBytes);
     if (!loaded) {
-        Message(CLanguageHelper::GetLangString(u"%1 could not be read."_qs).arg(path));
+        prefsmith::Message(CLanguageHelper::GetLangString(u"%1 could not be read."_qs).arg(path));
         return;
     }
     m_pages.Assign(*loaded);
@@ -552,8 +552,9 @@ void CUwdDlg::OnFuncLineCommand(int column, int row, std::uint32_t id) {
     const auto askOnCalculator = [](const QString& caption, int minimum,
                                     int maximum) -> std::optional<int> {
         int typed = minimum;
-        return DoCalculator(caption, minimum, maximum, &typed, false) ? std::optional(typed)
-                                                                      : std::nullopt;
+        return prefsmith::DoCalculator(caption, minimum, maximum, &typed, false)
+                   ? std::optional(typed)
+                   : std::nullopt;
     };
     const auto result = stitchbed::ResolveFuncLineCommand(id, typeName, m_owner, askOnCalculator);
     if (!result) {

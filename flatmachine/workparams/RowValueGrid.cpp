@@ -9,7 +9,7 @@ namespace velmar {
 
 RowValueGrid::RowValueGrid(int rows, int columns, QString calculatorTitle, int maximum,
                            QWidget* parent)
-    : CustomGrid(rows, columns, parent),
+    : prefsmith::CustomGrid(rows, columns, parent),
       m_calculatorTitle(std::move(calculatorTitle)),
       m_maximum(maximum) {
     connect(this, &QTableWidget::itemChanged, this, &RowValueGrid::OnItemChanged);
@@ -22,7 +22,7 @@ void RowValueGrid::contextMenuEvent(QContextMenuEvent* event) {
     }
     event->accept();
     int value = 0;
-    if (DoCalculator(m_calculatorTitle, 0, m_maximum, &value, false)) {
+    if (prefsmith::DoCalculator(m_calculatorTitle, 0, m_maximum, &value, false)) {
         SetRowValues(row, value);
         ValuesEdited();
     }

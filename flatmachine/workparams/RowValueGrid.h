@@ -11,7 +11,7 @@ namespace velmar {
 // A grid of value rows whose last column sets every value cell of its row
 // (columns 1 up to it) at once, as does a right click on a row through the
 // calculator. A value typed outside 0 to the maximum is refused.
-class RowValueGrid : public CustomGrid {
+class RowValueGrid : public prefsmith::CustomGrid {
 public:
     int RowColumn() const { return columnCount() - 1; }
 

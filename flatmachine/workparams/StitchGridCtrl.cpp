@@ -25,9 +25,9 @@ unsigned ColoursOf(int direction, bool foreground) {
 
 CStitchGridCtrl::CStitchGridCtrl(std::span<const std::uint16_t, kStitchValues> values,
                                  QWidget* parent)
-    : RowValueGrid(kStitchRows, 4 * CPropertyMachineType::GetSystemNumber() + 2, u"Stitch"_qs,
-                   kStitchMaximum, parent),
-      m_systems(CPropertyMachineType::GetSystemNumber()) {
+    : RowValueGrid(kStitchRows, 4 * prefsmith::CPropertyMachineType::GetSystemNumber() + 2,
+                   u"Stitch"_qs, kStitchMaximum, parent),
+      m_systems(prefsmith::CPropertyMachineType::GetSystemNumber()) {
     QStringList headers{u"ID"_qs};
     for (int direction = 0; direction < 2; ++direction) {
         for (const char16_t* kind : {u"Background %1", u"Foreground %1"}) {

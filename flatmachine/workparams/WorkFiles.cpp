@@ -35,8 +35,8 @@ QByteArrayView View(std::span<const std::uint8_t> bytes) {
 }
 
 void TellUnopened(const QString& path) {
-    Message(CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
-                .arg(QFileInfo(path).fileName()));
+    prefsmith::Message(CLanguageHelper::GetLangString(u"The file %1 cannot be opened."_qs)
+                           .arg(QFileInfo(path).fileName()));
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ bool WorkFiles::Load(compile::tagWorkParamData& params, int& buildHcdFlag) {
     if (path.size() <= kShortestWorkPath) {
         return false;
     }
-    return HasFileNameSuffix(path, u".HCD") ? LoadHcd(path, params, buildHcdFlag)
-                                            : LoadFile(path, params);
+    return handykit::HasFileNameSuffix(path, u".HCD") ? LoadHcd(path, params, buildHcdFlag)
+                                                      : LoadFile(path, params);
 }
 
 bool WorkFiles::LoadFile(const QString& path, compile::tagWorkParamData& params) {
@@ -61,7 +61,7 @@ bool WorkFiles::LoadFile(const QString& path, compile::tagWorkParamData& params)
         TellUnopened(path);
         return false;
     }
-    if (HasFileNameSuffix(path, u".WOK")) {
+    if (handykit::HasFileNameSuffix(path, u".WOK")) {
         if (file.size() > static_cast<qint64>(kLongestWokFile) ||
             !ReadWokFile(Bytes(file.readAll()), params)) {
             return false;
@@ -86,7 +86,7 @@ bool WorkFiles::LoadFile(const QString& path, compile::tagWorkParamData& params)
 bool WorkFiles::LoadHcd(const QString& path, compile::tagWorkParamData& params, int& buildHcdFlag) {
     const std::optional<HcdWorkParams> read = ReadHcdWorkParams(path);
     if (!read) {
-        Message(
+        prefsmith::Message(
             CLanguageHelper::GetLangString(
                 u"The file %1 holds no work parameters that can be read; they stay as they were."_qs)
                 .arg(QFileInfo(path).fileName()));
@@ -113,9 +113,9 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
     if (path.size() <= kShortestWorkPath) {
         return false;
     }
-    if (HasFileNameSuffix(path, u".HCD")) {
+    if (handykit::HasFileNameSuffix(path, u".HCD")) {
         if (!WriteHcdWorkParams(path, params, buildHcdFlag)) {
-            Message(u"The HCD file could not be changed and stays as it was."_qs);
+            prefsmith::Message(u"The HCD file could not be changed and stays as it was."_qs);
             return false;
         }
         return true;
@@ -124,12 +124,12 @@ bool WorkFiles::Save(const compile::tagWorkParamData& params, int buildHcdFlag) 
 }
 
 bool WorkFiles::SaveFile(const QString& path, const compile::tagWorkParamData& params) {
-    if (HasFileNameSuffix(path, u".WOK")) {
-        return WriteFileOrTell(path, View(WokFileBytes(params)));
+    if (handykit::HasFileNameSuffix(path, u".WOK")) {
+        return prefsmith::WriteFileOrTell(path, View(WokFileBytes(params)));
     }
     SavRecord record = m_savRecord;
     record.PutFrom(params);
-    return WriteFileOrTell(path, View(record.Bytes()));
+    return prefsmith::WriteFileOrTell(path, View(record.Bytes()));
 }
 
 QString WorkFiles::SaveFilter() const {

@@ -26,7 +26,7 @@ bool KeepInRange(QTableWidgetItem& cell, int minimum, int maximum) {
     if (value >= minimum && value <= maximum) {
         return true;
     }
-    Message(u"data is out of range"_qs);
+    prefsmith::Message(u"data is out of range"_qs);
     cell.setData(Qt::EditRole, 0);
     return false;
 }
@@ -34,7 +34,7 @@ bool KeepInRange(QTableWidgetItem& cell, int minimum, int maximum) {
 CWorkParamGridCtrl::CWorkParamGridCtrl(std::span<const std::uint16_t> values,
                                        const QString& caption, int minimum, int maximum,
                                        QWidget* parent)
-    : CustomGrid(static_cast<int>(values.size()), 2, parent),
+    : prefsmith::CustomGrid(static_cast<int>(values.size()), 2, parent),
       m_minimum(minimum),
       m_maximum(maximum) {
     SetColumns(*this, {u"#"_qs, CLanguageHelper::GetLangString(caption)},
@@ -62,9 +62,9 @@ std::vector<std::uint16_t> CWorkParamGridCtrl::Values() const {
     return values;
 }
 
-void CWorkParamGridCtrl::SetNumericItem(CustomGrid& grid, int row, int column, double value,
-                                        unsigned colourPair) {
-    auto* cell = new NumericItem(0, false);
+void CWorkParamGridCtrl::SetNumericItem(prefsmith::CustomGrid& grid, int row, int column,
+                                        double value, unsigned colourPair) {
+    auto* cell = new prefsmith::NumericItem(0, false);
     cell->setData(Qt::EditRole, value);
     const prefsmith::GridColorPair colours = prefsmith::gridColorPair(colourPair);
     cell->setForeground(prefsmith::toQColor(colours.text));
@@ -72,19 +72,20 @@ void CWorkParamGridCtrl::SetNumericItem(CustomGrid& grid, int row, int column, d
     grid.setItem(row, column, cell);
 }
 
-void CWorkParamGridCtrl::SetFixedItem(CustomGrid& grid, int row, int column, double value) {
+void CWorkParamGridCtrl::SetFixedItem(prefsmith::CustomGrid& grid, int row, int column,
+                                      double value) {
     SetNumericItem(grid, row, column, value, kFixedColours);
     grid.item(row, column)->setFlags(Qt::NoItemFlags);
 }
 
-void CWorkParamGridCtrl::SetTickItem(CustomGrid& grid, int row, int column) {
+void CWorkParamGridCtrl::SetTickItem(prefsmith::CustomGrid& grid, int row, int column) {
     auto* tick = new QTableWidgetItem;
     tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     tick->setCheckState(Qt::Unchecked);
     grid.setItem(row, column, tick);
 }
 
-void CWorkParamGridCtrl::SetColumns(CustomGrid& grid, const QStringList& headers,
+void CWorkParamGridCtrl::SetColumns(prefsmith::CustomGrid& grid, const QStringList& headers,
                                     std::span<const int> widths) {
     grid.setColumnCount(static_cast<int>(headers.size()));
     grid.setHorizontalHeaderLabels(headers);

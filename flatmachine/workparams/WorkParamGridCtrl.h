@@ -18,7 +18,7 @@ bool KeepInRange(QTableWidgetItem& cell, int minimum, int maximum);
 
 // One 32-entry table of the work parameters: a disabled row number and the
 // value, one row a value.
-class CWorkParamGridCtrl final : public CustomGrid {
+class CWorkParamGridCtrl final : public prefsmith::CustomGrid {
 public:
     CWorkParamGridCtrl(std::span<const std::uint16_t> values, const QString& caption, int minimum,
                        int maximum, QWidget* parent = nullptr);
@@ -29,15 +29,15 @@ public:
 
     // Puts a whole-number cell with `value` and the colours of the grid's
     // colour pair `colourPair` at `row`, `column` of `grid`.
-    static void SetNumericItem(CustomGrid& grid, int row, int column, double value,
+    static void SetNumericItem(prefsmith::CustomGrid& grid, int row, int column, double value,
                                unsigned colourPair);
     // The same for a cell that shows a number and cannot be edited.
-    static void SetFixedItem(CustomGrid& grid, int row, int column, double value);
+    static void SetFixedItem(prefsmith::CustomGrid& grid, int row, int column, double value);
     // An unticked check box cell at `row`, `column` of `grid`.
-    static void SetTickItem(CustomGrid& grid, int row, int column);
+    static void SetTickItem(prefsmith::CustomGrid& grid, int row, int column);
     // The headers of the columns, without sort marks or row headers, and
     // their widths, one a column.
-    static void SetColumns(CustomGrid& grid, const QStringList& headers,
+    static void SetColumns(prefsmith::CustomGrid& grid, const QStringList& headers,
                            std::span<const int> widths);
 
 private:

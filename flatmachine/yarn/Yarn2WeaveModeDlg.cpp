@@ -38,7 +38,7 @@ int IndexOf(const QTableWidgetItem& cell) {
 }  // namespace
 
 CYarn2WeaveModeGridCtrl::CYarn2WeaveModeGridCtrl(const Yarn2WeaveModeMap& modes, QWidget* parent)
-    : CustomGrid(static_cast<int>(modes.size()), kWeaveModeColumnWidths.size(), parent),
+    : prefsmith::CustomGrid(static_cast<int>(modes.size()), kWeaveModeColumnWidths.size(), parent),
       m_modes1(TranslatedModes({u"", u"2Colors", u"3Colors", u"4Colors", u"5Colors", u"6Colors",
                                 u"Intarsia", u"v neck"})),
       m_jacquardModes2(TranslatedModes(
@@ -58,13 +58,13 @@ CYarn2WeaveModeGridCtrl::CYarn2WeaveModeGridCtrl(const Yarn2WeaveModeMap& modes,
         CWorkParamGridCtrl::SetFixedItem(*this, row, Number, row + 1);
         CWorkParamGridCtrl::SetTickItem(*this, row, Chosen);
         CWorkParamGridCtrl::SetFixedItem(*this, row, Carrier, carrier);
-        auto* mode1 = new ComboBoxItem(m_modes1);
+        auto* mode1 = new prefsmith::ComboBoxItem(m_modes1);
         mode1->setData(Qt::EditRole, mode.weaveMode1);
         setItem(row, Mode1, mode1);
-        auto* mode2 = new ComboBoxItem(m_jacquardModes2);
+        auto* mode2 = new prefsmith::ComboBoxItem(m_jacquardModes2);
         mode2->setData(Qt::EditRole, mode.weaveMode2);
         setItem(row, Mode2, mode2);
-        auto* mode3 = new NumericItem(0, false);
+        auto* mode3 = new prefsmith::NumericItem(0, false);
         mode3->setData(Qt::EditRole, mode.weaveMode3);
         setItem(row, Mode3, mode3);
         for (const int column : {Mode1, Mode2, Mode3}) {
@@ -107,7 +107,7 @@ void CYarn2WeaveModeGridCtrl::OnItemChanged(QTableWidgetItem* cell) {
             SetChoosable(*item(row, column), cell->checkState() == Qt::Checked);
         }
     } else if (cell->column() == Mode1) {
-        auto* mode2 = static_cast<ComboBoxItem*>(item(row, Mode2));
+        auto* mode2 = static_cast<prefsmith::ComboBoxItem*>(item(row, Mode2));
         const QStringList& wanted =
             IsJacquardWeaveMode(IndexOf(*cell)) ? m_jacquardModes2 : m_otherModes2;
         if (mode2->entries().size() != wanted.size()) {
@@ -128,7 +128,7 @@ CYarn2WeaveModeDlg::CYarn2WeaveModeDlg(Yarn2WeaveModeMap& modes, QWidget* parent
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_reverse);
     bottom->addStretch();
-    bottom->addWidget(OkCancelButtons(*this));
+    bottom->addWidget(prefsmith::OkCancelButtons(*this));
     layout->addLayout(bottom);
     resize(520, 290);
 }

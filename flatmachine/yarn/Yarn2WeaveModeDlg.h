@@ -14,7 +14,7 @@ namespace velmar {
 // One row a carrier: whether it becomes a weave mode, the carrier and its
 // three weave modes, which can be chosen while the row is ticked. The
 // second weave mode's choices follow the first's.
-class CYarn2WeaveModeGridCtrl final : public CustomGrid {
+class CYarn2WeaveModeGridCtrl final : public prefsmith::CustomGrid {
 public:
     enum Column { Number, Chosen, Carrier, Mode1, Mode2, Mode3 };
 

@@ -64,12 +64,12 @@ bool CVelmarType::ExecuteDisplayYarnStop(CommandHost& host) {
                        std::span(m_yarns.m_yarnPos).first<kYarnStopCarriers>());
     if (const auto* fault = std::get_if<YarnStopFault>(&outcome)) {
         if (*fault == YarnStopFault::KnitMode) {
-            Message(u"knitmode err."_qs);
+            prefsmith::Message(u"knitmode err."_qs);
         }
         return false;
     }
     if (const auto* fault = std::get_if<YarnPositionFault>(&outcome)) {
-        Message(PositionFaultText(fault->carrier));
+        prefsmith::Message(PositionFaultText(fault->carrier));
         return false;
     }
     YarnStopMarks& marks = std::get<YarnStopMarks>(outcome);

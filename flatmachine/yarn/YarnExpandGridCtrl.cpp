@@ -37,7 +37,7 @@ int UsedYarnCount(const compile::tagYarnExpand* record) {
 
 CYarnExpandGridCtrl::CYarnExpandGridCtrl(compile::tagYarnExpand* record, QWidget* owner,
                                          QWidget* parent)
-    : CustomGrid(UsedYarnCount(record), kExpandColumnWidths.size(), parent),
+    : prefsmith::CustomGrid(UsedYarnCount(record), kExpandColumnWidths.size(), parent),
       m_record(record),
       m_owner(owner),
       m_choices(ExpandYarnChoices()) {
@@ -53,7 +53,7 @@ CYarnExpandGridCtrl::CYarnExpandGridCtrl(compile::tagYarnExpand* record, QWidget
         CWorkParamGridCtrl::SetFixedItem(*this, row, Number, row + 1);
         CWorkParamGridCtrl::SetFixedItem(*this, row, LeftSide, static_cast<double>(yarn));
         // An expand yarn outside 11 to 18 shows no choice and is kept as it is.
-        auto* expand = new ComboBoxItem(m_choices);
+        auto* expand = new prefsmith::ComboBoxItem(m_choices);
         expand->setData(Qt::EditRole, m_record->expand[yarn] - kFirstExpandYarn);
         setItem(row, RightSide, expand);
         ++row;
@@ -81,7 +81,7 @@ bool CYarnExpandGridCtrl::CheckData() {
     for (int row = 0; row < rowCount(); ++row) {
         for (const int yarn : {UsedYarn(row), ExpandYarn(row)}) {
             if (taken.test(static_cast<std::size_t>(yarn))) {
-                Message(u"yarn conflict"_qs, {}, MB_ICONINFORMATION);
+                prefsmith::Message(u"yarn conflict"_qs, {}, prefsmith::MB_ICONINFORMATION);
                 return false;
             }
             taken.set(static_cast<std::size_t>(yarn));

@@ -14,7 +14,7 @@ namespace velmar {
 // It shows and edits only the used flags and expand yarns of the table;
 // without a table it has no rows. Every edit of a cell tells the owner
 // that something was modified (WM_SET_MODIFIED, the grid as sender).
-class CYarnExpandGridCtrl final : public CustomGrid {
+class CYarnExpandGridCtrl final : public prefsmith::CustomGrid {
 public:
     enum Column { Number, LeftSide, RightSide };
     static constexpr int kFirstExpandYarn = 11;

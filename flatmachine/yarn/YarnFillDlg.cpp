@@ -25,9 +25,9 @@
 namespace velmar {
 namespace {
 
-const SchemeFileKind kYfcFiles{.filterName = u"Yarn Fill Colors Files"_qs,
-                               .extension = u"YFC"_qs,
-                               .folderKey = SchemeFileKind::kNoFolderKey};
+const prefsmith::SchemeFileKind kYfcFiles{.filterName = u"Yarn Fill Colors Files"_qs,
+                                          .extension = u"YFC"_qs,
+                                          .folderKey = prefsmith::SchemeFileKind::kNoFolderKey};
 // A plan of a million records; no design has as many rows.
 constexpr qint64 kLargestYfcFile = 32 << 20;
 constexpr std::array kFillColumnWidths{40, 72, 60, 60, 80, 60, 60, 60};
@@ -51,7 +51,7 @@ QPushButton* NewButton(const QString& text, QWidget* parent) {
 }  // namespace
 
 CYarnFillGridCtrl::CYarnFillGridCtrl(std::function<void()> changed, QWidget* parent)
-    : CustomGrid(0, kFillColumnWidths.size(), parent), m_changed(std::move(changed)) {
+    : prefsmith::CustomGrid(0, kFillColumnWidths.size(), parent), m_changed(std::move(changed)) {
     CWorkParamGridCtrl::SetColumns(
         *this,
         {Translated(u"#"_qs), Translated(u"Revolution"_qs), Translated(u"Yarn 1"_qs),
@@ -97,7 +97,7 @@ void CYarnFillGridCtrl::FillRow(int row, const tagYarnFillData& record) {
                                        static_cast<double>(record.cycle1),
                                        static_cast<double>(record.cycle2)};
     for (int column = Revolution; column <= Cycle2; ++column) {
-        auto* cell = new NumericItem(column == Revolution ? 1 : 0, false);
+        auto* cell = new prefsmith::NumericItem(column == Revolution ? 1 : 0, false);
         cell->setData(Qt::EditRole, values[static_cast<std::size_t>(column - Revolution)]);
         setItem(row, column, cell);
     }
@@ -185,7 +185,7 @@ void CYarnFillGridCtrl::AppendRows() {
 }
 
 void CYarnFillGridCtrl::ClearRows() {
-    if (!MessageOkCancel(u"Are you sure to clear?"_qs, this)) {
+    if (!prefsmith::MessageOkCancel(u"Are you sure to clear?"_qs, this)) {
         return;
     }
     SetRecords(YarnFillTable(static_cast<std::size_t>(rowCount()), EmptyRecord()));
@@ -283,7 +283,7 @@ void CYarnFillDlg::Refresh() {
 }
 
 void CYarnFillDlg::KeepDefaultPlan() {
-    WriteUnaskedFile(DefaultPlanPath(), YfcFileBytes(GridPlan()));
+    prefsmith::WriteUnaskedFile(DefaultPlanPath(), YfcFileBytes(GridPlan()));
 }
 
 void CYarnFillDlg::accept() {
@@ -300,14 +300,15 @@ void CYarnFillDlg::reject() {
 
 void CYarnFillDlg::OnSave() {
     m_grid->commitPendingEdit();
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kYfcFiles, m_filePath);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kYfcFiles, m_filePath);
     if (!path.isEmpty()) {
         SavePlan(path);
     }
 }
 
 bool CYarnFillDlg::SavePlan(const QString& path) {
-    if (!WriteFileOrTell(path, YfcFileBytes(GridPlan()))) {
+    if (!prefsmith::WriteFileOrTell(path, YfcFileBytes(GridPlan()))) {
         return false;
     }
     setWindowTitle(m_title + u" - "_qs + path);
@@ -315,7 +316,8 @@ bool CYarnFillDlg::SavePlan(const QString& path) {
 }
 
 void CYarnFillDlg::OnLoad() {
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kYfcFiles, m_filePath);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kYfcFiles, m_filePath);
     if (!path.isEmpty()) {
         LoadPlan(path);
     }
@@ -325,13 +327,14 @@ bool CYarnFillDlg::LoadPlan(const QString& path) {
     const std::variant<QByteArray, platform::RegularFileFault> file =
         platform::readRegularFile(path, kLargestYfcFile);
     if (const auto* fault = std::get_if<platform::RegularFileFault>(&file)) {
-        Message(*fault == platform::RegularFileFault::TooLarge ? u"file error"_qs
-                                                               : u"can not open file"_qs);
+        prefsmith::Message(*fault == platform::RegularFileFault::TooLarge
+                               ? u"file error"_qs
+                               : u"can not open file"_qs);
         return false;
     }
     const std::optional<YarnFillPlan> plan = ReadYfcFile(std::get<QByteArray>(file));
     if (!plan) {
-        Message(u"file error"_qs);
+        prefsmith::Message(u"file error"_qs);
         return false;
     }
     ShowPlan(*plan);

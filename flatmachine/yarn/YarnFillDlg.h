@@ -16,7 +16,7 @@ namespace velmar {
 // The rows of a yarn fill plan: revolution, the three carriers, times and
 // the two cycles. An edited cell is brought into the plan's rules and the
 // owner hears of every change.
-class CYarnFillGridCtrl final : public CustomGrid {
+class CYarnFillGridCtrl final : public prefsmith::CustomGrid {
 public:
     enum Column { Number, Revolution, Yarn1, Yarn2, WildYarn, Times, Cycle1, Cycle2 };
     static constexpr int kFirstRows = 12;

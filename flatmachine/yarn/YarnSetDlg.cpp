@@ -22,7 +22,7 @@
 namespace velmar {
 namespace {
 
-const SchemeFileKind kYnsFiles{
+const prefsmith::SchemeFileKind kYnsFiles{
     .filterName = u"Yarns Files"_qs, .extension = u"YNS"_qs, .folderKey = MainYnsPath};
 // A file of the dialog's 32 pages takes 8200 bytes; one of 4096 pages is
 // more than any machine has.
@@ -120,7 +120,7 @@ void CYarnSetDlg::OnInitDialog() {
     ShowPage();
     for (QWidget* window :
          std::initializer_list<QWidget*>{this, m_ok, m_cancel, m_export, m_import, m_clear}) {
-        SetWindowCaption(window);
+        prefsmith::SetWindowCaption(window);
     }
 }
 
@@ -214,43 +214,46 @@ void CYarnSetDlg::accept() {
 void CYarnSetDlg::OnExport() {
     StorePage();
     QString chosen;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kYnsFiles, chosen);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kYnsFiles, chosen);
     if (path.isEmpty()) {
         return;
     }
-    Message(WriteYnsFile(path) ? u"export success!"_qs : u"export failure!"_qs);
+    prefsmith::Message(WriteYnsFile(path) ? u"export success!"_qs : u"export failure!"_qs);
 }
 
 bool CYarnSetDlg::WriteYnsFile(const QString& path) {
-    return WriteFileOrTell(path, YnsFileBytes(m_pages.Pages()));
+    return prefsmith::WriteFileOrTell(path, YnsFileBytes(m_pages.Pages()));
 }
 
 void CYarnSetDlg::OnImport() {
     QString chosen;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kYnsFiles, chosen);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kYnsFiles, chosen);
     if (path.isEmpty() || !ReadYnsFile(path)) {
         return;
     }
     ShowPage();
-    Message(u"import success!"_qs);
+    prefsmith::Message(u"import success!"_qs);
 }
 
 bool CYarnSetDlg::ReadYnsFile(const QString& path) {
     const std::variant<QByteArray, platform::RegularFileFault> file =
         platform::readRegularFile(path, kLargestYnsFile);
     if (const auto* fault = std::get_if<platform::RegularFileFault>(&file)) {
-        Message(*fault == platform::RegularFileFault::TooLarge ? u"file error"_qs
-                                                               : u"can not open file"_qs);
+        prefsmith::Message(*fault == platform::RegularFileFault::TooLarge
+                               ? u"file error"_qs
+                               : u"can not open file"_qs);
         return false;
     }
     switch (velmar::ReadYnsFile(std::get<QByteArray>(file), m_pages.Pages())) {
         case YnsReadStatus::Read:
             return true;
         case YnsReadStatus::OtherVersion:
-            Message(u"version not match."_qs);
+            prefsmith::Message(u"version not match."_qs);
             return false;
         case YnsReadStatus::Short:
-            Message(u"file error"_qs);
+            prefsmith::Message(u"file error"_qs);
             return false;
     }
     return false;

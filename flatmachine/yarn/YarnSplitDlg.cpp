@@ -28,7 +28,7 @@ std::uint8_t CarrierOf(const QTableWidgetItem& cell) {
 }  // namespace
 
 CYarnSplitGridCtrl::CYarnSplitGridCtrl(const YarnSplitMap& split, QWidget* parent)
-    : CustomGrid(static_cast<int>(split.size()), kSplitColumnWidths.size(), parent) {
+    : prefsmith::CustomGrid(static_cast<int>(split.size()), kSplitColumnWidths.size(), parent) {
     CWorkParamGridCtrl::SetColumns(*this,
                                    {u"#"_qs, Translated(u"Split's Yarn"_qs),
                                     Translated(u"Yarn 1"_qs), Translated(u"Yarn 2"_qs)},
@@ -82,7 +82,7 @@ void CYarnSplitGridCtrl::KeepCarrierColour(QTableWidgetItem& cell) {
         compile::CCompileAssist::Color2YarnNo(static_cast<std::uint8_t>(value)) !=
             compile::CCompileAssist::kNotACarrier;
     if (!isCarrier) {
-        Message(u"data is out of range"_qs);
+        prefsmith::Message(u"data is out of range"_qs);
         cell.setData(Qt::EditRole, CarrierOf(*item(cell.row(), kFirstColumn)));
     }
 }
@@ -92,7 +92,7 @@ CYarnSplitDlg::CYarnSplitDlg(YarnSplitMap& split, QWidget* parent)
     setWindowTitle(Translated(u"Yarn Split"_qs));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
     resize(390, 290);
 }
 

@@ -12,7 +12,7 @@ namespace velmar {
 // The carriers of a split, one row each: its number, whether it is split,
 // the carrier and its second carrier, which can be edited while the row is
 // ticked. The column widths are kept in the profile.
-class CYarnSplitGridCtrl final : public CustomGrid {
+class CYarnSplitGridCtrl final : public prefsmith::CustomGrid {
 public:
     static constexpr int kSplitColumn = 1;
     static constexpr int kFirstColumn = 2;

@@ -30,14 +30,14 @@ void CStitchbedType::CopyToFile(int canvas, platform::Rect rc) {
     if (path.isEmpty()) {
         return;
     }
-    if (!HasFileNameSuffix(path, u".BMP")) {
-        Message(u"file error"_qs);
+    if (!handykit::HasFileNameSuffix(path, u".BMP")) {
+        prefsmith::Message(u"file error"_qs);
         return;
     }
 
     CanvasInfoTag* info = nullptr;
     if (GetCanvasInfo(info, canvas) && info && SaveCellsAsBmp(*info, rc, path)) {
-        Message(u"Success Copy"_qs);
+        prefsmith::Message(u"Success Copy"_qs);
     }
 }
 
@@ -50,13 +50,14 @@ bool CStitchbedType::SaveCellsAsBmp(const CanvasInfoTag& canvas, platform::Rect 
     copy.setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
 
     QString error;
-    if (!SaveBmpFile(copy, path, &error)) {
-        Message(CLanguageHelper::GetLangString(u"The canvas could not be saved as %1:\n%2"_qs)
-                    .arg(path, error),
-                {}, MB_OK | MB_ICONERROR);
+    if (!handykit::SaveBmpFile(copy, path, &error)) {
+        prefsmith::Message(
+            CLanguageHelper::GetLangString(u"The canvas could not be saved as %1:\n%2"_qs)
+                .arg(path, error),
+            {}, prefsmith::MB_OK | prefsmith::MB_ICONERROR);
         return false;
     }
-    SetBmpFile(path);
+    prefsmith::SetBmpFile(path);
     return true;
 }
 

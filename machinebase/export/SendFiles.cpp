@@ -48,7 +48,7 @@ bool sendToCustom(CStitchbedType& machine, QWidget* parent, const QString& file,
     if (path.size() > kShortestPath) {
         return machine.DoSendFilesTo(parent, path, all);
     }
-    Message(u"please save first"_qs);
+    prefsmith::Message(u"please save first"_qs);
     return false;
 }
 

@@ -18,7 +18,7 @@ QImage CStitchbedType::GetThumbImage(const QString& viewType, std::uint32_t& wid
         return {};
     }
     platform::Rect used = canvas->rcData;
-    if (!GetBitmapRect(*canvas->pBitmap, used)) {
+    if (!handykit::GetBitmapRect(*canvas->pBitmap, used)) {
         return {};
     }
     QImage copy = canvas->pBitmap->copy(used.toQRect());
@@ -33,7 +33,8 @@ QImage CStitchbedType::GetBitmapThumbImage(const QImage& bitmap, std::uint32_t& 
     if (bitmap.isNull()) {
         return {};
     }
-    const QRect fitted = StretchRect(kThumbBox, bitmap.width(), bitmap.height()).toQRect();
+    const QRect fitted =
+        handykit::StretchRect(kThumbBox, bitmap.width(), bitmap.height()).toQRect();
     width = static_cast<std::uint32_t>(bitmap.width());
     height = static_cast<std::uint32_t>(bitmap.height());
     // A long thin picture still shows as one cell across.

@@ -157,10 +157,10 @@ ConstCellPlane viewOf(const QImage& bitmap, const platform::Rect& region, bool o
 
 void tellInsertWouldPushPastEdge(bool rows) {
     if (rows) {
-        Message(
+        prefsmith::Message(
             u"The insertion would push pattern rows past the edge of the canvas. Enlarge the canvas first."_qs);
     } else {
-        Message(
+        prefsmith::Message(
             u"The insertion would push pattern columns past the edge of the canvas. Enlarge the canvas first."_qs);
     }
 }

@@ -41,7 +41,8 @@ bool CStitchbedType::Shaping() {
     auto knit = blankCanvas(u"VIEW_TYPE_KNIT"_qs, u"Knit View"_qs);
     auto yarn = knit ? blankCanvas(u"VIEW_TYPE_YARN"_qs, u"Yarn View"_qs) : nullptr;
     if (!yarn) {
-        Message(u"The pattern cannot be made at this size. Choose a smaller width or height."_qs);
+        prefsmith::Message(
+            u"The pattern cannot be made at this size. Choose a smaller width or height."_qs);
         return false;
     }
     m_canvases.push_back(std::move(knit));

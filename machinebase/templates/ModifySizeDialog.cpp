@@ -118,7 +118,7 @@ bool CModifySizeDlg::DoDataExchange() {
 }
 
 void CModifySizeDlg::refuse(QLineEdit* box, const QString& text) {
-    Message(text, {}, MB_OK | MB_ICONINFORMATION);
+    prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
     box->setFocus();
 }
 

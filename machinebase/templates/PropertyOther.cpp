@@ -33,7 +33,7 @@ QMenu* commandMenu(QWidget* owner, std::initializer_list<std::pair<QString, int>
 
 CPropertyOther::CPropertyOther(CStitchbedType* owner, QWidget* parent)
     : CTemplatePreviewPage(u"Select"_qs, owner, parent),
-      m_list(new CustomList(0, 2, this)),
+      m_list(new prefsmith::CustomList(0, 2, this)),
       m_cbType(new QComboBox(this)),
       m_btnImport(new QPushButton(CLanguageHelper::GetLangString(u"Import"_qs), this)),
       m_btnExport(new QPushButton(CLanguageHelper::GetLangString(u"Export"_qs), this)) {
@@ -203,7 +203,7 @@ void CPropertyOther::OnExport(int command) {
         default:
             break;
     }
-    Message(exported ? u"export success!"_qs : u"export failure!"_qs);
+    prefsmith::Message(exported ? u"export success!"_qs : u"export failure!"_qs);
 }
 
 void CPropertyOther::OnImport(int command) {
@@ -211,7 +211,7 @@ void CPropertyOther::OnImport(int command) {
         return;
     }
     if (m_pOwner->TemplateImport(command == kImportClear)) {
-        Message(u"import success!"_qs);
+        prefsmith::Message(u"import success!"_qs);
         OnTypeChanged();
     }
 }

@@ -7,7 +7,9 @@
 #include <list>
 #include <vector>
 
+namespace prefsmith {
 class CustomList;
+}
 class QComboBox;
 class QPushButton;
 
@@ -47,7 +49,7 @@ public:
     int m_nType = -1;
 
     QComboBox& typeList() const { return *m_cbType; }
-    CustomList& templateList() const { return *m_list; }
+    prefsmith::CustomList& templateList() const { return *m_list; }
 
 protected:
     void OnInitDialog() override;
@@ -59,7 +61,7 @@ private:
     // The IDs of the selected rows, in list order.
     std::vector<std::int64_t> selectedIds() const;
 
-    CustomList* m_list;
+    prefsmith::CustomList* m_list;
     QComboBox* m_cbType;
     QPushButton* m_btnImport;
     QPushButton* m_btnExport;

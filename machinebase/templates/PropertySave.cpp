@@ -98,12 +98,14 @@ bool CPropertySave::OnApply() {
         return true;
     }
     if (m_strName.isEmpty()) {
-        Message(u"please input name"_qs, {}, MB_OK | MB_ICONINFORMATION);
+        prefsmith::Message(u"please input name"_qs, {},
+                           prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
         m_nameEdit->setFocus();
         return false;
     }
     if (m_nType < 0) {
-        Message(u"please input type"_qs, {}, MB_OK | MB_ICONINFORMATION);
+        prefsmith::Message(u"please input type"_qs, {},
+                           prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
         m_typeList->setFocus();
         return false;
     }

@@ -8,14 +8,14 @@
 namespace stitchbed {
 
 bool CStitchbedType::TemplateSelect(std::list<BitmapInfoTag>& bitmaps) {
-    CPropertySetting sheet(CLanguageHelper::GetLangString(u"Template"_qs));
+    prefsmith::CPropertySetting sheet(CLanguageHelper::GetLangString(u"Template"_qs));
     auto browser = std::make_unique<CPropertyOther>(this);
     auto file = std::make_unique<CPropertyTPF>(this);
     const CPropertyOther& browsed = *browser;
     const CPropertyTPF& filed = *file;
     sheet.AddPage(std::move(browser));
     sheet.AddPage(std::move(file));
-    if (sheet.DoModal() != CPropertySetting::IDOK) {
+    if (sheet.DoModal() != prefsmith::CPropertySetting::IDOK) {
         return false;
     }
     const TemplateChoice choice = chooseTemplate(browsed.m_nTemplateId, filed.m_strFile);

@@ -31,7 +31,7 @@ void CTemplatePreview::paintEvent(QPaintEvent* event) {
         return;
     }
     const QRect area = contentsRect();
-    const platform::Rect box = StretchRect(
+    const platform::Rect box = handykit::StretchRect(
         {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
         m_picture->width(), m_picture->height());
     // Cells stay sharp when the picture is shrunk or shown as it is.

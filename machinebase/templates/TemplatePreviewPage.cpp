@@ -22,7 +22,7 @@ CTemplatePreviewPage::CTemplatePreviewPage(const QString& title, CStitchbedType*
       m_pOwner(owner),
       m_nHintSize(GetMainParameters(MainTemplateHintSize)),
       m_picture(new CTemplatePreview(this)),
-      m_toolTip(new CBitmapToolTipCtrl(this)) {
+      m_toolTip(new prefsmith::CBitmapToolTipCtrl(this)) {
     m_picture->setObjectName(u"picture"_qs);
     m_picture->setMouseTracking(true);
     m_picture->installEventFilter(this);

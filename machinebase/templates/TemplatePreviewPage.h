@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 
+namespace prefsmith {
 class CBitmapToolTipCtrl;
+}
 class QImage;
 
 namespace stitchbed {
@@ -30,7 +32,7 @@ public:
 
     const QImage* picture() const { return m_pBitmap.get(); }
     CTemplatePreview& previewFrame() const { return *m_picture; }
-    CBitmapToolTipCtrl& toolTip() const { return *m_toolTip; }
+    prefsmith::CBitmapToolTipCtrl& toolTip() const { return *m_toolTip; }
 
 protected:
     CTemplatePreviewPage(const QString& title, CStitchbedType* owner, QWidget* parent);
@@ -48,7 +50,7 @@ private:
     std::shared_ptr<QImage> m_pBitmap;
     int m_nHintSize;
     CTemplatePreview* m_picture;
-    CBitmapToolTipCtrl* m_toolTip;
+    prefsmith::CBitmapToolTipCtrl* m_toolTip;
 };
 
 }  // namespace stitchbed

@@ -125,7 +125,7 @@ bool CStitchbedType::TemplateSave(const platform::Rect& rect, const CanvasInfoTa
         return false;
     }
     if (toFile) {
-        return WriteFileOrTell(data.strFile, file->data());
+        return prefsmith::WriteFileOrTell(data.strFile, file->data());
     }
     TemplateExportDefault();
     return true;
@@ -160,17 +160,17 @@ bool CStitchbedType::InputTemplateName(const QImage* preview, tagTemplateSaveDat
         case TemplateTypesRead::Found:
             break;
         case TemplateTypesRead::NoneDefined:
-            Message(u"There is no template type to save the template under."_qs, {},
-                    MB_OK | MB_ICONINFORMATION);
+            prefsmith::Message(u"There is no template type to save the template under."_qs, {},
+                               prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
             return false;
         case TemplateTypesRead::Failed:
             return false;
     }
-    CPropertySetting sheet(CLanguageHelper::GetLangString(u"Template"_qs));
+    prefsmith::CPropertySetting sheet(CLanguageHelper::GetLangString(u"Template"_qs));
     auto page = std::make_unique<CPropertySave>(preview, &types);
     const CPropertySave& answers = *page;
     sheet.AddPage(std::move(page));
-    if (sheet.DoModal() != CPropertySetting::IDOK) {
+    if (sheet.DoModal() != prefsmith::CPropertySetting::IDOK) {
         return false;
     }
     data.strName = answers.m_strName;

@@ -151,7 +151,7 @@ bool CStitchbedType::TemplateExport(const QString& path, int type,
     if (!TemplateExport(archive, type, ids)) {
         return false;
     }
-    return WriteFileOrTell(path, archive.data());
+    return prefsmith::WriteFileOrTell(path, archive.data());
 }
 
 bool CStitchbedType::TemplateExport(int type, const std::vector<std::int64_t>* ids) {
@@ -168,7 +168,8 @@ bool CStitchbedType::TemplateImport(ArchiveReader& archive, bool replace) {
                 TemplateImportView(version, views, record);
             });
     } catch (const TemplateVersionError&) {
-        Message(u"version not match."_qs, {}, MB_OK | MB_ICONINFORMATION);
+        prefsmith::Message(u"version not match."_qs, {},
+                           prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
         return false;
     } catch (const platform::ArchiveError&) {
         return false;
@@ -195,7 +196,8 @@ bool CStitchbedType::TemplateImport(bool replace) {
     }
     std::optional<ArchiveReader> archive = platform::readArchiveFile(path, kMaxTemplateFileBytes);
     if (!archive) {
-        Message(u"can not open file"_qs, {}, MB_OK | MB_ICONINFORMATION);
+        prefsmith::Message(u"can not open file"_qs, {},
+                           prefsmith::MB_OK | prefsmith::MB_ICONINFORMATION);
         return false;
     }
     if (!TemplateImport(*archive, replace)) {

@@ -57,7 +57,7 @@ protected:
 
     static QStringList recentFiles() {
         QStringList files;
-        GetBmpFile(files);
+        prefsmith::GetBmpFile(files);
         return files;
     }
 

@@ -102,7 +102,7 @@ protected:
     }
 
     static void selectRows(CPropertyOther& page, std::initializer_list<int> rows) {
-        CustomList& list = page.templateList();
+        prefsmith::CustomList& list = page.templateList();
         list.clearSelection();
         for (const int row : rows) {
             list.selectionModel()->select(list.model()->index(row, 0),
@@ -124,7 +124,7 @@ TEST_F(TemplateBrowser, ListsATypesTemplatesAndPreviewsTheChosenOne) {
     EXPECT_EQ(page.typeList().itemData(1).toInt(), typeIds[1]);
 
     page.typeList().setCurrentIndex(1);
-    CustomList& list = page.templateList();
+    prefsmith::CustomList& list = page.templateList();
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.item(0, 0)->text(), QString::number(rib));
     EXPECT_EQ(list.item(0, 1)->text(), u"Rib"_qs);
@@ -223,10 +223,10 @@ TEST_F(TemplateBrowser, AMissingPictureFileKeepsItsPathWithoutPreview) {
 
 // Runs the Template sheet: `choose` acts on its pages, then OK.
 bool runSheet(BrowseMachine& machine, std::list<BitmapInfoTag>& bitmaps,
-              std::function<void(CPropertySetting&)> choose) {
-    vektest::whenModal<CPropertySetting>([choose](CPropertySetting& sheet) {
+              std::function<void(prefsmith::CPropertySetting&)> choose) {
+    vektest::whenModal<prefsmith::CPropertySetting>([choose](prefsmith::CPropertySetting& sheet) {
         choose(sheet);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
     return machine.TemplateSelect(bitmaps);
 }
@@ -235,14 +235,14 @@ TEST_F(TemplateBrowser, TheSheetTakesTheBrowsedTemplateBeforeAFile) {
     const std::int64_t rib = addTemplate(u"Rib"_qs, 1, QByteArray("\x01\x02\x03\x04\x05\x06", 6));
     const QString path = vektest::scratchFolder() + u"Moss.TPF"_qs;
     vektest::writeFile(path, pictureFile(QByteArray(6, '\x09')));
-    const auto chooseFile = [path](CPropertySetting& sheet) {
+    const auto chooseFile = [path](prefsmith::CPropertySetting& sheet) {
         sheet.SetActivePage(1);
         vektest::presenter().scriptFile(path);
         sheet.findChild<CPropertyTPF*>()->fileButton().click();
     };
 
     std::list<BitmapInfoTag> bitmaps;
-    EXPECT_TRUE(runSheet(machine, bitmaps, [&](CPropertySetting& sheet) {
+    EXPECT_TRUE(runSheet(machine, bitmaps, [&](prefsmith::CPropertySetting& sheet) {
         auto* browser = sheet.findChild<CPropertyOther*>();
         browser->typeList().setCurrentIndex(1);
         selectRows(*browser, {0});
@@ -258,9 +258,10 @@ TEST_F(TemplateBrowser, TheSheetTakesTheBrowsedTemplateBeforeAFile) {
     EXPECT_EQ(entriesOf(fromFile).front(), (Entry{u"VIEW_TYPE_INVALID"_qs, {"999", "999"}}));
 
     std::list<BitmapInfoTag> none;
-    EXPECT_FALSE(runSheet(machine, none, [](CPropertySetting&) {}));
+    EXPECT_FALSE(runSheet(machine, none, [](prefsmith::CPropertySetting&) {}));
     EXPECT_TRUE(none.empty());
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) { sheet.reject(); });
+    vektest::whenModal<prefsmith::CPropertySetting>(
+        [](prefsmith::CPropertySetting& sheet) { sheet.reject(); });
     EXPECT_FALSE(machine.TemplateSelect(none));
 }
 
@@ -279,17 +280,18 @@ TEST_F(TemplatePageShots, DISABLED_BothPagesInBothLanguages) {
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        vektest::whenModal<CPropertySetting>([language](CPropertySetting& sheet) {
-            auto* browser = sheet.findChild<CPropertyOther*>();
-            browser->typeList().setCurrentIndex(1);
-            selectRows(*browser, {0});
-            QCoreApplication::processEvents();
-            sheet.grab().save(u"/tmp/popup-shots/%1-template-select.png"_qs.arg(language));
-            sheet.SetActivePage(1);
-            QCoreApplication::processEvents();
-            sheet.grab().save(u"/tmp/popup-shots/%1-template-file.png"_qs.arg(language));
-            sheet.reject();
-        });
+        vektest::whenModal<prefsmith::CPropertySetting>(
+            [language](prefsmith::CPropertySetting& sheet) {
+                auto* browser = sheet.findChild<CPropertyOther*>();
+                browser->typeList().setCurrentIndex(1);
+                selectRows(*browser, {0});
+                QCoreApplication::processEvents();
+                sheet.grab().save(u"/tmp/popup-shots/%1-template-select.png"_qs.arg(language));
+                sheet.SetActivePage(1);
+                QCoreApplication::processEvents();
+                sheet.grab().save(u"/tmp/popup-shots/%1-template-file.png"_qs.arg(language));
+                sheet.reject();
+            });
         std::list<BitmapInfoTag> bitmaps;
         machine.TemplateSelect(bitmaps);
         CLanguageHelper::StopLanguageManager();

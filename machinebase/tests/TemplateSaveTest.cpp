@@ -73,13 +73,13 @@ struct PageAnswers {
 };
 
 template <typename Widget>
-Widget& control(const CPropertySetting& sheet, const QString& name) {
+Widget& control(const prefsmith::CPropertySetting& sheet, const QString& name) {
     auto* widget = sheet.findChild<Widget*>(name);
     EXPECT_NE(widget, nullptr) << name.toStdString();
     return *widget;
 }
 
-void fillPage(const CPropertySetting& sheet, const PageAnswers& answers) {
+void fillPage(const prefsmith::CPropertySetting& sheet, const PageAnswers& answers) {
     control<QLineEdit>(sheet, u"name"_qs).setText(answers.name);
     control<QComboBox>(sheet, u"type"_qs).setCurrentIndex(answers.type);
     control<QCheckBox>(sheet, u"showAlways"_qs).setChecked(answers.showAlways);
@@ -93,9 +93,9 @@ void fillPage(const CPropertySetting& sheet, const PageAnswers& answers) {
 
 // Fills the page of the sheet about to run and presses OK, which must close it.
 void answerPage(const PageAnswers& answers) {
-    vektest::whenModal<CPropertySetting>([answers](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([answers](prefsmith::CPropertySetting& sheet) {
         fillPage(sheet, answers);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
         if (sheet.isVisible()) {
             ADD_FAILURE() << "the page refused its answers";
             sheet.reject();
@@ -104,9 +104,9 @@ void answerPage(const PageAnswers& answers) {
 }
 
 void cancelPage(const PageAnswers& answers) {
-    vektest::whenModal<CPropertySetting>([answers](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([answers](prefsmith::CPropertySetting& sheet) {
         fillPage(sheet, answers);
-        sheet.button(CPropertySetting::IDCANCEL)->click();
+        sheet.button(prefsmith::CPropertySetting::IDCANCEL)->click();
     });
 }
 
@@ -115,7 +115,8 @@ template <typename Call>
 bool showsSheet(Call call) {
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
-        if (auto* sheet = qobject_cast<CPropertySetting*>(QApplication::activeModalWidget())) {
+        if (auto* sheet =
+                qobject_cast<prefsmith::CPropertySetting*>(QApplication::activeModalWidget())) {
             shown = true;
             sheet->reject();
         }
@@ -302,7 +303,7 @@ TEST_F(TemplateSaving, ThePageAsksForTheNameFirstThenTheType) {
     ASSERT_TRUE(machine.GetTemplateType(types));
     const QImage preview = vektest::canvasFromText({"12", "34"});
 
-    vektest::whenModal<CPropertySetting>([&](CPropertySetting& sheet) {
+    vektest::whenModal<prefsmith::CPropertySetting>([&](prefsmith::CPropertySetting& sheet) {
         EXPECT_EQ(sheet.windowTitle(), u"Template"_qs);
         EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(0), u"Save"_qs);
         EXPECT_EQ(control<CTemplatePreview>(sheet, u"picture"_qs).picture(), &preview);
@@ -317,7 +318,7 @@ TEST_F(TemplateSaving, ThePageAsksForTheNameFirstThenTheType) {
             ++index;
         }
 
-        QPushButton& ok = *sheet.button(CPropertySetting::IDOK);
+        QPushButton& ok = *sheet.button(prefsmith::CPropertySetting::IDOK);
         ok.click();
         ASSERT_EQ(vektest::presenter().boxes().size(), 1U);
         EXPECT_EQ(vektest::presenter().boxes()[0].text, u"please input name"_qs);

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tarvex {
+namespace platform {
 
 bool MemorySink::begin(qint64 announced) {
     m_bytes.clear();
@@ -49,4 +49,4 @@ bool FileSink::finish() {
     return m_file.commit();
 }
 
-}  // namespace tarvex
+}  // namespace platform

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace tarvex {
+namespace platform {
 
 // Keeps the body in memory. A body of unannounced length is spooled through
 // a temporary file of the temporary folder ("foo" and a unique ending),
@@ -45,4 +45,4 @@ private:
     qint64 m_written = 0;
 };
 
-}  // namespace tarvex
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-namespace tarvex {
+namespace platform {
 
 HttpFetch::HttpFetch(QUrl url, qint64 limit, FetchSink* sink, QObject* parent)
     : QObject(parent), m_url(std::move(url)), m_limit(limit), m_sink(sink) {
@@ -153,4 +153,4 @@ void HttpFetch::end(FetchStatus status) {
     emit finished(status);
 }
 
-}  // namespace tarvex
+}  // namespace platform

@@ -11,7 +11,7 @@
 
 class QNetworkReply;
 
-namespace tarvex {
+namespace platform {
 
 // Where the body of a fetch goes as it arrives.
 class VEK_EXPORT FetchSink {
@@ -63,7 +63,7 @@ public:
 signals:
     // Bytes received so far, and the announced total (-1: not announced).
     void progress(qint64 received, qint64 total);
-    void finished(tarvex::FetchStatus status);
+    void finished(platform::FetchStatus status);
 
 private:
     void send();
@@ -95,4 +95,4 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-}  // namespace tarvex
+}  // namespace platform

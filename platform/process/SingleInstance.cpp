@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace tarvex {
+namespace platform {
 namespace {
 
 constexpr int kAnswerWaitMs = 5000;
@@ -121,4 +121,4 @@ void SingleInstance::serve(QLocalSocket* socket) {
     });
 }
 
-}  // namespace tarvex
+}  // namespace platform

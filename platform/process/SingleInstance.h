@@ -9,7 +9,7 @@
 class QLocalServer;
 class QLocalSocket;
 
-namespace tarvex {
+namespace platform {
 
 // Keeps one editor per settings store. A later start hands its file
 // arguments to the running editor over a local socket that only the same
@@ -55,4 +55,4 @@ private:
     QLocalServer* m_server = nullptr;
 };
 
-}  // namespace tarvex
+}  // namespace platform

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kAreaWidth = 192;
@@ -164,3 +166,5 @@ QString CBmpFileDialogEx::SizeLine(const QString& path) {
     }
     return withNumber(u"Size: %ld Kb", (file.size() + kKilobyte - 1) / kKilobyte);
 }
+
+}  // namespace prefsmith

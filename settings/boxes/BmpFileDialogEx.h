@@ -12,6 +12,8 @@
 class QCheckBox;
 class QLabel;
 
+namespace prefsmith {
+
 // The area of the preview panel that shows the picture: stretched over the
 // area's full width when it is wider than high, else over its full height,
 // keeping its proportions and centred across.
@@ -73,3 +75,5 @@ private:
     QCheckBox* m_show;
     QLabel* m_lines[4];
 };
+
+}  // namespace prefsmith

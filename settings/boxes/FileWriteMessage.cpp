@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace prefsmith {
+
 namespace {
 
 // The unasked writes whose failure was told; the user interface's thread
@@ -53,3 +55,5 @@ bool IsNewUnaskedWriteFailure(const QString& path) {
 void ForgetUnaskedWriteFailure(const QString& path) {
     toldFailures().erase(QDir::cleanPath(path));
 }
+
+}  // namespace prefsmith

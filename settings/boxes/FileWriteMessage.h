@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace prefsmith {
+
 // How a failed write of a small file is told: the suite's "can not create
 // file" with the file's path and the reason the system gave.
 
@@ -27,3 +29,5 @@ VEK_EXPORT bool WriteUnaskedFile(const QString& path, QByteArrayView bytes);
 // `ForgetUnaskedWriteFailure` (a write of it that succeeded).
 VEK_EXPORT bool IsNewUnaskedWriteFailure(const QString& path);
 VEK_EXPORT void ForgetUnaskedWriteFailure(const QString& path);
+
+}  // namespace prefsmith

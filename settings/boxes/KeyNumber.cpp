@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr std::uint32_t kMainRowZero = 0x30;
@@ -78,3 +80,5 @@ std::optional<int> GetKeyNumber(const QKeyEvent& event) {
     }
     return std::nullopt;
 }
+
+}  // namespace prefsmith

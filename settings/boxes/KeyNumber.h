@@ -7,6 +7,8 @@
 
 class QKeyEvent;
 
+namespace prefsmith {
+
 // Key codes of the suite's key messages.
 inline constexpr std::uint32_t VK_NUMPAD0 = 0x60;
 // A key an input method took; the scan code says which key it was.
@@ -22,3 +24,5 @@ VEK_EXPORT std::optional<int> GetKeyNumber(std::uint32_t virtualKey, std::uint32
 // full-width digit typed through an input method, or a key Qt could not name,
 // which is taken as one an input method took and is known by its scan code.
 VEK_EXPORT std::optional<int> GetKeyNumber(const QKeyEvent& event);
+
+}  // namespace prefsmith

@@ -11,6 +11,8 @@
 #include <array>
 #include <utility>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr std::uint32_t kButtonBits = 0x0F;
@@ -78,3 +80,5 @@ void SetWindowCaption(QWidget* window) {
         window->setWindowTitle(CLanguageHelper::GetLangString(window->windowTitle()));
     }
 }
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace prefsmith {
+
 // The suite's one way to show a message and to translate a window's text.
 // Texts are always passed as English base texts and translated at the moment
 // they are shown, so a change of interface language needs no change in the
@@ -40,3 +42,5 @@ VEK_EXPORT bool MessageYesNo(const QString& text, QWidget* owner = nullptr);
 // Replaces the text of a live window by its translation: the title of a
 // window or group box, the text of a button or label.
 VEK_EXPORT void SetWindowCaption(QWidget* window);
+
+}  // namespace prefsmith

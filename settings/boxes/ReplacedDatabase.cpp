@@ -3,6 +3,8 @@
 #include "language/LanguageHelper.h"
 #include "settings/boxes/Message.h"
 
+namespace prefsmith {
+
 void ReportReplacedDatabase(const QString& movedAside) {
     if (movedAside.isEmpty()) {
         return;
@@ -13,3 +15,5 @@ void ReportReplacedDatabase(const QString& movedAside) {
             .arg(movedAside),
         {}, MB_OK | MB_ICONWARNING);
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 #include "settings/groups/MainSettings.h"
 #include "utility/bitmap/FileKinds.h"
 
+namespace prefsmith {
+
 QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& kind,
                          QString& rememberedPath) {
     QString folder;
@@ -22,7 +24,7 @@ QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& 
         return {};
     }
     rememberedPath = path;
-    if (!HasFileNameSuffix(path, QString(u'.' + kind.extension))) {
+    if (!handykit::HasFileNameSuffix(path, QString(u'.' + kind.extension))) {
         Message(u"file error"_qs);
         return {};
     }
@@ -31,3 +33,5 @@ QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& 
     }
     return path;
 }
+
+}  // namespace prefsmith

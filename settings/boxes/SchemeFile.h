@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace prefsmith {
+
 // The files of option schemes that a dialog exports and imports (compile
 // options, shadow settings, colour replacements): chosen in a file dialog
 // that starts in the folder of the last one, whose folder a Main string key
@@ -27,3 +29,5 @@ struct SchemeFileKind {
 // which the user is told as "file error".
 VEK_EXPORT QString ChooseSchemeFile(platform::FileDialogKind dialog, const SchemeFileKind& kind,
                                     QString& rememberedPath);
+
+}  // namespace prefsmith

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+namespace prefsmith {
+
 namespace {
 
 QMessageBox::StandardButtons buttonsOf(platform::BoxButtons buttons) {
@@ -149,3 +151,5 @@ QStringList WidgetPresenter::chooseFiles(const platform::FileRequest& request) {
     }
     return dialog.selectedFiles();
 }
+
+}  // namespace prefsmith

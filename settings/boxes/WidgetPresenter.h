@@ -3,6 +3,8 @@
 #include "platform/presenter/MessagePresenter.h"
 #include "platform/support/Export.h"
 
+namespace prefsmith {
+
 // The presenter of the running editor: real modal message boxes and file
 // dialogs, owned by the box's window or else by the active window. The only
 // code of the suite that opens either.
@@ -12,3 +14,5 @@ public:
     QString chooseFile(const platform::FileRequest& request) override;
     QStringList chooseFiles(const platform::FileRequest& request) override;
 };
+
+}  // namespace prefsmith

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace prefsmith {
+
 std::optional<QPoint> cursorPlacement(QPoint cursor, QSize window, int screenRight,
                                       int usableBottom) {
     if (cursor.x() == 0 || cursor.y() == 0) {
@@ -84,3 +86,5 @@ void MoveDialog(QWidget* reference, QWidget* dialog, int position) {
     // Only the place changes: the frame keeps the dialog's own size.
     dialog->move(dialogPlacement(client, dialog->frameGeometry().size(), position));
 }
+
+}  // namespace prefsmith

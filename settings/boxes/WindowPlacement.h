@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace prefsmith {
+
 // Where small windows open: at the cursor, or at one of nine places inside a
 // reference window. The arithmetic is kept apart from the windows it moves.
 
@@ -34,3 +36,5 @@ VEK_EXPORT void MoveWindowToCursor(QWidget* window);
 // Moves `dialog` to `position` inside the client area of `reference`; either
 // null: nothing.
 VEK_EXPORT void MoveDialog(QWidget* reference, QWidget* dialog, int position);
+
+}  // namespace prefsmith

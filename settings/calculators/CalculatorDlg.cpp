@@ -14,6 +14,8 @@
 #include <array>
 #include <cmath>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kColumns = 5;
@@ -50,7 +52,7 @@ CCustomCalculator::CCustomCalculator(QWidget* parent)
 
 std::optional<double> CCustomCalculator::GetValue() const {
     double result = 0;
-    if (!TCalcurate(m_formula).Calcurate(result)) {
+    if (!handykit::TCalcurate(m_formula).Calcurate(result)) {
         return std::nullopt;
     }
     return result;
@@ -153,3 +155,5 @@ bool DoCalculator(const QString& title, int minimum, int maximum, int* value, bo
     *value = dialog.GetResult();
     return true;
 }
+
+}  // namespace prefsmith

@@ -10,6 +10,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace prefsmith {
+
 // A calculator that works out a formula typed or clicked in (numbers, the
 // four operations, parentheses); its value is the formula's result.
 class VEK_EXPORT CCustomCalculator : public QWidget {
@@ -68,3 +70,5 @@ private:
 // `title`: on the arithmetic calculator when `full`, else on the integer
 // keypad. True with `*value` set on OK; false, `*value` untouched, otherwise.
 VEK_EXPORT bool DoCalculator(const QString& title, int minimum, int maximum, int* value, bool full);
+
+}  // namespace prefsmith

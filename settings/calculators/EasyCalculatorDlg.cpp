@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 
+namespace prefsmith {
+
 CEasyCalculatorDlg::CEasyCalculatorDlg(int mode, QWidget* parent, int limit)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     const prefsmith::EasyPad pad = prefsmith::easyPad(mode);
@@ -41,3 +43,5 @@ bool DoEasyCalculator(int mode, int* value, int limit) {
     *value = dialog.GetResult();
     return true;
 }
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 
 class QPushButton;
 
+namespace prefsmith {
+
 // A borderless pad of square buttons, one per value, opened at the mouse
 // cursor: a click ends it with that value, ESC with -1.
 class VEK_EXPORT CEasyCalculatorDlg : public QDialog {
@@ -31,3 +33,5 @@ private:
 // any other the decimal digits), values above `limit` greyed out unless it
 // is negative. True with `*value` set (-1 for ESC) when a button was clicked.
 VEK_EXPORT bool DoEasyCalculator(int mode, int* value, int limit);
+
+}  // namespace prefsmith

@@ -6,9 +6,6 @@
 namespace prefsmith {
 namespace {
 
-constexpr std::uint32_t kBackKey = 8;
-constexpr std::uint32_t kEnterKey = 13;
-constexpr std::uint32_t kEscapeKey = 27;
 constexpr int kColumns = 4;
 
 KeypadKey digitKey(int digit) {

@@ -9,6 +9,11 @@
 
 namespace prefsmith {
 
+// The key-down codes of the command keys that both calculator pads send.
+inline constexpr std::uint32_t kBackKey = 8;
+inline constexpr std::uint32_t kEnterKey = 13;
+inline constexpr std::uint32_t kEscapeKey = 27;
+
 // What a key of the integer keypad does. The sign key is the pad's own
 // addition for numbers that may be negative.
 enum class KeyKind { Digit = 0, Clear = 2, Ok = 14, Back = 16, Sign = 50, Cancel = 100 };

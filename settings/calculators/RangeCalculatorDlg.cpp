@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+namespace prefsmith {
+
 CRangeCalculatorDlg::CRangeCalculatorDlg(const QString& title, int minimum, int maximum,
                                          QWidget* parent)
     : QDialog(parent), m_nMinimum(minimum), m_nMaximum(maximum) {
@@ -47,3 +49,5 @@ void CRangeCalculatorDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     MoveWindowToCursor(this);
 }
+
+}  // namespace prefsmith

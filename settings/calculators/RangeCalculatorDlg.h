@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace prefsmith {
+
 // A modal calculator dialog that asks for a number from a minimum to a
 // maximum, shows the range in its caption, opens at the mouse cursor and
 // refuses a number outside the range. Until the user clicks into the
@@ -41,3 +43,5 @@ private:
     bool m_bClickedInside = false;
     QWidget* m_calculator = nullptr;
 };
+
+}  // namespace prefsmith

@@ -9,14 +9,10 @@
 
 #include <algorithm>
 
-using prefsmith::KeyKind;
-using prefsmith::KeypadKey;
+namespace prefsmith {
 
 namespace {
 
-constexpr std::uint32_t kBackKey = 8;
-constexpr std::uint32_t kEnterKey = 13;
-constexpr std::uint32_t kEscapeKey = 27;
 constexpr int kMargin = 3;
 constexpr int kSmallestKey = 2 * kMargin + 25;
 
@@ -166,3 +162,5 @@ void CStandardCalculator::keyPressEvent(QKeyEvent* event) {
 void CStandardCalculator::redraw() {
     m_display->setText(m_entry.text());
 }
+
+}  // namespace prefsmith

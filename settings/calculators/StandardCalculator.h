@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 
+namespace prefsmith {
+
 // The integer keypad: a display over the keys 0 to 9, back, clear, OK and
 // Cancel, and the sign key when the minimum is below 0, worked with the mouse
 // or the keyboard. It tells its host when OK
@@ -50,3 +52,5 @@ private:
     QLabel* m_display;
     std::vector<QPushButton*> m_keys;
 };
+
+}  // namespace prefsmith

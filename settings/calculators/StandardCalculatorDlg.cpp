@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 CStandardCalculatorDlg::CStandardCalculatorDlg(const QString& title, int minimum, int maximum,
                                                QWidget* parent)
     : CRangeCalculatorDlg(title, minimum, maximum, parent),
@@ -29,3 +31,5 @@ void CStandardCalculatorDlg::setCurrentValue(double value) {
 void CStandardCalculatorDlg::takeValue(double value) {
     m_nResult = static_cast<int>(value);
 }
+
+}  // namespace prefsmith

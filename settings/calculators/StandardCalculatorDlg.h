@@ -3,6 +3,8 @@
 #include "platform/support/Export.h"
 #include "settings/calculators/RangeCalculatorDlg.h"
 
+namespace prefsmith {
+
 class CStandardCalculator;
 
 // The integer keypad as a modal dialog.
@@ -25,3 +27,5 @@ private:
     int m_nResult = 0;
     CStandardCalculator* m_keypad;
 };
+
+}  // namespace prefsmith

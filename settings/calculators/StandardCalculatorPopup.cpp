@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 CStandardCalculatorPopup::CStandardCalculatorPopup(QWidget* owner, int minimum, int maximum)
     : QFrame(owner, Qt::Popup),
       m_owner(owner),
@@ -45,3 +47,5 @@ bool DoStandardCalculator(QWidget* owner, int minimum, int maximum) {
     popup->keypad().setFocus();
     return true;
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QPointer>
 
+namespace prefsmith {
+
 class CStandardCalculator;
 
 // The integer keypad dropped down at the mouse cursor beside an edit box. OK
@@ -35,3 +37,5 @@ private:
 // receives the number) with the range `minimum` to `maximum` (a negative
 // maximum: no upper limit). Returns at once; the pop-up lives on its own.
 VEK_EXPORT bool DoStandardCalculator(QWidget* owner, int minimum, int maximum);
+
+}  // namespace prefsmith

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace prefsmith {
+
 ChooserEdit::ChooserEdit(Chooser chooser, bool typed, QWidget* parent, const QString& buttonText)
     : QWidget(parent), m_chooser(std::move(chooser)), m_line(new QLineEdit(this)) {
     auto* button = new QToolButton(this);
@@ -24,3 +26,5 @@ void ChooserEdit::choose() {
     }
     m_line->setFocus();
 }
+
+}  // namespace prefsmith

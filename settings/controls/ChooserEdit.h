@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+namespace prefsmith {
+
 // An in-place editor of a text with a button beside it, an ellipsis unless
 // the owner names it; the button runs the owner's chooser, which gives the
 // editor's new text when it chose.
@@ -27,3 +29,5 @@ private:
     Chooser m_chooser;
     QLineEdit* m_line;
 };
+
+}  // namespace prefsmith

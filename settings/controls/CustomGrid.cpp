@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace prefsmith {
+
 namespace {
 
 const QString kColumnWidths = QStringLiteral("ColumnWidths");
@@ -142,3 +144,5 @@ void CustomGrid::openCell(prefsmith::GridCell cell) {
     setCurrentCell(cell.row, cell.column, QItemSelectionModel::ClearAndSelect);
     edit(currentIndex());
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 
 #include <QTableWidget>
 
+namespace prefsmith {
+
 class PropertyItemDelegate;
 
 // The grid the table editors build on. Tab, Enter and the arrow keys move to
@@ -43,3 +45,5 @@ private:
 
     PropertyItemDelegate* m_delegate;
 };
+
+}  // namespace prefsmith

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace prefsmith {
+
 CustomGridRow::CustomGridRow(Kind kind) : m_kind(kind) {}
 
 CustomGridRow::CustomGridRow(Kind kind, CustomGrid& grid, int before) : m_kind(kind) {
@@ -35,3 +37,5 @@ void CustomGridRow::showIn(CustomGrid& grid, int before) {
     m_grid = &grid;
     m_place = QPersistentModelIndex(grid.model()->index(grid.insertRowBefore(before), 0));
 }
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace prefsmith {
+
 class CustomGrid;
 
 // A row of a CustomGrid as the tree its rows form: a group row lists
@@ -47,3 +49,5 @@ private:
     CustomGridRow* m_parent = nullptr;
     std::vector<std::unique_ptr<CustomGridRow>> m_subRows;
 };
+
+}  // namespace prefsmith

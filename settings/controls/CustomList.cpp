@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+namespace prefsmith {
+
 namespace {
 
 // Gives every cell the look the list asks for.
@@ -52,3 +54,5 @@ prefsmith::ListCellLook CustomList::cellLook(int row, int column) const {
     const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == column;
     return prefsmith::listCellLook(m_options, row, column, sorted);
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 
 #include <QTableWidget>
 
+namespace prefsmith {
+
 // The shared report list: optionally zebra rows, and a bold block of cells
 // (rows 4 to 8 of column 2). The owner sets both before the list is shown.
 class VEK_EXPORT CustomList : public QTableWidget {
@@ -18,3 +20,5 @@ public:
 private:
     prefsmith::ListLookOptions m_options;
 };
+
+}  // namespace prefsmith

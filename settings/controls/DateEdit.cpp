@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace prefsmith {
+
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -55,3 +57,5 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
     }
     show(m_mask.type(prefsmith::readField(*this), typed.front()));
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+namespace prefsmith {
+
 // A line edit for a date, a time or both through a fixed mask (DateMask).
 // Cut, paste and clear do nothing, so the literals always stay in place.
 class VEK_EXPORT DateEdit : public QLineEdit {
@@ -27,3 +29,5 @@ private:
 
     prefsmith::DateMask m_mask;
 };
+
+}  // namespace prefsmith

@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+namespace prefsmith {
+
 QDialogButtonBox* okCancelButtons(QDialog& dialog) {
     auto* buttons = new QDialogButtonBox(&dialog);
     SetWindowCaption(buttons->addButton(u"OK"_qs, QDialogButtonBox::AcceptRole));
@@ -14,3 +16,5 @@ QDialogButtonBox* okCancelButtons(QDialog& dialog) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,10 @@
 class QDialog;
 class QDialogButtonBox;
 
+namespace prefsmith {
+
 // Translated OK and Cancel that accept and reject `dialog`; the caller lays
 // the box out.
 VEK_EXPORT QDialogButtonBox* okCancelButtons(QDialog& dialog);
+
+}  // namespace prefsmith

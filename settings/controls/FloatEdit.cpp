@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace prefsmith {
+
 FloatEdit::FloatEdit(int decimals, bool negatives, QWidget* parent)
     : QLineEdit(parent),
       m_rules{.decimals = decimals,
@@ -70,3 +72,5 @@ void FloatEdit::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu->exec(event->globalPos());
 }
+
+}  // namespace prefsmith

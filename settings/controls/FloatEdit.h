@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+namespace prefsmith {
+
 // A line edit for a decimal number: every key and every paste is checked by
 // the FloatInput rules; a refused one beeps and leaves the text as it was.
 // Where the calculator is allowed and the main setting turns it on, a double
@@ -30,3 +32,5 @@ private:
     prefsmith::FloatRules m_rules;
     bool m_calculatorAllowed = true;
 };
+
+}  // namespace prefsmith

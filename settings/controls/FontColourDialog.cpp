@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 FontColourDialog::FontColourDialog(const QFont& font, std::optional<std::uint32_t> colour,
                                    QWidget* parent)
     : QDialog(parent), m_fonts(new QFontDialog(font, this)), m_colour(new CColorButton) {
@@ -41,3 +43,5 @@ QFont FontColourDialog::selectedFont() const {
 std::uint32_t FontColourDialog::selectedColour() const {
     return m_colour->GetButtonColor();
 }
+
+}  // namespace prefsmith

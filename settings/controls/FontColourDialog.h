@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-class CColorButton;
 class QFontDialog;
+
+namespace prefsmith {
+
+class CColorButton;
 
 // The font dialog with the colour to draw the font in beside the font.
 class VEK_EXPORT FontColourDialog : public QDialog {
@@ -27,3 +30,5 @@ private:
     QFontDialog* m_fonts;
     CColorButton* m_colour;
 };
+
+}  // namespace prefsmith

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int imageMargin = 3;
@@ -69,3 +71,5 @@ QSize IconCombo::lineSize(QSize image, const QStringList& names, const QFontMetr
     }
     return {widest + imageMargin + imagePart, std::max(metrics.height(), imageHeight)};
 }
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 
 class QFontMetrics;
 
+namespace prefsmith {
+
 // A drop-down list of images, each line an image in its own size followed by
 // its name; a line's number is its image's index.
 class VEK_EXPORT IconCombo : public QComboBox {
@@ -19,3 +21,5 @@ public:
     // takes no room.
     static QSize lineSize(QSize image, const QStringList& names, const QFontMetrics& metrics);
 };
+
+}  // namespace prefsmith

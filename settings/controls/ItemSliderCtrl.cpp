@@ -2,6 +2,8 @@
 
 #include "settings/controls/PropertyItems.h"
 
+namespace prefsmith {
+
 namespace {
 
 // The range a slider control has unless told otherwise.
@@ -20,3 +22,5 @@ ItemSliderCtrl::ItemSliderCtrl(SliderItem& item, const QColor& background, QWidg
     connect(this, &QSlider::valueChanged, this,
             [this](int position) { m_item.setData(Qt::EditRole, position); });
 }
+
+}  // namespace prefsmith

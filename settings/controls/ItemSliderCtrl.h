@@ -4,6 +4,8 @@
 
 #include <QSlider>
 
+namespace prefsmith {
+
 class SliderItem;
 
 // The in-place slider of a slider item. Its item follows the thumb as it
@@ -16,3 +18,5 @@ public:
 private:
     SliderItem& m_item;
 };
+
+}  // namespace prefsmith

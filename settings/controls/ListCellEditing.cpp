@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QTableWidget>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int narrowestColumn = 5;
@@ -138,3 +140,5 @@ void ListCellEditing::openVertical(int row) {
         m_list.clearSelection();
     }
 }
+
+}  // namespace prefsmith

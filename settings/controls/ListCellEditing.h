@@ -11,6 +11,8 @@ class QRect;
 class QTableWidget;
 class QWidget;
 
+namespace prefsmith {
+
 // The editing logic every in-place list editor shares. An editor bound to a
 // column of a list opens over a clicked cell of that column; Enter, Tab, Up,
 // Down and a loss of focus write its text back into the cell; Enter and Tab
@@ -69,3 +71,5 @@ private:
     int m_column = -1;
     bool m_open = false;
 };
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QRegularExpressionValidator>
 
+namespace prefsmith {
+
 ListIntegerEdit::ListIntegerEdit(QTableWidget& list) : ListLineEditor<QLineEdit>(list) {
     setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?\\d{0,9}"_qs), this));
 }
@@ -56,3 +58,5 @@ void ListComboBox::place(const QRect& cell) {
     setGeometry(field);
     setMaxVisibleItems(prefsmith::dropDownLines(field.height(), view()->sizeHintForRow(0)));
 }
+
+}  // namespace prefsmith

@@ -13,6 +13,8 @@
 
 #include <utility>
 
+namespace prefsmith {
+
 // An in-place list editor over a line edit. It lives, hidden, on the list's
 // viewport until a cell of its column is clicked; the owner binds it.
 template <class LineEdit>
@@ -83,3 +85,5 @@ protected:
     void place(const QRect& cell) override;
     bool arrowsTravel() const override { return false; }
 };
+
+}  // namespace prefsmith

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+namespace prefsmith {
+
 namespace {
 
 struct ListEditors {
@@ -63,3 +65,5 @@ void ListEditorMap::forget(const ListCellEditing* editing) {
     }
     dropEmptyRecords();
 }
+
+}  // namespace prefsmith

@@ -3,6 +3,9 @@
 #include "platform/support/Export.h"
 
 class QTableWidget;
+
+namespace prefsmith {
+
 class ListCellEditing;
 
 // Which in-place editor edits which column of which list, for every list of
@@ -19,3 +22,5 @@ public:
     // Unbinds an editor that goes away from every column it edits.
     static void forget(const ListCellEditing* editing);
 };
+
+}  // namespace prefsmith

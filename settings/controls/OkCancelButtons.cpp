@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+namespace prefsmith {
+
 QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(CLanguageHelper::GetLangString(u"OK"_qs));
@@ -15,3 +17,5 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }
+
+}  // namespace prefsmith

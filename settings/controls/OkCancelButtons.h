@@ -6,6 +6,10 @@
 
 class QDialog;
 
+namespace prefsmith {
+
 // The "OK" and "Cancel" buttons of `dialog`, translated, ending it through
 // its accept() and reject().
 VEK_EXPORT QDialogButtonBox* OkCancelButtons(QDialog& dialog);
+
+}  // namespace prefsmith

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
+namespace prefsmith {
+
 PropertyItemDelegate::PropertyItemDelegate(QTableWidget& table, KeyHandler keys)
     : QStyledItemDelegate(&table), m_table(table), m_keys(std::move(keys)) {}
 
@@ -103,3 +105,5 @@ bool PropertyItemDelegate::eventFilter(QObject* watched, QEvent* event) {
     }
     return watched == m_open ? QStyledItemDelegate::eventFilter(watched, event) : false;
 }
+
+}  // namespace prefsmith

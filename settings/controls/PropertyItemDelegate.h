@@ -9,6 +9,9 @@
 
 class QKeyEvent;
 class QTableWidget;
+
+namespace prefsmith {
+
 class PropertyItem;
 
 // Lets the PropertyItems of a table draw their cells and make, fill and read
@@ -49,3 +52,5 @@ private:
     KeyHandler m_keys;
     mutable QPointer<QWidget> m_open;
 };
+
+}  // namespace prefsmith

@@ -20,6 +20,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr std::uint32_t progressFrame = prefsmith::colorRef(0, 83, 250);
@@ -404,3 +406,5 @@ void SliderItem::setEditorData(QWidget* editor) const {
 void SliderItem::setModelData(QWidget* editor) {
     setData(Qt::EditRole, static_cast<ItemSliderCtrl*>(editor)->value());
 }
+
+}  // namespace prefsmith

@@ -14,6 +14,8 @@
 class QPainter;
 class QStyleOptionViewItem;
 
+namespace prefsmith {
+
 // Cells of a property grid. Each keeps its value in the item's edit role and
 // offers its own display text and in-place editor; PropertyItemDelegate asks
 // for them. The grid's rows own the items.
@@ -278,3 +280,5 @@ public:
     void setEditorData(QWidget* editor) const override;
     void setModelData(QWidget* editor) override;
 };
+
+}  // namespace prefsmith

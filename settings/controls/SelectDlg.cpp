@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace prefsmith {
+
 SelectDlg::SelectDlg(int initialRow, const QStringList& entries, QWidget* parent)
     : QDialog(parent),
       m_list(new QTableWidget(static_cast<int>(entries.size()), 2)),
@@ -57,3 +59,5 @@ void SelectDlg::showEvent(QShowEvent* event) {
 bool SelectDlg::isRow(int row) const {
     return row >= 0 && row < m_list->rowCount();
 }
+
+}  // namespace prefsmith

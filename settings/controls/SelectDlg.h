@@ -7,6 +7,8 @@
 
 class QTableWidget;
 
+namespace prefsmith {
+
 // "Please Select...": the entries as numbered rows; OK or a double click on
 // a row chooses the selected row.
 class VEK_EXPORT SelectDlg : public QDialog {
@@ -31,3 +33,5 @@ private:
     int m_initial;
     int m_chosen = -1;
 };
+
+}  // namespace prefsmith

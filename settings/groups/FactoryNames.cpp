@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+namespace prefsmith {
+
 namespace {
 
 struct Factory {
@@ -41,3 +43,5 @@ bool GetFactoryEngName(QString& name) {
     }
     return false;
 }
+
+}  // namespace prefsmith

@@ -52,7 +52,7 @@ int sketchkitWidth() {
 }
 
 int viewCntWidth() {
-    return 210 * CPropertyMachineType::GetSystemNumber();
+    return 210 * prefsmith::CPropertyMachineType::GetSystemNumber();
 }
 
 int hintScale() {

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kRecentFiles = 16;
@@ -21,7 +23,7 @@ constexpr prefsmith::SettingsGroup kRecentFilesGroup{u"BmpFiles", u"BmpFiles", k
 
 // Exported canvases are 8-bit BMP files: they belong in the list too.
 bool isPictureFile(const QString& path) {
-    return IsImageFile(path) || IsBmpFile(path);
+    return handykit::IsImageFile(path) || handykit::IsBmpFile(path);
 }
 
 // The folders of the outside pattern system these keys point into.
@@ -105,3 +107,5 @@ void GetChainStringParameters(const QString& group, int key, QString& value) {
 void SetChainStringParameters(const QString& group, int key, const QString& value) {
     prefsmith::writeString(chainGroup(group), key, value);
 }
+
+}  // namespace prefsmith

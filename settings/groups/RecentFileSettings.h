@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace prefsmith {
+
 // The recent picture files: the last sixteen picture files opened or exported,
 // most recent first, kept in "Settings\BmpFiles" as File00 to File15.
 
@@ -17,3 +19,5 @@ VEK_EXPORT void GetBmpFile(QStringList& files);
 // name the caller chooses ("Settings\<group>").
 VEK_EXPORT void GetChainStringParameters(const QString& group, int key, QString& value);
 VEK_EXPORT void SetChainStringParameters(const QString& group, int key, const QString& value);
+
+}  // namespace prefsmith

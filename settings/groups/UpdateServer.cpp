@@ -4,7 +4,7 @@
 
 #include <QHostAddress>
 
-namespace tarvex {
+namespace prefsmith {
 namespace {
 
 bool isLoopback(const QString& host) {
@@ -32,4 +32,4 @@ QUrl UpdateFileUrl(const QString& fileName) {
     return UpdateFileUrl(host, GetUpdateParameters(UpdatePort), fileName);
 }
 
-}  // namespace tarvex
+}  // namespace prefsmith

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include "platform/support/Export.h"
 
-namespace tarvex {
+namespace prefsmith {
 
 // Where the update server keeps `fileName`: the path "/admin/download/vek/8/"
 // on `host` and `port`, over HTTPS, or plain HTTP where the host is a
@@ -14,4 +14,4 @@ VEK_EXPORT QUrl UpdateFileUrl(const QString& host, int port, const QString& file
 // The same with the host and port of the Update settings.
 VEK_EXPORT QUrl UpdateFileUrl(const QString& fileName);
 
-}  // namespace tarvex
+}  // namespace prefsmith

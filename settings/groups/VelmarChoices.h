@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace prefsmith {
+
 // The values of Velmar's list-valued keys, one enumeration per key for every
 // page and dialog that edits it: a list shows the items in value order, so a
 // stored value means the same wherever it is chosen and wherever it is read.
@@ -54,3 +56,5 @@ inline constexpr std::array<QStringView, 7> kFixedPackageKnitItems{u"Front Knit"
                                                                    u"All Knit(auto connect)",
                                                                    u"Back Knit(auto connect)",
                                                                    u"No Knit(Empty Needle)"};
+
+}  // namespace prefsmith

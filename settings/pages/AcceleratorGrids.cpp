@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace prefsmith {
+
 namespace {
 
 // Shortcut-table flag pairs: virtual key without modifier, and with Ctrl.
@@ -261,3 +263,5 @@ void CAcceleratorMachineGridCtrl::SaveMenuKeys() {
         }
     }
 }
+
+}  // namespace prefsmith

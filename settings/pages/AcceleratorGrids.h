@@ -12,6 +12,8 @@
 
 class QMenu;
 
+namespace prefsmith {
+
 // Sent by an accelerator grid to its parent after it took a key (both
 // parameters 0).
 inline constexpr int WM_ACCEL_KEY_CHANGED = 3044;
@@ -90,3 +92,5 @@ private:
     QMenu* m_menu;
     int m_machineKind;
 };
+
+}  // namespace prefsmith

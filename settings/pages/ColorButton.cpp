@@ -5,6 +5,8 @@
 #include <QColorDialog>
 #include <QPainter>
 
+namespace prefsmith {
+
 CColorButton::CColorButton(QWidget* parent) : QPushButton(parent) {
     setMinimumSize(40, 20);
 }
@@ -26,3 +28,5 @@ void CColorButton::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+}  // namespace prefsmith

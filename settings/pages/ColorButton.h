@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace prefsmith {
+
 // A button drawn as a framed swatch of its colour, kept as 0x00BBGGRR.
 class VEK_EXPORT CColorButton : public QPushButton {
     Q_OBJECT
@@ -27,3 +29,5 @@ protected:
 private:
     std::uint32_t m_colour = 0;
 };
+
+}  // namespace prefsmith

@@ -67,7 +67,7 @@ QWidget* KeyedControls::makeControl(const KeyedControl& row) {
         case ControlKind::Colour:
             break;
     }
-    auto* button = new CColorButton;
+    auto* button = new prefsmith::CColorButton;
     button->SetButtonColor(static_cast<std::uint32_t>(value));
     QObject::connect(button, &QPushButton::clicked, button,
                      [this, key = row.key] { chooseColour(key); });
@@ -86,7 +86,7 @@ void KeyedControls::fillCombos() {
 }
 
 void KeyedControls::chooseColour(int key) {
-    auto* button = static_cast<CColorButton*>(m_controls.at(key));
+    auto* button = static_cast<prefsmith::CColorButton*>(m_controls.at(key));
     if (button->ChooseColor()) {
         value(key) = static_cast<int>(button->GetButtonColor());
         m_onChange();

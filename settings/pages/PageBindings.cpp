@@ -150,7 +150,7 @@ void translateCaptions(QWidget& page) {
     for (QWidget* child : page.findChildren<QWidget*>()) {
         if (qobject_cast<QAbstractButton*>(child) != nullptr ||
             qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QGroupBox*>(child) != nullptr) {
-            SetWindowCaption(child);
+            prefsmith::SetWindowCaption(child);
         }
     }
 }
@@ -160,7 +160,7 @@ bool meetsAll(std::initializer_list<Requirement> requirements) {
         if (requirement.met) {
             continue;
         }
-        Message(requirement.message);
+        prefsmith::Message(requirement.message);
         if (requirement.control != nullptr) {
             requirement.control->setFocus();
         }
@@ -170,7 +170,7 @@ bool meetsAll(std::initializer_list<Requirement> requirements) {
 }
 
 void showRestartNotice() {
-    Message(u"please restart this program"_qs);
+    prefsmith::Message(u"please restart this program"_qs);
 }
 
 }  // namespace prefsmith

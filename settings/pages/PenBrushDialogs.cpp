@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr QStringView kLineStyles[] = {u"Solid", u"1x1", u"1x2", u"1x3",
@@ -256,3 +258,5 @@ bool CPenBrushRectDlg::Apply() {
     SetPenBrushRectParameters(kRectSymmetryVert, m_symmetryVert);
     return true;
 }
+
+}  // namespace prefsmith

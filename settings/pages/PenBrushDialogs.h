@@ -14,8 +14,8 @@ class QLineEdit;
 class QVBoxLayout;
 
 namespace prefsmith {
+
 class PropertyPage;
-}
 
 // What the pen and brush dialogs share: a style chosen from a radio group
 // framed "Brush" whose last style is the custom one, its fill and blank
@@ -105,3 +105,5 @@ private:
     int m_symmetryVert;
     QCheckBox* m_isMesh;
 };
+
+}  // namespace prefsmith

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 namespace {
 
 // The widths of the two grids' frames, as 122 to 190.
@@ -90,3 +92,5 @@ void CPropertyAccelerator::OnImport() {
     }
     Message(u"import success!"_qs);
 }
+
+}  // namespace prefsmith

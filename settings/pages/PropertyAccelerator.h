@@ -4,10 +4,13 @@
 #include "settings/pages/SketchkitsInfo.h"
 #include "settings/sheet/PropertyPage.h"
 
-class CAcceleratorGridCtrl;
-class CAcceleratorMachineGridCtrl;
 class QHBoxLayout;
 class QMenu;
+
+namespace prefsmith {
+
+class CAcceleratorGridCtrl;
+class CAcceleratorMachineGridCtrl;
 
 // The "Accelerator Key" settings page: single-letter keys for the drawing
 // tools and Ctrl+function keys for the commands of the machine type's menu,
@@ -45,3 +48,5 @@ private:
     CAcceleratorGridCtrl* m_actions = nullptr;
     CAcceleratorMachineGridCtrl* m_machine = nullptr;
 };
+
+}  // namespace prefsmith

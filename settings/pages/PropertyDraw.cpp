@@ -13,6 +13,8 @@
 
 #include <initializer_list>
 
+namespace prefsmith {
+
 namespace {
 
 // Draw keys. Pairs and runs that share one stored name are written together.
@@ -203,3 +205,5 @@ bool CPropertyDraw::OnApply() {
     SetDrawParameters(DrawPastePoint, m_pastePoint);
     return true;
 }
+
+}  // namespace prefsmith

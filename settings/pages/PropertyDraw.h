@@ -3,9 +3,12 @@
 #include "platform/support/Export.h"
 #include "settings/pages/BoundPage.h"
 
-class CColorButton;
 class QCheckBox;
 class QLineEdit;
+
+namespace prefsmith {
+
+class CColorButton;
 
 // The "Draw" settings page: the counts of the row and column insertion and
 // deletion, border and move tools, and the selection and paste options
@@ -66,3 +69,5 @@ private:
     QComboBox* m_selectionType;
     QComboBox* m_pastePointCombo;
 };
+
+}  // namespace prefsmith

@@ -5,11 +5,11 @@
 
 #include <QFormLayout>
 
+namespace prefsmith {
+
 namespace {
 
 enum FlatFrame { Machine, SafeNeedles, Jacquard };
-
-using prefsmith::ControlKind;
 
 constexpr int kThumbMinimum = 32;
 constexpr int kThumbMaximum = 64;
@@ -128,3 +128,5 @@ bool CPropertyFlat::OnApply() {
     }
     return true;
 }
+
+}  // namespace prefsmith

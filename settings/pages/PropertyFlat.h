@@ -4,6 +4,8 @@
 #include "settings/pages/BoundPage.h"
 #include "settings/pages/KeyedControls.h"
 
+namespace prefsmith {
+
 // The "Flat Machine" settings page: the flat-machine plug-in's saving, export,
 // check, thumbnail, safety-needle and jacquard options (group Velmar).
 class VEK_EXPORT CPropertyFlat : public prefsmith::BoundPage {
@@ -28,3 +30,5 @@ private:
 
     prefsmith::KeyedControls m_controls;
 };
+
+}  // namespace prefsmith

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace prefsmith {
+
 namespace {
 
 struct MachineKind {
@@ -122,3 +124,5 @@ void CPropertyMachineType::GetSystemName4(QString& name, int systems) {
     const int count = systems == -1 ? GetSystemNumber() : systems;
     name = translated(countName(count));
 }
+
+}  // namespace prefsmith

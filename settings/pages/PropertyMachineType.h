@@ -8,6 +8,8 @@
 class QButtonGroup;
 class QCheckBox;
 
+namespace prefsmith {
+
 // The "Machine Type" settings page: the arrangement of knitting systems
 // (Velmar key 15) and the pull board (key 16). Its static conversions between
 // the stored machine kind, the number of knitting systems and the display
@@ -43,3 +45,5 @@ private:
     QButtonGroup* m_kinds;
     QCheckBox* m_pullBoard;
 };
+
+}  // namespace prefsmith

@@ -15,13 +15,13 @@
 #include <array>
 #include <initializer_list>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kAuxSensitiveMaximum = 100;
 
 enum Frame { View, System, Grid };
-
-using prefsmith::ControlKind;
 
 constexpr QStringView kAlign[] = {u"Align Left", u"Align Right"};
 constexpr QStringView kSelectionModes[] = {u"By Button Up", u"By Button Down"};
@@ -183,3 +183,5 @@ bool CPropertyMain::OnApply() {
     }
     return PropertyPage::OnApply();
 }
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 
 class QLineEdit;
 
+namespace prefsmith {
+
 // The "Advance" settings page: the main program's display, workspace, grid,
 // editing and start-up options (group Main, and the hint scale of group Hint).
 class VEK_EXPORT CPropertyMain : public prefsmith::BoundPage {
@@ -38,3 +40,5 @@ private:
     QLineEdit* m_hintScaleEdit = nullptr;
     QLineEdit* m_tempPathEdit = nullptr;
 };
+
+}  // namespace prefsmith

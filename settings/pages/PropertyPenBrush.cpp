@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 
+namespace prefsmith {
+
 namespace {
 
 struct Pattern {
@@ -110,3 +112,5 @@ void CPropertyPenBrush::GetPenBrush(int& style, int& fill, int& blank, int& mesh
         GetPenBrushRect(style, fill, blank, mesh, size);
     }
 }
+
+}  // namespace prefsmith

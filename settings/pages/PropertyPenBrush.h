@@ -3,9 +3,12 @@
 #include "platform/support/Export.h"
 #include "settings/sheet/PropertyPage.h"
 
+class QTabWidget;
+
+namespace prefsmith {
+
 class CPenBrushLineDlg;
 class CPenBrushRectDlg;
-class QTabWidget;
 
 // The "Pen And Brush" settings page: the dash pattern and width of the line
 // pen and the hatch pattern of the shape brush, on the tabs "Line" and
@@ -41,3 +44,5 @@ private:
     CPenBrushRectDlg* m_rect;
     QTabWidget* m_tabs;
 };
+
+}  // namespace prefsmith

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kDirection = 0;
@@ -24,7 +26,8 @@ constexpr int kNotShow = 5;
 
 // The stored angle is unsigned: a negative one reads as its 32-bit value.
 int storedAngle() {
-    return static_cast<int>(static_cast<unsigned>(GetRotateParameters(kAngle)) % kFullTurn);
+    return static_cast<int>(static_cast<unsigned>(GetRotateParameters(kAngle)) %
+                            handykit::kFullTurn);
 }
 
 QGroupBox* radioBox(const QString& title, QButtonGroup& group, const QStringList& captions) {
@@ -122,7 +125,7 @@ void CPropertyRotate::OnClockClicked() {
 
 void CPropertyRotate::OnAngleChange() {
     OnChange();
-    m_dial->SetPos(m_angleValue % kFullTurn);
+    m_dial->SetPos(m_angleValue % handykit::kFullTurn);
 }
 
 // Dragging shows the angle without marking the page: the edit's own handler
@@ -145,3 +148,5 @@ bool CPropertyRotate::OnApply() {
     SetRotateParameters(kNotShow, m_notShow);
     return true;
 }
+
+}  // namespace prefsmith

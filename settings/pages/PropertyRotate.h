@@ -3,10 +3,13 @@
 #include "platform/support/Export.h"
 #include "settings/pages/BoundPage.h"
 
-class CRoundSliderCtrl;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
+
+namespace prefsmith {
+
+class CRoundSliderCtrl;
 
 // The "Rotate" settings page: the rotate tool's angle, shown as a number and on
 // a dial, its direction, its centre and three options (group Rotate).
@@ -58,3 +61,5 @@ private:
     QButtonGroup* m_original;
     CRoundSliderCtrl* m_dial;
 };
+
+}  // namespace prefsmith

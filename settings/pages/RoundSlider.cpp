@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QPalette>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kDialMinimumAngle = 270;
@@ -55,7 +57,7 @@ int CRoundSliderCtrl::dialValue(int position) const {
 
 CRoundSliderCtrl* newAngleDial() {
     auto* dial = new CRoundSliderCtrl;
-    dial->setRange(0, kFullTurn - 1);
+    dial->setRange(0, handykit::kFullTurn - 1);
     dial->setPageStep(kAnglePageStep);
     QPalette colours = dial->palette();
     colours.setColor(QPalette::Button, QColor(255, 255, 0));
@@ -67,5 +69,7 @@ CRoundSliderCtrl* newAngleDial() {
 void turnAngleDial(CRoundSliderCtrl& dial, bool clockwise, int angle) {
     dial.SetInverted(!clockwise);
     dial.SetZero(clockwise ? kClockwiseZero : kCounterClockwiseZero);
-    dial.SetPos(angle % kFullTurn);
+    dial.SetPos(angle % handykit::kFullTurn);
 }
+
+}  // namespace prefsmith

@@ -4,6 +4,8 @@
 
 #include <QDial>
 
+namespace prefsmith {
+
 // A circular slider whose position runs from a chosen zero angle, clockwise or,
 // inverted, counter-clockwise. Angles are in degrees, counter-clockwise from
 // three o'clock; one position is one degree (a range of 0 to 359).
@@ -40,3 +42,5 @@ VEK_EXPORT CRoundSliderCtrl* newAngleDial();
 // Clockwise the dial counts from twelve o'clock, counter-clockwise from six;
 // either way it shows `angle` modulo a full turn.
 VEK_EXPORT void turnAngleDial(CRoundSliderCtrl& dial, bool clockwise, int angle);
+
+}  // namespace prefsmith

@@ -10,6 +10,8 @@
 #include "settings/pages/PropertyRotate.h"
 #include "settings/sheet/PropertySetting.h"
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kNavigationWidth = 100;
@@ -47,3 +49,5 @@ bool SetParameters(std::uint32_t mask, const SketchkitsInfoTag* tools, int count
         MakeSettingsSheet(mask, tools, count, machineKind, machineMenu);
     return sheet->DoModal() == CPropertySetting::IDOK;
 }
+
+}  // namespace prefsmith

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-class CPropertySetting;
 class QMenu;
+
+namespace prefsmith {
+
+class CPropertySetting;
 
 // The pages of the "Settings" dialog by mask bit. The value 0x8 and every
 // other bit select nothing.
@@ -32,3 +35,5 @@ VEK_EXPORT std::unique_ptr<CPropertySetting> MakeSettingsSheet(std::uint32_t mas
 // Runs that sheet modally; true when it was closed with OK.
 VEK_EXPORT bool SetParameters(std::uint32_t mask, const SketchkitsInfoTag* tools, int count,
                               int machineKind, QMenu* machineMenu);
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+namespace prefsmith {
+
 namespace bt = prefsmith::bitmaptip;
 
 namespace {
@@ -124,3 +126,5 @@ void CBitmapToolTipCtrl::paintEvent(QPaintEvent*) {
         painter.drawLine(x, bt::kCellOrigin, x, bottom);
     }
 }
+
+}  // namespace prefsmith

@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace prefsmith {
+
 // A tooltip that shows a small pattern bitmap instead of text: each cell as
 // a square of a chosen size, a light grid between the cells and, on cells
 // large enough, the colour index of the listed colours as a number.
@@ -47,3 +49,5 @@ private:
     QTimer m_delay;
     QPoint m_cursor;
 };
+
+}  // namespace prefsmith

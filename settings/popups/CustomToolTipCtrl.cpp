@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRect>
 
+namespace prefsmith {
+
 void CCustomToolTipCtrl::SetImages(int key, const std::vector<QPixmap>& images) {
     if (key == m_nImagesKey || key < 1) {
         return;
@@ -31,3 +33,5 @@ bool CCustomToolTipCtrl::OnDrawIcon(QPainter& painter, const QRect& rectImage) c
     }
     return true;
 }
+
+}  // namespace prefsmith

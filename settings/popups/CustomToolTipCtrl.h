@@ -12,6 +12,8 @@
 class QPainter;
 class QRect;
 
+namespace prefsmith {
+
 // A tooltip's icon, taken from the owner's image set, with a point, a range
 // and a description that the owner stores here and reads back. The owner may
 // hand its images for every hint: they are copied only when their key changes.
@@ -46,3 +48,5 @@ private:
     QString m_strDescription;
     std::vector<QPixmap> m_images;
 };
+
+}  // namespace prefsmith

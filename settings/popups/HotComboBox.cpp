@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QPainter>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kHoverInterval = 10;
@@ -147,3 +149,5 @@ void CHotComboBox::OnSelEndOk(int index) {
     platform::sendWindowMessage(parentWidget(), WM_HOTCOMBO_SELENDOK,
                                 reinterpret_cast<std::uintptr_t>(&text), index, this);
 }
+
+}  // namespace prefsmith

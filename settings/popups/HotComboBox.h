@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+namespace prefsmith {
+
 class CTipWnd;
 
 // The message a hot combo box sends its parent when the user takes an
@@ -61,3 +63,5 @@ private:
     QTimer m_hoverTimer;
     QTimer m_tipTimer;
 };
+
+}  // namespace prefsmith

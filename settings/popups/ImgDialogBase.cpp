@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QWindow>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kFadeInterval = 40;
@@ -119,3 +121,5 @@ bool CImgDialogUtility::ExtractResourceToFile(const QString& resource, const QSt
 QImage CImgDialogUtility::LoadImage(const QString& resource) {
     return QImage(resource);
 }
+
+}  // namespace prefsmith

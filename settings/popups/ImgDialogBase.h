@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTimer>
 
+namespace prefsmith {
+
 // A dialog whose face is a picture with see-through parts instead of a
 // window frame; its controls lie on the picture. Where the windowing system
 // composites windows the face fades in when the dialog is first shown and
@@ -72,3 +74,5 @@ public:
     // A null image when the resource is missing.
     static QImage LoadImage(const QString& resource);
 };
+
+}  // namespace prefsmith

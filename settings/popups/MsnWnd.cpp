@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kSlideInterval = 20;
@@ -83,3 +85,5 @@ void CMsnWnd::drawMessage(QPainter& painter) {
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_listMsg[line]);
     }
 }
+
+}  // namespace prefsmith

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace prefsmith {
+
 // The notice that slides up out of the bottom edge of the work area, stays
 // five seconds and slides down again, with a caption and centred message
 // lines. Notices open at the same time share one slide height.
@@ -40,3 +42,5 @@ private:
     QTimer m_rise;
     QTimer m_fall;
 };
+
+}  // namespace prefsmith

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace prefsmith {
+
 namespace {
 
 const QColor kTextColour(0, 64, 128);
@@ -82,3 +84,5 @@ void CNoticeWnd::focusOutEvent(QFocusEvent* event) {
         m_stay.start(kStayAfterFocus);
     }
 }
+
+}  // namespace prefsmith

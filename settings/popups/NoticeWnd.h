@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace prefsmith {
+
 // A pop-up notice in the bottom-right corner of the work area, over a
 // picture, that goes away by itself: it stays while the pointer rests on it
 // until it loses the focus, and a click closes it at once. It deletes itself
@@ -46,3 +48,5 @@ private:
     bool m_bMouseIn = false;
     QTimer m_stay;
 };
+
+}  // namespace prefsmith

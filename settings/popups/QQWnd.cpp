@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace prefsmith {
+
 namespace {
 
 constexpr int kAnimationStep = 40;
@@ -75,3 +77,5 @@ void CQQWnd::drawMessage(QPainter& painter) {
     painter.drawText(rect().adjusted(0, 30, 0, 0), Qt::AlignCenter | Qt::TextSingleLine,
                      m_strMessage);
 }
+
+}  // namespace prefsmith

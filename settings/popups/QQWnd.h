@@ -3,6 +3,8 @@
 #include "platform/support/Export.h"
 #include "settings/popups/NoticeWnd.h"
 
+namespace prefsmith {
+
 // The notice that fades in, stays three seconds and collapses toward its
 // centre, with a caption and one centred message.
 class VEK_EXPORT CQQWnd : public CNoticeWnd {
@@ -37,3 +39,5 @@ private:
     QRect m_full;
     QTimer m_animation;
 };
+
+}  // namespace prefsmith

@@ -1,5 +1,7 @@
 #include "settings/popups/Split.h"
 
+namespace prefsmith {
+
 CSplit::CSplit(const QString& text) : m_strText(text), m_strRest(text) {}
 
 bool CSplit::MoreTokens() const {
@@ -20,3 +22,5 @@ QString CSplit::GetNextToken() {
     m_bLast = !m_strRest.contains(m_strToken);
     return token;
 }
+
+}  // namespace prefsmith

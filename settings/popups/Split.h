@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace prefsmith {
+
 // Cuts a string at a separator, one token at a time: construct, SetToken,
 // then GetNextToken while MoreTokens. A text without the separator yields
 // no token at all; the text after the last separator is the last token,
@@ -25,3 +27,5 @@ private:
     QString m_strToken = u" "_qs;
     bool m_bLast = false;
 };
+
+}  // namespace prefsmith

@@ -26,7 +26,7 @@ TipParts cutTip(const QString& text, const std::function<QSize(const QString&, F
     }
     parts.multi = true;
     std::vector<QString> pieces;
-    CSplit split(text);
+    prefsmith::CSplit split(text);
     split.SetToken(kSeparator);
     while (split.MoreTokens() && static_cast<int>(pieces.size()) < kMaxParts) {
         pieces.push_back(split.GetNextToken());

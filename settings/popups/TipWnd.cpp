@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace prefsmith {
+
 namespace {
 
 // Title or single text; separator line; first body line; second body line.
@@ -99,3 +101,5 @@ void CTipWnd::paintEvent(QPaintEvent*) {
     painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      m_parts.lines[1]);
 }
+
+}  // namespace prefsmith

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QWidget>
 
+namespace prefsmith {
+
 // The top-most pop-up that shows the tip of a combo box's list item: one
 // line, or a title, a coloured separator line and body lines.
 class VEK_EXPORT CTipWnd : public QWidget {
@@ -38,3 +40,5 @@ private:
     QFont m_bodyFont;
     QSize m_sizeWnd;
 };
+
+}  // namespace prefsmith

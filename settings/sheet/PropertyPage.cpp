@@ -10,11 +10,11 @@ namespace prefsmith {
 PropertyPage::PropertyPage(const QString& title, QWidget* parent)
     : QWidget(parent), m_title(title) {}
 
-CPropertySetting* PropertyPage::sheet() const {
+prefsmith::CPropertySetting* PropertyPage::sheet() const {
     return m_sheet;
 }
 
-void PropertyPage::attachTo(CPropertySetting* sheet) {
+void PropertyPage::attachTo(prefsmith::CPropertySetting* sheet) {
     m_sheet = sheet;
 }
 

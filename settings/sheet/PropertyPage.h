@@ -6,13 +6,13 @@
 #include <QString>
 #include <QWidget>
 
-class CPropertySetting;
-
 namespace platform {
 class WindowMessage;
 }
 
 namespace prefsmith {
+
+class CPropertySetting;
 
 // A page of a CPropertySetting sheet. Its window counts as created once it has
 // been shown: only created pages are applied and hear the sheet's relay.
@@ -26,7 +26,7 @@ public:
     const QString& title() const { return m_title; }
     bool isCreated() const { return m_created; }
     // The sheet the page was added to; null before.
-    CPropertySetting* sheet() const;
+    prefsmith::CPropertySetting* sheet() const;
 
     // Writes the page's values; false refuses, after the page's own message,
     // and keeps the sheet open.
@@ -51,11 +51,11 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    friend class ::CPropertySetting;
-    void attachTo(CPropertySetting* sheet);
+    friend class CPropertySetting;
+    void attachTo(prefsmith::CPropertySetting* sheet);
 
     QString m_title;
-    QPointer<CPropertySetting> m_sheet;
+    QPointer<prefsmith::CPropertySetting> m_sheet;
     bool m_created = false;
 };
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-using prefsmith::PropertyPage;
+namespace prefsmith {
 
 namespace {
 
@@ -211,3 +211,5 @@ void CPropertySetting::apply() {
         m_apply->setEnabled(false);
     }
 }
+
+}  // namespace prefsmith

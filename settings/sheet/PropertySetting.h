@@ -18,8 +18,8 @@ class WindowMessage;
 }
 
 namespace prefsmith {
+
 class PropertyPage;
-}
 
 // The one property sheet of the suite: pages under translated titles, as tabs
 // or as a list beside the page area, with OK, Cancel and Apply and no Help.
@@ -90,3 +90,5 @@ private:
     bool m_initialised = false;
     std::set<const prefsmith::PropertyPage*> m_changed;
 };
+
+}  // namespace prefsmith

@@ -55,7 +55,7 @@ void BrandMarker::remove(const QString& marker) {
         CLanguageHelper::GetLangString(u"The brand marker %1 could not be removed:\n%2"_qs)
             .arg(marker, file.errorString());
     platform::String_Print(u"Prefsmith"_qs, __LINE__, platform::kJournalError, text);
-    Message(text, {}, MB_OK | MB_ICONWARNING);
+    prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
 }
 
 }  // namespace prefsmith

@@ -191,7 +191,7 @@ void StartPrefsmith(prefsmith::SettingsWorkspace* workspace) {
             "damaged file is kept as %2."_qs)
             .arg(load.problem, load.damagedCopy);
     platform::String_Print(u"Prefsmith"_qs, __LINE__, platform::kJournalError, text);
-    Message(text, {}, MB_OK | MB_ICONWARNING);
+    prefsmith::Message(text, {}, prefsmith::MB_OK | prefsmith::MB_ICONWARNING);
 }
 
 void StopPrefsmith() {

@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint32_t kMove = 40100;
 constexpr std::uint32_t kPen = 40101;
 constexpr std::uint32_t kRectangle = 40102;
-const std::array<SketchkitsInfoTag, 3> kAcceleratedTools{
+const std::array<prefsmith::SketchkitsInfoTag, 3> kAcceleratedTools{
     {{u"Move"_qs, kMove}, {u"Pen"_qs, kPen}, {u"Rectangle Select"_qs, kRectangle}}};
 
 // The shipped key table, started for the test and emptied of every key.
@@ -39,9 +39,10 @@ protected:
     ~AcceleratorPageTest() override { CLanguageHelper::StopLanguageManager(); }
 
     // The page inside a sheet, shown so that it makes its grids.
-    CPropertyAccelerator& showPage(QMenu* menu) {
-        auto page = std::make_unique<CPropertyAccelerator>(kAcceleratedTools.data(), 3, menu, 2);
-        CPropertyAccelerator& shown = *page;
+    prefsmith::CPropertyAccelerator& showPage(QMenu* menu) {
+        auto page =
+            std::make_unique<prefsmith::CPropertyAccelerator>(kAcceleratedTools.data(), 3, menu, 2);
+        prefsmith::CPropertyAccelerator& shown = *page;
         m_sheet.AddPage(std::move(page));
         m_sheet.show();
         return shown;
@@ -54,16 +55,16 @@ protected:
     }
 
     QMenu m_menu;
-    CPropertySetting m_sheet{u"Settings"_qs};
+    prefsmith::CPropertySetting m_sheet{u"Settings"_qs};
 };
 
 TEST_F(AcceleratorPageTest, TheActionGridTakesOneUpperCaseLetterAndRefusesADuplicate) {
     CLanguageHelper::SetAcceleratorKey('M', 3, kMove, 0);
-    CPropertyAccelerator& page = showPage(&m_menu);
-    CAcceleratorGridCtrl& grid = *page.actionGrid();
+    prefsmith::CPropertyAccelerator& page = showPage(&m_menu);
+    prefsmith::CAcceleratorGridCtrl& grid = *page.actionGrid();
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.keyText(0), u"M"_qs);
-    const QPushButton& apply = *m_sheet.button(CPropertySetting::ID_APPLY_NOW);
+    const QPushButton& apply = *m_sheet.button(prefsmith::CPropertySetting::ID_APPLY_NOW);
 
     grid.OnItemChanged(1, u"qq"_qs);
     EXPECT_EQ(grid.keyText(1), QString());
@@ -87,8 +88,8 @@ TEST_F(AcceleratorPageTest, TheActionGridTakesOneUpperCaseLetterAndRefusesADupli
 
 TEST_F(AcceleratorPageTest, TheMachineGridKeepsOnlyF1ToF12AndSavesThemWithCtrl) {
     CLanguageHelper::SetAcceleratorKey(112 + 4, 9, 42811, 2);
-    CPropertyAccelerator& page = showPage(&m_menu);
-    CAcceleratorMachineGridCtrl& grid = *page.machineGrid();
+    prefsmith::CPropertyAccelerator& page = showPage(&m_menu);
+    prefsmith::CAcceleratorMachineGridCtrl& grid = *page.machineGrid();
     ASSERT_EQ(grid.rowCount(), 3) << "the separator and the submenu give no row";
     EXPECT_EQ(grid.item(1, 0)->text(), u"模拟"_qs);  // "Simulate", translated
     EXPECT_EQ(grid.item(1, 1)->text(), u"Ctrl"_qs);
@@ -98,7 +99,7 @@ TEST_F(AcceleratorPageTest, TheMachineGridKeepsOnlyF1ToF12AndSavesThemWithCtrl) 
         grid.OnItemChanged(0, refused);
         EXPECT_EQ(grid.keyText(0), QString());
     }
-    EXPECT_FALSE(m_sheet.button(CPropertySetting::ID_APPLY_NOW)->isEnabled());
+    EXPECT_FALSE(m_sheet.button(prefsmith::CPropertySetting::ID_APPLY_NOW)->isEnabled());
     grid.OnItemChanged(0, u"f7"_qs);
     EXPECT_EQ(grid.keyText(0), u"F7"_qs);
     grid.OnItemChanged(1, u"F5"_qs);
@@ -112,7 +113,7 @@ TEST_F(AcceleratorPageTest, TheMachineGridKeepsOnlyF1ToF12AndSavesThemWithCtrl) 
 
 TEST_F(AcceleratorPageTest, WithoutAMenuOnlyTheActionGridIsMadeAndNoMachineKeyIsTouched) {
     CLanguageHelper::SetAcceleratorKey(112, 9, 42809, 2);
-    CPropertyAccelerator& page = showPage(nullptr);
+    prefsmith::CPropertyAccelerator& page = showPage(nullptr);
     EXPECT_EQ(page.machineGrid(), nullptr);
     ASSERT_NE(page.actionGrid(), nullptr);
     ASSERT_TRUE(page.OnApply());
@@ -123,7 +124,7 @@ TEST_F(AcceleratorPageTest, MenuItemsThatTranslateAlikeKeepTheirOwnKeys) {
     QMenu twins;
     twins.addAction(u"Check"_qs)->setData(42811);
     twins.addAction(u"Check"_qs)->setData(42812);
-    CPropertyAccelerator& page = showPage(&twins);
+    prefsmith::CPropertyAccelerator& page = showPage(&twins);
     page.machineGrid()->OnItemChanged(0, u"F2"_qs);
     page.machineGrid()->OnItemChanged(1, u"F3"_qs);
     ASSERT_TRUE(page.OnApply());
@@ -135,14 +136,16 @@ TEST_F(AcceleratorPageTest, EveryTitleShowsWholeInEitherLanguage) {
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         SCOPED_TRACE(language.toStdString());
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        CPropertySetting sheet{u"Settings"_qs};
-        auto made = std::make_unique<CPropertyAccelerator>(kAcceleratedTools.data(), 3, &m_menu, 2);
-        CPropertyAccelerator& page = *made;
+        prefsmith::CPropertySetting sheet{u"Settings"_qs};
+        auto made = std::make_unique<prefsmith::CPropertyAccelerator>(kAcceleratedTools.data(), 3,
+                                                                      &m_menu, 2);
+        prefsmith::CPropertyAccelerator& page = *made;
         sheet.AddPage(std::move(made));
         sheet.show();
         QApplication::processEvents();
-        for (const AcceleratorGrid* grid :
-             std::initializer_list<const AcceleratorGrid*>{page.actionGrid(), page.machineGrid()}) {
+        for (const prefsmith::AcceleratorGrid* grid :
+             std::initializer_list<const prefsmith::AcceleratorGrid*>{page.actionGrid(),
+                                                                      page.machineGrid()}) {
             const QHeaderView& header = *grid->horizontalHeader();
             for (int column = 0; column < grid->columnCount(); ++column) {
                 EXPECT_GE(grid->columnWidth(column), header.sectionSizeHint(column))
@@ -156,7 +159,7 @@ TEST_F(AcceleratorPageTest, EveryTitleShowsWholeInEitherLanguage) {
 
 TEST_F(AcceleratorPageTest, ImportRefillsTheGridsFromTheStoredTable) {
     CLanguageHelper::SetAcceleratorKey('P', 3, kPen, 0);
-    CPropertyAccelerator& page = showPage(&m_menu);
+    prefsmith::CPropertyAccelerator& page = showPage(&m_menu);
     const QString file = vektest::scratchFolder() + u"keys.ACK"_qs;
     vektest::presenter().scriptFile(file);
     page.OnExport();

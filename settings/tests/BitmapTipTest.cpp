@@ -62,7 +62,7 @@ QImage cells(int width, int height) {
 }
 
 TEST(BitmapToolTipCtrl, KeepsACopyAndClears) {
-    CBitmapToolTipCtrl tip;
+    prefsmith::CBitmapToolTipCtrl tip;
     QImage picture = cells(4, 3);
     tip.SetBitmap(&picture, 12);
     picture.setPixel(0, 0, 9);
@@ -74,7 +74,7 @@ TEST(BitmapToolTipCtrl, KeepsACopyAndClears) {
 }
 
 TEST(BitmapToolTipCtrl, ShowsSizedAfterTheDelayOnlyWithAPicture) {
-    CBitmapToolTipCtrl tip;
+    prefsmith::CBitmapToolTipCtrl tip;
     tip.SetDelayTime(0);
     tip.Popup({100, 100});
     QCoreApplication::processEvents();
@@ -94,7 +94,7 @@ TEST(BitmapToolTipCtrl, ShowsSizedAfterTheDelayOnlyWithAPicture) {
 using CustomToolTip = StartedStore;
 
 TEST_F(CustomToolTip, IconSizeFollowsTheSettingAndImagesCopyOncePerKey) {
-    CCustomToolTipCtrl tip;
+    prefsmith::CCustomToolTipCtrl tip;
     SetMainParameters(MainIconMode, 0);
     EXPECT_EQ(tip.GetIconSize(), QSize(20, 20));
     SetMainParameters(MainIconMode, 1);

@@ -29,9 +29,9 @@ QString FileOf(const QString& name, int bytes) {
 // paths asked for.
 class PreviewDialog : public testing::Test {
 protected:
-    ~PreviewDialog() override { CBmpFileDialogEx::SetShowsPreview(true); }
+    ~PreviewDialog() override { prefsmith::CBmpFileDialogEx::SetShowsPreview(true); }
 
-    CBmpFileDialogEx::Preview Preview(platform::FilePreview shown = {}) {
+    prefsmith::CBmpFileDialogEx::Preview Preview(platform::FilePreview shown = {}) {
         if (shown.picture.isNull()) {
             shown.picture = QImage(4, 2, QImage::Format_Indexed8);
             shown.picture.fill(0);
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(PreviewDialog, TheLinesDescribeThePictureAndTheSelectedFile) {
-    CBmpFileDialogEx dialog(nullptr, {}, {}, Preview());
+    prefsmith::CBmpFileDialogEx dialog(nullptr, {}, {}, Preview());
     const QString path = FileOf(u"sized.vek"_qs, 2048);
     dialog.OnSelChange(path);
     EXPECT_EQ(dialog.GetLines(), (QStringList{u"Width: 4 pixels"_qs, u"Height: 2 pixels"_qs,
@@ -54,7 +54,7 @@ TEST_F(PreviewDialog, TheLinesDescribeThePictureAndTheSelectedFile) {
     EXPECT_EQ(dialog.GetPreviewPicture().size(), QSize(4, 2));
 
     QImage picture(4, 2, QImage::Format_RGB32);
-    CBmpFileDialogEx thumbnail(
+    prefsmith::CBmpFileDialogEx thumbnail(
         nullptr, {}, {}, Preview({.picture = picture, .width = 40, .height = 20, .colours = 16}));
     thumbnail.OnSelChange(path);
     EXPECT_EQ(thumbnail.GetLines(), (QStringList{u"Width: 40 pixels"_qs, u"Height: 20 pixels"_qs,
@@ -67,24 +67,24 @@ TEST_F(PreviewDialog, TheLinesDescribeThePictureAndTheSelectedFile) {
 }
 
 TEST_F(PreviewDialog, ColourAndSizeLinesFollowTheDepthAndTheFile) {
-    EXPECT_EQ(CBmpFileDialogEx::ColourLine(1, 0), u"Color: 2colors"_qs);
-    EXPECT_EQ(CBmpFileDialogEx::ColourLine(24, 0), u"Color: 24bits"_qs);
-    EXPECT_EQ(CBmpFileDialogEx::ColourLine(2, 0), QString());
-    EXPECT_EQ(CBmpFileDialogEx::SizeLine(FileOf(u"one.bmp"_qs, 1025)), u"Size: 2 Kb"_qs);
-    EXPECT_EQ(CBmpFileDialogEx::SizeLine(u"/nonexistent/file.bmp"_qs), QString());
+    EXPECT_EQ(prefsmith::CBmpFileDialogEx::ColourLine(1, 0), u"Color: 2colors"_qs);
+    EXPECT_EQ(prefsmith::CBmpFileDialogEx::ColourLine(24, 0), u"Color: 24bits"_qs);
+    EXPECT_EQ(prefsmith::CBmpFileDialogEx::ColourLine(2, 0), QString());
+    EXPECT_EQ(prefsmith::CBmpFileDialogEx::SizeLine(FileOf(u"one.bmp"_qs, 1025)), u"Size: 2 Kb"_qs);
+    EXPECT_EQ(prefsmith::CBmpFileDialogEx::SizeLine(u"/nonexistent/file.bmp"_qs), QString());
 }
 
 TEST_F(PreviewDialog, ShowPreviewIsRememberedForTheNextDialog) {
     const QString path = FileOf(u"shown.bmp"_qs, 10);
     {
-        CBmpFileDialogEx dialog(nullptr, {}, {}, Preview());
+        prefsmith::CBmpFileDialogEx dialog(nullptr, {}, {}, Preview());
         dialog.OnSelChange(path);
         dialog.OnShowPreview(false);
         EXPECT_TRUE(dialog.GetPreviewPicture().isNull());
         EXPECT_EQ(dialog.GetLines(), QStringList(4));
     }
-    CBmpFileDialogEx later(nullptr, {}, {}, Preview());
-    EXPECT_FALSE(CBmpFileDialogEx::ShowsPreview());
+    prefsmith::CBmpFileDialogEx later(nullptr, {}, {}, Preview());
+    EXPECT_FALSE(prefsmith::CBmpFileDialogEx::ShowsPreview());
     asked.clear();
     later.OnSelChange(path);
     EXPECT_TRUE(asked.isEmpty()) << "nothing is read while the preview is off";
@@ -95,19 +95,20 @@ TEST_F(PreviewDialog, ShowPreviewIsRememberedForTheNextDialog) {
 
 TEST(PreviewArea, PicturesSpanTheLongerSideAndAreCentredAcross) {
     const QRect area(0, 0, 200, 200);
-    EXPECT_EQ(PreviewArea::PictureRect({300, 100}, area), QRect(0, 67, 200, 66));
-    EXPECT_EQ(PreviewArea::PictureRect({100, 300}, area), QRect(67, 0, 66, 200));
-    EXPECT_EQ(PreviewArea::PictureRect({50, 50}, area), area);
+    EXPECT_EQ(prefsmith::PreviewArea::PictureRect({300, 100}, area), QRect(0, 67, 200, 66));
+    EXPECT_EQ(prefsmith::PreviewArea::PictureRect({100, 300}, area), QRect(67, 0, 66, 200));
+    EXPECT_EQ(prefsmith::PreviewArea::PictureRect({50, 50}, area), area);
 }
 
 TEST(PreviewFileDialog, AnOpenRequestWithAPreviewShowsThePanel) {
-    auto recording = platform::installMessagePresenter(std::make_unique<WidgetPresenter>());
+    auto recording =
+        platform::installMessagePresenter(std::make_unique<prefsmith::WidgetPresenter>());
     const QString path = FileOf(u"chosen.bmp"_qs, 10);
     platform::FileRequest request;
     request.folder = vektest::scratchFolder();
     request.filter = u"Knit Bitmap Files (*.bmp)"_qs;
     request.preview = [](const QString&) { return platform::FilePreview{}; };
-    vektest::whenModal<CBmpFileDialogEx>([&path](CBmpFileDialogEx& shown) {
+    vektest::whenModal<prefsmith::CBmpFileDialogEx>([&path](prefsmith::CBmpFileDialogEx& shown) {
         shown.selectFile(path);
         static_cast<QDialog&>(shown).accept();
     });
@@ -132,8 +133,8 @@ TEST_F(PreviewDialog, DISABLED_ShotsInBothLanguages) {
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        CBmpFileDialogEx dialog(nullptr, u"Open"_qs, vektest::scratchFolder(),
-                                Preview({.picture = picture}));
+        prefsmith::CBmpFileDialogEx dialog(nullptr, u"Open"_qs, vektest::scratchFolder(),
+                                           Preview({.picture = picture}));
         dialog.show();
         dialog.OnSelChange(path);
         QCoreApplication::processEvents();

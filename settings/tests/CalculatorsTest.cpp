@@ -112,10 +112,10 @@ TEST(KeypadEntry, KeysSitOnFourColumnsAndAnswerTheirKeys) {
 
 TEST(StandardCalculatorPopup, OkWritesTheOwnerAndEscapeLeavesIt) {
     QLineEdit owner(u"untouched"_qs);
-    ASSERT_TRUE(DoStandardCalculator(&owner, 1, 255));
-    auto* popup = owner.findChild<CStandardCalculatorPopup*>();
+    ASSERT_TRUE(prefsmith::DoStandardCalculator(&owner, 1, 255));
+    auto* popup = owner.findChild<prefsmith::CStandardCalculatorPopup*>();
     ASSERT_NE(popup, nullptr);
-    CStandardCalculator& keypad = popup->keypad();
+    prefsmith::CStandardCalculator& keypad = popup->keypad();
     keypad.keyButton(KeyKind::Ok)->click();  // 0 is below the minimum: stays open
     EXPECT_TRUE(popup->isVisible());
     typeText(keypad, u"42"_qs);
@@ -124,9 +124,9 @@ TEST(StandardCalculatorPopup, OkWritesTheOwnerAndEscapeLeavesIt) {
     EXPECT_FALSE(popup->isVisible());
 
     owner.setText(u"untouched"_qs);
-    ASSERT_TRUE(DoStandardCalculator(&owner, 0, 255));
+    ASSERT_TRUE(prefsmith::DoStandardCalculator(&owner, 0, 255));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    popup = owner.findChild<CStandardCalculatorPopup*>();
+    popup = owner.findChild<prefsmith::CStandardCalculatorPopup*>();
     ASSERT_NE(popup, nullptr);
     typeText(popup->keypad(), u"5"_qs);
     pressKey(popup->keypad(), Qt::Key_Escape);
@@ -147,8 +147,9 @@ TEST(StandardCalculatorPopup, TabTakesTheNumberAndPassesTheKeyToTheOwner) {
             return true;
         }
     } owner;
-    ASSERT_TRUE(DoStandardCalculator(&owner, -9, 9));
-    CStandardCalculatorPopup* popup = owner.findChild<CStandardCalculatorPopup*>();
+    ASSERT_TRUE(prefsmith::DoStandardCalculator(&owner, -9, 9));
+    prefsmith::CStandardCalculatorPopup* popup =
+        owner.findChild<prefsmith::CStandardCalculatorPopup*>();
     typeText(popup->keypad(), u"-7"_qs);
     pressKey(popup->keypad(), Qt::Key_Backtab, Qt::ShiftModifier);
     letGoOfModifiers(popup->keypad());
@@ -156,9 +157,9 @@ TEST(StandardCalculatorPopup, TabTakesTheNumberAndPassesTheKeyToTheOwner) {
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(owner.keys, std::vector<int>{Qt::Key_Backtab});
 
-    ASSERT_TRUE(DoStandardCalculator(&owner, 1, 9));
+    ASSERT_TRUE(prefsmith::DoStandardCalculator(&owner, 1, 9));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    popup = owner.findChild<CStandardCalculatorPopup*>();
+    popup = owner.findChild<prefsmith::CStandardCalculatorPopup*>();
     pressKey(popup->keypad(), Qt::Key_Tab);  // 0 is below the minimum: nothing is taken
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(owner.keys.size(), 1u);
@@ -167,22 +168,23 @@ TEST(StandardCalculatorPopup, TabTakesTheNumberAndPassesTheKeyToTheOwner) {
 using FloatEditCalculator = StartedStore;
 
 TEST_F(FloatEditCalculator, DoubleClickOpensTheKeypadWhenAllowedAndSwitchedOn) {
-    const auto doubleClick = [](FloatEdit& edit) {
+    const auto doubleClick = [](prefsmith::FloatEdit& edit) {
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit, &click);
-        return edit.findChild<CStandardCalculatorPopup*>() != nullptr;
+        return edit.findChild<prefsmith::CStandardCalculatorPopup*>() != nullptr;
     };
     SetMainParameters(MainCalculator, 0);
-    FloatEdit off(2, false);
+    prefsmith::FloatEdit off(2, false);
     EXPECT_FALSE(doubleClick(off));
     SetMainParameters(MainCalculator, 1);
-    FloatEdit notAllowed(2, false);
+    prefsmith::FloatEdit notAllowed(2, false);
     notAllowed.setCalculatorAllowed(false);
     EXPECT_FALSE(doubleClick(notAllowed));
-    FloatEdit on(2, false);
+    prefsmith::FloatEdit on(2, false);
     ASSERT_TRUE(doubleClick(on));
-    CStandardCalculatorPopup& popup = *on.findChild<CStandardCalculatorPopup*>();
+    prefsmith::CStandardCalculatorPopup& popup =
+        *on.findChild<prefsmith::CStandardCalculatorPopup*>();
     typeText(popup.keypad(), u"123456789"_qs);
     pressKey(popup.keypad(), Qt::Key_Return);
     // The keypad's own limit of 100000000 refuses the ninth digit.
@@ -190,7 +192,7 @@ TEST_F(FloatEditCalculator, DoubleClickOpensTheKeypadWhenAllowedAndSwitchedOn) {
 }
 
 TEST(StandardCalculatorDlg, RefusesOutOfRangeAndTypesDigitsUntilClicked) {
-    CStandardCalculatorDlg dialog(u"Color"_qs, 1, 255);
+    prefsmith::CStandardCalculatorDlg dialog(u"Color"_qs, 1, 255);
     EXPECT_EQ(dialog.windowTitle(), u"Color(1-255)"_qs);
     dialog.OnOK();
     EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"out of range"_qs});
@@ -208,10 +210,10 @@ TEST(DoCalculator, FullCalculatorTruncatesAndRefusesOutOfRange) {
         EXPECT_EQ(modal.windowTitle(), u"Color(0-255)"_qs);
         static_cast<QDialog&>(modal).reject();
     });
-    EXPECT_FALSE(DoCalculator(u"Color"_qs, 0, 255, &value, true));
+    EXPECT_FALSE(prefsmith::DoCalculator(u"Color"_qs, 0, 255, &value, true));
     EXPECT_EQ(value, -5);
 
-    vektest::whenModal<CCalculatorDlg>([](CCalculatorDlg& dialog) {
+    vektest::whenModal<prefsmith::CCalculatorDlg>([](prefsmith::CCalculatorDlg& dialog) {
         dialog.calculator().SetValue(0.5);
         dialog.OnOK();
         EXPECT_EQ(dialog.calculator().GetValue(), 0.0);
@@ -219,14 +221,14 @@ TEST(DoCalculator, FullCalculatorTruncatesAndRefusesOutOfRange) {
         dialog.calculator().SetValue(8.9);
         pressKey(dialog.calculator(), Qt::Key_Enter);
     });
-    EXPECT_TRUE(DoCalculator(u"Count"_qs, 1, 9, &value, true));
+    EXPECT_TRUE(prefsmith::DoCalculator(u"Count"_qs, 1, 9, &value, true));
     EXPECT_EQ(value, 8);
     EXPECT_EQ(vektest::boxTexts(), std::vector<QString>{u"out of range"_qs});
 }
 
 TEST(DoCalculator, FullCalculatorWorksOutAFormula) {
-    CCalculatorDlg dialog(u"Count"_qs, 0, 100);
-    CCustomCalculator& calculator = dialog.calculator();
+    prefsmith::CCalculatorDlg dialog(u"Count"_qs, 0, 100);
+    prefsmith::CCustomCalculator& calculator = dialog.calculator();
     // After a click, typed digits no longer build the value directly.
     for (QPushButton* key : calculator.findChildren<QPushButton*>()) {
         if (key->text() == u"7") {
@@ -242,11 +244,12 @@ TEST(DoCalculator, FullCalculatorWorksOutAFormula) {
 
 TEST(DoCalculator, KeypadVariantReturnsItsNumber) {
     int value = 0;
-    vektest::whenModal<CStandardCalculatorDlg>([](CStandardCalculatorDlg& dialog) {
-        dialog.keypad().keyButton(KeyKind::Digit, 7)->click();
-        dialog.keypad().keyButton(KeyKind::Ok)->click();
-    });
-    EXPECT_TRUE(DoCalculator(u"Color"_qs, 0, 255, &value, false));
+    vektest::whenModal<prefsmith::CStandardCalculatorDlg>(
+        [](prefsmith::CStandardCalculatorDlg& dialog) {
+            dialog.keypad().keyButton(KeyKind::Digit, 7)->click();
+            dialog.keypad().keyButton(KeyKind::Ok)->click();
+        });
+    EXPECT_TRUE(prefsmith::DoCalculator(u"Color"_qs, 0, 255, &value, false));
     EXPECT_EQ(value, 7);
 }
 
@@ -272,12 +275,12 @@ TEST(EasyPad, LayoutsOfTheThreeModes) {
 }
 
 TEST(EasyCalculatorDlg, LimitGreysOutHigherValues) {
-    const CEasyCalculatorDlg limited(0, nullptr, 5);
+    const prefsmith::CEasyCalculatorDlg limited(0, nullptr, 5);
     for (QPushButton* button : limited.buttons()) {
         const bool high = button->text().toInt() > 5;
         EXPECT_EQ(button->isEnabled(), !high) << button->text().toStdString();
     }
-    const CEasyCalculatorDlg open(0, nullptr, -1);
+    const prefsmith::CEasyCalculatorDlg open(0, nullptr, -1);
     for (QPushButton* button : open.buttons()) {
         EXPECT_TRUE(button->isEnabled());
     }
@@ -285,17 +288,17 @@ TEST(EasyCalculatorDlg, LimitGreysOutHigherValues) {
 
 TEST(EasyCalculatorDlg, EscButtonGivesMinusOneAndEscapeKeyNothing) {
     int value = 3;
-    vektest::whenModal<CEasyCalculatorDlg>(
-        [](CEasyCalculatorDlg& pad) { pad.buttons().back()->click(); });
-    EXPECT_TRUE(DoEasyCalculator(0, &value, 5));
+    vektest::whenModal<prefsmith::CEasyCalculatorDlg>(
+        [](prefsmith::CEasyCalculatorDlg& pad) { pad.buttons().back()->click(); });
+    EXPECT_TRUE(prefsmith::DoEasyCalculator(0, &value, 5));
     EXPECT_EQ(value, -1);
     vektest::whenModal<QDialog>([](QDialog& modal) { pressKey(modal, Qt::Key_Escape); });
     value = 3;
-    EXPECT_FALSE(DoEasyCalculator(7, &value, 5));
+    EXPECT_FALSE(prefsmith::DoEasyCalculator(7, &value, 5));
     EXPECT_EQ(value, 3);
-    vektest::whenModal<CEasyCalculatorDlg>(
-        [](CEasyCalculatorDlg& pad) { pad.buttons().front()->click(); });
-    EXPECT_TRUE(DoEasyCalculator(2, &value, -1));
+    vektest::whenModal<prefsmith::CEasyCalculatorDlg>(
+        [](prefsmith::CEasyCalculatorDlg& pad) { pad.buttons().front()->click(); });
+    EXPECT_TRUE(prefsmith::DoEasyCalculator(2, &value, -1));
     EXPECT_EQ(value, 15);
 }
 

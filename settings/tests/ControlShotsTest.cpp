@@ -40,7 +40,7 @@ TEST_F(ControlShots, DISABLED_GridItemsAndDialogsInBothLanguages) {
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        CustomGrid grid(6, 2);
+        prefsmith::CustomGrid grid(6, 2);
         grid.horizontalHeader()->hide();
         grid.verticalHeader()->hide();
         grid.setColumnWidth(0, 90);
@@ -50,14 +50,14 @@ TEST_F(ControlShots, DISABLED_GridItemsAndDialogsInBothLanguages) {
         for (int row = 0; row < labels.size(); ++row) {
             grid.setItem(row, 0, new QTableWidgetItem(labels[row]));
         }
-        grid.setItem(0, 1, new IconListItem(1, shotImages(), names));
-        grid.setItem(1, 1, new IconGridItem(shotImages(), 2));
-        grid.setItem(2, 1, new ButtonItem(u"Reset"_qs, 1, {}));
-        auto* select = new SelectItem(names);
+        grid.setItem(0, 1, new prefsmith::IconListItem(1, shotImages(), names));
+        grid.setItem(1, 1, new prefsmith::IconGridItem(shotImages(), 2));
+        grid.setItem(2, 1, new prefsmith::ButtonItem(u"Reset"_qs, 1, {}));
+        auto* select = new prefsmith::SelectItem(names);
         select->setData(Qt::EditRole, u"Tuck"_qs);
         grid.setItem(3, 1, select);
-        grid.setItem(4, 1, new SliderItem(40));
-        grid.setItem(5, 1, new FontItem(QFont(u"Serif"_qs, 12)));
+        grid.setItem(4, 1, new prefsmith::SliderItem(40));
+        grid.setItem(5, 1, new prefsmith::FontItem(QFont(u"Serif"_qs, 12)));
         grid.resize(320, 200);
         grid.show();
         grid.setCurrentCell(4, 1);
@@ -68,7 +68,7 @@ TEST_F(ControlShots, DISABLED_GridItemsAndDialogsInBothLanguages) {
         grid.edit(grid.currentIndex());
         QCoreApplication::processEvents();
         grid.grab().save(u"/tmp/controls-shots/%1-grid-icons.png"_qs.arg(language));
-        auto* combo = grid.findChild<IconCombo*>();
+        auto* combo = grid.findChild<prefsmith::IconCombo*>();
         ASSERT_NE(combo, nullptr);
         combo->showPopup();
         QCoreApplication::processEvents();
@@ -76,11 +76,11 @@ TEST_F(ControlShots, DISABLED_GridItemsAndDialogsInBothLanguages) {
             u"/tmp/controls-shots/%1-icon-combo.png"_qs.arg(language));
         combo->hidePopup();
 
-        SelectDlg dialog(1, names);
+        prefsmith::SelectDlg dialog(1, names);
         dialog.show();
         QCoreApplication::processEvents();
         dialog.grab().save(u"/tmp/controls-shots/%1-select.png"_qs.arg(language));
-        FontColourDialog fonts(QFont(u"Serif"_qs, 12), 0x000000FF);
+        prefsmith::FontColourDialog fonts(QFont(u"Serif"_qs, 12), 0x000000FF);
         fonts.show();
         QCoreApplication::processEvents();
         fonts.grab().save(u"/tmp/controls-shots/%1-font.png"_qs.arg(language));

@@ -20,7 +20,7 @@ protected:
     CustomGridTest() : grid(2, 2) {
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 2; ++column) {
-                grid.setItem(row, column, new NumericItem(2, true));
+                grid.setItem(row, column, new prefsmith::NumericItem(2, true));
             }
         }
         grid.item(0, 1)->setFlags(grid.item(0, 1)->flags() & ~Qt::ItemIsEditable);
@@ -28,8 +28,8 @@ protected:
     }
 
     // A closed editor lingers until deleted later; the open one is shown.
-    FloatEdit* openEdit() const {
-        for (FloatEdit* edit : grid.findChildren<FloatEdit*>()) {
+    prefsmith::FloatEdit* openEdit() const {
+        for (prefsmith::FloatEdit* edit : grid.findChildren<prefsmith::FloatEdit*>()) {
             if (edit->isVisible()) {
                 return edit;
             }
@@ -44,7 +44,7 @@ protected:
         QApplication::sendEvent(grid.viewport(), &press);
     }
 
-    CustomGrid grid;
+    prefsmith::CustomGrid grid;
 };
 
 TEST_F(CustomGridTest, TabFromAnOpenEditorStoresItAndTravelsOverCellsThatAreNotEditable) {
@@ -53,7 +53,7 @@ TEST_F(CustomGridTest, TabFromAnOpenEditorStoresItAndTravelsOverCellsThatAreNotE
     ASSERT_NE(openEdit(), nullptr);
     typeText(*openEdit(), "4.5");
     pressKey(*openEdit(), Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(static_cast<NumericItem*>(grid.item(0, 0))->number(), 4.5);
+    EXPECT_DOUBLE_EQ(static_cast<prefsmith::NumericItem*>(grid.item(0, 0))->number(), 4.5);
     EXPECT_EQ(grid.currentRow(), 1);
     EXPECT_EQ(grid.currentColumn(), 0);
     ASSERT_NE(openEdit(), nullptr);
@@ -79,7 +79,7 @@ TEST_F(CustomGridTest, TabOnTheOnlyEditableCellCommitsAndLeavesNoCellCurrent) {
     grid.activatePage();
     typeText(*openEdit(), "7");
     pressKey(*openEdit(), Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(static_cast<NumericItem*>(grid.item(0, 0))->number(), 7.0);
+    EXPECT_DOUBLE_EQ(static_cast<prefsmith::NumericItem*>(grid.item(0, 0))->number(), 7.0);
     EXPECT_EQ(grid.currentRow(), -1);
 }
 
@@ -88,14 +88,14 @@ TEST_F(CustomGridTest, AClickStoresThePendingEditAndOpensTheClickedCell) {
     grid.activatePage();
     typeText(*openEdit(), "2.25");
     click(1, 1);
-    EXPECT_DOUBLE_EQ(static_cast<NumericItem*>(grid.item(0, 0))->number(), 2.25);
+    EXPECT_DOUBLE_EQ(static_cast<prefsmith::NumericItem*>(grid.item(0, 0))->number(), 2.25);
     EXPECT_EQ(grid.currentRow(), 1);
     EXPECT_EQ(grid.currentColumn(), 1);
     ASSERT_NE(openEdit(), nullptr);
 }
 
 TEST_F(CustomGridTest, KeysTravelFromTheTextOfAnEditorWithAButton) {
-    grid.setItem(0, 0, new PathItem(PathItem::Target::File, "/tmp/a"));
+    grid.setItem(0, 0, new prefsmith::PathItem(prefsmith::PathItem::Target::File, "/tmp/a"));
     grid.setCurrentCell(0, 0);
     grid.edit(grid.currentIndex());
     QLineEdit* line = nullptr;
@@ -122,7 +122,7 @@ TEST_F(CustomGridTest, InsertRowBeforeARowOrAtTheEnd) {
 }
 
 TEST_F(CustomGridTest, OptionValueComparesWithoutCase) {
-    auto* combo = new ComboBoxItem({"No", "YES"});
+    auto* combo = new prefsmith::ComboBoxItem({"No", "YES"});
     grid.setItem(1, 1, combo);
     combo->setData(Qt::EditRole, 1);
     EXPECT_EQ(grid.optionValue(1, 1), 1);
@@ -131,10 +131,10 @@ TEST_F(CustomGridTest, OptionValueComparesWithoutCase) {
     EXPECT_EQ(grid.optionValue(5, 5), -1);
 }
 
-using Kind = CustomGridRow::Kind;
+using Kind = prefsmith::CustomGridRow::Kind;
 
 // The texts of a one-column grid, top to bottom.
-std::vector<QString> ColumnTexts(const CustomGrid& grid) {
+std::vector<QString> ColumnTexts(const prefsmith::CustomGrid& grid) {
     std::vector<QString> texts;
     for (int row = 0; row < grid.rowCount(); ++row) {
         texts.push_back(grid.item(row, 0) != nullptr ? grid.item(row, 0)->text() : QString());
@@ -143,23 +143,24 @@ std::vector<QString> ColumnTexts(const CustomGrid& grid) {
 }
 
 // Adds a row labelled `label` under `group` before `before`.
-CustomGridRow* AddLabelled(CustomGrid& grid, CustomGridRow& group, const CustomGridRow* before,
-                           Kind kind, const QString& label) {
-    auto row = std::make_unique<CustomGridRow>(kind);
-    CustomGridRow* added = row.get();
+prefsmith::CustomGridRow* AddLabelled(prefsmith::CustomGrid& grid, prefsmith::CustomGridRow& group,
+                                      const prefsmith::CustomGridRow* before, Kind kind,
+                                      const QString& label) {
+    auto row = std::make_unique<prefsmith::CustomGridRow>(kind);
+    prefsmith::CustomGridRow* added = row.get();
     EXPECT_TRUE(group.addSubItemBefore(before, std::move(row))) << label.toStdString();
     grid.setItem(added->gridRow(), 0, new QTableWidgetItem(label));
     return added;
 }
 
 TEST(CustomGridRowTest, ASubRowGoesBeforeItsSubRowOrElseAfterAllRowsOfItsGroup) {
-    CustomGrid grid(0, 1);
-    CustomGridRow first(Kind::Group, grid, -1);
-    CustomGridRow second(Kind::Group, grid, -1);
+    prefsmith::CustomGrid grid(0, 1);
+    prefsmith::CustomGridRow first(Kind::Group, grid, -1);
+    prefsmith::CustomGridRow second(Kind::Group, grid, -1);
     grid.setItem(first.gridRow(), 0, new QTableWidgetItem(u"G1"_qs));
     grid.setItem(second.gridRow(), 0, new QTableWidgetItem(u"G2"_qs));
 
-    CustomGridRow* b = AddLabelled(grid, first, nullptr, Kind::Group, u"B"_qs);
+    prefsmith::CustomGridRow* b = AddLabelled(grid, first, nullptr, Kind::Group, u"B"_qs);
     AddLabelled(grid, first, b, Kind::Plain, u"A"_qs);
     AddLabelled(grid, *b, nullptr, Kind::Plain, u"B1"_qs);
     AddLabelled(grid, first, &second, Kind::Plain, u"C"_qs);  // no sub-row of the first group
@@ -176,11 +177,12 @@ TEST(CustomGridRowTest, ASubRowGoesBeforeItsSubRowOrElseAfterAllRowsOfItsGroup) 
 }
 
 TEST(CustomGridRowTest, OnlyAGroupShownInAGridTakesSubRows) {
-    CustomGrid grid(0, 1);
-    CustomGridRow plain(Kind::Plain, grid, -1);
-    CustomGridRow unshown(Kind::Group);
-    for (CustomGridRow* row : {&plain, &unshown}) {
-        EXPECT_FALSE(row->addSubItemBefore(nullptr, std::make_unique<CustomGridRow>(Kind::Plain)));
+    prefsmith::CustomGrid grid(0, 1);
+    prefsmith::CustomGridRow plain(Kind::Plain, grid, -1);
+    prefsmith::CustomGridRow unshown(Kind::Group);
+    for (prefsmith::CustomGridRow* row : {&plain, &unshown}) {
+        EXPECT_FALSE(row->addSubItemBefore(
+            nullptr, std::make_unique<prefsmith::CustomGridRow>(Kind::Plain)));
         EXPECT_TRUE(row->subRows().empty());
     }
     EXPECT_EQ(grid.rowCount(), 1);

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(FloatEdit, TakesKeysByItsRules) {
-    FloatEdit edit(2, true);
+    prefsmith::FloatEdit edit(2, true);
     edit.setText("1.25");
     edit.setCursorPosition(4);
     typeText(edit, "3");
@@ -20,7 +20,7 @@ TEST(FloatEdit, TakesKeysByItsRules) {
 }
 
 TEST(FloatEdit, PastesACleanedNumber) {
-    FloatEdit edit(2, true);
+    prefsmith::FloatEdit edit(2, true);
     QApplication::clipboard()->setText("  -3.14159abc");
     pressKey(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit.text(), "-3.14");
@@ -28,7 +28,7 @@ TEST(FloatEdit, PastesACleanedNumber) {
 }
 
 TEST(DateEdit, ShowsTheRepairAndKeepsItsLiterals) {
-    DateEdit edit;
+    prefsmith::DateEdit edit;
     edit.setClassType("dateedit");
     EXPECT_EQ(edit.text(), "    -  -  ");
     edit.setCursorPosition(0);

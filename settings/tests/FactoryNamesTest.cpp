@@ -17,7 +17,7 @@ TEST(GetFactoryEngName, GivesTheLatinNameOfKnownFactoriesOnly) {
     };
     for (const auto& test : cases) {
         QString name = test.given;
-        EXPECT_EQ(GetFactoryEngName(name), test.known) << test.given.toStdString();
+        EXPECT_EQ(prefsmith::GetFactoryEngName(name), test.known) << test.given.toStdString();
         EXPECT_EQ(name, test.result) << test.given.toStdString();
     }
 }

@@ -33,7 +33,7 @@ QList<QPixmap> images() {
 }
 
 // What an item paints into a white cell of 80 x 20 pixels.
-QImage painted(const PropertyItem& item) {
+QImage painted(const prefsmith::PropertyItem& item) {
     QImage cell(80, 20, QImage::Format_RGB32);
     cell.fill(Qt::white);
     QPainter painter(&cell);
@@ -53,11 +53,11 @@ protected:
     }
 
     template <class Editor>
-    Editor* edit(PropertyItem* item) {
+    Editor* edit(prefsmith::PropertyItem* item) {
         table.setItem(0, 0, item);
         table.edit(table.model()->index(0, 0));
         return dynamic_cast<Editor*>(
-            static_cast<PropertyItemDelegate*>(table.itemDelegate())->openEditor());
+            static_cast<prefsmith::PropertyItemDelegate*>(table.itemDelegate())->openEditor());
     }
 
     // Presses the cell's ellipsis button; `inDialog` handles the modal dialog
@@ -87,11 +87,11 @@ protected:
         }
     }
 
-    CustomGrid table;
+    prefsmith::CustomGrid table;
 };
 
 TEST(GridItems, IconListItemShowsImageAndNameOfAValidIndexOnly) {
-    IconListItem item(1, images(), {"Knit", "Tuck"});
+    prefsmith::IconListItem item(1, images(), {"Knit", "Tuck"});
     EXPECT_EQ(item.text(), "Tuck");
     EXPECT_EQ(item.options(), QStringList({"0", "1"}));
     EXPECT_EQ(painted(item).pixelColor(10, 10), QColor(Qt::blue));
@@ -105,28 +105,29 @@ TEST(GridItems, IconListItemShowsImageAndNameOfAValidIndexOnly) {
 }
 
 TEST(GridItems, IconGridItemShowsItsImageAndIsNotEdited) {
-    const IconGridItem item(images(), 0);
+    const prefsmith::IconGridItem item(images(), 0);
     EXPECT_FALSE(item.flags().testFlag(Qt::ItemIsEditable));
     EXPECT_EQ(item.text(), "");
     const QImage cell = painted(item);
     EXPECT_EQ(cell.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(cell.pixelColor(0, 10), QColor(Qt::white));  // a pixel inside the cell
     EXPECT_EQ(cell.pixelColor(30, 10), QColor(Qt::white));
-    EXPECT_EQ(painted(IconGridItem(images(), 5)).pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(painted(prefsmith::IconGridItem(images(), 5)).pixelColor(10, 10), QColor(Qt::white));
 }
 
 TEST(GridItems, IconComboLinesMakeRoomForImageAndWidestName) {
     const QFontMetrics metrics(QApplication::font());
     const int widest = metrics.horizontalAdvance(u"Transfer"_qs);
-    EXPECT_EQ(IconCombo::lineSize({16, 16}, {}, metrics), QSize(22, 22));
-    EXPECT_EQ(IconCombo::lineSize({16, 16}, {"Knit", "Transfer"}, metrics),
+    EXPECT_EQ(prefsmith::IconCombo::lineSize({16, 16}, {}, metrics), QSize(22, 22));
+    EXPECT_EQ(prefsmith::IconCombo::lineSize({16, 16}, {"Knit", "Transfer"}, metrics),
               QSize(widest + 3 + 22, std::max(metrics.height(), 22)));
-    EXPECT_EQ(IconCombo::lineSize({16, 2}, {"Knit"}, metrics).height(), metrics.height());
+    EXPECT_EQ(prefsmith::IconCombo::lineSize({16, 2}, {"Knit"}, metrics).height(),
+              metrics.height());
 }
 
 TEST_F(OneCell, AChoiceInTheIconComboBecomesTheIndex) {
-    auto* item = new IconListItem(u"creator's"_qs, images(), {"Knit", "Tuck"});
-    auto* combo = edit<IconCombo>(item);
+    auto* item = new prefsmith::IconListItem(u"creator's"_qs, images(), {"Knit", "Tuck"});
+    auto* combo = edit<prefsmith::IconCombo>(item);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(1), "Tuck");
@@ -137,18 +138,20 @@ TEST_F(OneCell, AChoiceInTheIconComboBecomesTheIndex) {
 
 TEST_F(OneCell, AClickOnAButtonItemSendsItsCommand) {
     std::vector<unsigned> sent;
-    auto* button = new ButtonItem(u"Reset"_qs, 42810, [&](unsigned id) { sent.push_back(id); });
+    auto* button =
+        new prefsmith::ButtonItem(u"Reset"_qs, 42810, [&](unsigned id) { sent.push_back(id); });
     table.setItem(0, 0, button);
     EXPECT_FALSE(button->flags().testFlag(Qt::ItemIsEditable));
     painted(*button);  // drawn outside any table too
     clickCell();
     EXPECT_EQ(sent, std::vector<unsigned>{42810});
-    EXPECT_EQ(static_cast<PropertyItemDelegate*>(table.itemDelegate())->openEditor(), nullptr);
+    EXPECT_EQ(static_cast<prefsmith::PropertyItemDelegate*>(table.itemDelegate())->openEditor(),
+              nullptr);
 }
 
 TEST_F(OneCell, TheSliderLeavesTheNumberVisibleAndTheItemFollowsIt) {
-    auto* item = new SliderItem(30);
-    auto* slider = edit<ItemSliderCtrl>(item);
+    auto* item = new prefsmith::SliderItem(30);
+    auto* slider = edit<prefsmith::ItemSliderCtrl>(item);
     ASSERT_NE(slider, nullptr);
     const QRect cell = table.visualRect(table.model()->index(0, 0));
     EXPECT_EQ(slider->geometry().left(), cell.left() + cell.height() + 5);
@@ -161,10 +164,10 @@ TEST_F(OneCell, TheSliderLeavesTheNumberVisibleAndTheItemFollowsIt) {
 }
 
 TEST_F(OneCell, SelectItemOpensAtItsValueAndTakesTheChosenEntry) {
-    auto* item = new SelectItem({"A", "B", "C"});
+    auto* item = new prefsmith::SelectItem({"A", "B", "C"});
     item->setData(Qt::EditRole, u"B"_qs);
     edit<QWidget>(item);
-    chooseWith<SelectDlg>([](SelectDlg& dialog) {
+    chooseWith<prefsmith::SelectDlg>([](prefsmith::SelectDlg& dialog) {
         EXPECT_EQ(dialog.list().currentRow(), 1);
         EXPECT_EQ(dialog.list().item(2, 0)->text(), "2");
         dialog.list().selectRow(2);
@@ -174,10 +177,10 @@ TEST_F(OneCell, SelectItemOpensAtItsValueAndTakesTheChosenEntry) {
 }
 
 TEST_F(OneCell, SelectItemKeepsAValueNotAmongTheEntriesWhenNothingIsChosen) {
-    auto* item = new SelectItem({"A", "B"});
+    auto* item = new prefsmith::SelectItem({"A", "B"});
     item->setData(Qt::EditRole, u"b"_qs);  // the entries are matched with case
     edit<QWidget>(item);
-    chooseWith<SelectDlg>([](SelectDlg& dialog) {
+    chooseWith<prefsmith::SelectDlg>([](prefsmith::SelectDlg& dialog) {
         EXPECT_TRUE(dialog.list().selectionModel()->selectedRows().isEmpty());
         dialog.accept();
         EXPECT_EQ(dialog.chosenRow(), -1);
@@ -186,7 +189,7 @@ TEST_F(OneCell, SelectItemKeepsAValueNotAmongTheEntriesWhenNothingIsChosen) {
 }
 
 TEST(GridItems, SelectDlgChoosesTheFirstSelectedRowAndADoubleClickIsOk) {
-    SelectDlg dialog(0, {"A", "B", "C"});
+    prefsmith::SelectDlg dialog(0, {"A", "B", "C"});
     dialog.show();
     QTableWidget& list = dialog.list();
     list.setSelectionMode(QAbstractItemView::MultiSelection);
@@ -196,7 +199,7 @@ TEST(GridItems, SelectDlgChoosesTheFirstSelectedRowAndADoubleClickIsOk) {
     dialog.accept();
     EXPECT_EQ(dialog.chosenRow(), 1);
 
-    SelectDlg clicked(-1, {"A", "B"});
+    prefsmith::SelectDlg clicked(-1, {"A", "B"});
     clicked.show();
     clicked.list().selectRow(1);
     emit clicked.list().cellDoubleClicked(1, 1);
@@ -205,16 +208,16 @@ TEST(GridItems, SelectDlgChoosesTheFirstSelectedRowAndADoubleClickIsOk) {
 }
 
 TEST_F(OneCell, TheFontDialogsColourIsKeptWithTheFont) {
-    auto* item = new FontItem(QFont(u"Serif"_qs, 12));
+    auto* item = new prefsmith::FontItem(QFont(u"Serif"_qs, 12));
     EXPECT_FALSE(item->colour().has_value());
     edit<QWidget>(item);
-    chooseWith<FontColourDialog>([](FontColourDialog& dialog) {
+    chooseWith<prefsmith::FontColourDialog>([](prefsmith::FontColourDialog& dialog) {
         EXPECT_EQ(dialog.selectedColour(), 0u);
         dialog.colourButton().SetButtonColor(0x00332211);
         dialog.accept();
     });
     EXPECT_EQ(item->colour(), 0x00332211u);
-    chooseWith<FontColourDialog>([](FontColourDialog& dialog) {
+    chooseWith<prefsmith::FontColourDialog>([](prefsmith::FontColourDialog& dialog) {
         EXPECT_EQ(dialog.selectedColour(), 0x00332211u);
         dialog.colourButton().SetButtonColor(0x00FFFFFF);
         dialog.reject();

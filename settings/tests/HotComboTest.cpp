@@ -17,7 +17,7 @@ namespace tip = prefsmith::tip;
 namespace {
 
 std::vector<QString> tokens(const QString& text, const QString& separator) {
-    CSplit split(text);
+    prefsmith::CSplit split(text);
     split.SetToken(separator);
     std::vector<QString> out;
     while (split.MoreTokens()) {
@@ -34,7 +34,7 @@ TEST(Split, CutsAtTheSeparator) {
     EXPECT_EQ(tokens(u"xyz"_qs, u"|"_qs), Tokens{});
     EXPECT_EQ(tokens(u"a||b"_qs, u"||"_qs), (Tokens{u"a"_qs, u"b"_qs}));
     EXPECT_EQ(tokens(u"one two"_qs, u" "_qs), (Tokens{u"one"_qs, u"two"_qs}));
-    CSplit split(u"xyz"_qs);
+    prefsmith::CSplit split(u"xyz"_qs);
     split.SetToken(u"|"_qs);
     EXPECT_EQ(split.GetNextToken(), QString());
 }
@@ -72,7 +72,7 @@ TEST(TipLayout, WindowPointStaysInsideTheMainWindow) {
 }
 
 TEST(TipWnd, ShowsAnItemsTipOnce) {
-    CTipWnd window;
+    prefsmith::CTipWnd window;
     window.ShowTips({10, 10}, QString(), 0);
     window.ShowTips({10, 10}, u"tip"_qs, -1);
     EXPECT_FALSE(window.isVisible());
@@ -93,7 +93,7 @@ public:
 protected:
     void customEvent(QEvent* event) override {
         if (const platform::WindowMessage* message = platform::WindowMessage::from(event);
-            message != nullptr && message->number() == WM_HOTCOMBO_SELENDOK) {
+            message != nullptr && message->number() == prefsmith::WM_HOTCOMBO_SELENDOK) {
             taken.emplace_back(*reinterpret_cast<const QString*>(message->wParam()),
                                message->lParam());
         }
@@ -101,22 +101,22 @@ protected:
 };
 
 TEST(HotComboBox, InitTwiceKeepsOneTipWindowAndEmptiesTheList) {
-    CHotComboBox combo;
+    prefsmith::CHotComboBox combo;
     combo.Init();
-    CTipWnd* first = combo.tipWindow();
+    prefsmith::CTipWnd* first = combo.tipWindow();
     combo.AddItem(u"Rib"_qs, u"Rib|1x1"_qs);
     EXPECT_EQ(combo.GetCurTipText(0), u"Rib|1x1"_qs);
     EXPECT_EQ(combo.GetCurTipText(1), QString());
     combo.Init();
     EXPECT_EQ(combo.tipWindow(), first);
-    EXPECT_EQ(combo.findChildren<CTipWnd*>().size(), 1);
+    EXPECT_EQ(combo.findChildren<prefsmith::CTipWnd*>().size(), 1);
     EXPECT_EQ(combo.count(), 0);
     EXPECT_EQ(combo.GetCurTipText(0), QString());
 }
 
 TEST(HotComboBox, TakingAnItemTellsTheParent) {
     Listener parent;
-    auto* combo = new CHotComboBox(&parent);
+    auto* combo = new prefsmith::CHotComboBox(&parent);
     combo->Init();
     combo->AddItem(u"Rib"_qs, u"tip"_qs);
     combo->AddItem(u"Cable"_qs, u"tip"_qs);
@@ -127,7 +127,7 @@ TEST(HotComboBox, TakingAnItemTellsTheParent) {
 }
 
 TEST(HotComboBox, HoverAndDisabledDrawSunken) {
-    CHotComboBox combo;
+    prefsmith::CHotComboBox combo;
     combo.setGeometry(5000, 5000, 100, 24);
     EXPECT_FALSE(combo.drawsSunken());
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5005, 5005));
@@ -141,7 +141,7 @@ TEST(HotComboBox, HoverAndDisabledDrawSunken) {
 
 TEST(HotComboBox, TheOpenListShowsTheTipOfTheItemUnderThePointer) {
     QWidget dialog;
-    auto* combo = new CHotComboBox(&dialog);
+    auto* combo = new prefsmith::CHotComboBox(&dialog);
     combo->Init();
     combo->AddItem(u"Rib"_qs, u"Rib|1x1 rib"_qs);
     combo->AddItem(u"Cable"_qs, u"Cable|six stitches|crossed"_qs);

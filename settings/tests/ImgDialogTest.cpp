@@ -27,9 +27,9 @@ TEST(FaceFade, AlphaSequences) {
 }
 
 // A face that counts its own drawing.
-class CountingFace : public CImgDialogBase {
+class CountingFace : public prefsmith::CImgDialogBase {
 public:
-    using CImgDialogBase::CImgDialogBase;
+    using prefsmith::CImgDialogBase::CImgDialogBase;
     int drawn = 0;
 
 protected:
@@ -62,8 +62,8 @@ TEST(ImgDialogBase, TakesThePicturesSizeAndDrawsTheNote) {
 }
 
 TEST(ImgDialogBase, WithoutCompositingTheFaceIsAPlainDialog) {
-    ASSERT_FALSE(CImgDialogBase::faceCanFade()) << "the tests run offscreen";
-    CImgDialogBase face(cornersClear(), 0);
+    ASSERT_FALSE(prefsmith::CImgDialogBase::faceCanFade()) << "the tests run offscreen";
+    prefsmith::CImgDialogBase face(cornersClear(), 0);
     face.show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(face.testAttribute(Qt::WA_TranslucentBackground));
@@ -72,35 +72,38 @@ TEST(ImgDialogBase, WithoutCompositingTheFaceIsAPlainDialog) {
 }
 
 TEST(ImgDialogBase, AFadeStepRaisesTheAlpha) {
-    CImgDialogBase face(cornersClear(), 0);
+    prefsmith::CImgDialogBase face(cornersClear(), 0);
     face.SetMotionSteps(0);
     face.OnFadeTick();
     EXPECT_EQ(face.alpha(), 26);
 }
 
 TEST(ImgDialogBase, AMissingPictureGivesAnEmptyFace) {
-    const CImgDialogBase face(vektest::scratchFolder() + u"none.png"_qs);
+    const prefsmith::CImgDialogBase face(vektest::scratchFolder() + u"none.png"_qs);
     EXPECT_EQ(face.size(), QSize(0, 0));
 }
 
 TEST(ImgDialogUtility, FoldersFilesAndResources) {
-    EXPECT_EQ(CImgDialogUtility::GetModulePath(u"/opt/vek/lib/Lib.so"_qs), u"/opt/vek/lib/"_qs);
-    EXPECT_EQ(CImgDialogUtility::GetModulePath(u"Lib.so"_qs), QString());
+    EXPECT_EQ(prefsmith::CImgDialogUtility::GetModulePath(u"/opt/vek/lib/Lib.so"_qs),
+              u"/opt/vek/lib/"_qs);
+    EXPECT_EQ(prefsmith::CImgDialogUtility::GetModulePath(u"Lib.so"_qs), QString());
 
     const QString folder = vektest::scratchFolder();
     const QString target = folder + u"out.png"_qs;
-    EXPECT_FALSE(CImgDialogUtility::ExtractResourceToFile(u":/none.png"_qs, target));
+    EXPECT_FALSE(prefsmith::CImgDialogUtility::ExtractResourceToFile(u":/none.png"_qs, target));
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_FALSE(CImgDialogUtility::IsFileExist(target));
+    EXPECT_FALSE(prefsmith::CImgDialogUtility::IsFileExist(target));
     vektest::writeFile(folder + u"empty.png"_qs, {});
-    EXPECT_FALSE(CImgDialogUtility::ExtractResourceToFile(folder + u"empty.png"_qs, target));
+    EXPECT_FALSE(
+        prefsmith::CImgDialogUtility::ExtractResourceToFile(folder + u"empty.png"_qs, target));
 
     ASSERT_TRUE(cornersClear().save(folder + u"face.png"_qs));
-    ASSERT_TRUE(CImgDialogUtility::ExtractResourceToFile(folder + u"face.png"_qs, target));
-    EXPECT_TRUE(CImgDialogUtility::IsFileExist(target));
+    ASSERT_TRUE(
+        prefsmith::CImgDialogUtility::ExtractResourceToFile(folder + u"face.png"_qs, target));
+    EXPECT_TRUE(prefsmith::CImgDialogUtility::IsFileExist(target));
     EXPECT_EQ(vektest::readFile(target), vektest::readFile(folder + u"face.png"_qs));
-    EXPECT_EQ(CImgDialogUtility::LoadImage(target).size(), QSize(300, 200));
-    EXPECT_TRUE(CImgDialogUtility::LoadImage(u":/none.png"_qs).isNull());
+    EXPECT_EQ(prefsmith::CImgDialogUtility::LoadImage(target).size(), QSize(300, 200));
+    EXPECT_TRUE(prefsmith::CImgDialogUtility::LoadImage(u":/none.png"_qs).isNull());
 }
 
 }  // namespace

@@ -22,18 +22,18 @@ TEST(GetKeyNumber, ReadsDigitKeysAndTheScanCodesOfKeysAnInputMethodTook) {
         {0x41, 0x08, std::nullopt},  // nor for any other key
         {0x6A, 0, std::nullopt},
         {0x2F, 0, std::nullopt},
-        {VK_PROCESSKEY, 0x08, 7},
-        {VK_PROCESSKEY, 0x47, 7},
-        {VK_PROCESSKEY, 0x02, 1},
-        {VK_PROCESSKEY, 0x4F, 1},
-        {VK_PROCESSKEY, 0x0B, 0},
-        {VK_PROCESSKEY, 0x52, 0},
-        {VK_PROCESSKEY, 0x1E, std::nullopt},
-        {VK_PROCESSKEY, 0x4E, std::nullopt},
+        {prefsmith::VK_PROCESSKEY, 0x08, 7},
+        {prefsmith::VK_PROCESSKEY, 0x47, 7},
+        {prefsmith::VK_PROCESSKEY, 0x02, 1},
+        {prefsmith::VK_PROCESSKEY, 0x4F, 1},
+        {prefsmith::VK_PROCESSKEY, 0x0B, 0},
+        {prefsmith::VK_PROCESSKEY, 0x52, 0},
+        {prefsmith::VK_PROCESSKEY, 0x1E, std::nullopt},
+        {prefsmith::VK_PROCESSKEY, 0x4E, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.virtualKey << ' ' << c.scanCode);
-        EXPECT_EQ(GetKeyNumber(c.virtualKey, c.scanCode), c.digit);
+        EXPECT_EQ(prefsmith::GetKeyNumber(c.virtualKey, c.scanCode), c.digit);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(GetKeyNumber, ReadsQtKeyEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << ' ' << c.nativeScanCode);
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.nativeScanCode, 0, 0, c.text);
-        EXPECT_EQ(GetKeyNumber(event), c.digit);
+        EXPECT_EQ(prefsmith::GetKeyNumber(event), c.digit);
     }
 }
 

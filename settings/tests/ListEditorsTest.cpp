@@ -32,14 +32,14 @@ protected:
 
     QString cell(int row, int column) const { return list.item(row, column)->text(); }
 
-    CustomList list;
-    ListIntegerEdit first;
-    ListIntegerEdit last;
+    prefsmith::CustomList list;
+    prefsmith::ListIntegerEdit first;
+    prefsmith::ListIntegerEdit last;
 };
 
 TEST_F(ListEditorsTest, TabWritesAndTravelsButNotPastTheLastCell) {
-    ASSERT_TRUE(ListCellEditing::openLater(list, 2, 0));
-    EXPECT_FALSE(ListCellEditing::openLater(list, 2, 1));
+    ASSERT_TRUE(prefsmith::ListCellEditing::openLater(list, 2, 0));
+    EXPECT_FALSE(prefsmith::ListCellEditing::openLater(list, 2, 1));
     settle();
     ASSERT_TRUE(first.isVisible());
     typeText(first, "7a");
@@ -82,23 +82,23 @@ TEST_F(ListEditorsTest, EscapeKeepsTheCellsText) {
 }
 
 TEST_F(ListEditorsTest, EditorsOfOneListGoWithoutTouchingAnother) {
-    CustomList other(2, 2);
-    auto gone = std::make_unique<ListTextEdit>(other);
+    prefsmith::CustomList other(2, 2);
+    auto gone = std::make_unique<prefsmith::ListTextEdit>(other);
     gone->bind(1);
-    EXPECT_EQ(ListEditorMap::editor(&other, 1), gone.get());
+    EXPECT_EQ(prefsmith::ListEditorMap::editor(&other, 1), gone.get());
     gone.reset();
-    EXPECT_EQ(ListEditorMap::editor(&other, 1), nullptr);
-    EXPECT_EQ(ListEditorMap::editor(&list, 0), &first);
-    EXPECT_EQ(ListEditorMap::editor(&list, 2), &last);
-    EXPECT_EQ(ListEditorMap::editor(&list, 256), nullptr);
+    EXPECT_EQ(prefsmith::ListEditorMap::editor(&other, 1), nullptr);
+    EXPECT_EQ(prefsmith::ListEditorMap::editor(&list, 0), &first);
+    EXPECT_EQ(prefsmith::ListEditorMap::editor(&list, 2), &last);
+    EXPECT_EQ(prefsmith::ListEditorMap::editor(&list, 256), nullptr);
     first.bind(300);
-    EXPECT_EQ(ListEditorMap::editor(&list, 300), nullptr);
+    EXPECT_EQ(prefsmith::ListEditorMap::editor(&list, 300), nullptr);
 }
 
 TEST(ListComboBox, ShowsTheFirstEntryForATextNotAmongThem) {
-    CustomList list(1, 1);
+    prefsmith::CustomList list(1, 1);
     list.setItem(0, 0, new QTableWidgetItem("Thumb"));
-    ListComboBox combo(list);
+    prefsmith::ListComboBox combo(list);
     combo.addItems({"Index", "Middle"});
     combo.bind(0);
     list.show();
@@ -116,7 +116,7 @@ TEST(ListComboBox, ShowsTheFirstEntryForATextNotAmongThem) {
 namespace {
 
 TEST(CustomList, TheSortedColumnGetsItsOwnZebraColours) {
-    CustomList list(2, 3);
+    prefsmith::CustomList list(2, 3);
     list.setLookOptions({.zebraRows = true});
     list.horizontalHeader()->setSortIndicatorShown(true);
     list.horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);

@@ -42,7 +42,7 @@ TEST(Message, StyleFlagsChooseTheButtonsAndTheIcon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         vektest::presenter().clear();
-        Message(u"text"_qs, {}, c.type);
+        prefsmith::Message(u"text"_qs, {}, c.type);
         EXPECT_EQ(onlyBox().buttons, c.buttons);
         EXPECT_EQ(onlyBox().icon, c.icon);
     }
@@ -63,7 +63,7 @@ TEST(Message, TextAndCaptionAreTranslatedAndAnEmptyCaptionIsHint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         vektest::presenter().clear();
-        Message(c.text, c.caption);
+        prefsmith::Message(c.text, c.caption);
         EXPECT_EQ(onlyBox().text, c.shownText);
         EXPECT_EQ(onlyBox().caption, c.shownCaption);
         EXPECT_TRUE(onlyBox().owner.isNull());
@@ -75,9 +75,9 @@ TEST(MessageOkCancel, IsTrueOnlyForOkAndAsksUnderHint) {
     vektest::presenter().scriptAnswer(BoxAnswer::Ok);
     vektest::presenter().scriptAnswer(BoxAnswer::Cancel);
     QWidget owner;
-    EXPECT_TRUE(MessageOkCancel(u"System 1"_qs, &owner));
-    EXPECT_FALSE(MessageOkCancel(u"System 1"_qs));
-    EXPECT_FALSE(MessageOkCancel(u"System 1"_qs));  // nobody there to answer
+    EXPECT_TRUE(prefsmith::MessageOkCancel(u"System 1"_qs, &owner));
+    EXPECT_FALSE(prefsmith::MessageOkCancel(u"System 1"_qs));
+    EXPECT_FALSE(prefsmith::MessageOkCancel(u"System 1"_qs));  // nobody there to answer
 
     const auto& boxes = vektest::presenter().boxes();
     ASSERT_EQ(boxes.size(), 3u);
@@ -104,8 +104,8 @@ TEST(SetWindowCaption, TranslatesTheTextEachKindOfWindowShows) {
     for (QWidget* window : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&button),
                             static_cast<QWidget*>(&check), static_cast<QWidget*>(&label),
                             static_cast<QWidget*>(&group), static_cast<QWidget*>(&unknown)}) {
-        SetWindowCaption(window);
-        SetWindowCaption(window);  // a translation has no translation of its own
+        prefsmith::SetWindowCaption(window);
+        prefsmith::SetWindowCaption(window);  // a translation has no translation of its own
     }
     EXPECT_EQ(dialog.windowTitle(), u"提示"_qs);
     EXPECT_EQ(button.text(), u"系统2"_qs);

@@ -54,8 +54,8 @@ void moveOver(QWidget& window) {
 }
 
 TEST(MsnWnd, RisesStaysFallsAndDeletesItself) {
-    auto* notice = new CMsnWnd;
-    const QPointer<CMsnWnd> alive(notice);
+    auto* notice = new prefsmith::CMsnWnd;
+    const QPointer<prefsmith::CMsnWnd> alive(notice);
     EXPECT_EQ(notice->caption(), u"Hint"_qs);
     notice->CreateMsgWindow();
     for (const QString& line : {u"one"_qs, u"two"_qs}) {
@@ -64,14 +64,14 @@ TEST(MsnWnd, RisesStaysFallsAndDeletesItself) {
     notice->show();
     EXPECT_EQ(notice->messages().size(), 2);
     ASSERT_TRUE(notice->rising());
-    const int start = CMsnWnd::slideHeight();
+    const int start = prefsmith::CMsnWnd::slideHeight();
     notice->OnRiseTick();
-    EXPECT_EQ(CMsnWnd::slideHeight(), start + 1);
+    EXPECT_EQ(prefsmith::CMsnWnd::slideHeight(), start + 1);
     moveOver(*notice);  // while rising: the stay still comes
     while (notice->rising()) {
         notice->OnRiseTick();
     }
-    EXPECT_EQ(CMsnWnd::slideHeight(), 117);
+    EXPECT_EQ(prefsmith::CMsnWnd::slideHeight(), 117);
     EXPECT_EQ(notice->size(), QSize(181, 116));
     ASSERT_TRUE(notice->stayTimer().isActive());
     EXPECT_EQ(notice->stayTimer().interval(), 5000);
@@ -83,12 +83,12 @@ TEST(MsnWnd, RisesStaysFallsAndDeletesItself) {
     }
     flushDeletes();
     EXPECT_TRUE(alive.isNull());
-    EXPECT_EQ(CMsnWnd::slideHeight(), -1) << "the next notice rises from here";
+    EXPECT_EQ(prefsmith::CMsnWnd::slideHeight(), -1) << "the next notice rises from here";
 }
 
 TEST(MsnWnd, ThePointerHoldsAStayingNoticeUntilTheFocusGoes) {
-    auto* notice = new CMsnWnd;
-    const QPointer<CMsnWnd> alive(notice);
+    auto* notice = new prefsmith::CMsnWnd;
+    const QPointer<prefsmith::CMsnWnd> alive(notice);
     notice->CreateMsgWindow();
     notice->show();
     while (notice->rising()) {
@@ -109,8 +109,8 @@ TEST(MsnWnd, ThePointerHoldsAStayingNoticeUntilTheFocusGoes) {
 }
 
 TEST(QQWnd, FadesInThenCollapsesAfterItsStay) {
-    auto* notice = new CQQWnd;
-    const QPointer<CQQWnd> alive(notice);
+    auto* notice = new prefsmith::CQQWnd;
+    const QPointer<prefsmith::CQQWnd> alive(notice);
     EXPECT_EQ(notice->caption(), u"Monitor Messager"_qs);
     EXPECT_EQ(notice->message(), u"The Message To Prompt..."_qs);
     notice->CreateMsgWindow();
@@ -133,8 +133,8 @@ TEST(QQWnd, FadesInThenCollapsesAfterItsStay) {
 }
 
 TEST(QQWnd, AClickClosesWithoutTheCollapse) {
-    auto* notice = new CQQWnd;
-    const QPointer<CQQWnd> alive(notice);
+    auto* notice = new prefsmith::CQQWnd;
+    const QPointer<prefsmith::CQQWnd> alive(notice);
     notice->CreateMsgWindow();
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);

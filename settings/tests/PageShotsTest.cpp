@@ -22,18 +22,19 @@ using PageShots = StartedStore;
 TEST_F(PageShots, DISABLED_EveryPageInBothLanguages) {
     platform::substituteChineseFonts();
     QDir().mkpath(u"/tmp/pages-shots"_qs);
-    const std::array<SketchkitsInfoTag, 4> tools{{{u"Move"_qs, 40100},
-                                                  {u"Pen"_qs, 40101},
-                                                  {u"Rectangle Select"_qs, 40102},
-                                                  {u"Line"_qs, 40103}}};
+    const std::array<prefsmith::SketchkitsInfoTag, 4> tools{{{u"Move"_qs, 40100},
+                                                             {u"Pen"_qs, 40101},
+                                                             {u"Rectangle Select"_qs, 40102},
+                                                             {u"Line"_qs, 40103}}};
     QMenu menu;
     menu.addAction(u"Compile"_qs)->setData(42809);
     menu.addAction(u"Simulate"_qs)->setData(42810);
     for (const QString& language : {u"English"_qs, u"Chinese"_qs}) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
-        const auto sheet = MakeSettingsSheet(0x3F | kFlatMachinePage | kMachineTypePage,
-                                             tools.data(), 4, 2, &menu);
+        const auto sheet = prefsmith::MakeSettingsSheet(
+            0x3F | prefsmith::kFlatMachinePage | prefsmith::kMachineTypePage, tools.data(), 4, 2,
+            &menu);
         sheet->show();
         for (int index = 0; index < sheet->GetPageCount(); ++index) {
             sheet->SetActivePage(index);
@@ -42,7 +43,8 @@ TEST_F(PageShots, DISABLED_EveryPageInBothLanguages) {
             name.remove(u' ');
             sheet->grab().save(u"/tmp/pages-shots/%1-%2.png"_qs.arg(language, name));
         }
-        const auto single = MakeSettingsSheet(kPenBrushPage, nullptr, 0, 0, nullptr);
+        const auto single =
+            prefsmith::MakeSettingsSheet(prefsmith::kPenBrushPage, nullptr, 0, 0, nullptr);
         single->show();
         QCoreApplication::processEvents();
         single->grab().save(u"/tmp/pages-shots/%1-single.png"_qs.arg(language));

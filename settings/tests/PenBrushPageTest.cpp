@@ -23,15 +23,15 @@ struct Effective {
 
 Effective lineValues() {
     Effective values{};
-    CPropertyPenBrush::GetPenBrush(values.style, values.fill, values.blank, values.mesh,
-                                   values.size, true);
+    prefsmith::CPropertyPenBrush::GetPenBrush(values.style, values.fill, values.blank, values.mesh,
+                                              values.size, true);
     return values;
 }
 
 Effective rectValues() {
     Effective values{};
-    CPropertyPenBrush::GetPenBrush(values.style, values.fill, values.blank, values.mesh,
-                                   values.size, false);
+    prefsmith::CPropertyPenBrush::GetPenBrush(values.style, values.fill, values.blank, values.mesh,
+                                              values.size, false);
     return values;
 }
 
@@ -69,7 +69,7 @@ TEST_F(PenBrushPageTest, StoredStylesAreClampedAndCustomCountsKeptToTheirLowerBo
 
 TEST_F(PenBrushPageTest, TheLineDialogKeepsThePenWithinOneToThirtyTwoAndChecksCustomCounts) {
     SetPenBrushLineParameters(3, 31);
-    CPenBrushLineDlg line;
+    prefsmith::CPenBrushLineDlg line;
     line.OnSpin(1);
     line.OnSpin(1);
     EXPECT_EQ(line.size().text(), u"32"_qs);
@@ -99,7 +99,7 @@ TEST_F(PenBrushPageTest, TheLineDialogKeepsThePenWithinOneToThirtyTwoAndChecksCu
 TEST_F(PenBrushPageTest, ACustomMeshBrushBlanksAsManyAsItFills) {
     SetPenBrushRectParameters(0, 9);
     SetPenBrushRectParameters(1, 1);
-    CPenBrushRectDlg rect;
+    prefsmith::CPenBrushRectDlg rect;
     rect.OnInitDialog();
     EXPECT_FALSE(rect.blank().isEnabled());
     rect.fill().setText(u"3"_qs);
@@ -115,7 +115,7 @@ TEST_F(PenBrushPageTest, ACustomMeshBrushBlanksAsManyAsItFills) {
 
 TEST_F(PenBrushPageTest, ThePageWritesTheLineKeysBeforeTheRectangleRefuses) {
     SetPenBrushLineParameters(4, 0);
-    CPropertyPenBrush page;
+    prefsmith::CPropertyPenBrush page;
     page.show();
     page.lineDialog().findChild<QCheckBox*>()->click();
     page.rectDialog().styles().button(9)->click();

@@ -55,7 +55,7 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         CLanguageHelper::StartLanguageManager(1);
         ASSERT_TRUE(CLanguageHelper::SetCurLanguage(language));
 
-        CBitmapToolTipCtrl tip;
+        prefsmith::CBitmapToolTipCtrl tip;
         const QImage cells = sampleCells();
         tip.SetColor({{1, 1}, {2, 1}, {8, 0}});
         tip.SetBitmap(&cells, 16);
@@ -65,29 +65,30 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         save(tip, language, u"bitmap-tip"_qs);
 
         QLineEdit owner;
-        DoStandardCalculator(&owner, 0, 255);
-        auto* popup = owner.findChild<CStandardCalculatorPopup*>();
+        prefsmith::DoStandardCalculator(&owner, 0, 255);
+        auto* popup = owner.findChild<prefsmith::CStandardCalculatorPopup*>();
         save(*popup, language, u"keypad-popup"_qs);
         popup->close();
 
-        CStandardCalculatorDlg keypad(CLanguageHelper::GetLangString(u"Color"_qs), 0, 255);
+        prefsmith::CStandardCalculatorDlg keypad(CLanguageHelper::GetLangString(u"Color"_qs), 0,
+                                                 255);
         save(keypad, language, u"keypad-dialog"_qs);
-        CCalculatorDlg full(CLanguageHelper::GetLangString(u"Color"_qs), 0, 255);
+        prefsmith::CCalculatorDlg full(CLanguageHelper::GetLangString(u"Color"_qs), 0, 255);
         save(full, language, u"calculator-dialog"_qs);
         for (const int mode : {0, 1, 2}) {
-            CEasyCalculatorDlg pad(mode, nullptr, 5);
+            prefsmith::CEasyCalculatorDlg pad(mode, nullptr, 5);
             save(pad, language, u"easy-pad-%1"_qs.arg(mode));
         }
-        CTipWnd single;
+        prefsmith::CTipWnd single;
         single.ShowTips({100, 100}, CLanguageHelper::GetLangString(u"Color"_qs), 0);
         save(single, language, u"tip-single"_qs);
-        CTipWnd multi;
+        prefsmith::CTipWnd multi;
         multi.ShowTips({100, 100}, u"Rib|1x1 rib, both beds|every needle"_qs, 0);
         save(multi, language, u"tip-multi"_qs);
 
         QWidget holder;
         holder.resize(220, 40);
-        auto* combo = new CHotComboBox(&holder);
+        auto* combo = new prefsmith::CHotComboBox(&holder);
         combo->setGeometry(10, 8, 200, 24);
         combo->Init();
         combo->AddItem(CLanguageHelper::GetLangString(u"Color"_qs), u"Rib|1x1"_qs);
@@ -95,7 +96,7 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         combo->setFocus();
         QCoreApplication::processEvents();
         save(holder, language, u"hot-combo-sunken"_qs);
-        auto* sliding = new CMsnWnd;
+        auto* sliding = new prefsmith::CMsnWnd;
         sliding->CreateMsgWindow();
         sliding->SetPromptMessage(u"Hint"_qs);
         sliding->SetPromptMessage(u"export success!"_qs);
@@ -109,7 +110,7 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         while (sliding->falling()) {
             sliding->OnFallTick();
         }
-        auto* fading = new CQQWnd;
+        auto* fading = new prefsmith::CQQWnd;
         fading->CreateMsgWindow();
         save(*fading, language, u"notice-fading"_qs);
         fading->close();
@@ -119,7 +120,7 @@ TEST_F(PopupShots, DISABLED_EveryPopupInBothLanguages) {
         painter.setBrush(QColor(60, 110, 170));
         painter.drawRoundedRect(picture.rect().adjusted(0, 0, -1, -1), 24, 24);
         painter.end();
-        CImgDialogBase face(picture, 1);
+        prefsmith::CImgDialogBase face(picture, 1);
         auto* ok = new QPushButton(CLanguageHelper::GetLangString(u"OK"_qs), &face);
         ok->setGeometry(110, 80, 80, 28);
         save(face, language, u"image-dialog"_qs);

@@ -10,14 +10,14 @@
 namespace {
 
 TEST(PropertyItems, NumericItemStoresTheNumberItShows) {
-    NumericItem item(2, false);
+    prefsmith::NumericItem item(2, false);
     item.setData(Qt::EditRole, -3.456);
     EXPECT_EQ(item.text(), "3.46");
     EXPECT_DOUBLE_EQ(item.number(), 3.46);
 }
 
 TEST(PropertyItems, ComboBoxItemShowsItsEntryAndStartsOverOnNewEntries) {
-    ComboBoxItem item({"Low", "High"});
+    prefsmith::ComboBoxItem item({"Low", "High"});
     item.setData(Qt::EditRole, 1);
     EXPECT_EQ(item.text(), "High");
     EXPECT_EQ(item.options(), QStringList({"0", "1"}));
@@ -31,16 +31,16 @@ TEST(PropertyItems, ComboBoxItemShowsItsEntryAndStartsOverOnNewEntries) {
 }
 
 TEST(PropertyItems, ProgressPasswordFontAndColourItems) {
-    const ProgressItem progress(25, 200);
+    const prefsmith::ProgressItem progress(25, 200);
     EXPECT_EQ(progress.text(), "12%");
     EXPECT_FALSE(progress.flags().testFlag(Qt::ItemIsEditable));
 
-    const PasswordItem password("abc");
+    const prefsmith::PasswordItem password("abc");
     EXPECT_EQ(password.text(), "***");
     EXPECT_EQ(password.data(Qt::EditRole).toString(), "abc");
 
     QFont font("Serif", 12);
-    FontItem fontItem(font);
+    prefsmith::FontItem fontItem(font);
     EXPECT_EQ(fontItem.text(), "Serif(12)");
     font.setBold(true);
     fontItem.setFont(font);
@@ -49,19 +49,19 @@ TEST(PropertyItems, ProgressPasswordFontAndColourItems) {
     fontItem.setFont(font);
     EXPECT_TRUE(fontItem.isValueChanged());
 
-    const ColourItem colour(0x00332211);
+    const prefsmith::ColourItem colour(0x00332211);
     EXPECT_EQ(colour.data(Qt::DecorationRole).value<QColor>(), QColor(0x11, 0x22, 0x33));
 }
 
 TEST(PropertyItems, TheDelegateEditsThroughTheItemsOwnEditor) {
     QTableWidget table(1, 1);
-    table.setItemDelegate(new PropertyItemDelegate(table));
-    auto* item = new NumericItem(2, true);
+    table.setItemDelegate(new prefsmith::PropertyItemDelegate(table));
+    auto* item = new prefsmith::NumericItem(2, true);
     table.setItem(0, 0, item);
     table.show();
     table.edit(table.model()->index(0, 0));
-    auto* delegate = static_cast<PropertyItemDelegate*>(table.itemDelegate());
-    auto* edit = dynamic_cast<FloatEdit*>(delegate->openEditor());
+    auto* delegate = static_cast<prefsmith::PropertyItemDelegate*>(table.itemDelegate());
+    auto* edit = dynamic_cast<prefsmith::FloatEdit*>(delegate->openEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->selectedText(), "0");
     typeText(*edit, "1.257");

@@ -12,13 +12,13 @@ namespace {
 
 QString systemName(int kind) {
     QString name = u"stale"_qs;
-    CPropertyMachineType::GetSystemName(name, kind);
+    prefsmith::CPropertyMachineType::GetSystemName(name, kind);
     return name;
 }
 
 QString systemName4(int systems) {
     QString name = u"stale"_qs;
-    CPropertyMachineType::GetSystemName4(name, systems);
+    prefsmith::CPropertyMachineType::GetSystemName4(name, systems);
     return name;
 }
 
@@ -44,7 +44,7 @@ TEST_F(PropertyMachineTypeTest, GivenKindsAndCountsConvertByTheTableAndNothingIs
         {7, 1, u"System 2"_qs}, {9, 1, u"System 2"_qs},   {-2, 1, u"System 2"_qs}};
     for (const KindCase& c : kinds) {
         SCOPED_TRACE(c.kind);
-        EXPECT_EQ(CPropertyMachineType::GetSystemNumber(c.kind), c.systems);
+        EXPECT_EQ(prefsmith::CPropertyMachineType::GetSystemNumber(c.kind), c.systems);
         EXPECT_EQ(systemName(c.kind), c.name);
     }
 
@@ -60,7 +60,7 @@ TEST_F(PropertyMachineTypeTest, GivenKindsAndCountsConvertByTheTableAndNothingIs
                                 {-1, 1, u"System 2"_qs}};  // -1 names the stored kind's count
     for (const CountCase& c : counts) {
         SCOPED_TRACE(c.systems);
-        EXPECT_EQ(CPropertyMachineType::GetSystem(c.systems), c.kind);
+        EXPECT_EQ(prefsmith::CPropertyMachineType::GetSystem(c.systems), c.kind);
         EXPECT_EQ(systemName4(c.systems), c.name);
     }
     EXPECT_FALSE(registry().keyExists(kVelmarKey));
@@ -89,10 +89,10 @@ TEST_F(PropertyMachineTypeTest, TheStoredKindIsReadAndAnUnknownOneNeverRepaired)
         if (c.stored) {
             storeKind(*c.stored);
         }
-        EXPECT_EQ(CPropertyMachineType::GetSystemNumber(), c.systems);
+        EXPECT_EQ(prefsmith::CPropertyMachineType::GetSystemNumber(), c.systems);
         EXPECT_EQ(systemName(-1), c.name);
         EXPECT_EQ(systemName4(-1), c.name4);
-        EXPECT_EQ(CPropertyMachineType::GetSystemNumber(7), 1);
+        EXPECT_EQ(prefsmith::CPropertyMachineType::GetSystemNumber(7), 1);
 
         const auto held = registry().readDword(kVelmarKey, u"System"_qs);
         if (c.stored) {
@@ -101,7 +101,8 @@ TEST_F(PropertyMachineTypeTest, TheStoredKindIsReadAndAnUnknownOneNeverRepaired)
             EXPECT_FALSE(held.found());
         }
         StopPrefsmith();
-        EXPECT_EQ(CPropertyMachineType::GetSystemNumber(), c.systems);  // from the file again
+        EXPECT_EQ(prefsmith::CPropertyMachineType::GetSystemNumber(),
+                  c.systems);  // from the file again
     }
 }
 

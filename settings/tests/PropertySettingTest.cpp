@@ -38,22 +38,23 @@ protected:
     }
 };
 
-NotingPage* addPage(CPropertySetting& sheet, const QString& title) {
+NotingPage* addPage(prefsmith::CPropertySetting& sheet, const QString& title) {
     auto page = std::make_unique<NotingPage>(title);
     NotingPage* added = page.get();
     sheet.AddPage(std::move(page));
     return added;
 }
 
-QPushButton& button(const CPropertySetting& sheet, int id) {
+QPushButton& button(const prefsmith::CPropertySetting& sheet, int id) {
     return *sheet.button(id);
 }
 
 TEST(PropertySetting, PageTitlesAreTranslatedInTabsAndInTheListCaptionIsNot) {
     const ShippedDictionary dictionary;
-    for (const int look : {CPropertySetting::kTabLook, CPropertySetting::kListLook}) {
+    for (const int look :
+         {prefsmith::CPropertySetting::kTabLook, prefsmith::CPropertySetting::kListLook}) {
         SCOPED_TRACE(look);
-        CPropertySetting sheet(u"Hint"_qs);
+        prefsmith::CPropertySetting sheet(u"Hint"_qs);
         sheet.SetLook(look, 120);
         addPage(sheet, u"System 2"_qs);
         addPage(sheet, u"Not in the dictionary"_qs);
@@ -67,8 +68,8 @@ TEST(PropertySetting, PageTitlesAreTranslatedInTabsAndInTheListCaptionIsNot) {
         EXPECT_EQ(tabs->tabText(1), u"Not in the dictionary"_qs);
 
         auto* list = sheet.findChild<QListWidget*>();
-        EXPECT_EQ(list != nullptr, look == CPropertySetting::kListLook);
-        EXPECT_EQ(tabs->tabBar()->isVisible(), look == CPropertySetting::kTabLook);
+        EXPECT_EQ(list != nullptr, look == prefsmith::CPropertySetting::kListLook);
+        EXPECT_EQ(tabs->tabBar()->isVisible(), look == prefsmith::CPropertySetting::kTabLook);
         if (list != nullptr) {
             ASSERT_EQ(list->count(), 3);
             EXPECT_EQ(list->item(0)->text(), u"系统2"_qs);
@@ -77,16 +78,16 @@ TEST(PropertySetting, PageTitlesAreTranslatedInTabsAndInTheListCaptionIsNot) {
             list->setCurrentRow(1);
             EXPECT_EQ(tabs->currentIndex(), 1);
         }
-        EXPECT_EQ(button(sheet, CPropertySetting::IDOK).text(), u"确定"_qs);
-        EXPECT_EQ(button(sheet, CPropertySetting::ID_APPLY_NOW).text(), u"应用"_qs);
+        EXPECT_EQ(button(sheet, prefsmith::CPropertySetting::IDOK).text(), u"确定"_qs);
+        EXPECT_EQ(button(sheet, prefsmith::CPropertySetting::ID_APPLY_NOW).text(), u"应用"_qs);
     }
 }
 
 TEST(PropertySetting, TheListIsAsWideAsTheLookAsksOrAsItsLongestTitleNeeds) {
     for (const QString& longest : {u"Draw"_qs, u"A page title far longer than the list"_qs}) {
         SCOPED_TRACE(longest.toStdString());
-        CPropertySetting sheet(u"Settings"_qs);
-        sheet.SetLook(CPropertySetting::kListLook, 120);
+        prefsmith::CPropertySetting sheet(u"Settings"_qs);
+        sheet.SetLook(prefsmith::CPropertySetting::kListLook, 120);
         addPage(sheet, u"Pen"_qs);
         addPage(sheet, longest);
         sheet.show();
@@ -102,7 +103,7 @@ TEST(PropertySetting, TheListIsAsWideAsTheLookAsksOrAsItsLongestTitleNeeds) {
 }
 
 TEST(PropertySetting, OnlyTheSelectedPageIsCreatedUntilAnotherIsShown) {
-    CPropertySetting sheet(u"Settings"_qs, nullptr, 1);
+    prefsmith::CPropertySetting sheet(u"Settings"_qs, nullptr, 1);
     NotingPage* first = addPage(sheet, u"First"_qs);
     NotingPage* second = addPage(sheet, u"Second"_qs);
     sheet.show();
@@ -118,35 +119,35 @@ TEST(PropertySetting, OnlyTheSelectedPageIsCreatedUntilAnotherIsShown) {
 }
 
 TEST(PropertySetting, ASinglePageShowsOkAndCancelInThePlacesOfCancelAndApply) {
-    CPropertySetting pair(u"Settings"_qs);
+    prefsmith::CPropertySetting pair(u"Settings"_qs);
     addPage(pair, u"First"_qs);
     addPage(pair, u"Second"_qs);
-    CPropertySetting single(u"Settings"_qs);
+    prefsmith::CPropertySetting single(u"Settings"_qs);
     addPage(single, u"Only"_qs);
-    for (CPropertySetting* sheet : {&pair, &single}) {
+    for (prefsmith::CPropertySetting* sheet : {&pair, &single}) {
         sheet->resize(400, 300);
         sheet->show();
     }
 
-    EXPECT_TRUE(button(pair, CPropertySetting::ID_APPLY_NOW).isVisible());
-    EXPECT_FALSE(button(single, CPropertySetting::ID_APPLY_NOW).isVisible());
-    EXPECT_EQ(button(single, CPropertySetting::IDCANCEL).geometry(),
-              button(pair, CPropertySetting::ID_APPLY_NOW).geometry());
-    EXPECT_EQ(button(single, CPropertySetting::IDOK).geometry(),
-              button(pair, CPropertySetting::IDCANCEL).geometry());
+    EXPECT_TRUE(button(pair, prefsmith::CPropertySetting::ID_APPLY_NOW).isVisible());
+    EXPECT_FALSE(button(single, prefsmith::CPropertySetting::ID_APPLY_NOW).isVisible());
+    EXPECT_EQ(button(single, prefsmith::CPropertySetting::IDCANCEL).geometry(),
+              button(pair, prefsmith::CPropertySetting::ID_APPLY_NOW).geometry());
+    EXPECT_EQ(button(single, prefsmith::CPropertySetting::IDOK).geometry(),
+              button(pair, prefsmith::CPropertySetting::IDCANCEL).geometry());
 }
 
 TEST(PropertySetting, TheModifiedRelayReachesOnlyCreatedPagesAndEnablesApply) {
-    CPropertySetting sheet(u"Settings"_qs);
+    prefsmith::CPropertySetting sheet(u"Settings"_qs);
     NotingPage* shown = addPage(sheet, u"Shown"_qs);
     NotingPage* hidden = addPage(sheet, u"Hidden"_qs);
     sheet.show();
-    EXPECT_FALSE(button(sheet, CPropertySetting::ID_APPLY_NOW).isEnabled());
+    EXPECT_FALSE(button(sheet, prefsmith::CPropertySetting::ID_APPLY_NOW).isEnabled());
 
     EXPECT_EQ(platform::sendWindowMessage(&sheet, platform::WM_SET_MODIFIED, 0, 0, shown), 0);
     EXPECT_EQ(shown->relayedFrom, std::vector<QObject*>{&sheet});
     EXPECT_TRUE(hidden->relayedFrom.empty());
-    EXPECT_TRUE(button(sheet, CPropertySetting::ID_APPLY_NOW).isEnabled());
+    EXPECT_TRUE(button(sheet, prefsmith::CPropertySetting::ID_APPLY_NOW).isEnabled());
 
     sheet.SetActivePage(1);
     platform::sendWindowMessage(&sheet, platform::WM_SET_MODIFIED, 0, 0, shown);
@@ -155,11 +156,11 @@ TEST(PropertySetting, TheModifiedRelayReachesOnlyCreatedPagesAndEnablesApply) {
 }
 
 TEST(PropertySetting, SetModifiedSwitchesApplyWhileAnyPageHoldsChanges) {
-    CPropertySetting sheet(u"Settings"_qs);
+    prefsmith::CPropertySetting sheet(u"Settings"_qs);
     NotingPage* first = addPage(sheet, u"First"_qs);
     NotingPage* second = addPage(sheet, u"Second"_qs);
     sheet.show();
-    QPushButton& apply = button(sheet, CPropertySetting::ID_APPLY_NOW);
+    QPushButton& apply = button(sheet, prefsmith::CPropertySetting::ID_APPLY_NOW);
 
     first->SetModified(true);
     second->SetModified(true);
@@ -170,7 +171,7 @@ TEST(PropertySetting, SetModifiedSwitchesApplyWhileAnyPageHoldsChanges) {
 }
 
 TEST(PropertySetting, OkAndApplyApplyCreatedPagesInOrderAndARefusalKeepsTheSheetOpen) {
-    CPropertySetting sheet(u"Settings"_qs);
+    prefsmith::CPropertySetting sheet(u"Settings"_qs);
     NotingPage* first = addPage(sheet, u"First"_qs);
     NotingPage* second = addPage(sheet, u"Second"_qs);
     NotingPage* never = addPage(sheet, u"Never shown"_qs);
@@ -179,18 +180,18 @@ TEST(PropertySetting, OkAndApplyApplyCreatedPagesInOrderAndARefusalKeepsTheSheet
     first->refuses = true;
     first->SetModified(true);
 
-    button(sheet, CPropertySetting::IDOK).click();
+    button(sheet, prefsmith::CPropertySetting::IDOK).click();
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(first->applied, 1);
     EXPECT_EQ(second->applied, 0);  // the refusal stops the rest
 
     first->refuses = false;
-    button(sheet, CPropertySetting::ID_APPLY_NOW).click();
+    button(sheet, prefsmith::CPropertySetting::ID_APPLY_NOW).click();
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(second->applied, 1);
-    EXPECT_FALSE(button(sheet, CPropertySetting::ID_APPLY_NOW).isEnabled());
+    EXPECT_FALSE(button(sheet, prefsmith::CPropertySetting::ID_APPLY_NOW).isEnabled());
 
-    button(sheet, CPropertySetting::IDOK).click();
+    button(sheet, prefsmith::CPropertySetting::IDOK).click();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(first->applied, 3);
@@ -199,11 +200,11 @@ TEST(PropertySetting, OkAndApplyApplyCreatedPagesInOrderAndARefusalKeepsTheSheet
 }
 
 TEST(PropertySetting, CancelAppliesNothing) {
-    CPropertySetting sheet(u"Settings"_qs);
+    prefsmith::CPropertySetting sheet(u"Settings"_qs);
     NotingPage* page = addPage(sheet, u"Only"_qs);
     sheet.show();
     page->SetModified(true);
-    button(sheet, CPropertySetting::IDCANCEL).click();
+    button(sheet, prefsmith::CPropertySetting::IDCANCEL).click();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(page->applied, 0);

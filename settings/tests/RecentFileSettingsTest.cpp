@@ -22,7 +22,7 @@ protected:
 
     static QStringList recent() {
         QStringList files;
-        GetBmpFile(files);
+        prefsmith::GetBmpFile(files);
         return files;
     }
 };
@@ -30,9 +30,9 @@ protected:
 TEST_F(RecentFiles, NewestFirstWithoutDuplicatesButCaseMatters) {
     const QString first = pictureFile(u"a.png"_qs);
     const QString second = pictureFile(u"b.JPG"_qs);
-    SetBmpFile(first);
-    SetBmpFile(second);
-    SetBmpFile(first);
+    prefsmith::SetBmpFile(first);
+    prefsmith::SetBmpFile(second);
+    prefsmith::SetBmpFile(first);
     EXPECT_EQ(recent(), (QStringList{first, second}));
     EXPECT_EQ(slot(0), first);
     EXPECT_EQ(slot(1), second);
@@ -41,11 +41,11 @@ TEST_F(RecentFiles, NewestFirstWithoutDuplicatesButCaseMatters) {
     // Another spelling is another entry, even where the file system would not tell.
     const QString upper = first.left(first.size() - 5) + u"A.png"_qs;
     vektest::writeFile(upper, "picture");
-    SetBmpFile(upper);
+    prefsmith::SetBmpFile(upper);
     EXPECT_EQ(recent(), (QStringList{upper, first, second}));
 
     QStringList kept{u"already there"_qs};
-    GetBmpFile(kept);
+    prefsmith::GetBmpFile(kept);
     EXPECT_EQ(kept.size(), 4) << "the list handed in is appended to";
 }
 
@@ -53,14 +53,14 @@ TEST_F(RecentFiles, ExportedBitmapsStayAndVanishedFilesDropOut) {
     const QString bitmap = pictureFile(u"export.BMP"_qs);
     const QString gone = pictureFile(u"gone.gif"_qs);
     const QString text = pictureFile(u"notes.txt"_qs);
-    SetBmpFile(gone);
-    SetBmpFile(text);
-    SetBmpFile(bitmap);
+    prefsmith::SetBmpFile(gone);
+    prefsmith::SetBmpFile(text);
+    prefsmith::SetBmpFile(bitmap);
     QFile::remove(gone);
     EXPECT_EQ(recent(), (QStringList{bitmap}));
 
     const QString next = pictureFile(u"next.tif"_qs);
-    SetBmpFile(next);
+    prefsmith::SetBmpFile(next);
     EXPECT_EQ(slot(0), next);
     EXPECT_EQ(slot(1), bitmap);
     EXPECT_EQ(slot(2), u""_qs) << "entries that were skipped are not written back";
@@ -70,33 +70,33 @@ TEST_F(RecentFiles, KeepsSixteenAndIgnoresAnEmptyPath) {
     QStringList added;
     for (int index = 0; index < 17; ++index) {
         added.prepend(pictureFile(u"file%1.png"_qs.arg(index)));
-        SetBmpFile(added.front());
+        prefsmith::SetBmpFile(added.front());
     }
     EXPECT_EQ(recent(), added.first(16));
     EXPECT_EQ(slot(15), added[15]);
 
-    SetBmpFile({});
+    prefsmith::SetBmpFile({});
     EXPECT_EQ(recent(), added.first(16));
 }
 
 TEST_F(StartedStore, ChainPathsLiveUnderTheCallersGroup) {
     QString value;
-    GetChainStringParameters(u"Outside"_qs, 0, value);
+    prefsmith::GetChainStringParameters(u"Outside"_qs, 0, value);
     EXPECT_EQ(value, u"C:\\PatternSystem\\L00\\Dis"_qs);
-    GetChainStringParameters(u"Outside"_qs, 15, value);
+    prefsmith::GetChainStringParameters(u"Outside"_qs, 15, value);
     EXPECT_EQ(value, u"C:\\PatternSystem\\TOP2\\CFG\\Disover"_qs);
-    GetChainStringParameters(u"Outside"_qs, 8, value);
+    prefsmith::GetChainStringParameters(u"Outside"_qs, 8, value);
     EXPECT_EQ(value, u"0"_qs);
-    GetChainStringParameters(u"Outside"_qs, 11, value);
+    prefsmith::GetChainStringParameters(u"Outside"_qs, 11, value);
     EXPECT_EQ(value, u"C:\\"_qs);
-    GetChainStringParameters(u"Outside"_qs, 16, value);
+    prefsmith::GetChainStringParameters(u"Outside"_qs, 16, value);
     EXPECT_EQ(value, u""_qs);
 
-    SetChainStringParameters(u"Outside"_qs, 6, u"/data/slz"_qs);
+    prefsmith::SetChainStringParameters(u"Outside"_qs, 6, u"/data/slz"_qs);
     EXPECT_EQ(registry().readString(groupKey(u"Outside"_qs), u"SlzPath"_qs).value, u"/data/slz"_qs);
-    GetChainStringParameters(u"Outside"_qs, 6, value);
+    prefsmith::GetChainStringParameters(u"Outside"_qs, 6, value);
     EXPECT_EQ(value, u"/data/slz"_qs);
-    GetChainStringParameters(u"Elsewhere"_qs, 6, value);
+    prefsmith::GetChainStringParameters(u"Elsewhere"_qs, 6, value);
     EXPECT_EQ(value, u"C:\\PatternSystem\\L00\\Slz"_qs);
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-const std::array<SketchkitsInfoTag, 1> kPenTool{{{u"Pen"_qs, 40101}}};
+const std::array<prefsmith::SketchkitsInfoTag, 1> kPenTool{{{u"Pen"_qs, 40101}}};
 
-QStringList titles(const CPropertySetting& sheet) {
+QStringList titles(const prefsmith::CPropertySetting& sheet) {
     QStringList shown;
     for (int index = 0; index < sheet.GetPageCount(); ++index) {
         shown.append(sheet.GetPage(index)->title());
@@ -34,16 +34,17 @@ TEST_F(SetParametersTest, PagesComeInTheirFixedOrderWhateverTheBitOrder) {
         QStringList titles;
     };
     const MaskCase cases[] = {
-        {.mask = 0x3F | kFlatMachinePage,
+        {.mask = 0x3F | prefsmith::kFlatMachinePage,
          .tools = 1,
          .titles = {u"Draw"_qs, u"Rotate"_qs, u"Pen And Brush"_qs, u"Accelerator Key"_qs,
                     u"Advance"_qs, u"Flat Machine"_qs}},
         {.mask = 0x21, .tools = 0, .titles = {u"Advance"_qs}},
-        {.mask = kMachineTypePage | 0x8, .tools = 1, .titles = {u"Machine Type"_qs}},
+        {.mask = prefsmith::kMachineTypePage | 0x8, .tools = 1, .titles = {u"Machine Type"_qs}},
     };
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.mask);
-        const auto sheet = MakeSettingsSheet(c.mask, kPenTool.data(), c.tools, 2, nullptr);
+        const auto sheet =
+            prefsmith::MakeSettingsSheet(c.mask, kPenTool.data(), c.tools, 2, nullptr);
         EXPECT_EQ(titles(*sheet), c.titles);
         EXPECT_EQ(sheet->windowTitle(), u"Settings"_qs);
     }
@@ -51,21 +52,21 @@ TEST_F(SetParametersTest, PagesComeInTheirFixedOrderWhateverTheBitOrder) {
 
 TEST_F(SetParametersTest, OkAppliesTheShownPageAndCancelWritesNothing) {
     SetPenBrushLineParameters(3, 4);
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
-        EXPECT_FALSE(sheet.button(CPropertySetting::ID_APPLY_NOW)->isVisible());
-        auto& page = static_cast<CPropertyPenBrush&>(*sheet.GetPage(0));
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
+        EXPECT_FALSE(sheet.button(prefsmith::CPropertySetting::ID_APPLY_NOW)->isVisible());
+        auto& page = static_cast<prefsmith::CPropertyPenBrush&>(*sheet.GetPage(0));
         page.lineDialog().OnSpin(1);
-        sheet.button(CPropertySetting::IDCANCEL)->click();
+        sheet.button(prefsmith::CPropertySetting::IDCANCEL)->click();
     });
-    EXPECT_FALSE(SetParameters(kPenBrushPage, nullptr, 0, 0, nullptr));
+    EXPECT_FALSE(prefsmith::SetParameters(prefsmith::kPenBrushPage, nullptr, 0, 0, nullptr));
     EXPECT_EQ(GetPenBrushLineParameters(3), 4);
 
-    vektest::whenModal<CPropertySetting>([](CPropertySetting& sheet) {
-        auto& page = static_cast<CPropertyPenBrush&>(*sheet.GetPage(0));
+    vektest::whenModal<prefsmith::CPropertySetting>([](prefsmith::CPropertySetting& sheet) {
+        auto& page = static_cast<prefsmith::CPropertyPenBrush&>(*sheet.GetPage(0));
         page.lineDialog().OnSpin(1);
-        sheet.button(CPropertySetting::IDOK)->click();
+        sheet.button(prefsmith::CPropertySetting::IDOK)->click();
     });
-    EXPECT_TRUE(SetParameters(kPenBrushPage, nullptr, 0, 0, nullptr));
+    EXPECT_TRUE(prefsmith::SetParameters(prefsmith::kPenBrushPage, nullptr, 0, 0, nullptr));
     EXPECT_EQ(GetPenBrushLineParameters(3), 5);
 }
 

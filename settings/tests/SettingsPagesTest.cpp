@@ -44,23 +44,23 @@ public:
     Page& operator*() const { return *m_page; }
     Page* operator->() const { return m_page; }
     bool applyEnabled() const {
-        return m_sheet.button(CPropertySetting::ID_APPLY_NOW)->isEnabled();
+        return m_sheet.button(prefsmith::CPropertySetting::ID_APPLY_NOW)->isEnabled();
     }
 
 private:
-    CPropertySetting m_sheet;
+    prefsmith::CPropertySetting m_sheet;
     Page* m_page;
 };
 
 template <typename Control>
-Control& controlOf(const CPropertyMain& page, int key) {
+Control& controlOf(const prefsmith::CPropertyMain& page, int key) {
     auto* control = qobject_cast<Control*>(page.control(key));
     EXPECT_NE(control, nullptr) << key;
     return *control;
 }
 
 template <typename Control>
-Control& controlOf(const CPropertyFlat& page, int key) {
+Control& controlOf(const prefsmith::CPropertyFlat& page, int key) {
     auto* control = qobject_cast<Control*>(page.control(key));
     EXPECT_NE(control, nullptr) << key;
     return *control;
@@ -73,7 +73,7 @@ TEST_F(SettingsPagesTest, AdvanceShowsAndStoresTheDisplayChecksInverted) {
     SetMainParameters(MainSketchkit, 0);
     SetMainParameters(MainWorkSpace, 1);
     SetMainParameters(MainDisplayCross, 1);
-    ShownPage<CPropertyMain> page;
+    ShownPage<prefsmith::CPropertyMain> page;
     EXPECT_TRUE(controlOf<QCheckBox>(*page, 9).isChecked());
     EXPECT_FALSE(controlOf<QCheckBox>(*page, 10).isChecked());
     EXPECT_TRUE(controlOf<QCheckBox>(*page, 12).isChecked());
@@ -99,7 +99,7 @@ TEST_F(SettingsPagesTest, AdvanceTakesTheBoundsAndRefusesOneBeyondWithMessageAnd
                             {13, 30, u"please input grid size number"_qs},
                             {0, 32, u"please input hint scale number"_qs},
                             {28, 8, u"please input undo number"_qs}};
-    ShownPage<CPropertyMain> page;
+    ShownPage<prefsmith::CPropertyMain> page;
     const auto edit = [&page](int key) -> QLineEdit& {
         return key == 0 ? page->hintScale() : controlOf<QLineEdit>(*page, key);
     };
@@ -128,7 +128,7 @@ TEST_F(SettingsPagesTest, AdvanceTakesTheBoundsAndRefusesOneBeyondWithMessageAnd
 TEST_F(SettingsPagesTest, AdvanceTakesAnEmptyPathOrAFolderButNotAFile) {
     const QString file = vektest::scratchFolder() + u"file.txt"_qs;
     vektest::writeFile(file, "x");
-    ShownPage<CPropertyMain> page;
+    ShownPage<prefsmith::CPropertyMain> page;
     EXPECT_TRUE(page->OnApply());
     page->tempPath().setText(file);
     EXPECT_FALSE(page->OnApply());
@@ -141,7 +141,7 @@ TEST_F(SettingsPagesTest, AdvanceTakesAnEmptyPathOrAFolderButNotAFile) {
 }
 
 TEST_F(SettingsPagesTest, AdvanceRefusesAnAuxSensitivityAboveOneHundred) {
-    ShownPage<CPropertyMain> page;
+    ShownPage<prefsmith::CPropertyMain> page;
     controlOf<QLineEdit>(*page, 62).setText(u"101"_qs);
     EXPECT_FALSE(page->OnApply());
     controlOf<QLineEdit>(*page, 62).setText(u"100"_qs);
@@ -150,7 +150,7 @@ TEST_F(SettingsPagesTest, AdvanceRefusesAnAuxSensitivityAboveOneHundred) {
 }
 
 TEST_F(SettingsPagesTest, AdvanceShowsTheRestartNoticeAtEveryChangeOfItsThreeOptions) {
-    ShownPage<CPropertyMain> page;
+    ShownPage<prefsmith::CPropertyMain> page;
     QLineEdit& undo = controlOf<QLineEdit>(*page, 28);
     undo.clear();
     vektest::presenter().clear();
@@ -164,8 +164,8 @@ TEST_F(SettingsPagesTest, AdvanceShowsTheRestartNoticeAtEveryChangeOfItsThreeOpt
 
 TEST_F(SettingsPagesTest, AdvanceColourButtonsTakeAChosenColourAndIgnoreACancel) {
     SetMainParameters(MainSmallGridColor, 0x0000FF);
-    ShownPage<CPropertyMain> page;
-    auto& button = controlOf<CColorButton>(*page, 14);
+    ShownPage<prefsmith::CPropertyMain> page;
+    auto& button = controlOf<prefsmith::CColorButton>(*page, 14);
     EXPECT_EQ(button.GetButtonColor(), 0x0000FFu);
 
     vektest::whenModal<QColorDialog>([](QColorDialog& dialog) {
@@ -186,7 +186,7 @@ TEST_F(SettingsPagesTest, AdvanceColourButtonsTakeAChosenColourAndIgnoreACancel)
 }
 
 TEST_F(SettingsPagesTest, AdvanceBrowsesForTheTemporaryPathWithoutMarkingThePage) {
-    ShownPage<CPropertyMain> page;
+    ShownPage<prefsmith::CPropertyMain> page;
     vektest::presenter().scriptFile(vektest::scratchFolder());
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
         if (button->text() == u"..."_qs) {
@@ -202,7 +202,7 @@ TEST_F(SettingsPagesTest, AdvanceBrowsesForTheTemporaryPathWithoutMarkingThePage
 TEST_F(SettingsPagesTest, DrawCouplesInsertAndDeleteCountsWhileEqualIsChecked) {
     SetDrawParameters(DrawInsertEqualDelete, 1);
     SetDrawParameters(DrawInsertColNumber1, 2);
-    ShownPage<CPropertyDraw> page;
+    ShownPage<prefsmith::CPropertyDraw> page;
     page->insertRows().setText(u"5"_qs);
     EXPECT_EQ(page->deleteRows().text(), u"5"_qs);
     page->deleteCols().setText(u"4"_qs);
@@ -225,7 +225,7 @@ TEST_F(SettingsPagesTest, DrawCouplesInsertAndDeleteCountsWhileEqualIsChecked) {
 
 TEST_F(SettingsPagesTest, DrawRefusesACountOfZeroWithItsMessageAndWritesBorderRuns) {
     SetDrawParameters(DrawInsertEqualDelete, 0);
-    ShownPage<CPropertyDraw> page;
+    ShownPage<prefsmith::CPropertyDraw> page;
     const std::vector<std::pair<QLineEdit*, QString>> counts = {
         {&page->insertRows(), u"please input insert rows"_qs},
         {&page->insertCols(), u"please input insert cols"_qs},
@@ -253,7 +253,7 @@ TEST_F(SettingsPagesTest, DrawRefusesACountOfZeroWithItsMessageAndWritesBorderRu
 TEST_F(SettingsPagesTest, RotateShowsTheAngleOnATurnAndStoresItAsTyped) {
     SetRotateParameters(2, 450);
     {
-        ShownPage<CPropertyRotate> page;
+        ShownPage<prefsmith::CPropertyRotate> page;
         EXPECT_EQ(page->angle().text(), u"90"_qs);
         EXPECT_EQ(page->dial().GetPos(), 90);
         page->angle().setText(u"400"_qs);
@@ -261,14 +261,14 @@ TEST_F(SettingsPagesTest, RotateShowsTheAngleOnATurnAndStoresItAsTyped) {
         ASSERT_TRUE(page->OnApply());
     }
     EXPECT_EQ(GetRotateParameters(2), 400);
-    ShownPage<CPropertyRotate> again;
+    ShownPage<prefsmith::CPropertyRotate> again;
     EXPECT_EQ(again->angle().text(), u"40"_qs);
 }
 
 TEST_F(SettingsPagesTest, RotateTurnsTheDialWithTheDirectionAndTakesADraggedAngle) {
     SetRotateParameters(0, 0);
     SetRotateParameters(2, 30);
-    ShownPage<CPropertyRotate> page;
+    ShownPage<prefsmith::CPropertyRotate> page;
     EXPECT_EQ(page->dial().GetZero(), 90);
     EXPECT_FALSE(page->dial().GetInverted());
     page->direction().button(1)->click();
@@ -278,7 +278,7 @@ TEST_F(SettingsPagesTest, RotateTurnsTheDialWithTheDirectionAndTakesADraggedAngl
 
     StopPrefsmith();
     SetRotateParameters(0, 0);
-    ShownPage<CPropertyRotate> dragged;
+    ShownPage<prefsmith::CPropertyRotate> dragged;
     emit dragged->dial().sliderMoved(dragged->dial().value() + 15);
     EXPECT_EQ(dragged->angle().text(), u"45"_qs);
     EXPECT_FALSE(dragged.applyEnabled());
@@ -287,18 +287,22 @@ TEST_F(SettingsPagesTest, RotateTurnsTheDialWithTheDirectionAndTakesADraggedAngl
 }
 
 TEST(RotateConversions, UnknownValuesFallToTheLastCentreAndCounterClockwise) {
-    EXPECT_EQ(CPropertyRotate::GetOriginal(7), CPropertyRotate::RectangleLeftBottom);
-    EXPECT_EQ(CPropertyRotate::GetOriginal(-1), CPropertyRotate::RectangleLeftBottom);
-    EXPECT_EQ(CPropertyRotate::GetOriginal(2), CPropertyRotate::RectangleLeftTop);
-    EXPECT_EQ(CPropertyRotate::GetDirection(5), CPropertyRotate::CounterClockwise);
-    EXPECT_EQ(CPropertyRotate::GetDirection(0), CPropertyRotate::Clockwise);
+    EXPECT_EQ(prefsmith::CPropertyRotate::GetOriginal(7),
+              prefsmith::CPropertyRotate::RectangleLeftBottom);
+    EXPECT_EQ(prefsmith::CPropertyRotate::GetOriginal(-1),
+              prefsmith::CPropertyRotate::RectangleLeftBottom);
+    EXPECT_EQ(prefsmith::CPropertyRotate::GetOriginal(2),
+              prefsmith::CPropertyRotate::RectangleLeftTop);
+    EXPECT_EQ(prefsmith::CPropertyRotate::GetDirection(5),
+              prefsmith::CPropertyRotate::CounterClockwise);
+    EXPECT_EQ(prefsmith::CPropertyRotate::GetDirection(0), prefsmith::CPropertyRotate::Clockwise);
 }
 
 TEST_F(SettingsPagesTest, MachineTypeShowsNoKindForAnUnknownOneAndKeepsIt) {
     SetVelmarParameters(VelmarSystem, 7);
     SetVelmarParameters(VelmarPullBoard, 0);
     {
-        ShownPage<CPropertyMachineType> page;
+        ShownPage<prefsmith::CPropertyMachineType> page;
         EXPECT_EQ(page->kinds().checkedId(), -1);
         page->pullBoard().click();
         ASSERT_TRUE(page->OnApply());
@@ -306,14 +310,14 @@ TEST_F(SettingsPagesTest, MachineTypeShowsNoKindForAnUnknownOneAndKeepsIt) {
     EXPECT_EQ(GetVelmarParameters(VelmarSystem), 7);
     EXPECT_EQ(GetVelmarParameters(VelmarPullBoard), 1);
 
-    ShownPage<CPropertyMachineType> page;
+    ShownPage<prefsmith::CPropertyMachineType> page;
     page->kinds().button(4)->click();
     ASSERT_TRUE(page->OnApply());
     EXPECT_EQ(GetVelmarParameters(VelmarSystem), 4);
 }
 
 TEST_F(SettingsPagesTest, FlatRefusesThumbSizesOutsideThirtyTwoToSixtyFour) {
-    ShownPage<CPropertyFlat> page;
+    ShownPage<prefsmith::CPropertyFlat> page;
     auto& height = controlOf<QLineEdit>(*page, VelmarThumbHeight);
     auto& width = controlOf<QLineEdit>(*page, VelmarThumbWidth);
     for (const auto& [h, w] : {std::pair{31, 64}, std::pair{32, 65}, std::pair{65, 40}}) {
@@ -333,7 +337,7 @@ TEST_F(SettingsPagesTest, FlatRefusesThumbSizesOutsideThirtyTwoToSixtyFour) {
 TEST_F(SettingsPagesTest, FlatTuckModeListsTheValuesTheCompilerReads) {
     SetVelmarParameters(VelmarJacquardTuckMode, 2);
     SetVelmarParameters(VelmarJacquardBackMode, -1);
-    ShownPage<CPropertyFlat> page;
+    ShownPage<prefsmith::CPropertyFlat> page;
     auto& tuck = controlOf<QComboBox>(*page, VelmarJacquardTuckMode);
     EXPECT_EQ(tuck.count(), 8);
     EXPECT_EQ(tuck.currentText(), u"Front Tuck + Fall"_qs);
@@ -349,7 +353,7 @@ TEST_F(SettingsPagesTest, FlatTuckModeListsTheValuesTheCompilerReads) {
 TEST_F(SettingsPagesTest, FlatScissorWithClampIsTheAbsentMarkerAndBlackCircleAsksForARestart) {
     const QString marker = platform::userDataFolder() + u"Pellok.ini"_qs;
     QFile::remove(marker);
-    ShownPage<CPropertyFlat> page;
+    ShownPage<prefsmith::CPropertyFlat> page;
     auto& scissor = controlOf<QCheckBox>(*page, VelmarBrevane);
     EXPECT_TRUE(scissor.isChecked());
     scissor.click();

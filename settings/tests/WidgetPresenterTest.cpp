@@ -24,7 +24,8 @@ using platform::BoxIcon;
 class WidgetPresenterTest : public testing::Test {
 protected:
     WidgetPresenterTest()
-        : m_recording(platform::installMessagePresenter(std::make_unique<WidgetPresenter>())) {}
+        : m_recording(
+              platform::installMessagePresenter(std::make_unique<prefsmith::WidgetPresenter>())) {}
     ~WidgetPresenterTest() override { platform::installMessagePresenter(std::move(m_recording)); }
 
 private:

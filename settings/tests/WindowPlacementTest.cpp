@@ -28,7 +28,8 @@ TEST(CursorPlacement, OpensAtTheCursorAndIsPushedBackFromTheRightAndBottomEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cursor.x() << ',' << c.cursor.y());
-        EXPECT_EQ(cursorPlacement(c.cursor, c.window, kScreenRight, kUsableBottom), c.corner);
+        EXPECT_EQ(prefsmith::cursorPlacement(c.cursor, c.window, kScreenRight, kUsableBottom),
+                  c.corner);
     }
 }
 
@@ -48,13 +49,14 @@ TEST(DialogPlacement, PlacesTheDialogAtEachOfTheNinePlacesOfTheReference) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        EXPECT_EQ(dialogPlacement(reference, dialog, c.position), c.corner);
+        EXPECT_EQ(prefsmith::dialogPlacement(reference, dialog, c.position), c.corner);
     }
 }
 
 TEST(DialogPlacement, ADialogLargerThanTheReferenceIsCentredOverIt) {
     // Offsets (-101 / 2, -51 / 2) truncate toward zero.
-    EXPECT_EQ(dialogPlacement(QRect(100, 50, 400, 300), QSize(501, 351), 4), QPoint(50, 25));
+    EXPECT_EQ(prefsmith::dialogPlacement(QRect(100, 50, 400, 300), QSize(501, 351), 4),
+              QPoint(50, 25));
 }
 
 TEST(MoveDialog, MovesTheDialogInsideTheReferencesClientArea) {
@@ -64,14 +66,14 @@ TEST(MoveDialog, MovesTheDialogInsideTheReferencesClientArea) {
     QWidget dialog;
     dialog.resize(100, 50);
 
-    MoveDialog(&reference, &dialog, 8);
+    prefsmith::MoveDialog(&reference, &dialog, 8);
     const QPoint client = reference.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(dialog.frameGeometry().topLeft(), client + QPoint(300, 250));
     EXPECT_EQ(dialog.size(), QSize(100, 50));
 
-    MoveDialog(nullptr, &dialog, 1);
-    MoveDialog(&reference, nullptr, 1);
-    MoveWindowToCursor(nullptr);
+    prefsmith::MoveDialog(nullptr, &dialog, 1);
+    prefsmith::MoveDialog(&reference, nullptr, 1);
+    prefsmith::MoveWindowToCursor(nullptr);
     EXPECT_EQ(dialog.frameGeometry().topLeft(), client + QPoint(300, 250));
 }
 

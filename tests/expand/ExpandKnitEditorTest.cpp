@@ -73,7 +73,7 @@ protected:
     // The rows of the knit canvas that hold stitches.
     std::int64_t KnitRows() {
         platform::Rect drawn{0, 0, kWidth, Canvas(kKnit).height()};
-        return GetBitmapRect(Canvas(kKnit), drawn) ? drawn.height() : 0;
+        return handykit::GetBitmapRect(Canvas(kKnit), drawn) ? drawn.height() : 0;
     }
     // A knit cell by pattern row, counted from the bottom.
     std::uint8_t Knit(int row, int needle) {
@@ -112,7 +112,7 @@ TEST_F(ExpandKnitInTheEditor, TheMicroBecomesTheRowsOfItsItemAndOneUndoBringsThe
         EXPECT_EQ(Knit(inserted, 0), 0) << inserted;
     }
     EXPECT_EQ(Knit(kEditorDrawnRows + 2, 0), kJersey) << "the rows above moved up";
-    EXPECT_EQ(GetPixelColor(Canvas(kJacquard), kJacquardNeedle, kCanvasRows - 1 - 2), 0)
+    EXPECT_EQ(handykit::GetPixelColor(Canvas(kJacquard), kJacquardNeedle, kCanvasRows - 1 - 2), 0)
         << "nothing expanded into the jacquard: its drawing is cleared";
 
     m_frame.action(tarvex::command::Undo)->trigger();

@@ -78,7 +78,7 @@ protected:
                  chosen(path);
                  velmar::ExportParameterFile({.filterName = u"CXP Files"_qs,
                                               .extension = u"CXP"_qs,
-                                              .folderKey = SchemeFileKind::kNoFolderKey},
+                                              .folderKey = prefsmith::SchemeFileKind::kNoFolderKey},
                                              "parameters");
              }},
             {"gloves craft", u"GLOVE.CGW",

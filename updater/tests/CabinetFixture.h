@@ -32,8 +32,8 @@ inline QByteArray makeCabinet(const QString& name, const QByteArray& content,
 }
 
 // The version list's entry of `name` with `content`.
-inline tarvex::UpdateFileTag listEntry(const QString& name, const QByteArray& content) {
-    return tarvex::UpdateFileTag{
+inline handykit::UpdateFileTag listEntry(const QString& name, const QByteArray& content) {
+    return handykit::UpdateFileTag{
         .name = name,
         .size = static_cast<std::uint32_t>(content.size()),
         .md5 = QString::fromLatin1(

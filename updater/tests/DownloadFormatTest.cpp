@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 TEST(DownloadFormat, ByteSizesCutTheTenth) {
@@ -73,4 +73,4 @@ TEST(UpdaterCommandLine, ReadsTheEditorsWords) {
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 class UpdateRunFolders : public testing::Test {
@@ -24,7 +24,7 @@ protected:
     DownloadFileInfo download(const QString& name, const QByteArray& content,
                               const QByteArray& cabinet) {
         DownloadFileInfo rec;
-        static_cast<UpdateFileTag&>(rec) = vektest::listEntry(name, content);
+        static_cast<handykit::UpdateFileTag&>(rec) = vektest::listEntry(name, content);
         rec.bQueued = rec.bFinished = true;
         rec.pData = cabinet;
         return rec;
@@ -97,7 +97,7 @@ TEST_F(UpdateRunFolders, AFileThatCannotBePutInPlaceIsHandedBack) {
     QDir().mkpath(m_folders.program + u"Manual.pdf.TMP/keep"_qs);
     QDir().mkpath(m_folders.program + u"Manual.pdf/keep"_qs);
     vektest::writeFile(m_folders.stage + u"Manual.pdf"_qs, content);
-    const PendingReplacements pending = ReplaceInstalled({&rec, &rec}, m_folders);
+    const handykit::PendingReplacements pending = ReplaceInstalled({&rec, &rec}, m_folders);
     ASSERT_EQ(pending.size(), 1U);
     EXPECT_EQ(pending.front().staged, m_folders.stage + u"Manual.pdf"_qs);
     EXPECT_EQ(pending.front().target, m_folders.program + u"Manual.pdf"_qs);
@@ -115,4 +115,4 @@ TEST(UpdateRunNames, OnlyPlainFileNames) {
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate

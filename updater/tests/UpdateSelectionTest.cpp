@@ -9,18 +9,18 @@
 
 #include <QDir>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
-UpdateFileTag entry(const QString& name, std::uint32_t size, const QString& md5,
-                    const QString& version) {
-    return UpdateFileTag{.name = name, .size = size, .md5 = md5, .version = version};
+handykit::UpdateFileTag entry(const QString& name, std::uint32_t size, const QString& md5,
+                              const QString& version) {
+    return handykit::UpdateFileTag{.name = name, .size = size, .md5 = md5, .version = version};
 }
 
 struct SelectionCase {
     const char* what;
-    UpdateFileTag offered;
-    UpdateFileList local;
+    handykit::UpdateFileTag offered;
+    handykit::UpdateFileList local;
     bool chinese;
     bool updatePdf;
     bool installedInFolder;
@@ -35,16 +35,17 @@ TEST_P(UpdateSelection, TakesWhatTheRuleSays) {
     if (c.installedInFolder) {
         vektest::writeFile(program + c.offered.name, "installed");
     }
-    const InstalledFiles installed{.chineseInterface = c.chinese,
-                                   .updateManuals = c.updatePdf ? 1 : 0,
-                                   .programFolder = program,
-                                   .downloadFolder = program + u"DOWNLOAD_8/"_qs};
-    EXPECT_EQ(IsWantedEntry(installed, c.offered, c.local), c.wanted) << c.what;
-    const UpdateFileList wanted = WantedEntries(installed, c.local, {c.offered});
+    const handykit::InstalledFiles installed{.chineseInterface = c.chinese,
+                                             .updateManuals = c.updatePdf ? 1 : 0,
+                                             .programFolder = program,
+                                             .downloadFolder = program + u"DOWNLOAD_8/"_qs};
+    EXPECT_EQ(handykit::IsWantedEntry(installed, c.offered, c.local), c.wanted) << c.what;
+    const handykit::UpdateFileList wanted =
+        handykit::WantedEntries(installed, c.local, {c.offered});
     EXPECT_EQ(wanted.size(), c.wanted ? 1U : 0U) << c.what;
 }
 
-UpdateFileTag installOnly(UpdateFileTag tag) {
+handykit::UpdateFileTag installOnly(handykit::UpdateFileTag tag) {
     tag.installOnly = 1;
     return tag;
 }
@@ -115,18 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(UpdateList, DropsAProgramOfAnotherEditionAndKeepsALibraryAsNew) {
-    UpdateFileTag program = entry(u"TARVEX.EXE"_qs, 1, kMd5, u"1"_qs);
+    handykit::UpdateFileTag program = entry(u"TARVEX.EXE"_qs, 1, kMd5, u"1"_qs);
     program.edition = 1;
-    UpdateFileTag library = entry(u"Velmar.DLL"_qs, 1, kMd5, u"1"_qs);
+    handykit::UpdateFileTag library = entry(u"Velmar.DLL"_qs, 1, kMd5, u"1"_qs);
     library.edition = 1;
-    UpdateFileList remote;
-    ReadFileListFromBuffer(0, WriteFileList(u"list"_qs, {program, library}), remote);
+    handykit::UpdateFileList remote;
+    handykit::ReadFileListFromBuffer(0, handykit::WriteFileList(u"list"_qs, {program, library}),
+                                     remote);
     ASSERT_EQ(remote.size(), 1U);
     EXPECT_EQ(remote.front().name, u"Velmar.DLL"_qs);
-    const InstalledFiles installed{
+    const handykit::InstalledFiles installed{
         .chineseInterface = true, .programFolder = vektest::scratchFolder(), .downloadFolder = {}};
-    EXPECT_TRUE(
-        IsWantedEntry(installed, remote.front(), {entry(u"Velmar.DLL"_qs, 1, kMd5, u"1"_qs)}));
+    EXPECT_TRUE(handykit::IsWantedEntry(installed, remote.front(),
+                                        {entry(u"Velmar.DLL"_qs, 1, kMd5, u"1"_qs)}));
 }
 
 TEST(AutoUpdateInfo, HoldsTheCountAloneForNoPairs) {
@@ -137,15 +139,15 @@ TEST(AutoUpdateInfo, HoldsTheCountAloneForNoPairs) {
 
 TEST(AutoUpdateInfo, PairsComeBackThroughTheEditorsReader) {
     const QString program = vektest::scratchFolder() + u'/';
-    const PendingReplacements pending = {
+    const handykit::PendingReplacements pending = {
         {program + u"DOWNLOAD_8/Velmar.so"_qs, program + u"Velmar.so"_qs},
         {program + u"DOWNLOAD_8/说明.pdf"_qs, program + u"说明.pdf"_qs}};
     ASSERT_TRUE(SaveAutoUpdateInfo(program, pending));
-    std::optional<platform::ArchiveReader> list =
-        platform::readArchiveFile(program + u"AUTOUPDATE.INFO"_qs, kMaxAutoUpdateInfoBytes);
+    std::optional<platform::ArchiveReader> list = platform::readArchiveFile(
+        program + u"AUTOUPDATE.INFO"_qs, handykit::kMaxAutoUpdateInfoBytes);
     ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(ReadAutoUpdateInfo(*list), pending);
+    EXPECT_EQ(handykit::ReadAutoUpdateInfo(*list), pending);
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate

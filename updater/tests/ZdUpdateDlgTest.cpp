@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace tarvex {
+namespace zdupdate {
 namespace {
 
 using vektest::LocalHttpServer;
@@ -31,7 +31,8 @@ protected:
     }
 
     void offer(const QByteArray& content, const QByteArray& cabinet) {
-        m_list = WriteFileList(u"list"_qs, {vektest::listEntry(u"Velmar.so"_qs, content)});
+        m_list =
+            handykit::WriteFileList(u"list"_qs, {vektest::listEntry(u"Velmar.so"_qs, content)});
         m_server.answer(u"PUBLISHER.ZD.CAB"_qs, {.body = m_list});
         m_server.answer(u"Velmar.so.CAB"_qs, {.body = cabinet});
     }
@@ -84,8 +85,10 @@ TEST_F(UpdateRun, AnUnchangedInstallationIsTheLatestVersion) {
 }
 
 TEST_F(UpdateRun, ABadListIsShownAndNotSaved) {
-    const QByteArray good = WriteFileList(u"list"_qs, {vektest::listEntry(u"x.so"_qs, "x")});
-    const QByteArray outside = WriteFileList(u"list"_qs, {vektest::listEntry(u"../x.so"_qs, "x")});
+    const QByteArray good =
+        handykit::WriteFileList(u"list"_qs, {vektest::listEntry(u"x.so"_qs, "x")});
+    const QByteArray outside =
+        handykit::WriteFileList(u"list"_qs, {vektest::listEntry(u"../x.so"_qs, "x")});
     for (const QByteArray& list :
          {QByteArray("\x01\x02\0\0", 4) + good.mid(4), good.left(12), outside}) {
         m_server.answer(u"PUBLISHER.ZD.CAB"_qs, {.body = list});
@@ -127,13 +130,14 @@ TEST_F(UpdateRun, FailedFetchesBackOffAndStopForTheButton) {
 }
 
 TEST(UpdateServerFetch, PlainHttpGoesOnlyToTheLoopbackAddress) {
-    HttpFetch fetch(QUrl(u"http://192.0.2.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs), 1024,
-                    nullptr);
-    QSignalSpy ended(&fetch, &HttpFetch::finished);
+    platform::HttpFetch fetch(
+        QUrl(u"http://192.0.2.1:800/admin/download/vek/8/PUBLISHER.ZD.CAB"_qs), 1024, nullptr);
+    QSignalSpy ended(&fetch, &platform::HttpFetch::finished);
     fetch.start();
     ASSERT_TRUE(ended.wait(5000));
-    EXPECT_EQ(ended.front().front().value<FetchStatus>(), FetchStatus::Insecure);
+    EXPECT_EQ(ended.front().front().value<platform::FetchStatus>(),
+              platform::FetchStatus::Insecure);
 }
 
 }  // namespace
-}  // namespace tarvex
+}  // namespace zdupdate

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+namespace handykit {
+
 using platform::Rect;
 
 namespace {
@@ -262,3 +264,5 @@ bool GetBitmapColumnByPixel(const QImage& canvas, const QPoint& point, Rect& col
     column = {x, top, x, bottom};
     return true;
 }
+
+}  // namespace handykit

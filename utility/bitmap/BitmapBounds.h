@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace handykit {
+
 // The index of one canvas cell; 0 for a null or non-canvas image or a cell
 // outside it.
 VEK_EXPORT std::uint8_t GetPixelColor(const QImage& canvas, int x, int y);
@@ -33,3 +35,5 @@ VEK_EXPORT bool GetBitmapLineByPixel(const QImage& canvas, const QPoint& point,
 // The same down the point's column, as (x, first y, x, one past the last y).
 VEK_EXPORT bool GetBitmapColumnByPixel(const QImage& canvas, const QPoint& point,
                                        platform::Rect& column);
+
+}  // namespace handykit

@@ -9,6 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
+namespace handykit {
+
 using platform::Rect;
 
 namespace {
@@ -223,3 +225,5 @@ void SetPalette(QImage& canvas, const QList<QRgb>& palette) {
     }
     canvas.setColorTable(opaque);
 }
+
+}  // namespace handykit

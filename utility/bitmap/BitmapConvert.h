@@ -8,6 +8,8 @@
 #include <QList>
 #include <QRgb>
 
+namespace handykit {
+
 // Copies `rect` of an 8-bit canvas, one cell per pixel, into a new picture of
 // `format`: 16-bit 555, 565 or grey, 24-bit RGB, 32-bit RGB, ARGB or
 // premultiplied ARGB. False, `result` untouched, for another format or source,
@@ -32,3 +34,5 @@ VEK_EXPORT bool BitmapOtherTo8(const QImage& source, const QList<QRgb>& palette,
 // Gives a canvas `palette` as its colour table, every colour opaque; other
 // pictures are left alone.
 VEK_EXPORT void SetPalette(QImage& canvas, const QList<QRgb>& palette);
+
+}  // namespace handykit

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace handykit {
+
 using handykit::ConstPlane;
 using handykit::MutablePlane;
 using platform::Rect;
@@ -195,3 +197,5 @@ int MoveBitmap(QImage& canvas, const Rect& rect, const QPoint& point, bool clear
     }
     return MoveDone;
 }
+
+}  // namespace handykit

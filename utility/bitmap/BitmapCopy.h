@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+namespace handykit {
+
 // Copies the canvas cells of `rect` (clipped to the source) so that its top-left
 // lands on `point` of the target; cells falling outside the target are skipped.
 // With `protect`, source cells above 200 are not copied and target cells above
@@ -34,3 +36,5 @@ inline constexpr int MoveInvalidBitmap = 2;
 // moved outside the canvas are dropped. Overlapping moves are safe.
 VEK_EXPORT int MoveBitmap(QImage& canvas, const platform::Rect& rect, const QPoint& point,
                           bool clear);
+
+}  // namespace handykit

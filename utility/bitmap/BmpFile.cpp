@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace handykit {
+
 namespace {
 
 constexpr int kBitsPerByte = 8;
@@ -71,3 +73,5 @@ bool SaveBmpFile(const QImage& image, const QString& path, QString* problem) {
     const std::optional<QByteArray> bytes = BmpFileBytes(image, problem);
     return bytes && platform::writeFileAtomically(path, *bytes, problem);
 }
+
+}  // namespace handykit

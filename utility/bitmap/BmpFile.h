@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace handykit {
+
 // The bytes of `image` as a BMP file. The padding at the end of each pixel row
 // is written as zeros, so one image always gives the same file. Nothing when
 // the image cannot be encoded, with the reason in `problem` (when given).
@@ -17,3 +19,5 @@ VEK_EXPORT std::optional<QByteArray> BmpFileBytes(const QImage& image, QString* 
 // target is either replaced whole or left as it was. False when it cannot be
 // written, with the reason in `problem` (when given).
 VEK_EXPORT bool SaveBmpFile(const QImage& image, const QString& path, QString* problem = nullptr);
+
+}  // namespace handykit

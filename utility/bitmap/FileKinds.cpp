@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+namespace handykit {
+
 namespace {
 
 constexpr qsizetype ShortestName = 5;
@@ -50,3 +52,5 @@ bool HasFileNameSuffix(const QString& path, QStringView suffix) {
     const QString name = QFileInfo(path).fileName();
     return name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive);
 }
+
+}  // namespace handykit

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace handykit {
+
 // True when `name` has at least 5 characters, ends with the kind's extension
 // (any case) and names an existing regular file, or a link to one; a folder,
 // pipe or device of that name is no file.
@@ -19,3 +21,5 @@ VEK_EXPORT bool IsImageFile(const QString& name);
 // True when the file name, folder aside, ends with `suffix` (any case) and has
 // something before it; whether such a file exists does not count.
 VEK_EXPORT bool HasFileNameSuffix(const QString& path, QStringView suffix);
+
+}  // namespace handykit

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace handykit {
+
 using handykit::ConstPlane;
 
 namespace {
@@ -111,3 +113,5 @@ bool GetFloodFill(const QImage& canvas, const QPoint& start, QRegion& region) {
     region = region.united(UniteRuns(runs));
     return true;
 }
+
+}  // namespace handykit

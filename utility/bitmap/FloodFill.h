@@ -8,6 +8,8 @@
 
 #include <span>
 
+namespace handykit {
+
 // Adds to `region` every canvas cell 4-connected to `start` through non-zero
 // cells; the start cell itself always belongs to it. False, `region` unchanged,
 // for a non-canvas image or a start outside it.
@@ -23,3 +25,5 @@ struct CellRun {
 // The cells of `runs` as one region, united pairwise so that no union grows a
 // large region a run at a time. Empty for no runs.
 VEK_EXPORT QRegion UniteRuns(std::span<const CellRun> runs);
+
+}  // namespace handykit

@@ -1,5 +1,7 @@
 #include "utility/bitmap/PixelFormat.h"
 
+namespace handykit {
+
 bool ValidColor(PixelFormat format) {
     switch (format) {
         case PixelFormat::Indexed4:
@@ -89,3 +91,5 @@ bool FitsItsBuffer(const RawPicture& picture) {
     return picture.stride >= row && picture.stride * (picture.height - 1) + row <=
                                         static_cast<qsizetype>(picture.bytes.size());
 }
+
+}  // namespace handykit

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+namespace handykit {
+
 // Pixel formats by the numbers that pictures of the suite's files and callers carry.
 enum class PixelFormat : std::uint32_t {
     Indexed4 = 0x30402,
@@ -64,3 +66,5 @@ VEK_EXPORT bool FitsItsBuffer(const RawPicture& picture);
 // The pixels of `image` as a picture of our own, sharing its buffer; none for
 // a null image or a Qt format without a counterpart.
 VEK_EXPORT std::optional<RawPicture> RawPictureOf(const QImage& image);
+
+}  // namespace handykit

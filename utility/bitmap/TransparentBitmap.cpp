@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+namespace handykit {
+
 void TransparentBitmap(QImage& picture, QRgb colour, bool match) {
     if (picture.isNull() || picture.format() != QImage::Format_ARGB32) {
         return;
@@ -18,3 +20,5 @@ void TransparentBitmap(QImage& picture, QRgb colour, bool match) {
         });
     }
 }
+
+}  // namespace handykit

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+namespace handykit {
+
 void SwapChar(std::uint8_t& a, std::uint8_t& b) {
     std::swap(a, b);
 }
@@ -44,3 +46,5 @@ int IndexArray(std::span<const char> data, char value) {
 int XorByte(std::uint32_t a, std::uint32_t b) {
     return static_cast<int>((a ^ b) & 0xFFu);
 }
+
+}  // namespace handykit

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace handykit {
+
 // Byte and array helpers of the machine-file readers and writers.
 
 VEK_EXPORT void SwapChar(std::uint8_t& a, std::uint8_t& b);
@@ -25,3 +27,5 @@ VEK_EXPORT int IndexArray(std::span<const char> data, char value);
 
 // (a XOR b) AND 0xFF.
 VEK_EXPORT int XorByte(std::uint32_t a, std::uint32_t b);
+
+}  // namespace handykit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace handykit {
+
 namespace {
 
 constexpr std::size_t kRingBytes = 4096;
@@ -50,3 +52,5 @@ bool ExpandLzss(std::span<std::uint8_t> out, std::span<const std::uint8_t> packe
     }
     return true;
 }
+
+}  // namespace handykit

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace handykit {
+
 // The LZSS stream of older pattern and design files: a 4096-byte ring of
 // zeros written from position 4078; each flag byte gives eight items, lowest
 // bit first, 1 for a literal byte and 0 for a two-byte reference (low byte L,
@@ -15,3 +17,5 @@
 // stream holds more than `out` takes: `out` is then full with its first
 // bytes.
 VEK_EXPORT bool ExpandLzss(std::span<std::uint8_t> out, std::span<const std::uint8_t> packed);
+
+}  // namespace handykit

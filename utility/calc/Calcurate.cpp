@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace handykit {
+
 namespace {
 
 constexpr double kSmallestDivisor = 0.0001;
@@ -158,3 +160,5 @@ std::optional<TCalcurate::Number> TCalcurate::get_value(int hexadecimal) {
         }
     }
 }
+
+}  // namespace handykit

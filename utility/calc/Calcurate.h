@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace handykit {
+
 // Evaluates a short arithmetic formula: decimal numbers, hexadecimal numbers
 // after "0x", + - * / and parentheses, read by recursive descent with one
 // character of look-ahead. Blanks may follow an operand, not an operator.
@@ -42,3 +44,5 @@ private:
     char16_t m_current = 0;  // 0 at the end of the formula
     int m_position = 0;      // of the next character to read
 };
+
+}  // namespace handykit

@@ -2,7 +2,11 @@
 
 #include <QDate>
 
+namespace handykit {
+
 int GetCurrentDate() {
     const QDate today = QDate::currentDate();
     return today.year() * 10000 + today.month() * 100 + today.day();
 }
+
+}  // namespace handykit

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace handykit {
+
 namespace {
 
 constexpr qint64 BlockSize = 64 * 1024;
@@ -47,3 +49,5 @@ bool GetMD5(const QString& file, std::uint32_t& length, QString& digest) {
     digest = QString::fromLatin1(hash.result().toHex().toUpper());
     return true;
 }
+
+}  // namespace handykit

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace handykit {
+
 bool SaveToFile(const QString& file, QByteArrayView data) {
     return platform::writeFileAtomically(file, data);
 }
@@ -17,3 +19,5 @@ void RemoveFile(const QString& file) {
     QFile::setPermissions(file, info.permissions() | QFileDevice::WriteOwner);
     QFile::remove(file);
 }
+
+}  // namespace handykit

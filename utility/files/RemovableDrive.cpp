@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace handykit {
+
 bool GetUDrive(QString& drive) {
     const std::vector<platform::RemovableVolume> volumes = platform::removableVolumes();
     if (volumes.empty()) {
@@ -13,3 +15,5 @@ bool GetUDrive(QString& drive) {
     drive = root.endsWith(u'/') ? root : root + u'/';
     return true;
 }
+
+}  // namespace handykit

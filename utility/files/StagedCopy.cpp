@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace handykit {
+
 namespace {
 
 constexpr qint64 kChunkBytes = qint64{1} << 20;
@@ -77,3 +79,5 @@ QStringList StagedCopy::commit() {
     m_staged.clear();
     return failed;
 }
+
+}  // namespace handykit

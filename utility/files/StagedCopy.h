@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace handykit {
+
 // Copies files so that a target is only ever replaced by a whole copy: each
 // source is first copied to a temporary file beside its target, written
 // through to the disk and checked against the source's size; commit then
@@ -35,3 +37,5 @@ private:
     };
     std::vector<Staged> m_staged;
 };
+
+}  // namespace handykit

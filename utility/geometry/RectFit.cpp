@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace handykit {
+
 namespace {
 
 constexpr std::int64_t SmallestCoordinate = std::numeric_limits<std::int32_t>::min();
@@ -57,3 +59,5 @@ platform::Rect StretchRect(const platform::Rect& area, int width, int height) {
 platform::Rect XorRect(const platform::Rect& a, const platform::Rect& b) {
     return a.normalized().intersected(b.normalized());
 }
+
+}  // namespace handykit

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+namespace handykit {
+
 int DoEvent() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return 0;
 }
+
+}  // namespace handykit

@@ -17,6 +17,8 @@ extern "C" {
 #include <csignal>
 #include <limits>
 
+namespace handykit {
+
 namespace {
 
 constexpr int CloseTimeoutMs = 5000;
@@ -113,3 +115,5 @@ bool KillProcess(const QString& program, qint64 processId) {
     process.signal(SIGKILL);
     return process.waitForEnd(KillTimeoutMs);
 }
+
+}  // namespace handykit

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace handykit {
+
 // Ends the process `processId` when its executable is `program` or `program`
 // + ".exe" (any letter case), so that an id reused by another program is never
 // hit. The process is asked to end (SIGTERM) and given 5 seconds before it is
@@ -11,3 +13,5 @@
 // the id is not a process id, the executable does not match, or the process
 // outlived both signals.
 VEK_EXPORT bool KillProcess(const QString& program, qint64 processId);
+
+}  // namespace handykit

@@ -62,7 +62,7 @@ TEST(GetBitmapRect, FindsContentOfCanvasesInsideTheClippedArea) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         Rect area = test.area;
-        EXPECT_EQ(GetBitmapRect(canvasFrom(test.rows), area), test.found);
+        EXPECT_EQ(handykit::GetBitmapRect(canvasFrom(test.rows), area), test.found);
         EXPECT_EQ(area, test.expected);
     }
 }
@@ -71,7 +71,7 @@ TEST(GetBitmapRect, OneCellAtThreeFiveOfALargerCanvas) {
     QImage canvas = canvasFrom(std::vector<std::string>(8, "00000000"));
     canvas.scanLine(5)[3] = 7;
     Rect area{0, 0, 8, 8};
-    EXPECT_TRUE(GetBitmapRect(canvas, area));
+    EXPECT_TRUE(handykit::GetBitmapRect(canvas, area));
     EXPECT_EQ(area, (Rect{3, 5, 4, 6}));
 }
 
@@ -80,51 +80,51 @@ TEST(GetBitmapRect, CountsTrueColourPixelsByTheirFormat) {
     rgb.fill(Qt::black);
     rgb.setPixel(1, 1, qRgb(0, 0, 1));
     Rect area{0, 0, 3, 2};
-    EXPECT_TRUE(GetBitmapRect(rgb, area));
+    EXPECT_TRUE(handykit::GetBitmapRect(rgb, area));
     EXPECT_EQ(area, (Rect{1, 1, 2, 2}));
 
     QImage argb(3, 2, QImage::Format_ARGB32);
     argb.fill(0u);
     argb.setPixel(2, 0, qRgba(0, 0, 0, 1));  // only alpha: a non-zero value
     area = {0, 0, 3, 2};
-    EXPECT_TRUE(GetBitmapRect(argb, area));
+    EXPECT_TRUE(handykit::GetBitmapRect(argb, area));
     EXPECT_EQ(area, (Rect{2, 0, 3, 1}));
 
     QImage opaqueBlack(3, 2, QImage::Format_RGB32);
     opaqueBlack.fill(Qt::black);  // 0xFF000000 counts as content
     area = {0, 0, 3, 2};
-    EXPECT_TRUE(GetBitmapRect(opaqueBlack, area));
+    EXPECT_TRUE(handykit::GetBitmapRect(opaqueBlack, area));
 
     QImage grey(3, 2, QImage::Format_Grayscale8);
     grey.fill(255);
     area = {0, 0, 3, 2};
-    EXPECT_FALSE(GetBitmapRect(grey, area));
-    EXPECT_FALSE(GetBitmapRect(QImage(), area));
+    EXPECT_FALSE(handykit::GetBitmapRect(grey, area));
+    EXPECT_FALSE(handykit::GetBitmapRect(QImage(), area));
 }
 
 TEST(GetBitmapDataRect, ProtectIgnoresReservedMarks) {
     const QImage canvas = canvasFrom({"P000", "0H00", "000Q"});
     Rect rect = Untouched;
-    EXPECT_TRUE(GetBitmapDataRect(canvas, rect, false));
+    EXPECT_TRUE(handykit::GetBitmapDataRect(canvas, rect, false));
     EXPECT_EQ(rect, (Rect{0, 0, 4, 3}));
-    EXPECT_TRUE(GetBitmapDataRect(canvas, rect, true));
+    EXPECT_TRUE(handykit::GetBitmapDataRect(canvas, rect, true));
     EXPECT_EQ(rect, (Rect{1, 1, 2, 2}));
 
     rect = Untouched;
-    EXPECT_FALSE(GetBitmapDataRect(canvasFrom({"P0Q"}), rect, true));
+    EXPECT_FALSE(handykit::GetBitmapDataRect(canvasFrom({"P0Q"}), rect, true));
     EXPECT_EQ(rect, Untouched);
 }
 
 TEST(GetBitmapRectByPixel, BoundsOneIndexOnly) {
     const QImage canvas = canvasFrom({"1020", "0020", "1001"});
     Rect area{0, 0, 4, 3};
-    EXPECT_TRUE(GetBitmapRectByPixel(canvas, 2, area));
+    EXPECT_TRUE(handykit::GetBitmapRectByPixel(canvas, 2, area));
     EXPECT_EQ(area, (Rect{2, 0, 3, 2}));
     area = {-1, 1, 9, 9};
-    EXPECT_TRUE(GetBitmapRectByPixel(canvas, 1, area));
+    EXPECT_TRUE(handykit::GetBitmapRectByPixel(canvas, 1, area));
     EXPECT_EQ(area, (Rect{0, 2, 4, 3}));
     area = {0, 0, 4, 3};
-    EXPECT_FALSE(GetBitmapRectByPixel(canvas, 5, area));
+    EXPECT_FALSE(handykit::GetBitmapRectByPixel(canvas, 5, area));
     EXPECT_EQ(area, (Rect{0, 0, 4, 3}));
 }
 
@@ -146,16 +146,16 @@ TEST(GetBitmapLineByPixel, FollowsTheRunOfThePointsIndex) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         Rect line = Untouched;
-        EXPECT_EQ(GetBitmapLineByPixel(canvas, test.point, line), test.found);
+        EXPECT_EQ(handykit::GetBitmapLineByPixel(canvas, test.point, line), test.found);
         EXPECT_EQ(line, test.expected);
     }
 }
 
 TEST(GetPixelColor, ReadsCanvasCellsAndGivesZeroOtherwise) {
     const QImage canvas = canvasFrom({"03", "Q0"});
-    EXPECT_EQ(GetPixelColor(canvas, 1, 0), 3);
-    EXPECT_EQ(GetPixelColor(canvas, 0, 1), 250);
-    EXPECT_EQ(GetPixelColor(canvas, 2, 0), 0);
-    EXPECT_EQ(GetPixelColor(canvas, 0, -1), 0);
-    EXPECT_EQ(GetPixelColor(QImage(), 0, 0), 0);
+    EXPECT_EQ(handykit::GetPixelColor(canvas, 1, 0), 3);
+    EXPECT_EQ(handykit::GetPixelColor(canvas, 0, 1), 250);
+    EXPECT_EQ(handykit::GetPixelColor(canvas, 2, 0), 0);
+    EXPECT_EQ(handykit::GetPixelColor(canvas, 0, -1), 0);
+    EXPECT_EQ(handykit::GetPixelColor(QImage(), 0, 0), 0);
 }

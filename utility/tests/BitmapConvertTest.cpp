@@ -26,42 +26,50 @@ std::vector<std::uint8_t> indicesOf(const QImage& canvas) {
 
 TEST(ValidColor, AcceptsTheConvertibleFormatsOnly) {
     for (const auto format :
-         {PixelFormat::Indexed4, PixelFormat::Indexed8, PixelFormat::Rgb555, PixelFormat::Rgb565,
-          PixelFormat::Argb1555, PixelFormat::Rgb24, PixelFormat::Rgb32, PixelFormat::Argb32,
-          PixelFormat::PremultipliedArgb32, PixelFormat::Cmyk32}) {
-        EXPECT_TRUE(ValidColor(format)) << static_cast<std::uint32_t>(format);
+         {handykit::PixelFormat::Indexed4, handykit::PixelFormat::Indexed8,
+          handykit::PixelFormat::Rgb555, handykit::PixelFormat::Rgb565,
+          handykit::PixelFormat::Argb1555, handykit::PixelFormat::Rgb24,
+          handykit::PixelFormat::Rgb32, handykit::PixelFormat::Argb32,
+          handykit::PixelFormat::PremultipliedArgb32, handykit::PixelFormat::Cmyk32}) {
+        EXPECT_TRUE(handykit::ValidColor(format)) << static_cast<std::uint32_t>(format);
     }
     // 16-bit grey, 1-bit indexed, 48- and 64-bit colours.
     for (const std::uint32_t value : {0x101004u, 0x30101u, 0x10300Cu, 0x34400Du}) {
-        EXPECT_FALSE(ValidColor(static_cast<PixelFormat>(value))) << value;
+        EXPECT_FALSE(handykit::ValidColor(static_cast<handykit::PixelFormat>(value))) << value;
     }
 }
 
 TEST(BitmapOtherTo8, PicksTheNearestPaletteColourForEveryFormat) {
     const struct {
         const char* name;
-        PixelFormat format;
+        handykit::PixelFormat format;
         std::vector<std::uint8_t> bytes;
         std::vector<std::uint8_t> indices;
     } cases[] = {
-        {"565", PixelFormat::Rgb565, {0x00, 0xF8, 0x1F, 0x00}, {1, 2}},
-        {"555", PixelFormat::Rgb555, {0x00, 0x7C, 0x1F, 0x00}, {1, 2}},
-        {"1555 ignores the top bit", PixelFormat::Argb1555, {0x00, 0xFC, 0x1F, 0x80}, {1, 2}},
-        {"24-bit in memory order", PixelFormat::Rgb24, {0, 0, 255, 255, 0, 0}, {1, 2}},
-        {"32-bit ignores alpha", PixelFormat::Argb32, {0, 0, 255, 0, 255, 0, 0, 0x80}, {1, 2}},
+        {"565", handykit::PixelFormat::Rgb565, {0x00, 0xF8, 0x1F, 0x00}, {1, 2}},
+        {"555", handykit::PixelFormat::Rgb555, {0x00, 0x7C, 0x1F, 0x00}, {1, 2}},
+        {"1555 ignores the top bit",
+         handykit::PixelFormat::Argb1555,
+         {0x00, 0xFC, 0x1F, 0x80},
+         {1, 2}},
+        {"24-bit in memory order", handykit::PixelFormat::Rgb24, {0, 0, 255, 255, 0, 0}, {1, 2}},
+        {"32-bit ignores alpha",
+         handykit::PixelFormat::Argb32,
+         {0, 0, 255, 0, 255, 0, 0, 0x80},
+         {1, 2}},
         {"premultiplied is not undone",
-         PixelFormat::PremultipliedArgb32,
+         handykit::PixelFormat::PremultipliedArgb32,
          {0, 0, 100, 0x10, 120, 120, 120, 0x10},
          {0, 3}},
-        {"CMYK", PixelFormat::Cmyk32, {100, 100, 0, 0, 0, 0, 0, 50}, {1, 3}},
-        {"4-bit indices stay themselves", PixelFormat::Indexed4, {0x9F}, {9, 15}},
+        {"CMYK", handykit::PixelFormat::Cmyk32, {100, 100, 0, 0, 0, 0, 0, 50}, {1, 3}},
+        {"4-bit indices stay themselves", handykit::PixelFormat::Indexed4, {0x9F}, {9, 15}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const RawPicture picture{test.format, 2, 1, static_cast<qsizetype>(test.bytes.size()),
-                                 test.bytes};
+        const handykit::RawPicture picture{test.format, 2, 1,
+                                           static_cast<qsizetype>(test.bytes.size()), test.bytes};
         QImage canvas;
-        ASSERT_TRUE(BitmapOtherTo8(picture, Palette, canvas));
+        ASSERT_TRUE(handykit::BitmapOtherTo8(picture, Palette, canvas));
         EXPECT_EQ(canvas.format(), QImage::Format_Indexed8);
         EXPECT_EQ(indicesOf(canvas), test.indices);
         EXPECT_EQ(canvas.colorTable(), Palette);
@@ -72,13 +80,14 @@ TEST(BitmapOtherTo8, ReadsRowsByStrideAndQtPictures) {
     // Two rows of one 4-bit pixel each, two bytes apart.
     const std::vector<std::uint8_t> bytes{0x50, 0xEE, 0x70};
     QImage canvas;
-    ASSERT_TRUE(BitmapOtherTo8(RawPicture{PixelFormat::Indexed4, 1, 2, 2, bytes}, Palette, canvas));
+    ASSERT_TRUE(handykit::BitmapOtherTo8(
+        handykit::RawPicture{handykit::PixelFormat::Indexed4, 1, 2, 2, bytes}, Palette, canvas));
     EXPECT_EQ(indicesOf(canvas), (std::vector<std::uint8_t>{5, 7}));
 
     QImage picture(2, 1, QImage::Format_BGR888);
     picture.setPixel(0, 0, qRgb(0, 0, 250));
     picture.setPixel(1, 0, qRgb(130, 120, 125));
-    ASSERT_TRUE(BitmapOtherTo8(picture, Palette, canvas));
+    ASSERT_TRUE(handykit::BitmapOtherTo8(picture, Palette, canvas));
     EXPECT_EQ(indicesOf(canvas), (std::vector<std::uint8_t>{2, 3}));
 }
 
@@ -86,7 +95,8 @@ TEST(BitmapOtherTo8, FirstOfEqualNeighboursWinsAndPaletteBecomesOpaque) {
     const QList<QRgb> twins{qRgba(10, 10, 10, 0), qRgba(10, 10, 10, 0)};
     const std::vector<std::uint8_t> bytes{10, 10, 10, 0};
     QImage canvas;
-    ASSERT_TRUE(BitmapOtherTo8(RawPicture{PixelFormat::Rgb32, 1, 1, 4, bytes}, twins, canvas));
+    ASSERT_TRUE(handykit::BitmapOtherTo8(
+        handykit::RawPicture{handykit::PixelFormat::Rgb32, 1, 1, 4, bytes}, twins, canvas));
     EXPECT_EQ(indicesOf(canvas), std::vector<std::uint8_t>{0});
     EXPECT_EQ(canvas.colorTable(), (QList<QRgb>{qRgb(10, 10, 10), qRgb(10, 10, 10)}));
 }
@@ -95,27 +105,30 @@ TEST(BitmapOtherTo8, RefusesWhatItCannotRead) {
     const std::vector<std::uint8_t> bytes(8, 0);
     const struct {
         const char* name;
-        RawPicture picture;
+        handykit::RawPicture picture;
         QList<QRgb> palette;
     } cases[] = {
-        {"buffer shorter than the rows", {PixelFormat::Rgb32, 2, 2, 8, bytes}, Palette},
-        {"stride shorter than a row", {PixelFormat::Rgb24, 2, 1, 5, bytes}, Palette},
-        {"no pixels", {PixelFormat::Rgb32, 0, 1, 8, bytes}, Palette},
-        {"8-bit source", {PixelFormat::Indexed8, 2, 1, 2, bytes}, Palette},
-        {"16-bit grey", {PixelFormat::Grey16, 2, 1, 4, bytes}, Palette},
-        {"empty palette", {PixelFormat::Rgb32, 2, 1, 8, bytes}, {}},
-        {"palette over 256 colours", {PixelFormat::Rgb32, 2, 1, 8, bytes}, QList<QRgb>(257, 0)},
+        {"buffer shorter than the rows", {handykit::PixelFormat::Rgb32, 2, 2, 8, bytes}, Palette},
+        {"stride shorter than a row", {handykit::PixelFormat::Rgb24, 2, 1, 5, bytes}, Palette},
+        {"no pixels", {handykit::PixelFormat::Rgb32, 0, 1, 8, bytes}, Palette},
+        {"8-bit source", {handykit::PixelFormat::Indexed8, 2, 1, 2, bytes}, Palette},
+        {"16-bit grey", {handykit::PixelFormat::Grey16, 2, 1, 4, bytes}, Palette},
+        {"empty palette", {handykit::PixelFormat::Rgb32, 2, 1, 8, bytes}, {}},
+        {"palette over 256 colours",
+         {handykit::PixelFormat::Rgb32, 2, 1, 8, bytes},
+         QList<QRgb>(257, 0)},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QImage canvas;
-        EXPECT_FALSE(BitmapOtherTo8(test.picture, test.palette, canvas));
+        EXPECT_FALSE(handykit::BitmapOtherTo8(test.picture, test.palette, canvas));
         EXPECT_TRUE(canvas.isNull());
     }
     QImage canvas;
-    EXPECT_FALSE(BitmapOtherTo8(QImage(), Palette, canvas));
-    EXPECT_FALSE(BitmapOtherTo8(canvasFrom({"12"}), Palette, canvas));
-    EXPECT_FALSE(BitmapOtherTo8(QImage(2, 2, QImage::Format_Grayscale8), Palette, canvas));
+    EXPECT_FALSE(handykit::BitmapOtherTo8(QImage(), Palette, canvas));
+    EXPECT_FALSE(handykit::BitmapOtherTo8(canvasFrom({"12"}), Palette, canvas));
+    EXPECT_FALSE(
+        handykit::BitmapOtherTo8(QImage(2, 2, QImage::Format_Grayscale8), Palette, canvas));
     EXPECT_TRUE(canvas.isNull());
 }
 
@@ -123,7 +136,8 @@ TEST(Bitmap8ToOther, CopiesTheRectangleCellForPixel) {
     QImage canvas = canvasFrom({"012", "210"});
     canvas.setColorTable(Palette.first(3));
     QImage picture;
-    ASSERT_TRUE(Bitmap8ToOther(canvas, {3, 2, 1, 0}, picture, PixelFormat::Rgb24));
+    ASSERT_TRUE(
+        handykit::Bitmap8ToOther(canvas, {3, 2, 1, 0}, picture, handykit::PixelFormat::Rgb24));
     EXPECT_EQ(picture.format(), QImage::Format_BGR888);
     ASSERT_EQ(picture.size(), QSize(2, 2));
     EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
@@ -131,10 +145,11 @@ TEST(Bitmap8ToOther, CopiesTheRectangleCellForPixel) {
     EXPECT_EQ(picture.pixel(1, 1), qRgb(0, 0, 0));
 
     for (const auto format :
-         {PixelFormat::Rgb555, PixelFormat::Rgb565, PixelFormat::Grey16, PixelFormat::Rgb32,
-          PixelFormat::Argb32, PixelFormat::PremultipliedArgb32}) {
+         {handykit::PixelFormat::Rgb555, handykit::PixelFormat::Rgb565,
+          handykit::PixelFormat::Grey16, handykit::PixelFormat::Rgb32,
+          handykit::PixelFormat::Argb32, handykit::PixelFormat::PremultipliedArgb32}) {
         QImage other;
-        EXPECT_TRUE(Bitmap8ToOther(canvas, {0, 0, 3, 2}, other, format))
+        EXPECT_TRUE(handykit::Bitmap8ToOther(canvas, {0, 0, 3, 2}, other, format))
             << static_cast<std::uint32_t>(format);
         EXPECT_EQ(other.size(), QSize(3, 2));
     }
@@ -145,31 +160,36 @@ TEST(Bitmap8ToOther, DrawsTheFormatsQtLacksIntoPicturesOfOurOwn) {
     canvas.setColorTable(
         {qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(128, 128, 128)});
 
-    RawBitmap argb;
-    ASSERT_TRUE(Bitmap8ToOther(canvas, {0, 0, 4, 1}, argb, PixelFormat::Argb1555));
-    EXPECT_EQ(argb.format, PixelFormat::Argb1555);
+    handykit::RawBitmap argb;
+    ASSERT_TRUE(
+        handykit::Bitmap8ToOther(canvas, {0, 0, 4, 1}, argb, handykit::PixelFormat::Argb1555));
+    EXPECT_EQ(argb.format, handykit::PixelFormat::Argb1555);
     EXPECT_EQ(argb.bytes,
               (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0xFC, 0x1F, 0x80, 0x10, 0xC2}));
 
-    RawBitmap cmyk;
-    ASSERT_TRUE(Bitmap8ToOther(canvas, {0, 0, 4, 1}, cmyk, PixelFormat::Cmyk32));
+    handykit::RawBitmap cmyk;
+    ASSERT_TRUE(
+        handykit::Bitmap8ToOther(canvas, {0, 0, 4, 1}, cmyk, handykit::PixelFormat::Cmyk32));
     // Blue, green and red inks, then black, in percent.
     EXPECT_EQ(cmyk.bytes, (std::vector<std::uint8_t>{0, 0, 0, 100, 100, 100, 0, 0, 0, 100, 100, 0,
                                                      0, 0, 0, 50}));
 
     // What the conversion to 8 bits reads back is the canvas itself.
-    for (const RawBitmap* picture : {&argb, &cmyk}) {
-        RawBitmap whole;
-        ASSERT_TRUE(Bitmap8ToOther(canvas, {0, 0, 4, 2}, whole, picture->format));
+    for (const handykit::RawBitmap* picture : {&argb, &cmyk}) {
+        handykit::RawBitmap whole;
+        ASSERT_TRUE(handykit::Bitmap8ToOther(canvas, {0, 0, 4, 2}, whole, picture->format));
         QImage back;
-        ASSERT_TRUE(BitmapOtherTo8(whole.view(), canvas.colorTable(), back));
+        ASSERT_TRUE(handykit::BitmapOtherTo8(whole.view(), canvas.colorTable(), back));
         EXPECT_EQ(indicesOf(back), indicesOf(canvas));
     }
 
-    RawBitmap refused;
-    EXPECT_FALSE(Bitmap8ToOther(canvas, {0, 0, 4, 1}, refused, PixelFormat::Rgb24));
-    EXPECT_FALSE(Bitmap8ToOther(canvas, {0, 0, 5, 1}, refused, PixelFormat::Cmyk32));
-    EXPECT_FALSE(Bitmap8ToOther(QImage(), {0, 0, 1, 1}, refused, PixelFormat::Argb1555));
+    handykit::RawBitmap refused;
+    EXPECT_FALSE(
+        handykit::Bitmap8ToOther(canvas, {0, 0, 4, 1}, refused, handykit::PixelFormat::Rgb24));
+    EXPECT_FALSE(
+        handykit::Bitmap8ToOther(canvas, {0, 0, 5, 1}, refused, handykit::PixelFormat::Cmyk32));
+    EXPECT_FALSE(
+        handykit::Bitmap8ToOther(QImage(), {0, 0, 1, 1}, refused, handykit::PixelFormat::Argb1555));
     EXPECT_TRUE(refused.bytes.empty());
 }
 
@@ -179,38 +199,41 @@ TEST(Bitmap8ToOther, RefusesRectanglesFormatsAndSourcesItCannotServe) {
         const char* name;
         QImage source;
         Rect rect;
-        PixelFormat format;
+        handykit::PixelFormat format;
     } cases[] = {
-        {"rectangle wider than the canvas", canvas, {0, 0, 4, 2}, PixelFormat::Rgb24},
-        {"rectangle reaching past the right edge", canvas, {2, 0, 4, 1}, PixelFormat::Rgb24},
-        {"negative left", canvas, {-1, 0, 1, 1}, PixelFormat::Rgb24},
+        {"rectangle wider than the canvas", canvas, {0, 0, 4, 2}, handykit::PixelFormat::Rgb24},
+        {"rectangle reaching past the right edge",
+         canvas,
+         {2, 0, 4, 1},
+         handykit::PixelFormat::Rgb24},
+        {"negative left", canvas, {-1, 0, 1, 1}, handykit::PixelFormat::Rgb24},
         {"far-flung rectangle",
          canvas,
          {std::numeric_limits<std::int32_t>::min(), 0, std::numeric_limits<std::int32_t>::max(), 1},
-         PixelFormat::Rgb24},
-        {"empty rectangle", canvas, {1, 1, 1, 2}, PixelFormat::Rgb24},
-        {"indexed target", canvas, {0, 0, 1, 1}, PixelFormat::Indexed8},
-        {"4-bit target", canvas, {0, 0, 1, 1}, PixelFormat::Indexed4},
+         handykit::PixelFormat::Rgb24},
+        {"empty rectangle", canvas, {1, 1, 1, 2}, handykit::PixelFormat::Rgb24},
+        {"indexed target", canvas, {0, 0, 1, 1}, handykit::PixelFormat::Indexed8},
+        {"4-bit target", canvas, {0, 0, 1, 1}, handykit::PixelFormat::Indexed4},
         {"source not a canvas",
          QImage(3, 2, QImage::Format_RGB32),
          {0, 0, 1, 1},
-         PixelFormat::Rgb24},
-        {"null source", QImage(), {0, 0, 1, 1}, PixelFormat::Rgb24},
+         handykit::PixelFormat::Rgb24},
+        {"null source", QImage(), {0, 0, 1, 1}, handykit::PixelFormat::Rgb24},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QImage picture;
-        EXPECT_FALSE(Bitmap8ToOther(test.source, test.rect, picture, test.format));
+        EXPECT_FALSE(handykit::Bitmap8ToOther(test.source, test.rect, picture, test.format));
         EXPECT_TRUE(picture.isNull());
     }
 }
 
 TEST(SetPalette, GivesCanvasesAnOpaqueColourTable) {
     QImage canvas = canvasFrom({"1"});
-    SetPalette(canvas, {qRgba(1, 2, 3, 0), qRgba(4, 5, 6, 7)});
+    handykit::SetPalette(canvas, {qRgba(1, 2, 3, 0), qRgba(4, 5, 6, 7)});
     EXPECT_EQ(canvas.colorTable(), (QList<QRgb>{qRgb(1, 2, 3), qRgb(4, 5, 6)}));
     QImage picture(1, 1, QImage::Format_RGB32);
-    SetPalette(picture, {qRgb(1, 2, 3)});
+    handykit::SetPalette(picture, {qRgb(1, 2, 3)});
     EXPECT_TRUE(picture.colorTable().isEmpty());
 }
 
@@ -222,12 +245,12 @@ TEST(TransparentBitmap, ClearsAlphaOfMatchingOrOtherPixels) {
         QImage picture(2, 1, QImage::Format_ARGB32);
         picture.setPixel(0, 0, key);
         picture.setPixel(1, 0, other);
-        TransparentBitmap(picture, key, match);
+        handykit::TransparentBitmap(picture, key, match);
         EXPECT_EQ(picture.pixel(0, 0), match ? key & RGB_MASK : key);
         EXPECT_EQ(picture.pixel(1, 0), match ? other : other & RGB_MASK);
     }
     QImage opaque(1, 1, QImage::Format_RGB32);
     opaque.setPixel(0, 0, key);
-    TransparentBitmap(opaque, key, true);
+    handykit::TransparentBitmap(opaque, key, true);
     EXPECT_EQ(opaque.pixel(0, 0), key);
 }

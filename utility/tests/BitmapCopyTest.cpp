@@ -35,7 +35,7 @@ TEST(CopyBitmap, CopiesRectangleToPointClippingBothCanvases) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QImage target = canvasFrom({"0000", "0000", "0000", "0000"});
-        CopyBitmap(source, target, test.rect, test.point, false);
+        handykit::CopyBitmap(source, target, test.rect, test.point, false);
         EXPECT_EQ(vektest::textOfCanvas(target), test.expected);
     }
 }
@@ -43,11 +43,11 @@ TEST(CopyBitmap, CopiesRectangleToPointClippingBothCanvases) {
 TEST(CopyBitmap, ProtectKeepsReservedTargetCellsAndSkipsReservedSourceCells) {
     const QImage source = canvasFrom({"PH12"});
     QImage target = canvasFrom({"00Q0"});
-    CopyBitmap(source, target, {0, 0, 4, 1}, {0, 0}, true);
+    handykit::CopyBitmap(source, target, {0, 0, 4, 1}, {0, 0}, true);
     EXPECT_EQ(vektest::textOfCanvas(target), Rows{"0HQ2"});
 
     QImage unprotected = canvasFrom({"00Q0"});
-    CopyBitmap(source, unprotected, {0, 0, 4, 1}, {0, 0}, false);
+    handykit::CopyBitmap(source, unprotected, {0, 0, 4, 1}, {0, 0}, false);
     EXPECT_EQ(vektest::textOfCanvas(unprotected), Rows{"PH12"});
 }
 
@@ -55,27 +55,27 @@ TEST(CopyBitmap, LeavesNonCanvasTargetsAlone) {
     QImage picture(2, 2, QImage::Format_ARGB32);
     picture.fill(0u);
     const QImage before = picture;
-    CopyBitmap(canvasFrom({"12", "34"}), picture, {0, 0, 2, 2}, {0, 0}, false);
+    handykit::CopyBitmap(canvasFrom({"12", "34"}), picture, {0, 0, 2, 2}, {0, 0}, false);
     EXPECT_EQ(picture, before);
     QImage target = canvasFrom({"00"});
-    CopyBitmap(QImage(), target, {0, 0, 2, 1}, {0, 0}, false);
+    handykit::CopyBitmap(QImage(), target, {0, 0, 2, 1}, {0, 0}, false);
     EXPECT_EQ(vektest::textOfCanvas(target), Rows{"00"});
 }
 
 TEST(CopyBitmapData, ProtectOnlySkipsReservedSourceCells) {
     const std::vector<std::uint8_t> source{201, 200, 1, 2};
     std::vector<std::uint8_t> target{0, 0, 250, 0, 9, 9};
-    CopyBitmapData(source, target, {0, 0, 4, 1}, {4, 1}, {0, 0}, {3, 2}, true);
+    handykit::CopyBitmapData(source, target, {0, 0, 4, 1}, {4, 1}, {0, 0}, {3, 2}, true);
     EXPECT_EQ(target, (std::vector<std::uint8_t>{0, 200, 1, 0, 9, 9}));
-    CopyBitmapData(source, target, {2, 0, 4, 1}, {4, 1}, {1, 1}, {3, 2}, false);
+    handykit::CopyBitmapData(source, target, {2, 0, 4, 1}, {4, 1}, {1, 1}, {3, 2}, false);
     EXPECT_EQ(target, (std::vector<std::uint8_t>{0, 200, 1, 0, 1, 2}));
 }
 
 TEST(CopyBitmapData, RefusesBuffersSmallerThanTheirSize) {
     const std::vector<std::uint8_t> source{1, 2, 3};
     std::vector<std::uint8_t> target(4, 0);
-    CopyBitmapData(source, target, {0, 0, 2, 2}, {2, 2}, {0, 0}, {2, 2}, false);
-    CopyBitmapData(source, target, {0, 0, 1, 1}, {1, 1}, {0, 0}, {3, 3}, false);
+    handykit::CopyBitmapData(source, target, {0, 0, 2, 2}, {2, 2}, {0, 0}, {2, 2}, false);
+    handykit::CopyBitmapData(source, target, {0, 0, 1, 1}, {1, 1}, {0, 0}, {3, 3}, false);
     EXPECT_EQ(target, std::vector<std::uint8_t>(4, 0));
 }
 
@@ -102,7 +102,8 @@ TEST(MoveBitmap, MovesWithAndWithoutClearingInEveryDirection) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QImage canvas = canvasFrom({"1230", "4560", "7890", "0000"});
-        EXPECT_EQ(MoveBitmap(canvas, test.rect, test.point, test.clear), MoveDone);
+        EXPECT_EQ(handykit::MoveBitmap(canvas, test.rect, test.point, test.clear),
+                  handykit::MoveDone);
         Rows expected = test.expected;
         expected.resize(4, "0000");
         EXPECT_EQ(vektest::textOfCanvas(canvas), expected);
@@ -111,12 +112,13 @@ TEST(MoveBitmap, MovesWithAndWithoutClearingInEveryDirection) {
 
 TEST(MoveBitmap, ReportsNothingToDoAndInvalidBitmaps) {
     QImage canvas = canvasFrom({"12"});
-    EXPECT_EQ(MoveBitmap(canvas, {0, 0, 2, 1}, {0, 0}, true), MoveNothingToDo);
+    EXPECT_EQ(handykit::MoveBitmap(canvas, {0, 0, 2, 1}, {0, 0}, true), handykit::MoveNothingToDo);
     EXPECT_EQ(vektest::textOfCanvas(canvas), Rows{"12"});
     QImage none;
-    EXPECT_EQ(MoveBitmap(none, {0, 0, 2, 1}, {1, 0}, true), MoveInvalidBitmap);
+    EXPECT_EQ(handykit::MoveBitmap(none, {0, 0, 2, 1}, {1, 0}, true), handykit::MoveInvalidBitmap);
     QImage picture(2, 1, QImage::Format_RGB32);
-    EXPECT_EQ(MoveBitmap(picture, {0, 0, 2, 1}, {1, 0}, true), MoveInvalidBitmap);
+    EXPECT_EQ(handykit::MoveBitmap(picture, {0, 0, 2, 1}, {1, 0}, true),
+              handykit::MoveInvalidBitmap);
 }
 
 TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
@@ -148,15 +150,16 @@ TEST(CopyAndMoveBitmap, ClipOrRefuseRectanglesWithFarCorners) {
         SCOPED_TRACE(test.name);
         const QImage source = canvasFrom(canvas);
         QImage target = canvasFrom({"0000", "0000", "0000"});
-        CopyBitmap(source, target, test.rect, {1, 0}, true);
+        handykit::CopyBitmap(source, target, test.rect, {1, 0}, true);
         EXPECT_EQ(vektest::textOfCanvas(target), test.copied);
 
         std::vector<std::uint8_t> cells(12, 0);
-        CopyBitmapData({source.constBits(), 12}, cells, test.rect, {4, 3}, {1, 0}, {4, 3}, true);
+        handykit::CopyBitmapData({source.constBits(), 12}, cells, test.rect, {4, 3}, {1, 0}, {4, 3},
+                                 true);
         EXPECT_EQ(cells, (std::vector<std::uint8_t>(target.constBits(), target.constBits() + 12)));
 
         QImage moved = canvasFrom(canvas);
-        EXPECT_EQ(MoveBitmap(moved, test.rect, {1, 0}, true), MoveDone);
+        EXPECT_EQ(handykit::MoveBitmap(moved, test.rect, {1, 0}, true), handykit::MoveDone);
         EXPECT_EQ(vektest::textOfCanvas(moved), test.moved);
     }
 }
@@ -195,11 +198,11 @@ TEST(CopyBitmap, ProtectedCopiesKeepTheRuleForEveryPairOfIndicesAndRunLength) {
             }
             const Rect rect{left, 0, left + width, Side};
             QImage target = before.copy();
-            CopyBitmap(source, target, rect, {left, 0}, true);
+            handykit::CopyBitmap(source, target, rect, {left, 0}, true);
             EXPECT_EQ(cellsOf(target), both);
             std::vector<std::uint8_t> data = cellsOf(before);
-            CopyBitmapData(cellsOf(source), data, rect, {Side, Side}, {left, 0}, {Side, Side},
-                           true);
+            handykit::CopyBitmapData(cellsOf(source), data, rect, {Side, Side}, {left, 0},
+                                     {Side, Side}, true);
             EXPECT_EQ(data, sourceOnly);
         }
     }

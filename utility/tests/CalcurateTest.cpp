@@ -6,7 +6,7 @@ namespace {
 
 double evaluated(const QString& formula) {
     double result = -1;
-    EXPECT_TRUE(TCalcurate(formula).Calcurate(result)) << formula.toStdString();
+    EXPECT_TRUE(handykit::TCalcurate(formula).Calcurate(result)) << formula.toStdString();
     return result;
 }
 
@@ -34,10 +34,10 @@ TEST(TCalcurate, RefusesWhatItCannotReadWholeWithResultZero) {
          {u"2*-3", u"--5", u"-", u"2+", u"5+ 3", u" 7", u"1/0", u"1/0.00009", u"0x", u"1.2.3", u".",
           u"(2+3", u"2)+5", u"()", u"abc", u"2a", u"3(4)", u"1e5"}) {
         double result = -1;
-        EXPECT_FALSE(TCalcurate(QString::fromUtf16(formula)).Calcurate(result))
+        EXPECT_FALSE(handykit::TCalcurate(QString::fromUtf16(formula)).Calcurate(result))
             << QString::fromUtf16(formula).toStdString();
         EXPECT_EQ(result, 0);
     }
     double result = -1;
-    EXPECT_FALSE(TCalcurate(QString(400, u'9')).Calcurate(result)) << "out of range";
+    EXPECT_FALSE(handykit::TCalcurate(QString(400, u'9')).Calcurate(result)) << "out of range";
 }

@@ -70,10 +70,10 @@ const QByteArray Table(
 
 TEST(ElfSection, FindsTheNamedSectionAmongOthers) {
     const ElfImage image = buildElf({{".text", "code"}, {".vek_version", Table}, {".data", "x"}});
-    EXPECT_EQ(readElfSection(image.bytes, ".vek_version"), Table);
-    EXPECT_EQ(readElfSection(image.bytes, ".text"), QByteArray("code"));
-    EXPECT_EQ(readElfSection(image.bytes, ".vek"), std::nullopt);
-    EXPECT_EQ(readElfSection(image.bytes, ".bss"), std::nullopt);
+    EXPECT_EQ(handykit::readElfSection(image.bytes, ".vek_version"), Table);
+    EXPECT_EQ(handykit::readElfSection(image.bytes, ".text"), QByteArray("code"));
+    EXPECT_EQ(handykit::readElfSection(image.bytes, ".vek"), std::nullopt);
+    EXPECT_EQ(handykit::readElfSection(image.bytes, ".bss"), std::nullopt);
 }
 
 TEST(ElfSection, RefusesDamagedFiles) {
@@ -116,10 +116,11 @@ TEST(ElfSection, RefusesDamagedFiles) {
          [](ElfImage& e) { e.patch<std::uint32_t>(e.sectionHeaderAt(1) + 4, 8); }},
     };
     const ElfImage sound = buildElf({{".vek_version", Table}});
-    ASSERT_EQ(readElfSection(sound.bytes, ".vek_version"), Table);
+    ASSERT_EQ(handykit::readElfSection(sound.bytes, ".vek_version"), Table);
     for (const auto& test : cases) {
         ElfImage damaged = sound;
         test.damage(damaged);
-        EXPECT_EQ(readElfSection(damaged.bytes, ".vek_version"), std::nullopt) << test.name;
+        EXPECT_EQ(handykit::readElfSection(damaged.bytes, ".vek_version"), std::nullopt)
+            << test.name;
     }
 }

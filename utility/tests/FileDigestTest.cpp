@@ -29,7 +29,7 @@ TEST(FileDigest, GivesTheRfc1321DigestsInUpperCase) {
         vektest::writeFile(path, test.content);
         std::uint32_t length = 99;
         QString digest;
-        ASSERT_TRUE(GetMD5(path, length, digest)) << test.content.size();
+        ASSERT_TRUE(handykit::GetMD5(path, length, digest)) << test.content.size();
         EXPECT_EQ(length, static_cast<std::uint32_t>(test.content.size()));
         EXPECT_EQ(digest, QString::fromLatin1(test.digest)) << test.content.size();
     }
@@ -39,10 +39,10 @@ TEST(FileDigest, GivesTheRfc1321DigestsInUpperCase) {
 TEST(FileDigest, AFileThatCannotBeOpenedLeavesTheResultsAlone) {
     std::uint32_t length = 7;
     QString digest = u"unchanged"_qs;
-    EXPECT_FALSE(GetMD5(vektest::scratchFolder() + u"missing.bin"_qs, length, digest));
+    EXPECT_FALSE(handykit::GetMD5(vektest::scratchFolder() + u"missing.bin"_qs, length, digest));
     EXPECT_EQ(length, 7u);
     EXPECT_EQ(digest, u"unchanged"_qs);
-    EXPECT_FALSE(GetMD5(vektest::scratchFolder(), length, digest)) << "a folder";
+    EXPECT_FALSE(handykit::GetMD5(vektest::scratchFolder(), length, digest)) << "a folder";
     EXPECT_EQ(digest, u"unchanged"_qs);
     EXPECT_TRUE(vektest::presenter().boxes().empty());
 }

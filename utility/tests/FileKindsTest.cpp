@@ -39,14 +39,14 @@ TEST(FileKinds, NeedExtensionExistingFileAndFiveCharacters) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const QString path = touch(folder, QString::fromLatin1(test.file));
-        EXPECT_EQ(IsBmpFile(path), test.bmp);
-        EXPECT_EQ(IsJpgFile(path), test.jpg);
-        EXPECT_EQ(IsTifFile(path), test.tif);
-        EXPECT_EQ(IsPngFile(path), test.png);
-        EXPECT_EQ(IsGifFile(path), test.gif);
-        EXPECT_EQ(IsImageFile(path), test.image);
+        EXPECT_EQ(handykit::IsBmpFile(path), test.bmp);
+        EXPECT_EQ(handykit::IsJpgFile(path), test.jpg);
+        EXPECT_EQ(handykit::IsTifFile(path), test.tif);
+        EXPECT_EQ(handykit::IsPngFile(path), test.png);
+        EXPECT_EQ(handykit::IsGifFile(path), test.gif);
+        EXPECT_EQ(handykit::IsImageFile(path), test.image);
     }
-    EXPECT_FALSE(IsBmpFile(QDir(folder).filePath(u"missing.bmp"_qs)));
+    EXPECT_FALSE(handykit::IsBmpFile(QDir(folder).filePath(u"missing.bmp"_qs)));
 }
 
 TEST(FileKinds, NamesShorterThanFiveCharactersAreNeverFiles) {
@@ -55,8 +55,8 @@ TEST(FileKinds, NamesShorterThanFiveCharactersAreNeverFiles) {
     touch(folder, u"a.bmp"_qs);
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder));
-    EXPECT_FALSE(IsBmpFile(u".bmp"_qs));
-    EXPECT_TRUE(IsBmpFile(u"a.bmp"_qs));
+    EXPECT_FALSE(handykit::IsBmpFile(u".bmp"_qs));
+    EXPECT_TRUE(handykit::IsBmpFile(u"a.bmp"_qs));
     QDir::setCurrent(previous);
 }
 
@@ -69,8 +69,8 @@ TEST(FileKinds, OnlyFilesCountNotFoldersOrPipesOfThatName) {
     const QString link = folder.filePath(u"link.bmp"_qs);
     ASSERT_TRUE(QFile::link(picture, link));
 
-    EXPECT_FALSE(IsPngFile(folder.filePath(u"folder.png"_qs)));
-    EXPECT_FALSE(IsImageFile(folder.filePath(u"folder.png"_qs)));
-    EXPECT_FALSE(IsGifFile(pipe));
-    EXPECT_TRUE(IsBmpFile(link));
+    EXPECT_FALSE(handykit::IsPngFile(folder.filePath(u"folder.png"_qs)));
+    EXPECT_FALSE(handykit::IsImageFile(folder.filePath(u"folder.png"_qs)));
+    EXPECT_FALSE(handykit::IsGifFile(pipe));
+    EXPECT_TRUE(handykit::IsBmpFile(link));
 }

@@ -17,7 +17,7 @@ QString handykitLibrary() {
 
 TEST(FileVersion, ReadsTheVersionBuiltIntoOurLibraries) {
     QString version;
-    ASSERT_TRUE(GetDllExeVersion(handykitLibrary(), version));
+    ASSERT_TRUE(handykit::GetDllExeVersion(handykitLibrary(), version));
     EXPECT_EQ(version, QStringLiteral(VEK_FILE_VERSION));
 }
 
@@ -38,13 +38,13 @@ TEST(FileVersion, RefusesFilesWithoutAVersionTable) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(file.name));
         vektest::writeFile(path, file.content);
         QString version = u"unchanged"_qs;
-        EXPECT_FALSE(GetDllExeVersion(path, version)) << file.name;
+        EXPECT_FALSE(handykit::GetDllExeVersion(path, version)) << file.name;
         EXPECT_EQ(version, u"unchanged"_qs);
     }
     QString version;
-    EXPECT_FALSE(GetDllExeVersion(QDir(folder).filePath(u"missing"_qs), version));
+    EXPECT_FALSE(handykit::GetDllExeVersion(QDir(folder).filePath(u"missing"_qs), version));
     // The test program is an ELF file built without a table.
-    EXPECT_FALSE(GetDllExeVersion(QCoreApplication::applicationFilePath(), version));
+    EXPECT_FALSE(handykit::GetDllExeVersion(QCoreApplication::applicationFilePath(), version));
 }
 
 TEST(FileVersion, TableEntriesAreNamesAndValuesInTurn) {
@@ -52,14 +52,14 @@ TEST(FileVersion, TableEntriesAreNamesAndValuesInTurn) {
         "ProductName\0Vek\0FileVersion\0"
         "2.1.0.7\0\0\0\0",
         39);
-    EXPECT_EQ(versionTableEntry(table, "FileVersion"), u"2.1.0.7"_qs);
-    EXPECT_EQ(versionTableEntry(table, "ProductName"), u"Vek"_qs);
-    EXPECT_EQ(versionTableEntry(table, "Vek"), std::nullopt) << "a value is no name";
-    EXPECT_EQ(versionTableEntry(table, "Comments"), std::nullopt);
-    EXPECT_EQ(versionTableEntry(QByteArray("FileVersion\0"
-                                           "1.0",
-                                           15),
-                                "FileVersion"),
+    EXPECT_EQ(handykit::versionTableEntry(table, "FileVersion"), u"2.1.0.7"_qs);
+    EXPECT_EQ(handykit::versionTableEntry(table, "ProductName"), u"Vek"_qs);
+    EXPECT_EQ(handykit::versionTableEntry(table, "Vek"), std::nullopt) << "a value is no name";
+    EXPECT_EQ(handykit::versionTableEntry(table, "Comments"), std::nullopt);
+    EXPECT_EQ(handykit::versionTableEntry(QByteArray("FileVersion\0"
+                                                     "1.0",
+                                                     15),
+                                          "FileVersion"),
               std::nullopt);
-    EXPECT_EQ(versionTableEntry({}, "FileVersion"), std::nullopt);
+    EXPECT_EQ(handykit::versionTableEntry({}, "FileVersion"), std::nullopt);
 }

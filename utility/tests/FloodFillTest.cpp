@@ -78,14 +78,14 @@ TEST(GetFloodFill, SelectsTheFourConnectedArea) {
         SCOPED_TRACE(test.name);
         const QImage canvas = canvasFrom(test.rows);
         QRegion region;
-        EXPECT_TRUE(GetFloodFill(canvas, test.start, region));
+        EXPECT_TRUE(handykit::GetFloodFill(canvas, test.start, region));
         EXPECT_EQ(cellsOf(region, canvas.width(), canvas.height()), test.expected);
     }
 }
 
 TEST(GetFloodFill, AddsToAnExistingRegion) {
     QRegion region(5, 5, 2, 2);
-    EXPECT_TRUE(GetFloodFill(canvasFrom({"11", "01"}), {1, 1}, region));
+    EXPECT_TRUE(handykit::GetFloodFill(canvasFrom({"11", "01"}), {1, 1}, region));
     EXPECT_TRUE(
         (region ^ (QRegion(5, 5, 2, 2) | QRegion(0, 0, 2, 1) | QRegion(1, 1, 1, 1))).isEmpty());
 }
@@ -93,9 +93,9 @@ TEST(GetFloodFill, AddsToAnExistingRegion) {
 TEST(GetFloodFill, RefusesStartsOutsideAndNonCanvases) {
     const QRegion before(1, 1, 1, 1);
     QRegion region = before;
-    EXPECT_FALSE(GetFloodFill(canvasFrom({"11"}), {2, 0}, region));
-    EXPECT_FALSE(GetFloodFill(canvasFrom({"11"}), {0, -1}, region));
-    EXPECT_FALSE(GetFloodFill(QImage(2, 1, QImage::Format_RGB32), {0, 0}, region));
+    EXPECT_FALSE(handykit::GetFloodFill(canvasFrom({"11"}), {2, 0}, region));
+    EXPECT_FALSE(handykit::GetFloodFill(canvasFrom({"11"}), {0, -1}, region));
+    EXPECT_FALSE(handykit::GetFloodFill(QImage(2, 1, QImage::Format_RGB32), {0, 0}, region));
     EXPECT_EQ(region, before);
 }
 
@@ -112,7 +112,7 @@ TEST(GetFloodFill, FillsALargeSerpentineWithoutDeepRecursion) {
         }
     }
     QRegion region;
-    EXPECT_TRUE(GetFloodFill(canvas, {0, 0}, region));
+    EXPECT_TRUE(handykit::GetFloodFill(canvas, {0, 0}, region));
     qint64 cells = 0;
     for (const QRect& rect : region) {
         cells += qint64{rect.width()} * rect.height();
@@ -141,7 +141,7 @@ TEST(GetFloodFill, MatchesACellByCellFillOnNoisyCanvases) {
                          << blankPercent << "% blank, " << width << " x " << height << ", start "
                          << start.x() << "," << start.y());
             QRegion region;
-            ASSERT_TRUE(GetFloodFill(canvas, start, region));
+            ASSERT_TRUE(handykit::GetFloodFill(canvas, start, region));
             EXPECT_EQ(cellsOf(region, width, height), areaCellByCell(canvas, start));
         }
     }

@@ -15,7 +15,7 @@ const Bytes kPacked{0x05, 'A', 0xEE, 0xF2, 'B'};
 
 TEST(Lzss, ExpandsIntoTheBlockAndLeavesTheRestZero) {
     Bytes out(8, 0xFF);
-    ASSERT_TRUE(ExpandLzss(out, kPacked));
+    ASSERT_TRUE(handykit::ExpandLzss(out, kPacked));
     EXPECT_EQ(out, (Bytes{'A', 'A', 'A', 'A', 'A', 'A', 'B', 0}));
 }
 
@@ -23,7 +23,7 @@ TEST(Lzss, AStreamLongerThanTheBlockFillsItAndSaysSo) {
     for (const std::size_t size : {std::size_t{4}, std::size_t{6}}) {
         SCOPED_TRACE(size);
         Bytes out(size);
-        EXPECT_FALSE(ExpandLzss(out, kPacked));
+        EXPECT_FALSE(handykit::ExpandLzss(out, kPacked));
         EXPECT_EQ(out, Bytes(size, 'A'));
     }
 }

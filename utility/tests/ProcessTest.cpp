@@ -51,7 +51,7 @@ const QString Sleep = QStandardPaths::findExecutable(u"sleep"_qs);
 TEST(KillProcess, EndsAProcessOfThatProgram) {
     const auto child = startChild(Sleep, {u"30"_qs});
     ASSERT_TRUE(waitForExecutable(*child, u"sleep"_qs));
-    EXPECT_TRUE(KillProcess(u"Sleep"_qs, child->processId()));
+    EXPECT_TRUE(handykit::KillProcess(u"Sleep"_qs, child->processId()));
     EXPECT_TRUE(endedBySignal(*child));
 }
 
@@ -60,15 +60,15 @@ TEST(KillProcess, AProgramNameMatchesItsExeFile) {
     ASSERT_TRUE(QFile::copy(Sleep, copy));
     const auto child = startChild(copy, {u"30"_qs});
     ASSERT_TRUE(waitForExecutable(*child, u"napper.exe"_qs));
-    EXPECT_TRUE(KillProcess(u"NAPPER"_qs, child->processId()));
+    EXPECT_TRUE(handykit::KillProcess(u"NAPPER"_qs, child->processId()));
     EXPECT_TRUE(endedBySignal(*child));
 }
 
 TEST(KillProcess, RefusesAProcessOfAnotherProgram) {
     const auto child = startChild(Sleep, {u"30"_qs});
     ASSERT_TRUE(waitForExecutable(*child, u"sleep"_qs));
-    EXPECT_FALSE(KillProcess(u"tarvex"_qs, child->processId()));
-    EXPECT_FALSE(KillProcess(u"slee"_qs, child->processId()));
+    EXPECT_FALSE(handykit::KillProcess(u"tarvex"_qs, child->processId()));
+    EXPECT_FALSE(handykit::KillProcess(u"slee"_qs, child->processId()));
     EXPECT_FALSE(child->waitForFinished(200)) << "the child still runs";
     child->kill();
     child->waitForFinished();
@@ -79,7 +79,7 @@ TEST(KillProcess, KillsAProcessThatIgnoresTheRequestToEnd) {
     ASSERT_TRUE(waitForExecutable(*child, u"sleep"_qs));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(KillProcess(u"sleep"_qs, child->processId()));
+    EXPECT_TRUE(handykit::KillProcess(u"sleep"_qs, child->processId()));
     EXPECT_GE(timer.elapsed(), 4900) << "the request to end came first";
     EXPECT_TRUE(endedBySignal(*child));
 }
@@ -90,11 +90,11 @@ TEST(KillProcess, NoSuchProcessIsGoneAlreadyAndGroupIdsAreRefused) {
     ASSERT_TRUE(child.waitForStarted());
     const qint64 id = child.processId();
     ASSERT_TRUE(child.waitForFinished());
-    EXPECT_TRUE(KillProcess(u"true"_qs, id));
+    EXPECT_TRUE(handykit::KillProcess(u"true"_qs, id));
 
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     for (const qint64 groupId : {qint64{0}, qint64{-1}, -QCoreApplication::applicationPid()}) {
-        EXPECT_FALSE(KillProcess(self, groupId)) << groupId;
+        EXPECT_FALSE(handykit::KillProcess(self, groupId)) << groupId;
     }
 }
 
@@ -112,6 +112,6 @@ TEST(DoEvent, DeliversThePendingEvents) {
     } receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    EXPECT_EQ(DoEvent(), 0);
+    EXPECT_EQ(handykit::DoEvent(), 0);
     EXPECT_EQ(receiver.received, 2);
 }

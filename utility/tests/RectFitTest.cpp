@@ -32,13 +32,13 @@ TEST(RectFit, StretchCentresSmallPicturesAndShrinksLargeOnes) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(StretchRect(test.area, test.width, test.height), test.box);
+        EXPECT_EQ(handykit::StretchRect(test.area, test.width, test.height), test.box);
     }
 }
 
 TEST(RectFit, XorRectIsTheOverlapOfTheNormalisedRectangles) {
-    EXPECT_EQ(XorRect({10, 10, 0, 0}, {5, 20, 15, 5}), (Rect{5, 5, 10, 10}));
-    const Rect apart = XorRect({0, 0, 10, 10}, {20, 30, 25, 35});
+    EXPECT_EQ(handykit::XorRect({10, 10, 0, 0}, {5, 20, 15, 5}), (Rect{5, 5, 10, 10}));
+    const Rect apart = handykit::XorRect({0, 0, 10, 10}, {20, 30, 25, 35});
     EXPECT_EQ(apart, (Rect{20, 30, 10, 10}));
     EXPECT_TRUE(apart.isEmpty());
 }

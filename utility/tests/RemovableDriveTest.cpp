@@ -26,7 +26,7 @@ TEST(RemovableDrive, TheFirstRemovableVolumeWins) {
     for (const Case& test : cases) {
         const vektest::MountedVolumes mounted(test.volumes);
         QString drive = u"unchanged"_qs;
-        EXPECT_EQ(GetUDrive(drive), test.found);
+        EXPECT_EQ(handykit::GetUDrive(drive), test.found);
         EXPECT_EQ(drive, test.drive);
     }
 }

@@ -31,7 +31,7 @@ TEST_F(StagedCopyTest, TargetsChangeOnlyWhenCommitted) {
     vektest::writeFile(m_from + u"A.CNT"_qs, "new cnt");
     vektest::writeFile(m_from + u"A.PAT"_qs, "new pat");
     {
-        StagedCopy copy;
+        handykit::StagedCopy copy;
         ASSERT_TRUE(copy.stage(m_from + u"A.CNT"_qs, m_to + u"A.CNT"_qs));
         ASSERT_TRUE(copy.stage(m_from + u"A.PAT"_qs, m_to + u"A.PAT"_qs));
         EXPECT_EQ(vektest::readFile(m_to + u"A.CNT"_qs), "old cnt");
@@ -45,7 +45,7 @@ TEST_F(StagedCopyTest, TargetsChangeOnlyWhenCommitted) {
 TEST_F(StagedCopyTest, CopiesNotCommittedLeaveNothingBehind) {
     vektest::writeFile(m_from + u"A.CNT"_qs, "new cnt");
     {
-        StagedCopy copy;
+        handykit::StagedCopy copy;
         ASSERT_TRUE(copy.stage(m_from + u"A.CNT"_qs, m_to + u"A.CNT"_qs));
         EXPECT_FALSE(copy.stage(m_from + u"missing.PRM"_qs, m_to + u"A.PRM"_qs));
     }
@@ -56,7 +56,7 @@ TEST_F(StagedCopyTest, CopiesNotCommittedLeaveNothingBehind) {
 TEST_F(StagedCopyTest, TheNextCopyRemovesWhatAKilledCopyLeft) {
     vektest::writeFileChangedAgo(m_to + u"A.CNT.kIlLeD"_qs, "half a cnt", 3600);
     vektest::writeFile(m_from + u"A.CNT"_qs, "new cnt");
-    StagedCopy copy;
+    handykit::StagedCopy copy;
     ASSERT_TRUE(copy.stage(m_from + u"A.CNT"_qs, m_to + u"A.CNT"_qs));
     EXPECT_EQ(copy.commit(), QStringList());
     EXPECT_EQ(targetFolder(), (QStringList{u"A.CNT"_qs, u"A.PAT"_qs}));
@@ -64,7 +64,7 @@ TEST_F(StagedCopyTest, TheNextCopyRemovesWhatAKilledCopyLeft) {
 
 TEST_F(StagedCopyTest, ACopyThatDoesNotFitIsRefused) {
     vektest::writeFile(m_from + u"A.PAT"_qs, QByteArray(10000, 'p'));
-    StagedCopy copy;
+    handykit::StagedCopy copy;
     {
         const vektest::FileSizeLimit diskFull(4096);
         EXPECT_FALSE(copy.stage(m_from + u"A.PAT"_qs, m_to + u"A.PAT"_qs));

@@ -16,7 +16,8 @@ TEST(VersionNumber, ReadsFourNumbersAsTheCLibraryReadsIntegers) {
         {"\t5.6x.", {5, 6, 0, 0}},   {"99999999999.-99999999999", {INT_MAX, INT_MIN, 0, 0}},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(parseVersion(QString::fromLatin1(test.text)), test.numbers) << test.text;
+        EXPECT_EQ(handykit::parseVersion(QString::fromLatin1(test.text)), test.numbers)
+            << test.text;
     }
 }
 
@@ -38,7 +39,8 @@ TEST(VersionNumber, NewerComparesTheNumbersInOrder) {
         {"0.0.0.1", "5", true},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(IsVersionNew(QString::fromLatin1(test.first), QString::fromLatin1(test.second)),
+        EXPECT_EQ(handykit::IsVersionNew(QString::fromLatin1(test.first),
+                                         QString::fromLatin1(test.second)),
                   test.newer)
             << test.first << " against " << test.second;
     }

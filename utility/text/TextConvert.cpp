@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace handykit {
+
 QString ConvertToUnicode(QByteArrayView text, bool ansi) {
     return ansi ? platform::decodeAnsi(text) : QString::fromUtf8(text);
 }
@@ -34,3 +36,5 @@ QByteArray THCAR2char(QStringView text) {
 QByteArray GetAnsiString(QStringView text) {
     return text.toLocal8Bit();
 }
+
+}  // namespace handykit

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace handykit {
+
 // Conversions between our texts and 8-bit texts. "ANSI" is code page 936
 // (GBK): bytes without a character there become U+FFFD, and a text with a
 // character that has no GBK form gives no bytes at all (empty optional), so
@@ -34,3 +36,5 @@ VEK_EXPORT std::unique_ptr<char16_t[]> CString2TCHAR(QStringView text);
 // Our text in the local 8-bit encoding.
 VEK_EXPORT QByteArray THCAR2char(QStringView text);
 VEK_EXPORT QByteArray GetAnsiString(QStringView text);
+
+}  // namespace handykit

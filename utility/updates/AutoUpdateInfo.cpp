@@ -1,6 +1,6 @@
 #include "utility/updates/AutoUpdateInfo.h"
 
-namespace tarvex {
+namespace handykit {
 
 void WriteAutoUpdateInfo(platform::ArchiveWriter& archive, const PendingReplacements& pending) {
     archive.writeU32(static_cast<std::uint32_t>(pending.size()));
@@ -22,4 +22,4 @@ PendingReplacements ReadAutoUpdateInfo(platform::ArchiveReader& archive) {
     return pending;
 }
 
-}  // namespace tarvex
+}  // namespace handykit

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace tarvex {
+namespace handykit {
 
 // A file the updater staged but could not put in place: the editor copies it
 // over its target at its next start.
@@ -31,4 +31,4 @@ VEK_EXPORT void WriteAutoUpdateInfo(platform::ArchiveWriter& archive,
 // Throws platform::ArchiveError for a list that ends early or is malformed.
 VEK_EXPORT PendingReplacements ReadAutoUpdateInfo(platform::ArchiveReader& archive);
 
-}  // namespace tarvex
+}  // namespace handykit

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tarvex {
+namespace handykit {
 namespace {
 
 bool sameFile(const UpdateFileTag& remote, const UpdateFileTag& local) {
@@ -79,4 +79,4 @@ bool IsUpdateAvailable(const InstalledFiles& installed, QByteArrayView bytes, Up
     return false;
 }
 
-}  // namespace tarvex
+}  // namespace handykit

@@ -3,7 +3,7 @@
 #include "platform/support/Export.h"
 #include "utility/updates/UpdateFileList.h"
 
-namespace tarvex {
+namespace handykit {
 
 // Whether a file of the list concerns the interface: every file for a Chinese
 // interface, every file but the Chinese flat-machine manual "ZdVEK_cn.pdf"
@@ -37,4 +37,4 @@ VEK_EXPORT UpdateFileList WantedEntries(const InstalledFiles& installed,
 VEK_EXPORT bool IsUpdateAvailable(const InstalledFiles& installed, QByteArrayView bytes,
                                   UpdateFileList& local, UpdateFileList& remote);
 
-}  // namespace tarvex
+}  // namespace handykit

@@ -9,7 +9,7 @@
 
 #include <type_traits>
 
-namespace tarvex {
+namespace handykit {
 namespace {
 
 // The record's fields in file order, for reading and for writing.
@@ -139,4 +139,4 @@ QString GetDownloadFolder(const QString& baseFolder) {
     return folder;
 }
 
-}  // namespace tarvex
+}  // namespace handykit

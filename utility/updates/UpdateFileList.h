@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarvex {
+namespace handykit {
 
 // One file of a version list.
 struct UpdateFileTag {
@@ -56,4 +56,4 @@ VEK_EXPORT void LoadLocalFileList(std::uint32_t edition, const QString& programF
 // missing.
 VEK_EXPORT QString GetDownloadFolder(const QString& baseFolder);
 
-}  // namespace tarvex
+}  // namespace handykit

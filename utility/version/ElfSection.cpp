@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace handykit {
+
 namespace {
 
 constexpr std::uint64_t HeaderSize = 64;
@@ -154,3 +156,5 @@ std::optional<QByteArray> readElfSection(QByteArrayView image, std::string_view 
     };
     return readElfSection(read, imageSize, name);
 }
+
+}  // namespace handykit

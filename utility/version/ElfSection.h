@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+namespace handykit {
+
 // Reads one named section of a little-endian ELF64 file. The file comes from
 // outside: every offset, size and index is checked against the file before it
 // is used, and tables and sections larger than any of ours are refused.
@@ -25,3 +27,5 @@ VEK_EXPORT std::optional<QByteArray> readElfSection(const ElfByteReader& read,
                                                     std::uint64_t fileSize, std::string_view name);
 // The same over a file held in memory.
 VEK_EXPORT std::optional<QByteArray> readElfSection(QByteArrayView image, std::string_view name);
+
+}  // namespace handykit

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+namespace handykit {
+
 namespace {
 
 constexpr std::string_view VersionSection = ".vek_version";
@@ -54,3 +56,5 @@ bool GetDllExeVersion(const QString& file, QString& version) {
     version = *value;
     return true;
 }
+
+}  // namespace handykit

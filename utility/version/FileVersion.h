@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace handykit {
+
 // Every library, plug-in and program of the suite carries a version table in
 // its ELF section ".vek_version" (built by cmake/VekOutput.cmake): names and
 // values as NUL-terminated UTF-8 texts in turn.
@@ -17,3 +19,5 @@ VEK_EXPORT std::optional<QString> versionTableEntry(QByteArrayView table, QByteA
 // The FileVersion of a file's version table. False, `version` unchanged, when
 // the file cannot be read, is no ELF file or has no FileVersion.
 VEK_EXPORT bool GetDllExeVersion(const QString& file, QString& version);
+
+}  // namespace handykit

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace handykit {
+
 namespace {
 
 bool isCSpace(QChar c) {
@@ -61,3 +63,5 @@ std::array<int, 4> parseVersion(const QString& text) {
 bool IsVersionNew(const QString& first, const QString& second) {
     return parseVersion(first) > parseVersion(second);
 }
+
+}  // namespace handykit

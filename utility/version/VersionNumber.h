@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace handykit {
+
 // A version text read as four numbers. Commas and blanks count as points; the
 // first number is the text before the first point, the second and third the
 // texts between the points, the fourth everything after the third point. Each
@@ -17,3 +19,5 @@ VEK_EXPORT std::array<int, 4> parseVersion(const QString& text);
 // True when `first` is a later version than `second`: the first of the four
 // numbers that differs is greater.
 VEK_EXPORT bool IsVersionNew(const QString& first, const QString& second);
+
+}  // namespace handykit

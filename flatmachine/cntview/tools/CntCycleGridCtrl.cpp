@@ -18,7 +18,7 @@ constexpr std::array<int, 4> kCycleColumnWidths{40, 80, 80, 70};
 constexpr int kLargestValue = std::numeric_limits<std::uint16_t>::max();
 
 void SetValueItem(QTableWidget& grid, int row, int column, int value) {
-    auto* cell = new NumericItem(0, false);
+    auto* cell = new prefsmith::NumericItem(0, false);
     cell->setData(Qt::EditRole, value);
     grid.setItem(row, column, cell);
 }
@@ -27,8 +27,8 @@ void SetValueItem(QTableWidget& grid, int row, int column, int value) {
 
 CCntCycleGridCtrl::CCntCycleGridCtrl(const std::vector<cntfile::tagPrmData>& cycles, int pageCount,
                                      QWidget* parent)
-    : CustomGrid(static_cast<int>(cycles.size()), static_cast<int>(kCycleColumnWidths.size()),
-                 parent),
+    : prefsmith::CustomGrid(static_cast<int>(cycles.size()),
+                            static_cast<int>(kCycleColumnWidths.size()), parent),
       m_nPageCount(pageCount) {
     setHorizontalHeaderLabels({u"#"_qs, CLanguageHelper::GetLangString(u"Start Page"_qs),
                                CLanguageHelper::GetLangString(u"End Page"_qs),
@@ -63,7 +63,7 @@ void CCntCycleGridCtrl::OnItemChanged(QTableWidgetItem* cell) {
     if (inRange && cell->column() != TimesColumn &&
         !IsValidCycle(Value(cell->row(), StartColumn), Value(cell->row(), EndColumn),
                       m_nPageCount)) {
-        Message(u"cycle page err."_qs);
+        prefsmith::Message(u"cycle page err."_qs);
     }
     if (m_edited) {
         m_edited();

@@ -12,7 +12,7 @@ namespace velmar {
 // number, then start page, end page and times to edit. A start or end page
 // changed so that the cycle is no longer valid shows "cycle page err.",
 // and the value stays as entered.
-class CCntCycleGridCtrl final : public CustomGrid {
+class CCntCycleGridCtrl final : public prefsmith::CustomGrid {
 public:
     enum Column { NumberColumn, StartColumn, EndColumn, TimesColumn };
 

@@ -40,7 +40,7 @@ CCntFindDlg::CCntFindDlg(QWidget* parent)
     top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 void CCntFindDlg::OnFind() {
@@ -48,7 +48,7 @@ void CCntFindDlg::OnFind() {
     cntfile::tagPellokSysPage condition;
     m_condition->GetSysPage(condition);
     if (!condition.IsUsed()) {
-        Message(u"please input find condition"_qs);
+        prefsmith::Message(u"please input find condition"_qs);
         return;
     }
     const auto* page = dynamic_cast<const CActionView*>(parentWidget());

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+namespace prefsmith {
 class CustomList;
+}
 class QPushButton;
 
 namespace velmar {
@@ -23,7 +25,7 @@ public:
     void OnClear();
 
     CSysWnd& Condition() const { return *m_condition; }
-    CustomList& ResultList() const { return *m_results; }
+    prefsmith::CustomList& ResultList() const { return *m_results; }
     QPushButton& FindButton() const { return *m_find; }
     QPushButton& ClearButton() const { return *m_clear; }
 
@@ -32,7 +34,7 @@ protected:
 
 private:
     CSysWnd* m_condition;
-    CustomList* m_results;
+    prefsmith::CustomList* m_results;
     QPushButton* m_find;
     QPushButton* m_clear;
 };

@@ -62,7 +62,7 @@ CCntFixedDlg::CCntFixedDlg(int row, int rowCount, int systems, QWidget* parent)
         }
         layout->addWidget(m_boxes[k]);
     }
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 bool CCntFixedDlg::LastFlag() const {
@@ -77,7 +77,7 @@ bool CCntFixedDlg::LastFlag() const {
 }
 
 void CCntFixedDlg::Refuse(const QString& text, QWidget& focus) {
-    Message(text);
+    prefsmith::Message(text);
     focus.setFocus();
 }
 

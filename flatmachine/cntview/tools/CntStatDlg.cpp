@@ -43,7 +43,7 @@ CCntStatDlg::CCntStatDlg(const tagCntStatData* statistics, QWidget* parent)
     AddField(u"Max Rocking(L)", m_data.maxRackLeft);
     AddField(u"Max Rocking(R)", m_data.maxRackRight);
 
-    for (CustomList* list : {m_emptyRows, m_yarns}) {
+    for (prefsmith::CustomList* list : {m_emptyRows, m_yarns}) {
         list->horizontalHeader()->setSortIndicatorShown(true);
         list->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
         list->setMinimumHeight(kListHeight);

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+namespace prefsmith {
 class CustomList;
+}
 class QGridLayout;
 class QLineEdit;
 
@@ -21,8 +23,8 @@ public:
     int Percent() const { return m_nPercent; }
     // The field labelled with the base text `label`; null for none.
     QLineEdit* Field(const QString& label) const;
-    CustomList& EmptyRowList() const { return *m_emptyRows; }
-    CustomList& YarnList() const { return *m_yarns; }
+    prefsmith::CustomList& EmptyRowList() const { return *m_emptyRows; }
+    prefsmith::CustomList& YarnList() const { return *m_yarns; }
 
 private:
     // A read-only field under its label, and `unit` behind it when given.
@@ -32,8 +34,8 @@ private:
 
     const tagCntStatData& m_data;
     int m_nPercent;
-    CustomList* m_emptyRows;
-    CustomList* m_yarns;
+    prefsmith::CustomList* m_emptyRows;
+    prefsmith::CustomList* m_yarns;
     QGridLayout* m_fields;
 };
 

@@ -35,14 +35,14 @@ CCntSwapDlg::CCntSwapDlg(int systems, QWidget* parent)
     form->addRow(new QLabel(CLanguageHelper::GetLangString(u"System Two"_qs), this), m_two);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(*this));
+    layout->addWidget(prefsmith::OkCancelButtons(*this));
 }
 
 void CCntSwapDlg::accept() {
     const int one = m_one->GetValue();
     const int two = m_two->GetValue();
     if (one == 0 || two == 0 || one == two) {
-        Message(u"Invalid Data"_qs);
+        prefsmith::Message(u"Invalid Data"_qs);
         return;
     }
     m_nSystemOne = one;

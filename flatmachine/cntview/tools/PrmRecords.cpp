@@ -14,7 +14,7 @@ constexpr qint64 kLargestPrmFile = qint64{cntfile::PrmRecordBytes} << 16;
 }  // namespace
 
 std::optional<QString> PrmPathOf(const QString& cntPath) {
-    if (cntPath.size() <= kPrmSuffixLength || !HasFileNameSuffix(cntPath, u".CNT")) {
+    if (cntPath.size() <= kPrmSuffixLength || !handykit::HasFileNameSuffix(cntPath, u".CNT")) {
         return std::nullopt;
     }
     return cntPath.left(cntPath.size() - kPrmSuffixLength) + u".PRM"_qs;

@@ -15,8 +15,8 @@ constexpr int kTextColumnWidth = 110;
 
 }  // namespace
 
-CustomList* CreateRowList(const QString& second, QWidget* parent) {
-    auto* list = new CustomList(0, 2, parent);
+prefsmith::CustomList* CreateRowList(const QString& second, QWidget* parent) {
+    auto* list = new prefsmith::CustomList(0, 2, parent);
     list->setHorizontalHeaderLabels({u"#"_qs, CLanguageHelper::GetLangString(second)});
     list->setShowGrid(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -27,7 +27,8 @@ CustomList* CreateRowList(const QString& second, QWidget* parent) {
     return list;
 }
 
-void AppendRowLine(CustomList& list, const QString& second, int rowNumber, const QString& first) {
+void AppendRowLine(prefsmith::CustomList& list, const QString& second, int rowNumber,
+                   const QString& first) {
     const int line = list.rowCount();
     list.insertRow(line);
     auto* number = new QTableWidgetItem(first.isEmpty() ? QString::number(line + 1) : first);
@@ -36,7 +37,7 @@ void AppendRowLine(CustomList& list, const QString& second, int rowNumber, const
     list.setItem(line, 1, new QTableWidgetItem(second));
 }
 
-void GoToRowOnDoubleClick(CustomList& list, QWidget* page) {
+void GoToRowOnDoubleClick(prefsmith::CustomList& list, QWidget* page) {
     QObject::connect(&list, &QTableWidget::cellDoubleClicked, &list, [&list, page](int line, int) {
         const QTableWidgetItem* number = list.item(line, 0);
         const int row = number == nullptr ? 0 : number->data(Qt::UserRole).toInt();

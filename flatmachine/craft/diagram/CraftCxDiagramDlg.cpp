@@ -26,7 +26,7 @@ CCraftCxDiagramDlg::CCraftCxDiagramDlg(CraftCxOutline outline, QWidget* parent)
     layout->addWidget(buttons);
     for (QWidget* window :
          {static_cast<QWidget*>(this), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
-        SetWindowCaption(window);
+        prefsmith::SetWindowCaption(window);
     }
 }
 

@@ -48,7 +48,7 @@ void PaintCraftCxOutline(QImage& image, const std::optional<CraftCxOutline>& out
         return;
     const tagCraftCxPieceGeometry& g = outline->geometry;
     const platform::Rect fitted =
-        StretchRect({0, 0, image.width(), image.height()}, g.Width, g.Height);
+        handykit::StretchRect({0, 0, image.width(), image.height()}, g.Width, g.Height);
     if (fitted.isEmpty())
         return;
     const QTransform toImage = QTransform::fromTranslate(fitted.left, fitted.top)

@@ -17,32 +17,36 @@ std::optional<QByteArray> ReadCraftFileBytes(const QString& path, qint64 mostByt
     std::variant<QByteArray, platform::RegularFileFault> file =
         platform::readRegularFile(path, mostBytes);
     if (const auto* fault = std::get_if<platform::RegularFileFault>(&file)) {
-        Message(*fault == platform::RegularFileFault::TooLarge ? u"file error"_qs
-                                                               : u"can not open file"_qs);
+        prefsmith::Message(*fault == platform::RegularFileFault::TooLarge
+                               ? u"file error"_qs
+                               : u"can not open file"_qs);
         return std::nullopt;
     }
     return std::get<QByteArray>(std::move(file));
 }
 
-std::optional<QByteArray> ReadChosenParameterFile(const SchemeFileKind& kind, qint64 mostBytes) {
+std::optional<QByteArray> ReadChosenParameterFile(const prefsmith::SchemeFileKind& kind,
+                                                  qint64 mostBytes) {
     QString noProposal;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Open, kind, noProposal);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kind, noProposal);
     if (path.isEmpty()) {
         return std::nullopt;
     }
     return ReadCraftFileBytes(path, mostBytes);
 }
 
-void ExportParameterFile(const SchemeFileKind& kind, QByteArrayView file) {
+void ExportParameterFile(const prefsmith::SchemeFileKind& kind, QByteArrayView file) {
     QString noProposal;
-    const QString path = ChooseSchemeFile(platform::FileDialogKind::Save, kind, noProposal);
+    const QString path =
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kind, noProposal);
     if (path.isEmpty()) {
         return;
     }
-    if (!WriteFileOrTell(path, file)) {
+    if (!prefsmith::WriteFileOrTell(path, file)) {
         return;
     }
-    Message(u"Success"_qs);
+    prefsmith::Message(u"Success"_qs);
 }
 
 void BuildCraftLoadMenu(QPushButton& load, const CraftLoadCommands& commands,

@@ -10,7 +10,9 @@
 #include <vector>
 
 class QPushButton;
+namespace prefsmith {
 struct SchemeFileKind;
+}
 
 // What the garment and the gloves craft dialogs do alike with their files.
 namespace velmar {
@@ -22,10 +24,11 @@ std::optional<QByteArray> ReadCraftFileBytes(const QString& path, qint64 mostByt
 
 // A parameter file of `kind` chosen to be opened, read whole; nothing when
 // the choice was cancelled or the file could not be read, which was told.
-std::optional<QByteArray> ReadChosenParameterFile(const SchemeFileKind& kind, qint64 mostBytes);
+std::optional<QByteArray> ReadChosenParameterFile(const prefsmith::SchemeFileKind& kind,
+                                                  qint64 mostBytes);
 // `file` written to a parameter file of `kind` chosen to be saved, then
 // "Success"; "can not create file" when it cannot be written.
-void ExportParameterFile(const SchemeFileKind& kind, QByteArrayView file);
+void ExportParameterFile(const prefsmith::SchemeFileKind& kind, QByteArrayView file);
 
 // The commands of a dialog's Load menu: craft files without and with their
 // parameters, and parameter files out and in.

@@ -133,7 +133,7 @@ bool CraftCxGenerator::DrawNeck() {
     const CraftCxPart rightNeck = f.SymmetryNeck != 0 ? PartLeftNeck : PartRightNeck;
     if (!CraftCxNeckShape(m_run, m_left, PartLeftNeck, true).Draw() ||
         !CraftCxNeckShape(m_run, m_right, rightNeck, false).Draw()) {
-        Message(u"out of memory"_qs);
+        prefsmith::Message(u"out of memory"_qs);
         return false;
     }
     if (f.IsNeckCut()) {

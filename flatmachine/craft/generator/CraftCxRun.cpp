@@ -65,7 +65,7 @@ bool CraftCxRun::CheckTotalRows(int rows) const {
     }
     if (!m_outOfRoom) {
         m_outOfRoom = true;
-        Message(RowsOutOfRangeMessage(rows, {m_canvases.knit.width, Height()}));
+        prefsmith::Message(RowsOutOfRangeMessage(rows, {m_canvases.knit.width, Height()}));
     }
     return false;
 }

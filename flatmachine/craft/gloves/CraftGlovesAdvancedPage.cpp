@@ -77,7 +77,7 @@ bool CCraftGlovesAdvancedPage::CheckData() {
 }
 
 void CCraftGlovesAdvancedPage::ShowInSheet() {
-    CPropertySetting* owner = sheet();
+    prefsmith::CPropertySetting* owner = sheet();
     for (int index = 0; owner != nullptr && index < owner->GetPageCount(); ++index) {
         if (owner->GetPage(index) == this) {
             owner->SetActivePage(index);

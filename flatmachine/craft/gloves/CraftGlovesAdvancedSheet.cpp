@@ -8,7 +8,7 @@
 
 namespace velmar {
 
-void AddCraftGlovesAdvancedPages(CPropertySetting& sheet) {
+void AddCraftGlovesAdvancedPages(prefsmith::CPropertySetting& sheet) {
     sheet.AddPage(std::make_unique<CCraftGlovesAdvancedStitch>());
     sheet.AddPage(std::make_unique<CCraftGlovesAdvancedSpeed>());
     sheet.AddPage(std::make_unique<CCraftGlovesAdvancedSink>());

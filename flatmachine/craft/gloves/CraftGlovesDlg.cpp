@@ -43,9 +43,9 @@ const QStringList kYarnNumbers{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"
 const QString kClearedYarn = kYarnNumbers.front();
 const QString kFuncLineView = u"VIEW_TYPE_FUNC_LINE"_qs;
 
-const SchemeFileKind kGlovesCraftFiles{
+const prefsmith::SchemeFileKind kGlovesCraftFiles{
     .filterName = u"Craft Files"_qs, .extension = u"CGW"_qs, .folderKey = MainCgwPath};
-const SchemeFileKind kGlovesParameterFiles{
+const prefsmith::SchemeFileKind kGlovesParameterFiles{
     .filterName = u"Parameter Files"_qs, .extension = u"CGP"_qs, .folderKey = MainCgpPath};
 
 tagCraftGlovesPartValues partValuesOf(const tagCraftGlovesPart& part) {
@@ -133,8 +133,8 @@ void CCraftGlovesDlg::BuildFields(QFormLayout& left, QFormLayout& right) {
         AddCombo(OutModeCombo, f.OutMode, {u"Normal"_qs, u"Immediately"_qs}));
 }
 
-CustomList* CCraftGlovesDlg::BuildPartsList() {
-    m_parts = new CustomList(kGlovesParts, kPartColumns, this);
+prefsmith::CustomList* CCraftGlovesDlg::BuildPartsList() {
+    m_parts = new prefsmith::CustomList(kGlovesParts, kPartColumns, this);
     QStringList headers;
     for (const QString& header : kPartHeaders) {
         headers << Translated(header);
@@ -156,16 +156,17 @@ CustomList* CCraftGlovesDlg::BuildPartsList() {
         }
     }
     for (const CraftGlovesColumn column : {GlovesWidth, GlovesHeight, GlovesOverlap}) {
-        auto* edit = new ListIntegerEdit(*m_parts);
+        auto* edit = new prefsmith::ListIntegerEdit(*m_parts);
         edit->bind(column);
         m_cellEditors[column] = edit;
     }
-    auto* yarn = new ListComboBox(*m_parts);
+    auto* yarn = new prefsmith::ListComboBox(*m_parts);
     yarn->addItems(kYarnNumbers);
     yarn->bind(GlovesYarn);
     m_cellEditors[GlovesYarn] = yarn;
-    connect(m_parts, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { ListCellEditing::openLater(*m_parts, row, column); });
+    connect(m_parts, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        prefsmith::ListCellEditing::openLater(*m_parts, row, column);
+    });
     // All eight rows without scrolling.
     const int rowsHeight = m_parts->verticalHeader()->length();
     m_parts->setMinimumHeight(rowsHeight + m_parts->horizontalHeader()->sizeHint().height() +
@@ -200,7 +201,7 @@ QTableWidget& CCraftGlovesDlg::PartsList() const {
     return *m_parts;
 }
 
-ListCellEditing* CCraftGlovesDlg::CellEditor(CraftGlovesColumn column) const {
+prefsmith::ListCellEditing* CCraftGlovesDlg::CellEditor(CraftGlovesColumn column) const {
     const auto found = m_cellEditors.find(column);
     return found == m_cellEditors.end() ? nullptr : found->second;
 }
@@ -265,10 +266,10 @@ QSize CCraftGlovesDlg::CanvasSize(const QString& viewType) const {
 }
 
 void CCraftGlovesDlg::Refuse(const CraftGlovesCheckFailure& failure) {
-    Message(failure.message);
+    prefsmith::Message(failure.message);
     if (failure.focus == Focus::PartCell) {
         m_parts->setCurrentCell(failure.part, failure.column);
-        ListCellEditing::openLater(*m_parts, failure.part, failure.column);
+        prefsmith::ListCellEditing::openLater(*m_parts, failure.part, failure.column);
         return;
     }
     if (const auto edit = m_edits.find(failure.focus); edit != m_edits.end()) {
@@ -317,7 +318,7 @@ bool CCraftGlovesDlg::ReadCraftFile(const QString& path, bool withParameters) {
         applies ? ReadCraftGlovesBlockPairs(craft->block) : std::nullopt;
     if (!craft || !HasListedChoices(craft->data) ||
         (applies && (!pairs || !ReadCraftGlovesPairs(*pairs)))) {
-        Message(u"file error"_qs);
+        prefsmith::Message(u"file error"_qs);
         return false;
     }
     ShowCraft(craft->data);
@@ -331,7 +332,8 @@ bool CCraftGlovesDlg::WriteCraftFile(const QString& path) {
     if (!craft) {
         return false;
     }
-    if (!WriteFileOrTell(path, WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()))) {
+    if (!prefsmith::WriteFileOrTell(path,
+                                    WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()))) {
         return false;
     }
     ShowPath(path);
@@ -340,7 +342,7 @@ bool CCraftGlovesDlg::WriteCraftFile(const QString& path) {
 
 void CCraftGlovesDlg::LoadCraftFile(bool withParameters) {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Open, kGlovesCraftFiles, m_filePath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Open, kGlovesCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         ReadCraftFile(path, withParameters);
     }
@@ -348,7 +350,7 @@ void CCraftGlovesDlg::LoadCraftFile(bool withParameters) {
 
 void CCraftGlovesDlg::SaveCraftFile() {
     const QString path =
-        ChooseSchemeFile(platform::FileDialogKind::Save, kGlovesCraftFiles, m_filePath);
+        prefsmith::ChooseSchemeFile(platform::FileDialogKind::Save, kGlovesCraftFiles, m_filePath);
     if (!path.isEmpty()) {
         WriteCraftFile(path);
     }
@@ -369,12 +371,12 @@ void CCraftGlovesDlg::ImportParameters() {
     const std::optional<platform::ValuePairs> pairs =
         block ? ReadCraftGlovesBlockPairs(*block) : std::nullopt;
     if (!pairs || !ReadCraftGlovesPairs(*pairs)) {
-        Message(u"file error"_qs);
+        prefsmith::Message(u"file error"_qs);
         return;
     }
     // At once, so that the next glove is drawn with the imported values.
     m_settings = LoadCraftGlovesSettings();
-    Message(u"Success"_qs);
+    prefsmith::Message(u"Success"_qs);
 }
 
 void CCraftGlovesDlg::LoadDefaultCraft() {
@@ -390,8 +392,8 @@ void CCraftGlovesDlg::LoadDefaultCraft() {
 
 void CCraftGlovesDlg::SaveDefaultCraft() {
     if (const auto craft = CheckedCraft(CheckCraftGlovesRanges, false)) {
-        WriteUnaskedFile(DefaultCraftGlovesPath(),
-                         WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()));
+        prefsmith::WriteUnaskedFile(DefaultCraftGlovesPath(),
+                                    WriteCraftGlovesFile(*craft, CraftGlovesParameterBlock()));
     }
 }
 
@@ -406,7 +408,7 @@ void CCraftGlovesDlg::accept() {
         generator.Generate(CanvasSize(kViewTypeKnit.toString()), CanvasSize(kFuncLineView));
     if (!result.Drawn()) {
         if (const QString text = result.Message(); !text.isEmpty()) {
-            Message(text);
+            prefsmith::Message(text);
         }
         return;
     }

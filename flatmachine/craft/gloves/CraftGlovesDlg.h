@@ -14,8 +14,10 @@
 #include <map>
 #include <optional>
 
+namespace prefsmith {
 class CustomList;
 class ListCellEditing;
+}  // namespace prefsmith
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
@@ -53,7 +55,7 @@ public:
     QTableWidget& PartsList() const;
     QPushButton& Button(const QString& baseText) const { return *m_buttons.at(baseText); }
     // The editor of a column of the parts list; null for "Division".
-    ListCellEditing* CellEditor(CraftGlovesColumn column) const;
+    prefsmith::ListCellEditing* CellEditor(CraftGlovesColumn column) const;
 
     // The list's rows as numbers, after an open cell editor wrote its text.
     CraftGlovesParts Parts();
@@ -87,7 +89,7 @@ private:
     QLineEdit* AddEdit(CraftGlovesFocus focus, int& field);
     QComboBox* AddCombo(Combo combo, int& field, const QStringList& entries);
     QPushButton* AddButton(const QString& baseText);
-    CustomList* BuildPartsList();
+    prefsmith::CustomList* BuildPartsList();
     QWidget* BuildButtons();
     void BuildLoadMenu(QPushButton& load);
     void OnTypeChanged();
@@ -118,9 +120,9 @@ private:
     std::map<CraftGlovesFocus, QLineEdit*> m_edits;
     std::map<Combo, QComboBox*> m_combos;
     std::map<QString, QPushButton*> m_buttons;
-    CustomList* m_parts = nullptr;
+    prefsmith::CustomList* m_parts = nullptr;
     // On the list's viewport, which owns them.
-    std::map<CraftGlovesColumn, ListCellEditing*> m_cellEditors;
+    std::map<CraftGlovesColumn, prefsmith::ListCellEditing*> m_cellEditors;
     // The glove drawn at OK; null images before.
     QImage m_knit;
     QImage m_funcLine;

@@ -22,7 +22,7 @@ constexpr int kColumnWidth = 60;
 }  // namespace
 
 CCraftCxCycleGridCtrl::CCraftCxCycleGridCtrl(CraftCxCycles& cycles, QWidget* parent)
-    : CustomGrid(0, TimesColumn + 1, parent), m_cycles(cycles) {
+    : prefsmith::CustomGrid(0, TimesColumn + 1, parent), m_cycles(cycles) {
     QStringList headers{u"#"_qs};
     for (const QString& base :
          {u"Body"_qs, u"Left"_qs, u"Start Rows"_qs, u"End Rows"_qs, u"Cycle Times"_qs})
@@ -50,7 +50,7 @@ void CCraftCxCycleGridCtrl::Refresh() {
         for (const auto& [column, value] : {std::pair{StartColumn, c.StartRows},
                                             {EndColumn, c.EndRows},
                                             {TimesColumn, c.CycleTimes}}) {
-            auto* cell = new NumericItem(0, false);
+            auto* cell = new prefsmith::NumericItem(0, false);
             cell->setData(Qt::EditRole, value);
             setItem(row, column, cell);
         }
@@ -106,7 +106,8 @@ void CCraftCxCycleGridCtrl::OnDelete() {
 }
 
 void CCraftCxCycleGridCtrl::OnClear() {
-    if (!MessageOkCancel(CLanguageHelper::GetLangString(u"Are you sure to clear?"_qs), this))
+    if (!prefsmith::MessageOkCancel(CLanguageHelper::GetLangString(u"Are you sure to clear?"_qs),
+                                    this))
         return;
     commitPendingEdit();
     m_cycles.ClearRows();

@@ -8,7 +8,7 @@ class QMenu;
 namespace velmar {
 
 // The "Cycle" page: one row cycle a row, with its part as two check boxes.
-class CCraftCxCycleGridCtrl final : public CustomGrid {
+class CCraftCxCycleGridCtrl final : public prefsmith::CustomGrid {
 public:
     enum Column { NumberColumn, BodyColumn, LeftColumn, StartColumn, EndColumn, TimesColumn };
 

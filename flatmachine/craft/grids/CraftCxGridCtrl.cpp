@@ -40,7 +40,7 @@ const QStringList& KnitTexts() {
 }  // namespace
 
 CCraftCxGridCtrl::CCraftCxGridCtrl(CraftCxRows& rows, const CraftCxRows& opposite, QWidget* parent)
-    : CustomGrid(0, rows.IsBody() ? BodyColumns : NeckColumns, parent),
+    : prefsmith::CustomGrid(0, rows.IsBody() ? BodyColumns : NeckColumns, parent),
       m_rows(rows),
       m_opposite(opposite),
       m_modes(ReadModes()) {
@@ -120,7 +120,7 @@ void CCraftCxGridCtrl::ShowRow(int row) {
     const tagCraftCx10DataRow r = *m_rows.GetRowData(row);
     const auto number = [&](int column, double value, int decimals, bool negatives,
                             bool enabled = true) {
-        auto* cell = new NumericItem(decimals, negatives);
+        auto* cell = new prefsmith::NumericItem(decimals, negatives);
         cell->setData(Qt::EditRole, value);
         if (!enabled)
             cell->setFlags(cell->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsEditable));
@@ -140,7 +140,7 @@ void CCraftCxGridCtrl::ShowRow(int row) {
     if (!m_rows.IsBody())
         return;
     const auto list = [&](int column, const QStringList& texts, int value) {
-        auto* cell = new ComboBoxItem(TranslatedEach(texts));
+        auto* cell = new prefsmith::ComboBoxItem(TranslatedEach(texts));
         cell->setData(Qt::EditRole, value);
         cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
         setItem(row, column, cell);
@@ -288,7 +288,7 @@ bool CCraftCxGridCtrl::eventFilter(QObject* watched, QEvent* event) {
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
-    return CustomGrid::eventFilter(watched, event);
+    return prefsmith::CustomGrid::eventFilter(watched, event);
 }
 
 void CCraftCxGridCtrl::ShowMenu(const QPoint& globalPos) {
@@ -331,7 +331,7 @@ void CCraftCxGridCtrl::OnPaste(CraftCxRows::PasteMode mode) {
 }
 
 void CCraftCxGridCtrl::OnMirrorCopy() {
-    if (!MessageOkCancel(Translated(u"Are you sure to copy?"), this))
+    if (!prefsmith::MessageOkCancel(Translated(u"Are you sure to copy?"), this))
         return;
     m_rows.MirrorFrom(m_opposite);
     Refresh();
@@ -349,7 +349,7 @@ void CCraftCxGridCtrl::OnCycle() {
         return;
     if (!m_rows.AddCycle(static_cast<int>(dialog.StartRows()), static_cast<int>(dialog.EndRows()),
                          static_cast<int>(dialog.CycleTimes())))
-        Message(Translated(u"cycle data error"));
+        prefsmith::Message(Translated(u"cycle data error"));
     Changed();
 }
 
@@ -397,7 +397,7 @@ void CCraftCxGridCtrl::OnKnit(int knit) {
 }
 
 void CCraftCxGridCtrl::OnClear() {
-    if (!MessageOkCancel(Translated(u"Are you sure to clear?"), this))
+    if (!prefsmith::MessageOkCancel(Translated(u"Are you sure to clear?"), this))
         return;
     commitPendingEdit();
     m_rows.ClearAll();

@@ -14,7 +14,7 @@ namespace velmar {
 // One part's rows as a grid: the body grids show 15 columns, the neck grids
 // 7. The cells show the rows of the model in the units and signs the
 // CraftCx settings choose; every edit and command goes through the model.
-class CCraftCxGridCtrl final : public CustomGrid {
+class CCraftCxGridCtrl final : public prefsmith::CustomGrid {
 public:
     enum Column {
         NumberColumn,

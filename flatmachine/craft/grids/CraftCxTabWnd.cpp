@@ -5,8 +5,8 @@
 namespace velmar {
 namespace {
 
-CustomGrid* gridOn(QWidget* page) {
-    return page != nullptr ? page->findChild<CustomGrid*>() : nullptr;
+prefsmith::CustomGrid* gridOn(QWidget* page) {
+    return page != nullptr ? page->findChild<prefsmith::CustomGrid*>() : nullptr;
 }
 
 }  // namespace
@@ -15,22 +15,22 @@ CCraftCxTabWnd::CCraftCxTabWnd(QWidget* parent) : QTabWidget(parent) {
     connect(this, &QTabWidget::currentChanged, this, &CCraftCxTabWnd::OnCurrentChanged);
 }
 
-void CCraftCxTabWnd::WatchGrid(CustomGrid& grid) {
+void CCraftCxTabWnd::WatchGrid(prefsmith::CustomGrid& grid) {
     connect(&grid, &QTableWidget::currentCellChanged, this, &CCraftCxTabWnd::GridSelectionChanged);
 }
 
-CustomGrid* CCraftCxTabWnd::ActiveGrid() const {
+prefsmith::CustomGrid* CCraftCxTabWnd::ActiveGrid() const {
     return gridOn(currentWidget());
 }
 
 void CCraftCxTabWnd::ActivatePage() {
-    if (CustomGrid* grid = ActiveGrid())
+    if (prefsmith::CustomGrid* grid = ActiveGrid())
         grid->activatePage();
 }
 
 void CCraftCxTabWnd::OnCurrentChanged(int index) {
     QWidget* page = widget(index);
-    if (CustomGrid* old = gridOn(m_active); old != nullptr && m_active != page)
+    if (prefsmith::CustomGrid* old = gridOn(m_active); old != nullptr && m_active != page)
         old->commitPendingEdit();
     m_active = page;
     ActivatePage();

@@ -2,7 +2,9 @@
 
 #include <QTabWidget>
 
+namespace prefsmith {
 class CustomGrid;
+}
 
 namespace velmar {
 
@@ -16,9 +18,9 @@ public:
     explicit CCraftCxTabWnd(QWidget* parent = nullptr);
 
     // Tells the current cell changes of a page's grid.
-    void WatchGrid(CustomGrid& grid);
+    void WatchGrid(prefsmith::CustomGrid& grid);
     // The front page's grid, when it has one.
-    CustomGrid* ActiveGrid() const;
+    prefsmith::CustomGrid* ActiveGrid() const;
     // For the owner becoming the active window.
     void ActivatePage();
 
