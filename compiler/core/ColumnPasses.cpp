@@ -258,7 +258,7 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             GenerateColumn3PassSplit(coloursBefore, colours);
             return;
         }
-        m_core.RefreshBoneSlots(coloursBefore);
+        RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
         // A pass without a colour that moves or a needle with a move amount
         // codes nothing.
@@ -304,7 +304,7 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), false);
         };
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
-            m_core.SelectPlanColors(pass, group, g);
+            SelectPlanColors(pass, group, g);
             for (const std::uint32_t needle :
                  NeedlesByAmount(group, m_needleAmounts, m_core.m_state.m_nWidth)) {
                 const std::uint8_t colour = group[needle];
@@ -336,7 +336,7 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
 void StitchPasses::GenerateColumn3PassSplit(std::span<const std::uint8_t> coloursBefore,
                                             std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        m_core.RefreshBoneSlots(coloursBefore);
+        RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
         std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
         std::vector<bool> done(m_core.m_state.m_nWidth, false);
@@ -371,7 +371,7 @@ void StitchPasses::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
         FreeCodes free;
         std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
-            m_core.SelectPlanColors(pass, group, g);
+            SelectPlanColors(pass, group, g);
             for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
                 std::fill(done.begin(), done.end(), false);
                 bool levelCoded = false;

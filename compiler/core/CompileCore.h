@@ -120,8 +120,6 @@ public:
         m_firstChecks.CheckRowTriangles(row);
     }
     int FindBoneError(std::span<std::uint8_t> row) { return m_firstChecks.FindBoneError(row); }
-    // The current row's function line 14 asks for the special weave.
-    bool IsSpecialWeaveRow() const;
 
     // --- Knit rows: merge tests, cams and yarn sides ---------------------------
 
@@ -145,17 +143,6 @@ public:
     std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
 
     // --- Knit rows: stitch generator and follow-up pass ---------------------
-
-    // The needle amounts (colour-action column 5, changed for bone pairs)
-    // and needle groups (1 on the bone runs that move, else 0) of the pass
-    // row `colours`. Gives 0, or the 1-based needle of a bone run that is
-    // too long.
-    int BuildBoneSlots(std::span<const std::uint8_t> colours);
-    // BuildBoneSlots, throwing 30 for the needle of a bone run that is too long.
-    void RefreshBoneSlots(std::span<const std::uint8_t> colours);
-    // out[i] = colours[i] where needle i is in `group`, else 0.
-    void SelectPlanColors(std::span<const std::uint8_t> colours, std::span<std::uint8_t> out,
-                          std::uint8_t group) const;
 
     // --- Knit rows: split plans and stitch pass dispatch ----------------------
 
@@ -368,8 +355,6 @@ private:
     std::uint32_t VNeckTickCount = 0;
 
     // --- Knit rows: stitch generator and follow-up pass ---------------------
-
-    int FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond, bool specialWeave);
 
     // --- Knit rows: split plans and stitch pass dispatch ----------------------
 

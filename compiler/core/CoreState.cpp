@@ -56,6 +56,11 @@ int CoreState::KnitSystemCount() const {
     return static_cast<int>(systems);
 }
 
+bool CoreState::IsSpecialWeaveRow() const {
+    const std::uint8_t mode2 = GetFuncLine(funcline::kWeaveMode2);
+    return GetFuncLine(funcline::kWeaveMode) == 101 && (mode2 == 111 || mode2 == 113);
+}
+
 bool CoreState::MarksWithoutComb() const {
     return m_pMachineInfo->cntMarks != 0 && m_nCombState == 0;
 }

@@ -40,6 +40,9 @@ public:
     // The racking needles of a row, with 100 read as 0.
     std::uint8_t GetRackingNeedlesAt(std::uint32_t canvasRow) const;
 
+    // The current row's weave mode asks for the special weave.
+    bool IsSpecialWeaveRow() const;
+
     // --- Rows ----------------------------------------------------------------
 
     // The row the compile is at, and the UWD item, height and sub-row it is

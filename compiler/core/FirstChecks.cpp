@@ -1,9 +1,9 @@
 // The measures of a pattern and the checks that refuse a pattern before its
-// first row is compiled, the two checks of every pass row, and the bone
-// slots the generators read from a pass row.
+// first row is compiled, and the two checks of every pass row.
 
 #include "compiler/core/FirstChecks.h"
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/core/BoneCrossings.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/errors/CompileErrors.h"
@@ -107,140 +107,11 @@ constexpr std::array<ItemRange, 7> kItemRanges{{
     {.item = funcline::kRackingFraction, .last = 3, .orHundred = false},
 }};
 
-// A crossing pair: the move colour bases of its left and right runs, and
-// the run whose needles form the moving group of the pair.
-struct BonePair {
-    std::uint8_t left;
-    std::uint8_t right;
-    std::uint8_t leftBase;
-    std::uint8_t rightBase;
-    bool leftMoves;
-};
-constexpr bool LeftRun = true;
-constexpr bool RightRun = false;
-constexpr std::array<BonePair, 20> kBonePairs{{
-    {18, 29, 207, 61, LeftRun},  {19, 49, 207, 61, LeftRun},  {29, 18, 71, 200, RightRun},
-    {49, 19, 71, 200, RightRun}, {38, 39, 51, 214, LeftRun},  {58, 59, 51, 214, LeftRun},
-    {39, 38, 221, 41, RightRun}, {59, 58, 221, 41, RightRun}, {28, 39, 71, 214, LeftRun},
-    {48, 59, 71, 214, LeftRun},  {39, 28, 221, 61, RightRun}, {59, 48, 221, 61, RightRun},
-    {28, 29, 71, 61, LeftRun},   {48, 49, 71, 61, LeftRun},   {29, 28, 71, 61, RightRun},
-    {49, 48, 71, 61, RightRun},  {29, 38, 71, 41, RightRun},  {49, 58, 71, 41, RightRun},
-    {38, 29, 51, 61, LeftRun},   {58, 49, 51, 61, LeftRun},
-}};
-
-constexpr std::array<bool, 256> kBoneColours = [] {
-    std::array<bool, 256> bone{};
-    for (const BonePair& pair : kBonePairs) {
-        bone[pair.left] = true;
-    }
-    return bone;
-}();
-
-bool IsBoneColor(std::uint8_t colour) {
-    return kBoneColours[colour];
-}
-
-const BonePair* FindBonePair(std::uint8_t left, std::uint8_t right) {
-    const auto pair = std::find_if(kBonePairs.begin(), kBonePairs.end(), [&](const BonePair& p) {
-        return p.left == left && p.right == right;
-    });
-    return pair == kBonePairs.end() ? nullptr : &*pair;
-}
-
-// The first needle from `from` on, stepping by `step`, that holds a bone colour.
-std::optional<std::size_t> NextBoneNeedle(std::span<const std::uint8_t> row, std::size_t from,
-                                          std::size_t step) {
-    for (std::size_t needle = from; needle < row.size(); needle += step) {
-        if (IsBoneColor(row[needle])) {
-            return needle;
-        }
-    }
-    return std::nullopt;
-}
-
-std::size_t RunLength(std::span<const std::uint8_t> row, std::size_t from, std::size_t step) {
-    std::size_t length = 0;
-    for (std::size_t needle = from; needle < row.size() && row[needle] == row[from];
-         needle += step) {
-        ++length;
-    }
-    return length;
-}
-
 void Paint(std::span<std::uint8_t> row, std::size_t from, std::size_t length, std::size_t step,
            std::uint8_t colour) {
     for (std::size_t i = 0; i < length; ++i) {
         row[from + i * step] = colour;
     }
-}
-
-// Two neighbouring runs of bone colours that cross, and the move colours
-// they resolve into.
-struct BoneCrossing {
-    std::size_t left = 0;
-    std::size_t leftLength = 0;
-    std::size_t right = 0;
-    std::size_t rightLength = 0;
-    std::uint8_t leftMove = 0;
-    std::uint8_t rightMove = 0;
-    bool leftMoves = false;
-};
-
-// Walks the crossings of a pass row and hands each to `visit`; 0, or the
-// 1-based needle where a run is too long, unpaired or paired with itself.
-// A pair of colours that does not cross fails too unless `skipUnlisted`.
-// `visit` may repaint the runs it is given.
-template <typename Visit>
-int ScanBoneCrossings(std::span<const std::uint8_t> row, bool everySecond, bool skipUnlisted,
-                      Visit&& visit) {
-    const std::size_t step = everySecond ? 2 : 1;
-    const std::size_t maxRun = everySecond ? 3 : 7;
-    const auto firstStitch =
-        std::find_if(row.begin(), row.end(), [](std::uint8_t cell) { return cell != 0; });
-    std::size_t from = static_cast<std::size_t>(firstStitch - row.begin());
-    while (const std::optional<std::size_t> left = NextBoneNeedle(row, from, step)) {
-        const std::size_t a = *left;
-        const int leftError = static_cast<int>(a + 1);
-        const std::size_t p = RunLength(row, a, step);
-        const std::size_t e = a + p * step;
-        if (p > maxRun || e >= row.size()) {
-            return leftError;
-        }
-        const std::optional<std::size_t> right = NextBoneNeedle(row, e, step);
-        if (!right) {
-            return leftError;
-        }
-        const std::size_t b = *right;
-        if (row[b] == row[a]) {
-            return static_cast<int>(b + 1);
-        }
-        const std::size_t q = RunLength(row, b, step);
-        const auto span = static_cast<std::int64_t>(b - a);
-        const auto runDifference =
-            (static_cast<std::int64_t>(q) - static_cast<std::int64_t>(p)) * std::int64_t(step);
-        const auto limit = static_cast<std::int64_t>(maxRun * step);
-        if (q > maxRun || span > limit || runDifference + span > limit) {
-            return leftError;
-        }
-        from = b + q * step;
-        const BonePair* pair = FindBonePair(row[a], row[b]);
-        if (pair == nullptr) {
-            if (skipUnlisted) {
-                continue;
-            }
-            return leftError;
-        }
-        visit(BoneCrossing{
-            .left = a,
-            .leftLength = p,
-            .right = b,
-            .rightLength = q,
-            .leftMove = static_cast<std::uint8_t>(pair->leftBase + span + runDifference - 1),
-            .rightMove = static_cast<std::uint8_t>(pair->rightBase + span - 1),
-            .leftMoves = pair->leftMoves,
-        });
-    }
-    return 0;
 }
 
 }  // namespace
@@ -364,100 +235,17 @@ void FirstChecks::CheckItemOptions() {
     }
 }
 
-bool CCompileCore::IsSpecialWeaveRow() const {
-    const std::uint8_t mode2 = m_state.GetFuncLine(funcline::kWeaveMode2);
-    return m_state.GetFuncLine(funcline::kWeaveMode) == 101 && (mode2 == 111 || mode2 == 113);
-}
-
 int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
-    if (m_core.IsSpecialWeaveRow()) {
+    if (m_state.IsSpecialWeaveRow()) {
         return 0;
     }
     const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
     const std::size_t step = everySecond ? 2 : 1;
-    return ScanBoneCrossings(row, everySecond, false, [&](const BoneCrossing& crossing) {
-        Paint(row, crossing.left, crossing.leftLength, step, crossing.leftMove);
-        Paint(row, crossing.right, crossing.rightLength, step, crossing.rightMove);
-    });
-}
-
-int CCompileCore::BuildBoneSlots(std::span<const std::uint8_t> colours) {
-    const std::span<const std::uint8_t> row =
-        colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
-    const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
-    const bool specialWeave = IsSpecialWeaveRow();
-    // The passes of a row ask again for the colours they started from.
-    StitchPasses::BoneSlotsSource& source = m_stitches.m_boneSlotsSource;
-    if (source.built && source.everySecond == everySecond && source.specialWeave == specialWeave &&
-        m_stitches.m_needleAmounts.size() == m_state.m_nWidth &&
-        std::ranges::equal(source.colours, row)) {
-        return source.result;
-    }
-    source.built = false;
-    source.colours.assign(row.begin(), row.end());
-    source.everySecond = everySecond;
-    source.specialWeave = specialWeave;
-    source.result = FillBoneSlots(row, everySecond, specialWeave);
-    source.built = true;
-    return source.result;
-}
-
-int CCompileCore::FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond,
-                                bool specialWeave) {
-    m_stitches.m_needleAmounts.assign(m_state.m_nWidth, 0);
-    m_stitches.m_needleGroups.assign(m_state.m_nWidth, 0);
-    std::array<std::uint8_t, 256> amountOfColour{};
-    for (std::size_t colour = 0; colour < amountOfColour.size(); ++colour) {
-        amountOfColour[colour] =
-            static_cast<std::uint8_t>(m_state.m_ColorActions[colour].moveAmount & 0xFF);
-    }
-    const auto amountOf = [&](std::uint8_t colour) { return amountOfColour[colour]; };
-    // Rows are long runs of one colour: each run takes its amount at once.
-    for (auto run = row.begin(); run != row.end();) {
-        const std::uint8_t colour = *run;
-        const auto end =
-            std::find_if(run, row.end(), [colour](std::uint8_t cell) { return cell != colour; });
-        if (const std::uint8_t amount = amountOf(colour); amount != 0) {
-            std::fill_n(m_stitches.m_needleAmounts.begin() + (run - row.begin()), end - run,
-                        amount);
-        }
-        run = end;
-    }
-    if (specialWeave) {
-        return 0;
-    }
-    const std::size_t step = everySecond ? 2 : 1;
-    const auto mark = [&](std::size_t from, std::size_t length, std::uint8_t amount,
-                          std::uint8_t group) {
-        for (std::size_t i = 0; i < length; ++i) {
-            m_stitches.m_needleAmounts[from + i * step] = amount;
-            m_stitches.m_needleGroups[from + i * step] = group;
-        }
-    };
-    return ScanBoneCrossings(row, everySecond, true, [&](const BoneCrossing& crossing) {
-        const std::uint8_t leftAmount = amountOf(crossing.leftMove);
-        const std::uint8_t rightAmount = amountOf(crossing.rightMove);
-        const bool leftMoves = crossing.leftMoves && rightAmount <= leftAmount;
-        const bool rightMoves = !crossing.leftMoves && leftAmount <= rightAmount;
-        mark(crossing.left, crossing.leftLength, leftAmount, leftMoves ? 1 : 0);
-        mark(crossing.right, crossing.rightLength, rightAmount, rightMoves ? 1 : 0);
-    });
-}
-
-void CCompileCore::SelectPlanColors(std::span<const std::uint8_t> colours,
-                                    std::span<std::uint8_t> out, std::uint8_t group) const {
-    for (std::size_t needle = 0; needle < out.size(); ++needle) {
-        const bool inGroup = needle < m_stitches.m_needleGroups.size()
-                                 ? m_stitches.m_needleGroups[needle] == group
-                                 : group == 0;
-        out[needle] = inGroup && needle < colours.size() ? colours[needle] : 0;
-    }
-}
-
-void CCompileCore::RefreshBoneSlots(std::span<const std::uint8_t> colours) {
-    if (const int needle = BuildBoneSlots(colours); needle > 0) {
-        throw CCompileException(kErrorBone, {m_state.CurrentUserRow(), needle});
-    }
+    return bones::ScanBoneCrossings(
+        row, everySecond, false, [&](const bones::BoneCrossing& crossing) {
+            Paint(row, crossing.left, crossing.leftLength, step, crossing.leftMove);
+            Paint(row, crossing.right, crossing.rightLength, step, crossing.rightMove);
+        });
 }
 
 }  // namespace compile

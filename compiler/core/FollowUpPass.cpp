@@ -82,7 +82,7 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
                                         std::span<const std::uint8_t> plan, std::uint16_t patLine,
                                         bool split) {
     RunCatchingFaults([&] {
-        m_core.RefreshBoneSlots(coloursBefore);
+        RefreshBoneSlots(coloursBefore);
         const std::size_t needles =
             std::min({std::size_t{m_core.m_state.m_nWidth}, colours.size(), 2 * plan.size()});
         std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;

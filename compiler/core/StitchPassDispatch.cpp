@@ -126,7 +126,7 @@ bool StitchPasses::GenerateStitchPass(std::span<const std::uint8_t> sourceColour
 }
 
 void StitchPasses::RunStitchPass(const StitchPassRequest& request, bool split) {
-    m_core.RefreshBoneSlots(request.sourceColours);
+    RefreshBoneSlots(request.sourceColours);
     NumberedPass numbered = split ? NumberSplitStitchColors(request) : NumberStitchColors(request);
     SettleOverflow(request, numbered, split);
     if (!HoldsCode(numbered.plan) && !IsAllZero(request.colours)) {
@@ -140,7 +140,7 @@ std::array<std::vector<std::uint8_t>, 2> StitchPasses::GroupColors(
     std::array<std::vector<std::uint8_t>, 2> groups;
     for (std::uint8_t group = 0; group < 2; ++group) {
         groups[group].assign(m_core.m_state.m_nWidth, 0);
-        m_core.SelectPlanColors(colours, groups[group], group);
+        SelectPlanColors(colours, groups[group], group);
     }
     return groups;
 }

@@ -251,8 +251,21 @@ public:
     std::vector<std::uint8_t> m_pBedPlan;
     std::vector<std::uint8_t> m_pNextColors;
 
+    // The needle amounts (colour-action column 5, changed for bone pairs)
+    // and needle groups (1 on the bone runs that move, else 0) of the pass
+    // row `colours`. Gives 0, or the 1-based needle of a bone run that is
+    // too long.
+    int BuildBoneSlots(std::span<const std::uint8_t> colours);
+    // BuildBoneSlots, throwing 30 for the needle of a bone run that is too long.
+    void RefreshBoneSlots(std::span<const std::uint8_t> colours);
+    // out[i] = colours[i] where needle i is in `group`, else 0.
+    void SelectPlanColors(std::span<const std::uint8_t> colours, std::span<std::uint8_t> out,
+                          std::uint8_t group) const;
+
 private:
     friend class CCompileCore;
+
+    int FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond, bool specialWeave);
 
     StitchPlacement SurveyStitchPass(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> plan) const;

@@ -258,7 +258,7 @@ TEST(BoneSlots, AmountsAndGroupsFollowTheCrossingRuns) {
         FollowUpEngine engine(1);
         std::vector<std::uint8_t> colours = engine.Colours(0);
         std::copy(c.colours.begin(), c.colours.end(), colours.begin());
-        EXPECT_EQ(engine.core->BuildBoneSlots(colours), 0) << c.name;
+        EXPECT_EQ(engine.core->Stitching().BuildBoneSlots(colours), 0) << c.name;
         const auto& amounts = engine.core->Stitching().NeedleAmounts();
         const auto& groups = engine.core->Stitching().NeedleGroups();
         ASSERT_EQ(amounts.size(), KnitWidth) << c.name;
@@ -266,7 +266,7 @@ TEST(BoneSlots, AmountsAndGroupsFollowTheCrossingRuns) {
         EXPECT_TRUE(std::equal(c.groups.begin(), c.groups.end(), groups.begin())) << c.name;
 
         std::vector<std::uint8_t> moving(KnitWidth, 0xFF);
-        engine.core->SelectPlanColors(colours, moving, 1);
+        engine.core->Stitching().SelectPlanColors(colours, moving, 1);
         for (std::size_t needle = 0; needle < KnitWidth; ++needle) {
             EXPECT_EQ(moving[needle], groups[needle] == 1 ? colours[needle] : 0) << c.name;
         }
@@ -285,13 +285,13 @@ TEST(BoneSlots, TheTablesFollowTheLastColoursAndRow) {
     const std::pair<const std::vector<std::uint8_t>*, std::uint8_t> asked[] = {
         {&crossing, 1}, {&plain, 0}, {&crossing, 1}, {&crossing, 1}};
     for (const auto& [colours, group] : asked) {
-        EXPECT_EQ(engine.core->BuildBoneSlots(*colours), 0);
+        EXPECT_EQ(engine.core->Stitching().BuildBoneSlots(*colours), 0);
         EXPECT_EQ(movingGroup(), group);
     }
     // A special weave row moves no bone run.
     engine.Func(KnitRow, 14, 1, 101);
     engine.Func(KnitRow, 14, 2, 111);
-    EXPECT_EQ(engine.core->BuildBoneSlots(crossing), 0);
+    EXPECT_EQ(engine.core->Stitching().BuildBoneSlots(crossing), 0);
     EXPECT_EQ(movingGroup(), 0);
 }
 
