@@ -117,14 +117,14 @@ std::unique_ptr<QImage> CVelmarType::ExecuteYarnSplit(CommandHost& host, platfor
 }
 
 bool SplitYarns(VelmarContext& context, CommandHost& host) {
-    constexpr int kCarrierIndicator = 15;
+    constexpr int kSplitCarrierIndicator = 15;
     platform::Rect range;
     std::unique_ptr<QImage> second = context.machine.ExecuteYarnSplit(host, range);
     return RunBitmapCommand(host, {.bitmap = std::move(second),
                                    .where = {.typeId = funcline::kSplitCarrierA.typeId,
                                              .subIndex = funcline::kSplitCarrierA.subIndex,
                                              .row = range.top},
-                                   .indicator = kCarrierIndicator});
+                                   .indicator = kSplitCarrierIndicator});
 }
 
 bool CVelmarType::ExecuteYarnFill(CommandHost& host) {
