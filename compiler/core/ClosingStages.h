@@ -130,6 +130,12 @@ public:
     // How many times a system's PAT lines were scanned for free needles.
     std::uint64_t LeadingFreeNeedleScans() const { return m_nLeadScans; }
 
+    // The knit times EstimateKnitTimes found, for the CNT header and the
+    // report.
+    std::uint32_t m_nKnitTimeHigh = 0;
+    std::uint32_t m_nKnitTimeMiddle = 0;
+    std::uint32_t m_nKnitTimeLow = 0;
+
 private:
     void CheckSystemNeedles(int system, const tagCntDataPage& page, int mode) const;
     static std::int32_t GetMaxOfSystems(std::span<const std::int32_t> values);

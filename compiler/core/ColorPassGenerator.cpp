@@ -148,7 +148,7 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
                 code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
             }
             placement.systems = m_core.m_state.KnitSystemCount();
-            m_core.PlacePassCode(
+            m_core.m_planner.PlacePassCode(
                 used, [&] { return PlaceColorCodeOnPage(code, placement); },
                 [&] { return StartColorCodeOnNextPage(code, placement); });
         }

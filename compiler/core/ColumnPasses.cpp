@@ -181,7 +181,7 @@ void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
 
 void StitchPasses::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (m_core.IsKnownSplitMode(m_core.m_planner.SplitMode) &&
+        if (KnitRowPlanner::IsKnownSplitMode(m_core.m_planner.SplitMode) &&
             HasAdjacentColumn0Pair(colours)) {
             GenerateColumn0PassSplit(colours);
             return;

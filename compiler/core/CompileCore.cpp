@@ -35,7 +35,7 @@ void CCompileCore::EmitPage(bool final) {
         return;
     }
     m_gloves.BuildGlovesChain();
-    VNeckTickCount = 0;
+    m_planner.VNeckTickCount = 0;
     m_pages.AppendPage();
 }
 

@@ -132,16 +132,6 @@ public:
 
     // --- Knit rows: row preparation -------------------------------------------
 
-    std::uint32_t GetSplitMode() const { return m_planner.SplitMode; }
-    // The tick records the intarsia and V-neck handlers keep over a row
-    // sequence; cleared when a weave-mode 191 sequence starts.
-    std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() { return m_planner.RowTicks; }
-    const std::array<tagIntarsiaTick, RowTickRecords>& GetRowTicks() const {
-        return m_planner.RowTicks;
-    }
-    std::uint8_t GetRowTickCount() const { return m_planner.RowTickCount; }
-    std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
-
     // --- Knit rows: stitch generator and follow-up pass ---------------------
 
     // --- Knit rows: split plans and stitch pass dispatch ----------------------
@@ -153,8 +143,6 @@ public:
     void CheckEconomy2Row() { m_economy.CheckEconomy2Row(); }
 
     // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
-
-    static bool IsKnownSplitMode(std::uint32_t value) { return value == 1 || value == 2; }
 
     // --- Full compile ------------------------------------------------------------
 
@@ -325,34 +313,13 @@ private:
 
     // --- Machine-file parts -------------------------------------------------------
 
-    std::uint32_t m_nKnitTimeHigh = 0;
-    std::uint32_t m_nKnitTimeMiddle = 0;
-    std::uint32_t m_nKnitTimeLow = 0;
-
     // --- Closing stages ---------------------------------------------------------
 
     // --- Knit rows: merge tests, cams and yarn sides -----------------------------
 
     // --- Knit rows: plans and the plan generator -------------------------------
 
-    // Places one code of a pass with `onPage`, which gives the system that
-    // took it or 0; for 0 the systems the pass used on this page (`used`,
-    // bit s - 1) are assembled and `onNextPage` places the code on a new
-    // page. The taker joins `used`.
-    template <typename OnPage, typename OnNextPage>
-    void PlacePassCode(std::uint8_t& used, OnPage&& onPage, OnNextPage&& onNextPage) {
-        int taker = onPage();
-        if (taker == 0) {
-            m_planner.AssembleSystems(used);
-            used = 0;
-            taker = onNextPage();
-        }
-        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
-    }
-
     // --- Knit rows: row preparation -------------------------------------------
-
-    std::uint32_t VNeckTickCount = 0;
 
     // --- Knit rows: stitch generator and follow-up pass ---------------------
 

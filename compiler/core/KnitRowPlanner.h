@@ -264,9 +264,31 @@ public:
     std::uint8_t NextNoStitchForAmounts = 0;
     bool IsLastRow = false;
     std::uint32_t SplitMode = 1;
+    // The tick records the intarsia and V-neck handlers keep over a row
+    // sequence; cleared when a weave-mode 191 sequence starts.
     std::array<tagIntarsiaTick, RowTickRecords> RowTicks{};
     std::uint8_t RowTickCount = 0;
+    std::uint32_t VNeckTickCount = 0;
     bool HasAdjacentCodes(std::span<const std::uint8_t> plan) const;
+
+    std::uint32_t GetSplitMode() const { return SplitMode; }
+    std::uint8_t GetRowTickCount() const { return RowTickCount; }
+    std::uint32_t GetVNeckTickCount() const { return VNeckTickCount; }
+    static bool IsKnownSplitMode(std::uint32_t value) { return value == 1 || value == 2; }
+    // Places one code of a pass with `onPage`, which gives the system that
+    // took it or 0; for 0 the systems the pass used on this page (`used`,
+    // bit s - 1) are assembled and `onNextPage` places the code on a new
+    // page. The taker joins `used`.
+    template <typename OnPage, typename OnNextPage>
+    void PlacePassCode(std::uint8_t& used, OnPage&& onPage, OnNextPage&& onNextPage) {
+        int taker = onPage();
+        if (taker == 0) {
+            AssembleSystems(used);
+            used = 0;
+            taker = onNextPage();
+        }
+        used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
+    }
 
 private:
     friend class CCompileCore;

@@ -253,9 +253,9 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     header[CntDword::NeedlesDoubled] = NeedlesDoubled() ? 1 : 0;
     header[CntDword::NeedleSpan] =
         selects ? scale * static_cast<std::uint32_t>(last - first) + 1 : 0;
-    header[CntDword::KnitTimeHigh] = m_core.m_nKnitTimeHigh;
-    header[CntDword::KnitTimeMiddle] = m_core.m_nKnitTimeMiddle;
-    header[CntDword::KnitTimeLow] = m_core.m_nKnitTimeLow;
+    header[CntDword::KnitTimeHigh] = m_nKnitTimeHigh;
+    header[CntDword::KnitTimeMiddle] = m_nKnitTimeMiddle;
+    header[CntDword::KnitTimeLow] = m_nKnitTimeLow;
     header[CntDword::Option49] = static_cast<std::uint32_t>((*m_state.m_pParameter)[OptionField49]);
     header[CntDword::TrailingPagesMarked] = m_bTrailingPagesMarked ? 1 : 0;
     header[CntDword::PatternWidth] = m_state.m_nWidthCopy;

@@ -124,7 +124,7 @@ void KnitRowPlanner::EnterWeaveMode(std::uint8_t mode) {
         FlushPageIfUsed();
         if (mode == kVNeckTicks) {
             RowTickCount = 0;
-            m_core.VNeckTickCount = 0;
+            VNeckTickCount = 0;
             RowTicks.fill({});
         }
     }

@@ -150,7 +150,7 @@ void StitchPasses::PlaceStitchCodes(std::span<const std::uint8_t> colours,
                            IsStrictLine8Stitch(action.backCode) || placement.usesBothBeds,
         };
         placement.systems = m_core.m_state.KnitSystemCount();
-        m_core.PlacePassCode(
+        m_core.m_planner.PlacePassCode(
             used, [&] { return PlaceStitchOnPage(code, placement); },
             [&] { return StartStitchOnNextPage(code, placement); });
     }

@@ -372,7 +372,8 @@ void CCompileCore::RunEndStages() {
     OptimizeSystems();
     CheckSimpleActions();
     ConvertCamCode3To1();
-    EstimateKnitTimes(m_nKnitTimeHigh, m_nKnitTimeMiddle, m_nKnitTimeLow);
+    EstimateKnitTimes(m_closing.m_nKnitTimeHigh, m_closing.m_nKnitTimeMiddle,
+                      m_closing.m_nKnitTimeLow);
     AppendPatSequenceLines();
     InsertPatHeaderLine();
     WritePatPart();

@@ -65,9 +65,9 @@ ClosingStages::CompileReportFigures ClosingStages::GetCompileReportFigures() con
     // A program without a row uses nothing.
     const std::uint64_t systemSlots = figures.cntRows * static_cast<std::uint64_t>(systems);
     figures.efficiency = systemSlots == 0 ? 0 : (systemSlots - emptySlots) * 100 / systemSlots;
-    figures.knitTimeHigh = m_core.m_nKnitTimeHigh;
-    figures.knitTimeMiddle = m_core.m_nKnitTimeMiddle;
-    figures.knitTimeLow = m_core.m_nKnitTimeLow;
+    figures.knitTimeHigh = m_nKnitTimeHigh;
+    figures.knitTimeMiddle = m_nKnitTimeMiddle;
+    figures.knitTimeLow = m_nKnitTimeLow;
     return figures;
 }
 

@@ -110,10 +110,10 @@ std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
 // the carriage meets first takes the first stretch.
 void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
                                        const std::array<std::uint32_t, 4>& bounds) {
-    if (m_core.VNeckTickCount == 0) {
+    if (m_core.m_planner.VNeckTickCount == 0) {
         m_core.m_planner.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
-    if (m_core.VNeckTickCount + kRecordsOfPass > m_core.m_planner.RowTicks.size()) {
+    if (m_core.m_planner.VNeckTickCount + kRecordsOfPass > m_core.m_planner.RowTicks.size()) {
         throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
     }
     const std::uint8_t met = m_pages.IsOddPage() ? pair.first : pair.second;
@@ -123,7 +123,7 @@ void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
         CarrierRecord(other, system, true, bounds[2]),
         CarrierRecord(other, system, false, bounds[3])};
     for (const tagIntarsiaTick& record : records) {
-        m_core.m_planner.RowTicks[m_core.VNeckTickCount++] = record;
+        m_core.m_planner.RowTicks[m_core.m_planner.VNeckTickCount++] = record;
     }
 }
 

@@ -314,16 +314,16 @@ TEST(RowPreparation, NextRowsAmountFlagIsNoneOnTheLastRowAndFollowsItsUwdRow) {
 TEST(RowPreparation, LastRowFlagStaysOnceReachedAndSplitModeIsRead) {
     RowCore row;
     EXPECT_EQ(row.core.Planner().GetWeaveMode(), 1);
-    EXPECT_EQ(row.core.GetSplitMode(), 1u);
+    EXPECT_EQ(row.core.Planner().GetSplitMode(), 1u);
     row.Func(22, 1, 2);
     ASSERT_EQ(row.Prepare(), Failed{});
     EXPECT_FALSE(row.core.Planner().GetIsLastRow());
-    EXPECT_EQ(row.core.GetSplitMode(), 2u);
+    EXPECT_EQ(row.core.Planner().GetSplitMode(), 2u);
 
     row.At(kRowPreparationEndRow - 1);
     ASSERT_EQ(row.Prepare(), Failed{});
     EXPECT_TRUE(row.core.Planner().GetIsLastRow());
-    EXPECT_EQ(row.core.GetSplitMode(), 0u);
+    EXPECT_EQ(row.core.Planner().GetSplitMode(), 0u);
 
     row.At(kRowPreparationRow);
     ASSERT_EQ(row.Prepare(), Failed{});
@@ -402,17 +402,17 @@ TEST(RowPreparation, EnteringVNeckTicksClearsTheRowsTickRecords) {
     RowCore row;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        row.core.GetRowTicks().fill(kUsed);
+        row.core.Planner().RowTicks.fill(kUsed);
         row.Func(14, 1, step.mode);
         row.Func(14, 2, step.mode2);
         ASSERT_EQ(row.Prepare().first, 0u);
         const tagIntarsiaTick expected = step.cleared ? tagIntarsiaTick{} : kUsed;
-        for (const tagIntarsiaTick& tick : row.core.GetRowTicks()) {
+        for (const tagIntarsiaTick& tick : row.core.Planner().RowTicks) {
             EXPECT_EQ(tick, expected);
         }
     }
-    EXPECT_EQ(row.core.GetRowTickCount(), 0);
-    EXPECT_EQ(row.core.GetVNeckTickCount(), 0u);
+    EXPECT_EQ(row.core.Planner().GetRowTickCount(), 0);
+    EXPECT_EQ(row.core.Planner().GetVNeckTickCount(), 0u);
 }
 
 // The front PAT lines of systems 1 to 4; the back lines must match them.

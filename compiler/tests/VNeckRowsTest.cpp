@@ -268,7 +268,7 @@ TEST(VNeckPairRows, TwoPassesOfAPageKnitWithTheMainAndTheAlternateYarns) {
             {code(0xC100, c.rightAlternate), 13},
             {code(0x8100, c.rightAlternate), 23},
         };
-        const auto& ticks = pattern.core->GetRowTicks();
+        const auto& ticks = pattern.core->Planner().RowTicks;
         EXPECT_EQ(std::vector<tagIntarsiaTick>(ticks.begin(), ticks.begin() + 8), list);
         const compiletest::PageWork page = WorkOf(pattern, 0);
         EXPECT_EQ(page.records.size(), 8U);
@@ -295,7 +295,7 @@ TEST(VNeckPairRows, YarnsOnTheFarSideStartOnTheNextPage) {
     }
     ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
     EXPECT_TRUE(WorkOf(pattern, 0).systems.empty());
-    const auto& ticks = pattern.core->GetRowTicks();
+    const auto& ticks = pattern.core->Planner().RowTicks;
     EXPECT_EQ(std::vector<tagIntarsiaTick>(ticks.begin(), ticks.begin() + 4),
               (std::vector<tagIntarsiaTick>{{0xC003, 23}, {0x8003, 12}, {0xC002, 9}, {0x8002, 0}}));
 }
