@@ -19,6 +19,7 @@
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnRecord.h"
 #include "compiler/core/YarnTables.h"
+#include "compiler/driver/StartPages.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/parts/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
@@ -168,16 +169,6 @@ public:
     // knits something.
     bool AnyPageKnits() const;
 
-    // The start sequence of a machine that marks its pages without a comb:
-    // twelve PAT lines of repeating codes over the needles the bottom row
-    // codes, and the 22 fixed pages that knit with them.
-    void EmitStartPages();
-    // The twelve lines over the span of `plan`'s coded needles: sequence 11
-    // first, sequence 0 last; with compile option 19 on every second needle.
-    // A plan that codes no needle gives twelve empty lines.
-    void EmitStartPatLines(std::span<const std::uint8_t> plan);
-    void EmitStartPageTable();
-
     // The common end of a pass: the loops the pass left on the wrong bed
     // for the colours that follow are connected, as `source` knitted them.
     // None after the last pass of a row whose passes its UWD colour rows
@@ -222,6 +213,8 @@ public:
 
     // The parts' own pages and the stages on them.
     YarnTables& Yarns() { return m_yarns; }
+    StartPages& Start() { return m_startPages; }
+    const StartPages& Start() const { return m_startPages; }
     PlainRows& Plain() { return m_plain; }
     const PlainRows& Plain() const { return m_plain; }
     StructureRows& Structure() { return m_structure; }
@@ -391,9 +384,11 @@ private:
     friend class ColorPasses;
     friend class StructureRows;
     friend class PlainRows;
+    friend class StartPages;
     friend class VNeckRows;
     YarnTables m_yarns{m_state};
     PageList m_pages{m_state, m_yarns};
+    StartPages m_startPages{*this, m_state, m_pages, m_yarns};
     PlainRows m_plain{*this, m_state, m_pages, m_yarns};
     StructureRows m_structure{*this, m_state, m_pages, m_yarns};
     ColorPasses m_colorPasses{*this, m_state, m_pages, m_yarns};

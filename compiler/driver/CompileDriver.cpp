@@ -75,7 +75,7 @@ void CCompileCore::CompileRow() {
 
 void CCompileCore::CompileRows() {
     if (m_state.MarksWithoutComb()) {
-        EmitStartPages();
+        m_startPages.EmitStartPages();
     }
     AllocWorkArrays();
     const std::uint32_t markedRows = CountMarkedRows();

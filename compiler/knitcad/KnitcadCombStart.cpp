@@ -1,6 +1,7 @@
 #include "compiler/knitcad/KnitcadCombStart.h"
 
 #include "compiler/knitcad/KnitcadCodes.h"
+#include "compiler/records/StartSequences.h"
 
 #include <array>
 #include <optional>
@@ -9,27 +10,13 @@ namespace compile {
 
 namespace {
 
-struct CombRowPattern {
-    std::size_t period;
-    std::array<std::uint8_t, 8> values;
-};
-
-// Pattern k; file row j takes pattern 11 - j. Unlike the compile's start
-// sequences, every row begins with its first value and pattern 10 differs.
-constexpr std::array<CombRowPattern, KnitcadCombPatRows> CombRowPatterns{{
-    {8, {4, 0, 0, 0, 5, 0, 0, 0}},
-    {6, {5, 5, 5, 4, 4, 4}},
-    {6, {4, 2, 4, 5, 3, 5}},
-    {2, {4, 5}},
-    {2, {4, 5}},
-    {2, {4, 5}},
-    {4, {5, 5, 4, 4}},
-    {4, {4, 4, 5, 5}},
-    {8, {5, 5, 5, 5, 4, 4, 4, 4}},
-    {8, {4, 2, 2, 4, 5, 3, 3, 5}},
-    {4, {0, 4, 0, 5}},
-    {2, {4, 5}},
-}};
+// Pattern k; file row j takes pattern 11 - j. Unlike the compile's start,
+// every row begins with its first code, and pattern 10 differs.
+constexpr std::array<StartSequence, KnitcadCombPatRows> CombRowPatterns = [] {
+    std::array<StartSequence, KnitcadCombPatRows> patterns = kStartSequences;
+    patterns[10].codes = {0, 4, 0, 5};
+    return patterns;
+}();
 
 // A bed of a template page: PAT line and select word 0, action kind 1.
 struct TemplateBed {
@@ -152,8 +139,8 @@ bool beginsWithStartCodes(const KnitcadDesign& design) {
 }  // namespace
 
 std::uint8_t KnitcadCombPatValue(std::size_t row, std::size_t needle) {
-    const CombRowPattern& pattern = CombRowPatterns[KnitcadCombPatRows - 1 - row];
-    return pattern.values[needle % pattern.period];
+    const StartSequence& pattern = CombRowPatterns[KnitcadCombPatRows - 1 - row];
+    return pattern.codes[needle % pattern.period];
 }
 
 bool KnitcadCombFits(const KnitcadDesign& design) {

@@ -60,7 +60,7 @@ TEST(StartPages, TheStartLinesRepeatTheirCodesOverTheBottomRowsSpan) {
         SCOPED_TRACE(c.name);
         KnitRowCore engine(StartPagesWidth, 2);
         engine.Option(compile::OptionField19, c.everySecondNeedle ? 1 : 0);
-        engine.core->EmitStartPatLines(engine.Plan(c.bottomRow));
+        engine.core->Start().EmitStartPatLines(engine.Plan(c.bottomRow));
         const auto& lines = engine.core->Pages().PatLines();
         ASSERT_EQ(lines.size(), StartLines);
         EXPECT_EQ(LineText(lines[0]), c.lines[0]);
@@ -121,7 +121,7 @@ constexpr std::array<const char*, StartPages> kStartTable{{
 
 TEST(StartPages, TheTwentyTwoStartPagesAreTheFixedTable) {
     KnitRowCore engine(StartPagesWidth, 2);
-    engine.core->EmitStartPageTable();
+    engine.core->Start().EmitStartPageTable();
     const auto& pages = engine.core->Pages().Emitted();
     ASSERT_EQ(pages.size(), StartPages);
     EXPECT_EQ(engine.core->Pages().PageNo(), StartPages + 1);
