@@ -2,8 +2,8 @@
 // its design run-length coded and its program LZSS packed, against merely
 // expanding and reading the file into its tables and row records.
 #include "bench/support/ColdAndWarm.h"
-#include "compiler/knitcad/KnitcadConverter.h"
-#include "compiler/knitcad/KnitcadReader.h"
+#include "compiler/convert/knitcad/KnitcadConverter.h"
+#include "compiler/convert/knitcad/KnitcadReader.h"
 #include "compiler/tests/KnitcadFiles.h"
 
 #include <benchmark/benchmark.h>

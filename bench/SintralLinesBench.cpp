@@ -2,7 +2,7 @@
 // does, each step finding the first line at or after the next number and
 // taking its statement, against loading the same program into the table.
 #include "bench/support/ColdAndWarm.h"
-#include "compiler/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // into the PAT image.
 #include "bench/support/ColdAndWarm.h"
 #include "compiler/cnt/CntDataPage.h"
-#include "compiler/stoll/JacquardFile.h"
-#include "compiler/stoll/SintralLineTable.h"
-#include "compiler/stoll/StollConverter.h"
+#include "compiler/convert/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/StollConverter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // converts is a CNT part of whole pages with PAT and PRM parts beside it.
 
 #include "compiler/cnt/CntDataPage.h"
-#include "compiler/knitcad/KnitcadConverter.h"
-#include "compiler/knitcad/KnitcadProgram.h"
-#include "compiler/knitcad/KnitcadReader.h"
+#include "compiler/convert/knitcad/KnitcadConverter.h"
+#include "compiler/convert/knitcad/KnitcadProgram.h"
+#include "compiler/convert/knitcad/KnitcadReader.h"
 #include "fuzz/FuzzTarget.h"
 
 #include <span>

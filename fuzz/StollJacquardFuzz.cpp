@@ -4,9 +4,9 @@
 // width of at least 8 needles. The same bytes taken as a PAT image are
 // unpacked and trimmed without reading past them.
 
-#include "compiler/stoll/JacquardFile.h"
-#include "compiler/stoll/JacquardMap.h"
-#include "compiler/stoll/PatImage.h"
+#include "compiler/convert/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/JacquardMap.h"
+#include "compiler/convert/stoll/PatImage.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 

@@ -8,12 +8,12 @@
 // succeeds.
 
 #include "compiler/cnt/CntFileHeader.h"
-#include "compiler/stoll/KnitRowDecoder.h"
-#include "compiler/stoll/SintralLineTable.h"
-#include "compiler/stoll/SintralText.h"
-#include "compiler/stoll/StollCarrierTable.h"
-#include "compiler/stoll/StollConverter.h"
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/KnitRowDecoder.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralText.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/StollConverter.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
 

@@ -9,7 +9,7 @@
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/YarnTables.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
 
 #include <QString>

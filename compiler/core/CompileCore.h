@@ -21,7 +21,7 @@
 #include "compiler/core/YarnTables.h"
 #include "compiler/driver/StartPages.h"
 #include "compiler/packages/PackageDefinition.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"

@@ -5,7 +5,7 @@
 // clear one another.
 
 #include "compiler/assist/CompileAssist.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "compiler/core/CoreState.h"
 #include "compiler/packages/PackageDefinition.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include "compiler/assist/ColorAction.h"
 #include "compiler/assist/FuncLineItemNames.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "platform/support/Export.h"

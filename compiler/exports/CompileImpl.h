@@ -2,7 +2,7 @@
 
 #include "compiler/hcd/HcdFileRecords.h"
 #include "compiler/hcd/HcdRecords.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/ShimaControlParams.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/document/CompileDocument.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 

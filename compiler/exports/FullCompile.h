@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/hcd/HcdFileRecords.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 
 #include <QString>

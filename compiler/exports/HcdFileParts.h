@@ -2,7 +2,7 @@
 
 #include "compiler/hcd/HcdRead.h"
 #include "compiler/hcd/HcdRecords.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "compiler/errors/CompileMessages.h"
 #include "compiler/exports/ConvertedParts.h"
 #include "compiler/hcd/HcdWholeFile.h"
-#include "compiler/knitcad/KnitcadConverter.h"
+#include "compiler/convert/knitcad/KnitcadConverter.h"
 
 #include <QFileInfo>
 

@@ -2,8 +2,8 @@
 
 #include "compiler/errors/CompileMessages.h"
 #include "compiler/exports/ConvertedParts.h"
-#include "compiler/parts/PartBuffers.h"
-#include "compiler/stoll/StollConverter.h"
+#include "compiler/records/PartBuffers.h"
+#include "compiler/convert/stoll/StollConverter.h"
 
 namespace compile {
 

@@ -2,7 +2,7 @@
 
 #include "compiler/hcd/HcdFileRecords.h"
 #include "compiler/hcd/HcdRecords.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "platform/support/Export.h"
 

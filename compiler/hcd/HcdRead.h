@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/hcd/HcdFrame.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
 
 #include <QString>

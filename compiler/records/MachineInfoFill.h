@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "platform/support/Export.h"
 

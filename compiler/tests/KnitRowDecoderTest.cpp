@@ -1,4 +1,4 @@
-#include "compiler/stoll/KnitRowDecoder.h"
+#include "compiler/convert/stoll/KnitRowDecoder.h"
 
 #include <gtest/gtest.h>
 

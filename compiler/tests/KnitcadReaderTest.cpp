@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadReader.h"
+#include "compiler/convert/knitcad/KnitcadReader.h"
 #include "compiler/tests/KnitcadFiles.h"
 
 #include <gtest/gtest.h>

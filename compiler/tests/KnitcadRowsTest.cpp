@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadPageChecks.h"
-#include "compiler/knitcad/KnitcadProgramPass.h"
-#include "compiler/knitcad/KnitcadRowConverter.h"
+#include "compiler/convert/knitcad/KnitcadPageChecks.h"
+#include "compiler/convert/knitcad/KnitcadProgramPass.h"
+#include "compiler/convert/knitcad/KnitcadRowConverter.h"
 #include "compiler/tests/KnitcadFiles.h"
 
 #include <gtest/gtest.h>

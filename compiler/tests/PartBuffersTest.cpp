@@ -1,4 +1,4 @@
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 
 #include "compiler/tests/TestBytes.h"
 

@@ -1,5 +1,5 @@
-#include "compiler/stoll/SintralValueStatements.h"
-#include "compiler/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/SintralValueStatements.h"
+#include "compiler/convert/stoll/SintralVariables.h"
 #include "compiler/tests/StollProgramFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/SintralLineTable.h"
-#include "compiler/stoll/SintralText.h"
-#include "compiler/stoll/StollTextFile.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralText.h"
+#include "compiler/convert/stoll/StollTextFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "compiler/stoll/StollCarrierTable.h"
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "compiler/stoll/JacquardFile.h"
-#include "compiler/stoll/JacquardMap.h"
-#include "compiler/stoll/JacquardPattern.h"
-#include "compiler/stoll/PatImage.h"
+#include "compiler/convert/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/JacquardMap.h"
+#include "compiler/convert/stoll/JacquardPattern.h"
+#include "compiler/convert/stoll/PatImage.h"
 #include "compiler/tests/TestBytes.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "compiler/stoll/KnitRowDecoder.h"
-#include "compiler/stoll/StollTicks.h"
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/KnitRowDecoder.h"
+#include "compiler/convert/stoll/StollTicks.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 #include "compiler/tests/StollProgramFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/CntDataPage2.h"
-#include "compiler/stoll/StollPages.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/StollPages.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <gtest/gtest.h>
 

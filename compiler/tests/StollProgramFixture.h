@@ -3,16 +3,16 @@
 // A SINTRAL program run as the converter runs it, over program and jacquard
 // texts written in the test, with everything it says kept as lines.
 
-#include "compiler/stoll/JacquardFile.h"
-#include "compiler/stoll/KnitRowApplication.h"
-#include "compiler/stoll/SintralInterpreter.h"
-#include "compiler/stoll/SintralLineTable.h"
-#include "compiler/stoll/SintralLineWalk.h"
-#include "compiler/stoll/SintralVariables.h"
-#include "compiler/stoll/StollCarrierTable.h"
-#include "compiler/stoll/StollPages.h"
-#include "compiler/stoll/StollRowLists.h"
-#include "compiler/stoll/StollStatus.h"
+#include "compiler/convert/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/KnitRowApplication.h"
+#include "compiler/convert/stoll/SintralInterpreter.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralLineWalk.h"
+#include "compiler/convert/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/StollPages.h"
+#include "compiler/convert/stoll/StollRowLists.h"
+#include "compiler/convert/stoll/StollStatus.h"
 
 #include <gtest/gtest.h>
 

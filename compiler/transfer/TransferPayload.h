@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // conversion stage, handed back as the canvases that replace the drawn ones.
 
 #include "flatmachine/expand/ExpandKnit.h"
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/DocumentPath.h"
 #include "flatmachine/VelmarType.h"

@@ -1,4 +1,4 @@
-#include "compiler/parts/PartBuffers.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/cntview/ActionView.h"

@@ -1,7 +1,7 @@
-#include "compiler/knitcad/KnitcadCarrier18.h"
+#include "compiler/convert/knitcad/KnitcadCarrier18.h"
 
-#include "compiler/knitcad/KnitcadCarriers.h"
-#include "compiler/knitcad/KnitcadNeedleRanges.h"
+#include "compiler/convert/knitcad/KnitcadCarriers.h"
+#include "compiler/convert/knitcad/KnitcadNeedleRanges.h"
 
 #include <algorithm>
 

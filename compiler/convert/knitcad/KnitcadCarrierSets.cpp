@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadCarrierSets.h"
+#include "compiler/convert/knitcad/KnitcadCarrierSets.h"
 
-#include "compiler/knitcad/KnitcadSections.h"
+#include "compiler/convert/knitcad/KnitcadSections.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "compiler/knitcad/KnitcadCntPart.h"
+#include "compiler/convert/knitcad/KnitcadCntPart.h"
 
 #include "compiler/cnt/CntFileHeader.h"
-#include "compiler/knitcad/KnitcadCarriers.h"
-#include "compiler/knitcad/KnitcadCombStart.h"
+#include "compiler/convert/knitcad/KnitcadCarriers.h"
+#include "compiler/convert/knitcad/KnitcadCombStart.h"
 #include "compiler/records/ShimaControlParams.h"
 
 #include <algorithm>

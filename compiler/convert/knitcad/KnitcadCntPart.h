@@ -1,9 +1,9 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadDesign.h"
-#include "compiler/knitcad/KnitcadPatPart.h"
-#include "compiler/knitcad/KnitcadProgramPass.h"
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadDesign.h"
+#include "compiler/convert/knitcad/KnitcadPatPart.h"
+#include "compiler/convert/knitcad/KnitcadProgramPass.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadCombStart.h"
+#include "compiler/convert/knitcad/KnitcadCombStart.h"
 
-#include "compiler/knitcad/KnitcadCodes.h"
+#include "compiler/convert/knitcad/KnitcadCodes.h"
 #include "compiler/records/StartSequences.h"
 
 #include <array>

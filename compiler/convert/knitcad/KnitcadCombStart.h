@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadDesign.h"
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadDesign.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 #include "platform/support/Export.h"
 
 #include <cstddef>

@@ -1,14 +1,14 @@
-#include "compiler/knitcad/KnitcadConverter.h"
+#include "compiler/convert/knitcad/KnitcadConverter.h"
 
 #include "compiler/hcd/HcdWholeFile.h"
-#include "compiler/knitcad/KnitcadCntPart.h"
-#include "compiler/knitcad/KnitcadCombStart.h"
-#include "compiler/knitcad/KnitcadExpansion.h"
-#include "compiler/knitcad/KnitcadPatPart.h"
-#include "compiler/knitcad/KnitcadPrmPart.h"
-#include "compiler/knitcad/KnitcadProgramPass.h"
-#include "compiler/knitcad/KnitcadReader.h"
-#include "compiler/knitcad/KnitcadYarnLog.h"
+#include "compiler/convert/knitcad/KnitcadCntPart.h"
+#include "compiler/convert/knitcad/KnitcadCombStart.h"
+#include "compiler/convert/knitcad/KnitcadExpansion.h"
+#include "compiler/convert/knitcad/KnitcadPatPart.h"
+#include "compiler/convert/knitcad/KnitcadPrmPart.h"
+#include "compiler/convert/knitcad/KnitcadProgramPass.h"
+#include "compiler/convert/knitcad/KnitcadReader.h"
+#include "compiler/convert/knitcad/KnitcadYarnLog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadReport.h"
-#include "compiler/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadReport.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
 #include "compiler/records/ShimaControlParams.h"
 #include "platform/support/Export.h"
 

@@ -1,8 +1,8 @@
-#include "compiler/knitcad/KnitcadDesign.h"
+#include "compiler/convert/knitcad/KnitcadDesign.h"
 
-#include "compiler/knitcad/KnitcadCodes.h"
-#include "compiler/knitcad/KnitcadMarkers.h"
-#include "compiler/knitcad/KnitcadSections.h"
+#include "compiler/convert/knitcad/KnitcadCodes.h"
+#include "compiler/convert/knitcad/KnitcadMarkers.h"
+#include "compiler/convert/knitcad/KnitcadSections.h"
 
 #include <array>
 

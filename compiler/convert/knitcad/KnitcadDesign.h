@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

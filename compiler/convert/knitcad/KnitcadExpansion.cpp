@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadExpansion.h"
+#include "compiler/convert/knitcad/KnitcadExpansion.h"
 
-#include "compiler/knitcad/KnitcadMarkers.h"
+#include "compiler/convert/knitcad/KnitcadMarkers.h"
 #include "platform/support/ByteOrder.h"
 #include "utility/bytes/Lzss.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadNeedleRanges.h"
+#include "compiler/convert/knitcad/KnitcadNeedleRanges.h"
 
 namespace compile {
 

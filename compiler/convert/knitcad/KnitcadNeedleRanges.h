@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadDesign.h"
+#include "compiler/convert/knitcad/KnitcadDesign.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

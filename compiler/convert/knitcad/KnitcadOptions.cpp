@@ -1,7 +1,7 @@
-#include "compiler/knitcad/KnitcadOptions.h"
+#include "compiler/convert/knitcad/KnitcadOptions.h"
 
-#include "compiler/knitcad/KnitcadMarkers.h"
-#include "compiler/knitcad/KnitcadSections.h"
+#include "compiler/convert/knitcad/KnitcadMarkers.h"
+#include "compiler/convert/knitcad/KnitcadSections.h"
 
 namespace compile {
 

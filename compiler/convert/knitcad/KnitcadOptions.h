@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadCarriers.h"
-#include "compiler/knitcad/KnitcadReport.h"
-#include "compiler/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadCarriers.h"
+#include "compiler/convert/knitcad/KnitcadReport.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
 #include "platform/support/Export.h"
 
 #include <array>

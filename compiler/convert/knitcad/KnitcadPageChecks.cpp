@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadPageChecks.h"
+#include "compiler/convert/knitcad/KnitcadPageChecks.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadCarriers.h"
-#include "compiler/knitcad/KnitcadStatus.h"
-#include "compiler/knitcad/KnitcadTotals.h"
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadCarriers.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadTotals.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 #include "platform/support/Export.h"
 
 #include <vector>

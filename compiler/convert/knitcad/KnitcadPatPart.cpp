@@ -1,7 +1,7 @@
-#include "compiler/knitcad/KnitcadPatPart.h"
+#include "compiler/convert/knitcad/KnitcadPatPart.h"
 
-#include "compiler/knitcad/KnitcadCodes.h"
-#include "compiler/knitcad/KnitcadCombStart.h"
+#include "compiler/convert/knitcad/KnitcadCodes.h"
+#include "compiler/convert/knitcad/KnitcadCombStart.h"
 #include "platform/support/ByteOrder.h"
 
 #include <algorithm>

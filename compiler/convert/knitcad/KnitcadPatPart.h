@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadDesign.h"
-#include "compiler/knitcad/KnitcadStatus.h"
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadDesign.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadPrmPart.h"
+#include "compiler/convert/knitcad/KnitcadPrmPart.h"
 
 #include "compiler/records/PrmData.h"
 

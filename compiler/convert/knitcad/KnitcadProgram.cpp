@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadProgram.h"
+#include "compiler/convert/knitcad/KnitcadProgram.h"
 
-#include "compiler/knitcad/KnitcadMarkers.h"
+#include "compiler/convert/knitcad/KnitcadMarkers.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "compiler/knitcad/KnitcadProgramPass.h"
+#include "compiler/convert/knitcad/KnitcadProgramPass.h"
 
-#include "compiler/knitcad/KnitcadCarrier18.h"
-#include "compiler/knitcad/KnitcadPageChecks.h"
+#include "compiler/convert/knitcad/KnitcadCarrier18.h"
+#include "compiler/convert/knitcad/KnitcadPageChecks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "compiler/knitcad/KnitcadReader.h"
+#include "compiler/convert/knitcad/KnitcadReader.h"
 
-#include "compiler/knitcad/KnitcadExpansion.h"
-#include "compiler/knitcad/KnitcadMarkers.h"
-#include "compiler/knitcad/KnitcadProgram.h"
-#include "compiler/knitcad/KnitcadSections.h"
+#include "compiler/convert/knitcad/KnitcadExpansion.h"
+#include "compiler/convert/knitcad/KnitcadMarkers.h"
+#include "compiler/convert/knitcad/KnitcadProgram.h"
+#include "compiler/convert/knitcad/KnitcadSections.h"
 
 #include <optional>
 

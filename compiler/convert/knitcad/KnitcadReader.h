@@ -1,9 +1,9 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadReport.h"
-#include "compiler/knitcad/KnitcadRowRecord.h"
-#include "compiler/knitcad/KnitcadStatus.h"
-#include "compiler/knitcad/KnitcadTables.h"
+#include "compiler/convert/knitcad/KnitcadReport.h"
+#include "compiler/convert/knitcad/KnitcadRowRecord.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadTables.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadRowConverter.h"
+#include "compiler/convert/knitcad/KnitcadRowConverter.h"
 
 #include <algorithm>
 #include <bit>

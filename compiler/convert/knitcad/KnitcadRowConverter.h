@@ -1,12 +1,12 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadCarriers.h"
-#include "compiler/knitcad/KnitcadNeedleRanges.h"
-#include "compiler/knitcad/KnitcadReport.h"
-#include "compiler/knitcad/KnitcadRowRecord.h"
-#include "compiler/knitcad/KnitcadStatus.h"
-#include "compiler/knitcad/KnitcadTables.h"
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadCarriers.h"
+#include "compiler/convert/knitcad/KnitcadNeedleRanges.h"
+#include "compiler/convert/knitcad/KnitcadReport.h"
+#include "compiler/convert/knitcad/KnitcadRowRecord.h"
+#include "compiler/convert/knitcad/KnitcadStatus.h"
+#include "compiler/convert/knitcad/KnitcadTables.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 #include "compiler/records/ShimaControlParams.h"
 #include "platform/support/Export.h"
 

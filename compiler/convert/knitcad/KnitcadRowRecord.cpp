@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadRowRecord.h"
+#include "compiler/convert/knitcad/KnitcadRowRecord.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadSections.h"
+#include "compiler/convert/knitcad/KnitcadSections.h"
 
-#include "compiler/knitcad/KnitcadMarkers.h"
+#include "compiler/convert/knitcad/KnitcadMarkers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadCarrierSets.h"
-#include "compiler/knitcad/KnitcadDesign.h"
-#include "compiler/knitcad/KnitcadOptions.h"
+#include "compiler/convert/knitcad/KnitcadCarrierSets.h"
+#include "compiler/convert/knitcad/KnitcadDesign.h"
+#include "compiler/convert/knitcad/KnitcadOptions.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadTotals.h"
+#include "compiler/convert/knitcad/KnitcadTotals.h"
 
 #include <bit>
 

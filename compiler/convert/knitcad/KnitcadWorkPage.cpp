@@ -1,4 +1,4 @@
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 
 namespace compile {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/cnt/CntDataPage.h"
-#include "compiler/knitcad/KnitcadRowRecord.h"
+#include "compiler/convert/knitcad/KnitcadRowRecord.h"
 #include "platform/support/Export.h"
 
 #include <array>

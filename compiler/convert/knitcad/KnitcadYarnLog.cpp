@@ -1,6 +1,6 @@
-#include "compiler/knitcad/KnitcadYarnLog.h"
+#include "compiler/convert/knitcad/KnitcadYarnLog.h"
 
-#include "compiler/knitcad/KnitcadCarriers.h"
+#include "compiler/convert/knitcad/KnitcadCarriers.h"
 
 #include <QString>
 

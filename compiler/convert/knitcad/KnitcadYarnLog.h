@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/knitcad/KnitcadWorkPage.h"
+#include "compiler/convert/knitcad/KnitcadWorkPage.h"
 #include "platform/support/Export.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/CarrierClearance.h"
+#include "compiler/convert/stoll/CarrierClearance.h"
 
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "compiler/stoll/CarrierMovePages.h"
-#include "compiler/stoll/CntDataPage2.h"
-#include "compiler/stoll/JacquardMap.h"
-#include "compiler/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/CarrierMovePages.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/JacquardMap.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
 #include "platform/support/Export.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/CarrierEntries.h"
+#include "compiler/convert/stoll/CarrierEntries.h"
 
-#include "compiler/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
 
 namespace compile::stoll {
 

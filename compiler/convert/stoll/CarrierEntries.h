@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/stoll/CntDataPage2.h"
-#include "compiler/stoll/StollStatus.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/StollStatus.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

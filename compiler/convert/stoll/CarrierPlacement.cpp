@@ -1,12 +1,12 @@
-#include "compiler/stoll/CarrierPlacement.h"
+#include "compiler/convert/stoll/CarrierPlacement.h"
 
-#include "compiler/stoll/CarrierClearance.h"
-#include "compiler/stoll/CarrierEntries.h"
-#include "compiler/stoll/CarrierMovePages.h"
-#include "compiler/stoll/NeedleLoops.h"
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/StollPages.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/CarrierClearance.h"
+#include "compiler/convert/stoll/CarrierEntries.h"
+#include "compiler/convert/stoll/CarrierMovePages.h"
+#include "compiler/convert/stoll/NeedleLoops.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollPages.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <QFile>
 

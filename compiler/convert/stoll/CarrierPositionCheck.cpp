@@ -1,9 +1,9 @@
-#include "compiler/stoll/CarrierPositionCheck.h"
+#include "compiler/convert/stoll/CarrierPositionCheck.h"
 
-#include "compiler/stoll/CarrierEntries.h"
-#include "compiler/stoll/CarrierMovePages.h"
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/CarrierEntries.h"
+#include "compiler/convert/stoll/CarrierMovePages.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <array>
 

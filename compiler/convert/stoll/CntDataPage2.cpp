@@ -1,7 +1,7 @@
-#include "compiler/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
 
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <utility>
 

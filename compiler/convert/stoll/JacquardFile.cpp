@@ -1,10 +1,10 @@
-#include "compiler/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/JacquardFile.h"
 
-#include "compiler/stoll/JacquardPattern.h"
-#include "compiler/stoll/JacquardSymbols.h"
-#include "compiler/stoll/PatImage.h"
-#include "compiler/stoll/SintralText.h"
-#include "compiler/stoll/StollTextFile.h"
+#include "compiler/convert/stoll/JacquardPattern.h"
+#include "compiler/convert/stoll/JacquardSymbols.h"
+#include "compiler/convert/stoll/PatImage.h"
+#include "compiler/convert/stoll/SintralText.h"
+#include "compiler/convert/stoll/StollTextFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/JacquardMap.h"
+#include "compiler/convert/stoll/JacquardMap.h"
 
-#include "compiler/stoll/PatImage.h"
+#include "compiler/convert/stoll/PatImage.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "compiler/stoll/JacquardPattern.h"
+#include "compiler/convert/stoll/JacquardPattern.h"
 
 #include <vector>
 

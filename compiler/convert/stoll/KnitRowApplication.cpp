@@ -1,7 +1,7 @@
-#include "compiler/stoll/KnitRowApplication.h"
+#include "compiler/convert/stoll/KnitRowApplication.h"
 
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <utility>
 

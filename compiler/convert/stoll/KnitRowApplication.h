@@ -1,13 +1,13 @@
 #pragma once
 
-#include "compiler/stoll/CntDataPage2.h"
-#include "compiler/stoll/JacquardFile.h"
-#include "compiler/stoll/KnitActInfo2.h"
-#include "compiler/stoll/SintralVariables.h"
-#include "compiler/stoll/StollCarrierTable.h"
-#include "compiler/stoll/StollRowLists.h"
-#include "compiler/stoll/StollStatus.h"
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/KnitActInfo2.h"
+#include "compiler/convert/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/StollRowLists.h"
+#include "compiler/convert/stoll/StollStatus.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 #include "platform/support/Export.h"
 
 #include <QChar>

@@ -1,7 +1,7 @@
-#include "compiler/stoll/KnitRowDecoder.h"
+#include "compiler/convert/stoll/KnitRowDecoder.h"
 
-#include "compiler/stoll/JacquardSymbols.h"
-#include "compiler/stoll/SintralText.h"
+#include "compiler/convert/stoll/JacquardSymbols.h"
+#include "compiler/convert/stoll/SintralText.h"
 
 #include <array>
 #include <optional>

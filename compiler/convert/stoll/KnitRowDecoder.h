@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/stoll/StollRowLists.h"
+#include "compiler/convert/stoll/StollRowLists.h"
 #include "platform/support/Export.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/NeedleLoops.h"
+#include "compiler/convert/stoll/NeedleLoops.h"
 
-#include "compiler/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compiler/stoll/CntDataPage2.h"
-#include "compiler/stoll/JacquardMap.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/JacquardMap.h"
+#include "compiler/convert/stoll/StollTicks.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "compiler/stoll/PatImage.h"
+#include "compiler/convert/stoll/PatImage.h"
 
 #include "platform/support/ByteOrder.h"
 

@@ -1,10 +1,10 @@
-#include "compiler/stoll/SintralInterpreter.h"
+#include "compiler/convert/stoll/SintralInterpreter.h"
 
-#include "compiler/stoll/KnitRowDecoder.h"
-#include "compiler/stoll/SintralText.h"
-#include "compiler/stoll/SintralValueStatements.h"
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/KnitRowDecoder.h"
+#include "compiler/convert/stoll/SintralText.h"
+#include "compiler/convert/stoll/SintralValueStatements.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "compiler/stoll/KnitRowApplication.h"
-#include "compiler/stoll/SintralLineWalk.h"
-#include "compiler/stoll/SintralVariables.h"
-#include "compiler/stoll/StollCarrierTable.h"
-#include "compiler/stoll/StollPages.h"
-#include "compiler/stoll/StollRowLists.h"
+#include "compiler/convert/stoll/KnitRowApplication.h"
+#include "compiler/convert/stoll/SintralLineWalk.h"
+#include "compiler/convert/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/StollPages.h"
+#include "compiler/convert/stoll/StollRowLists.h"
 #include "platform/support/Export.h"
 
 #include <QString>

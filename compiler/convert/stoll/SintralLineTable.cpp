@@ -1,7 +1,7 @@
-#include "compiler/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
 
-#include "compiler/stoll/SintralText.h"
-#include "compiler/stoll/StollTextFile.h"
+#include "compiler/convert/stoll/SintralText.h"
+#include "compiler/convert/stoll/StollTextFile.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "compiler/stoll/SintralLineWalk.h"
+#include "compiler/convert/stoll/SintralLineWalk.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compiler/stoll/SintralLineTable.h"
-#include "compiler/stoll/SintralVariables.h"
-#include "compiler/stoll/StollStatus.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/StollStatus.h"
 #include "platform/support/Export.h"
 
 #include <QHash>

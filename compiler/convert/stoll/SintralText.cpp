@@ -1,4 +1,4 @@
-#include "compiler/stoll/SintralText.h"
+#include "compiler/convert/stoll/SintralText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/SintralValueStatements.h"
+#include "compiler/convert/stoll/SintralValueStatements.h"
 
-#include "compiler/stoll/SintralText.h"
+#include "compiler/convert/stoll/SintralText.h"
 
 namespace compile::stoll {
 

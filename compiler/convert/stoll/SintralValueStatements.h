@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/stoll/CntDataPage2.h"
-#include "compiler/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/SintralVariables.h"
 #include "platform/support/Export.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/SintralVariables.h"
 
-#include "compiler/stoll/SintralText.h"
+#include "compiler/convert/stoll/SintralText.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "compiler/stoll/StollCarrierMarking.h"
+#include "compiler/convert/stoll/StollCarrierMarking.h"
 
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <array>
 #include <bitset>

@@ -1,6 +1,6 @@
-#include "compiler/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
 
-#include "compiler/stoll/SintralText.h"
+#include "compiler/convert/stoll/SintralText.h"
 
 #include <optional>
 #include <span>

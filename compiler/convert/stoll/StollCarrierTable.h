@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
 #include "platform/support/Export.h"
 
 #include <QChar>

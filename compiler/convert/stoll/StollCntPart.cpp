@@ -1,7 +1,7 @@
-#include "compiler/stoll/StollCntPart.h"
+#include "compiler/convert/stoll/StollCntPart.h"
 
 #include "compiler/cnt/CntFileHeader.h"
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include <algorithm>
 #include <bit>

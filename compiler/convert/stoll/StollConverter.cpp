@@ -1,14 +1,14 @@
-#include "compiler/stoll/StollConverter.h"
+#include "compiler/convert/stoll/StollConverter.h"
 
-#include "compiler/stoll/CarrierPlacement.h"
-#include "compiler/stoll/CarrierPositionCheck.h"
-#include "compiler/stoll/JacquardMap.h"
-#include "compiler/stoll/KnitRowApplication.h"
-#include "compiler/stoll/PatImage.h"
-#include "compiler/stoll/SintralInterpreter.h"
-#include "compiler/stoll/SintralLineWalk.h"
-#include "compiler/stoll/StollCarrierMarking.h"
-#include "compiler/stoll/StollCntPart.h"
+#include "compiler/convert/stoll/CarrierPlacement.h"
+#include "compiler/convert/stoll/CarrierPositionCheck.h"
+#include "compiler/convert/stoll/JacquardMap.h"
+#include "compiler/convert/stoll/KnitRowApplication.h"
+#include "compiler/convert/stoll/PatImage.h"
+#include "compiler/convert/stoll/SintralInterpreter.h"
+#include "compiler/convert/stoll/SintralLineWalk.h"
+#include "compiler/convert/stoll/StollCarrierMarking.h"
+#include "compiler/convert/stoll/StollCntPart.h"
 
 #include <optional>
 #include <utility>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "compiler/records/StollControlParmTag.h"
-#include "compiler/stoll/JacquardFile.h"
-#include "compiler/stoll/SintralLineTable.h"
-#include "compiler/stoll/SintralVariables.h"
-#include "compiler/stoll/StollCarrierTable.h"
-#include "compiler/stoll/StollPages.h"
-#include "compiler/stoll/StollRowLists.h"
-#include "compiler/stoll/StollStatus.h"
+#include "compiler/convert/stoll/JacquardFile.h"
+#include "compiler/convert/stoll/SintralLineTable.h"
+#include "compiler/convert/stoll/SintralVariables.h"
+#include "compiler/convert/stoll/StollCarrierTable.h"
+#include "compiler/convert/stoll/StollPages.h"
+#include "compiler/convert/stoll/StollRowLists.h"
+#include "compiler/convert/stoll/StollStatus.h"
 #include "platform/support/Export.h"
 
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "compiler/stoll/StollPages.h"
+#include "compiler/convert/stoll/StollPages.h"
 
 namespace compile::stoll {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/stoll/KnitActInfo2.h"
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/KnitActInfo2.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "compiler/stoll/StollStatus.h"
+#include "compiler/convert/stoll/StollStatus.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "compiler/stoll/StollTextFile.h"
+#include "compiler/convert/stoll/StollTextFile.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/support/RegularFile.h"

@@ -1,8 +1,8 @@
-#include "compiler/stoll/StollTicks.h"
+#include "compiler/convert/stoll/StollTicks.h"
 
 #include "compiler/cnt/CntDataPage.h"
-#include "compiler/stoll/StollCarrierNumbers.h"
-#include "compiler/stoll/StollStatus.h"
+#include "compiler/convert/stoll/StollCarrierNumbers.h"
+#include "compiler/convert/stoll/StollStatus.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/stoll/CntDataPage2.h"
+#include "compiler/convert/stoll/CntDataPage2.h"
 #include "platform/support/Export.h"
 
 #include <cstddef>

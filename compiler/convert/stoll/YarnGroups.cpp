@@ -1,6 +1,6 @@
-#include "compiler/stoll/YarnGroups.h"
+#include "compiler/convert/stoll/YarnGroups.h"
 
-#include "compiler/stoll/SintralText.h"
+#include "compiler/convert/stoll/SintralText.h"
 
 #include <utility>
 
