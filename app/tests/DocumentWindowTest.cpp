@@ -616,6 +616,49 @@ TEST_F(DocumentRulers, TicksLieOverTheCellsOfTheScrolledZoomedView) {
     }
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+    int paints = 0;
+};
+
+TEST_F(DocumentRulers, RepaintOnlyWhenTheirTicksMove) {
+    // Wider and higher than the view at zoom 8, with function lines of the
+    // same height, whose view's notices go to the left ruler too.
+    m_document.addCanvas(kKnit, {400, 300});
+    m_document.addCanvas(kFuncLine, {10, 300});
+    CChildFrame& window = OpenWindow(m_document);
+    CPicView& view = *window.ActivePicView();
+    view.OnZoom(8);
+    QApplication::processEvents();
+    CRulerView& top = *window.PatternPane().GetTopRuler();
+    CRulerView& left = *window.PatternPane().GetLeftRuler();
+    PaintCounter topPaints;
+    PaintCounter leftPaints;
+    top.installEventFilter(&topPaints);
+    left.installEventFilter(&leftPaints);
+
+    view.UpdateRulerScroll();
+    m_document.UpdateAllViews(nullptr, sketchkit::UpdateHint::Redraw);
+    QApplication::processEvents();
+    EXPECT_EQ(topPaints.paints, 0) << "the view redrew where it was";
+    EXPECT_EQ(leftPaints.paints, 0);
+
+    view.ScrollToPosition({view.GetScrollPosition().x() + 16, view.GetScrollPosition().y()});
+    QApplication::processEvents();
+    EXPECT_GE(topPaints.paints, 1) << "scrolled across";
+    EXPECT_EQ(leftPaints.paints, 0);
+
+    view.OnZoom(4);
+    QApplication::processEvents();
+    EXPECT_GE(leftPaints.paints, 1) << "zoomed";
+}
+
 TEST_F(DocumentRulers, NoticesGoToTheRulersOfTheirColumn) {
     CChildFrame& window = OpenPattern();
     const RulerNotice cursor{.kind = RulerNotice::kCursor,

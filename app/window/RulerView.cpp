@@ -64,8 +64,12 @@ void CRulerView::Update(const RulerNotice& notice) {
     }
     const RulerNotice::Kind own =
         IsHorizontal() ? RulerNotice::kHorizontalScroll : RulerNotice::kVerticalScroll;
+    if (notice.kind != own) {
+        return;
+    }
     // Painted with the view, in the same pass, rather than on every notice.
-    if (notice.kind == own) {
+    const CPicView* view = m_splitter.GetTargetView();
+    if (view == nullptr || m_paintedAxis != Axis(*view)) {
         update();
     }
 }
@@ -86,9 +90,11 @@ void CRulerView::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), Qt::white);
     const CPicView* view = m_splitter.GetTargetView();
     if (view == nullptr) {
+        m_paintedAxis.reset();
         return;
     }
-    PaintTicks(painter, Axis(*view));
+    m_paintedAxis = Axis(*view);
+    PaintTicks(painter, *m_paintedAxis);
     if (m_mark) {
         const int mark = *m_mark + ViewOffset(*view);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -34,8 +34,9 @@ public:
         m_labelWidths.clear();
     }
     Type GetType() const { return m_type; }
-    // Takes the page, zoom and scroll position; a cursor notice moves the
-    // cursor line while the Main setting DisplayCross is on.
+    // Takes the page, zoom and scroll position, and repaints only when they
+    // move its ticks; a cursor notice moves the cursor line while the Main
+    // setting DisplayCross is on.
     void Update(const RulerNotice& notice);
     // The cursor line's pixel along the ruler; none before the first cursor.
     std::optional<int> GetMark() const { return m_mark; }
@@ -68,6 +69,9 @@ private:
     float m_zoom = 1.0f;
     bool m_originAtTop = true;
     std::optional<int> m_mark;
+    // The axis of the ticks painted last: a view redraws far more often than
+    // it scrolls or zooms, and the ruler's labels cost more than the view.
+    std::optional<RulerAxis> m_paintedAxis;
     int m_anchorRow = 0;
     int m_anchorColumn = 0;
     std::optional<QPoint> m_press;
