@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -613,6 +614,36 @@ TEST_F(DocumentRulers, TicksLieOverTheCellsOfTheScrolledZoomedView) {
         const int tick = RulerPixelOf(*ruler, view, horizontal ? 10 : 20);
         EXPECT_EQ(grey(tick), 0) << (horizontal ? "column 10" : "row 10");
         EXPECT_EQ(grey(tick + 3), 255) << "between the ticks of single cells";
+    }
+}
+
+TEST(RulerLabels, GlyphsPaintThePixelsOfDrawText) {
+    for (const int pixels : {12, 10, 7}) {
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setStyleHint(QFont::Serif, QFont::PreferOutline);
+        font.setPixelSize(pixels);
+        for (const bool upwards : {false, true}) {
+            for (int label = 0; label < 20000; label += 37) {
+                const QString digits = QString::number(label);
+                const auto painted = [&](const auto& draw) {
+                    QImage image(48, 48, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setFont(font);
+                    painter.setPen(label % 2 == 0 ? Qt::black : Qt::red);
+                    painter.translate(upwards ? 4 : 0, upwards ? 44 : 0);
+                    painter.rotate(upwards ? -90 : 0);
+                    draw(painter, QPoint(3, 11));
+                    return image;
+                };
+                EXPECT_EQ(
+                    painted([&](QPainter& painter, QPoint at) {
+                        painter.drawGlyphRun(at, tarvex::BaselineGlyphs(digits, font));
+                    }),
+                    painted([&](QPainter& painter, QPoint at) { painter.drawText(at, digits); }))
+                    << digits.toStdString() << " at " << pixels << " pixels";
+            }
+        }
     }
 }
 
