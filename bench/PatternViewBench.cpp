@@ -1,8 +1,9 @@
 // The grid view of a 2000 x 10000 pattern as the editor shows it, in its
 // window with its rulers, its scroll bars and the mirror and function-line
-// views that follow it, at zoom 1, 4 and 16: the whole window painted anew,
-// and what paints after a scroll by one screen, a zoom in and out again and a
-// page move, each against a plain drawImage of the window's worth of pixels.
+// views that follow it, at zoom 1, 4 and 16: what paints after an edit
+// redraws the document's views, after a scroll by one screen, a zoom in and
+// out again and a page move, each against a plain drawImage of the window's
+// worth of pixels for every frame it shows.
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/ShownPattern.h"
 
@@ -34,27 +35,31 @@ void InWindowAtZoom(benchmark::State& state, Start start, int zoom, Round&& roun
     view->OnZoom(static_cast<float>(zoom));
     QCoreApplication::processEvents();
     RunRounds(state, start, [&] {
-        round(shown.window, *view);
+        round(*view);
         QCoreApplication::processEvents();
     });
 }
 
+// As an edit redraws: every view of the document. (A repaint of the window
+// would paint its frames, bars and rulers alone: Qt leaves out the opaque
+// viewports that were not asked to paint.)
 void Repaint(benchmark::State& state, Start start, int zoom) {
-    InWindowAtZoom(state, start, zoom,
-                   [](QWidget& window, tarvex::CPicView&) { window.repaint(); });
+    InWindowAtZoom(state, start, zoom, [](tarvex::CPicView& view) {
+        view.GetDocument()->UpdateAllViews(nullptr, sketchkit::UpdateHint::Redraw);
+    });
 }
 
 void ScrollRepaint(benchmark::State& state, Start start, int zoom) {
-    InWindowAtZoom(state, start, zoom, [](QWidget&, tarvex::CPicView& view) {
+    InWindowAtZoom(state, start, zoom, [](tarvex::CPicView& view) {
         QScrollBar& bar = *view.verticalScrollBar();
         const int next = bar.value() + view.viewport()->height();
         bar.setValue(next > bar.maximum() ? 0 : next);
     });
 }
 
-// One zoom step in, painted, and out again.
+// One zoom step in, painted, and out again: two frames.
 void ZoomRepaint(benchmark::State& state, Start start, int zoom) {
-    InWindowAtZoom(state, start, zoom, [](QWidget&, tarvex::CPicView& view) {
+    InWindowAtZoom(state, start, zoom, [](tarvex::CPicView& view) {
         view.OnZoomIn(1.0F, false);
         QCoreApplication::processEvents();
         view.OnZoomOut(1.0F, false);
@@ -63,7 +68,7 @@ void ZoomRepaint(benchmark::State& state, Start start, int zoom) {
 
 // One page down; back to the top at the end.
 void PageMoveRepaint(benchmark::State& state, Start start, int zoom) {
-    InWindowAtZoom(state, start, zoom, [](QWidget&, tarvex::CPicView& view) {
+    InWindowAtZoom(state, start, zoom, [](tarvex::CPicView& view) {
         QScrollBar& bar = *view.verticalScrollBar();
         if (bar.value() >= bar.maximum()) {
             bar.setValue(0);
@@ -74,22 +79,32 @@ void PageMoveRepaint(benchmark::State& state, Start start, int zoom) {
 
 using ZoomedRun = void (*)(benchmark::State&, Start, int);
 
+// A kind of round and the frames each round shows.
+struct Kind {
+    std::string name;
+    ZoomedRun run;
+    int frames;
+};
+
 struct Registered {
     Registered() {
-        const std::vector<std::pair<std::string, ZoomedRun>> kinds = {
-            {"Repaint", Repaint},
-            {"ScrollRepaint", ScrollRepaint},
-            {"ZoomInAndOutRepaint", ZoomRepaint},
-            {"PageMoveRepaint", PageMoveRepaint},
+        const std::vector<Kind> kinds = {
+            {"Repaint", Repaint, 1},
+            {"ScrollRepaint", ScrollRepaint, 1},
+            {"ZoomInAndOutRepaint", ZoomRepaint, 2},
+            {"PageMoveRepaint", PageMoveRepaint, 1},
         };
         for (const int zoom : {1, 4, 16}) {
-            for (const auto& [kind, kindRun] : kinds) {
-                // clang 14 captures no structured binding: the run gets a name of its own.
-                const ZoomedRun run = kindRun;
+            for (const Kind& kind : kinds) {
+                const ZoomedRun run = kind.run;
+                const int frames = kind.frames;
                 m_cases.emplace_back(
-                    "PatternView/" + kind + "/zoom" + std::to_string(zoom),
+                    "PatternView/" + kind.name + "/zoom" + std::to_string(zoom),
                     [zoom, run](benchmark::State& state, Start start) { run(state, start, zoom); },
-                    DrawWindowImage, Aim::Ratio(kAimOverDrawImage));
+                    [frames](benchmark::State& state, Start start) {
+                        DrawWindowImages(state, start, frames);
+                    },
+                    Aim::Ratio(kAimOverDrawImage));
             }
         }
     }

@@ -206,7 +206,37 @@ void LookStyle::drawScrollBar(const QStyleOptionComplex& option, QPainter& paint
     painter.drawPixmap(bar->rect.topLeft(), groovePixmap(*bar, painter.device(), widget));
     QStyleOptionSlider rest = *bar;
     rest.subControls &= ~SC_ScrollBarGroove;
+    if (rest.subControls.testFlag(SC_ScrollBarSlider)) {
+        drawSliderInPieces(rest, painter, widget);
+        rest.subControls &= ~SC_ScrollBarSlider;
+    }
     QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
+}
+
+// Fusion outlines the slider with translucent pens, which the raster engine
+// blends a span a pixel: along a slider of a hundred pixels or more those
+// spans too go to the thread pool. The slider is drawn clipped to pieces
+// shorter than that, before the arrows, as Fusion orders them.
+void LookStyle::drawSliderInPieces(const QStyleOptionSlider& bar, QPainter& painter,
+                                   const QWidget* widget) const {
+    constexpr int kPiece = 64;
+    QStyleOptionSlider slider = bar;
+    slider.subControls = SC_ScrollBarSlider;
+    // Fusion's outline reaches a pixel beyond the slider.
+    const QRect drawn =
+        subControlRect(CC_ScrollBar, &slider, SC_ScrollBarSlider, widget).adjusted(-1, -1, 1, 1);
+    const bool horizontal = bar.orientation == Qt::Horizontal;
+    const int length = horizontal ? drawn.width() : drawn.height();
+    for (int from = 0; from < length; from += kPiece) {
+        const int piece = std::min(kPiece, length - from);
+        painter.save();
+        painter.setClipRect(horizontal
+                                ? QRect(drawn.left() + from, drawn.top(), piece, drawn.height())
+                                : QRect(drawn.left(), drawn.top() + from, drawn.width(), piece),
+                            Qt::IntersectClip);
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &slider, &painter, widget);
+        painter.restore();
+    }
 }
 
 QPixmap LookStyle::groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,

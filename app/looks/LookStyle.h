@@ -118,6 +118,8 @@ private:
                        const QWidget* widget) const;
     QPixmap groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
                          const QWidget* widget) const;
+    void drawSliderInPieces(const QStyleOptionSlider& bar, QPainter& painter,
+                            const QWidget* widget) const;
 };
 
 }  // namespace tarvex

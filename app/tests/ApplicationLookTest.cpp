@@ -234,9 +234,10 @@ TEST(ImageLook, AMissingPictureLeavesTheBarsPlainAndBrightened) {
     EXPECT_GT(qGreen(faces[1]), qGreen(faces[0])) << "brightened";
 }
 
-// The looks copy a scroll bar's groove from a pixmap drawn once; every
-// pixel stays Fusion's, whatever the bar's length, value, state and palette
-// (translucent too), the first time and from the cache.
+// The looks copy a scroll bar's groove from a pixmap drawn once and draw its
+// slider in pieces; every pixel stays Fusion's, whatever the bar's length,
+// value, slider length, state and palette (translucent too), the first time
+// and from the cache.
 TEST(LookScrollBars, KeepFusionsPixels) {
     const std::unique_ptr<QStyle> look = MakeLookStyle(kDefaultLook);
     const auto* proxy = qobject_cast<const QProxyStyle*>(look.get());
@@ -248,11 +249,15 @@ TEST(LookScrollBars, KeepFusionsPixels) {
         int value;
         bool enabled;
         int paletteAlpha = 255;
+        int pageStep = 120;
     };
     for (const Case& c :
          {Case{Qt::Vertical, {14, 837}, 0, true}, Case{Qt::Vertical, {14, 865}, 640, true},
           Case{Qt::Vertical, {14, 129}, 1000, false}, Case{Qt::Horizontal, {808, 14}, 500, true},
-          Case{Qt::Vertical, {14, 300}, 200, true, 128}}) {
+          Case{Qt::Vertical, {14, 300}, 200, true, 128},
+          // Sliders longer than the pieces they are drawn in.
+          Case{Qt::Horizontal, {808, 14}, 1000, true, 255, 2000},
+          Case{Qt::Vertical, {14, 837}, 300, true, 128, 700}}) {
         QScrollBar bar(c.orientation);
         QPalette palette = bar.palette();
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -262,7 +267,7 @@ TEST(LookScrollBars, KeepFusionsPixels) {
         }
         bar.setPalette(palette);
         bar.setRange(0, 1000);
-        bar.setPageStep(120);
+        bar.setPageStep(c.pageStep);
         bar.setValue(c.value);
         bar.setEnabled(c.enabled);
         bar.resize(c.size);

@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -614,6 +615,79 @@ TEST_F(DocumentRulers, TicksLieOverTheCellsOfTheScrolledZoomedView) {
         EXPECT_EQ(grey(tick), 0) << (horizontal ? "column 10" : "row 10");
         EXPECT_EQ(grey(tick + 3), 255) << "between the ticks of single cells";
     }
+}
+
+TEST(RulerLabels, GlyphsPaintThePixelsOfDrawText) {
+    for (const int pixels : {12, 10, 7}) {
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setStyleHint(QFont::Serif, QFont::PreferOutline);
+        font.setPixelSize(pixels);
+        for (const bool upwards : {false, true}) {
+            for (int label = 0; label < 20000; label += 37) {
+                const QString digits = QString::number(label);
+                const auto painted = [&](const auto& draw) {
+                    QImage image(48, 48, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setFont(font);
+                    painter.setPen(label % 2 == 0 ? Qt::black : Qt::red);
+                    painter.translate(upwards ? 4 : 0, upwards ? 44 : 0);
+                    painter.rotate(upwards ? -90 : 0);
+                    draw(painter, QPoint(3, 11));
+                    return image;
+                };
+                EXPECT_EQ(
+                    painted([&](QPainter& painter, QPoint at) {
+                        painter.drawGlyphRun(at, tarvex::BaselineGlyphs(digits, font));
+                    }),
+                    painted([&](QPainter& painter, QPoint at) { painter.drawText(at, digits); }))
+                    << digits.toStdString() << " at " << pixels << " pixels";
+            }
+        }
+    }
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+    int paints = 0;
+};
+
+TEST_F(DocumentRulers, RepaintOnlyWhenTheirTicksMove) {
+    // Wider and higher than the view at zoom 8, with function lines of the
+    // same height, whose view's notices go to the left ruler too.
+    m_document.addCanvas(kKnit, {400, 300});
+    m_document.addCanvas(kFuncLine, {10, 300});
+    CChildFrame& window = OpenWindow(m_document);
+    CPicView& view = *window.ActivePicView();
+    view.OnZoom(8);
+    QApplication::processEvents();
+    CRulerView& top = *window.PatternPane().GetTopRuler();
+    CRulerView& left = *window.PatternPane().GetLeftRuler();
+    PaintCounter topPaints;
+    PaintCounter leftPaints;
+    top.installEventFilter(&topPaints);
+    left.installEventFilter(&leftPaints);
+
+    view.UpdateRulerScroll();
+    m_document.UpdateAllViews(nullptr, sketchkit::UpdateHint::Redraw);
+    QApplication::processEvents();
+    EXPECT_EQ(topPaints.paints, 0) << "the view redrew where it was";
+    EXPECT_EQ(leftPaints.paints, 0);
+
+    view.ScrollToPosition({view.GetScrollPosition().x() + 16, view.GetScrollPosition().y()});
+    QApplication::processEvents();
+    EXPECT_GE(topPaints.paints, 1) << "scrolled across";
+    EXPECT_EQ(leftPaints.paints, 0);
+
+    view.OnZoom(4);
+    QApplication::processEvents();
+    EXPECT_GE(leftPaints.paints, 1) << "zoomed";
 }
 
 TEST_F(DocumentRulers, NoticesGoToTheRulersOfTheirColumn) {

@@ -17,6 +17,8 @@ struct RulerAxis {
     int scroll = 0;
     // A vertical axis of a page whose row 0 is its bottom row.
     bool fromBottom = false;
+
+    bool operator==(const RulerAxis&) const = default;
 };
 
 // The cell under ruler pixel `position`, counted from the canvas's top or

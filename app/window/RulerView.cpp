@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVarLengthArray>
 
 namespace tarvex {
@@ -64,8 +65,12 @@ void CRulerView::Update(const RulerNotice& notice) {
     }
     const RulerNotice::Kind own =
         IsHorizontal() ? RulerNotice::kHorizontalScroll : RulerNotice::kVerticalScroll;
+    if (notice.kind != own) {
+        return;
+    }
     // Painted with the view, in the same pass, rather than on every notice.
-    if (notice.kind == own) {
+    const CPicView* view = m_splitter.GetTargetView();
+    if (view == nullptr || m_paintedAxis != Axis(*view)) {
         update();
     }
 }
@@ -86,9 +91,11 @@ void CRulerView::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), Qt::white);
     const CPicView* view = m_splitter.GetTargetView();
     if (view == nullptr) {
+        m_paintedAxis.reset();
         return;
     }
-    PaintTicks(painter, Axis(*view));
+    m_paintedAxis = Axis(*view);
+    PaintTicks(painter, *m_paintedAxis);
     if (m_mark) {
         const int mark = *m_mark + ViewOffset(*view);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -102,13 +109,7 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
     const int length = IsHorizontal() ? width() : height();
     const int depth = IsHorizontal() ? height() : width();
     const QFontMetrics metrics = painter.fontMetrics();
-    const auto labelWidth = [&](int label) {
-        const auto [width, unmeasured] = m_labelWidths.try_emplace(label, 0);
-        if (unmeasured) {
-            width->second = metrics.horizontalAdvance(QString::number(label));
-        }
-        return width->second;
-    };
+    const auto labelWidth = [&](int label) { return LabelOf(label, metrics).width; };
     // Lines go out together, each batch before the next label, so that the
     // painting keeps the order of the ticks at a fraction of the calls.
     QVarLengthArray<QLine, 512> lines;
@@ -127,25 +128,53 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
             continue;
         }
         // Both kinds of label end at their tick.
-        const QString label = QString::number(tick.label);
-        const int width = labelWidth(tick.label);
-        if (!room.Take(tick.position - width, tick.position)) {
+        const Label& label = LabelOf(tick.label, metrics);
+        if (!room.Take(tick.position - label.width, tick.position)) {
             continue;
         }
         drawLines();
         painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
         if (IsHorizontal()) {
-            painter.drawText(QPoint(tick.position - width, baseline), label);
+            painter.drawGlyphRun(QPointF(tick.position - label.width, baseline), label.glyphs);
             continue;
         }
         // Reads upwards from the tick, its top towards the left edge.
         painter.save();
         painter.translate(0, tick.position);
         painter.rotate(-90);
-        painter.drawText(QPoint(0, baseline), label);
+        painter.drawGlyphRun(QPointF(0, baseline), label.glyphs);
         painter.restore();
     }
     drawLines();
+}
+
+QGlyphRun BaselineGlyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty()) {
+        return {};
+    }
+    QGlyphRun glyphs = runs.front();
+    QList<QPointF> positions = glyphs.positions();
+    for (QPointF& position : positions) {
+        position.ry() -= line.ascent();
+    }
+    glyphs.setPositions(positions);
+    return glyphs;
+}
+
+const CRulerView::Label& CRulerView::LabelOf(int label, const QFontMetrics& metrics) {
+    const auto [entry, unshaped] = m_labels.try_emplace(label);
+    if (unshaped) {
+        const QString digits = QString::number(label);
+        entry->second = {
+            metrics.horizontalAdvance(digits),
+            BaselineGlyphs(digits, IsHorizontal() ? m_horizontalFont : m_verticalFont)};
+    }
+    return entry->second;
 }
 
 void CRulerView::Select(CPicView& view, RulerSpan span) {

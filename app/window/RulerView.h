@@ -4,9 +4,12 @@
 #include "app/window/RulerScale.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+
+class QFontMetrics;
 
 #include <optional>
 #include <unordered_map>
@@ -15,6 +18,11 @@ namespace tarvex {
 
 class CPicView;
 class CRulerSplitterWnd;
+
+// The glyphs of `text` in `font` as drawText shapes and places them, from
+// the start of their baseline: drawn there with drawGlyphRun they paint the
+// pixels drawText paints, without shaping the text again.
+QGlyphRun BaselineGlyphs(const QString& text, const QFont& font);
 
 // A ruler beside a pattern view: the page's cells numbered as the view
 // scrolls and zooms, the cursor's column or row as an inverted line, and a
@@ -28,14 +36,15 @@ public:
 
     explicit CRulerView(CRulerSplitterWnd& splitter);
 
-    // The type chooses the font, and with it every label's width.
+    // The type chooses the font, and with it every label's digits.
     void SetType(Type type) {
         m_type = type;
-        m_labelWidths.clear();
+        m_labels.clear();
     }
     Type GetType() const { return m_type; }
-    // Takes the page, zoom and scroll position; a cursor notice moves the
-    // cursor line while the Main setting DisplayCross is on.
+    // Takes the page, zoom and scroll position, and repaints only when they
+    // move its ticks; a cursor notice moves the cursor line while the Main
+    // setting DisplayCross is on.
     void Update(const RulerNotice& notice);
     // The cursor line's pixel along the ruler; none before the first cursor.
     std::optional<int> GetMark() const { return m_mark; }
@@ -61,6 +70,14 @@ private:
     void DragTo(QPoint point);
     void PaintTicks(QPainter& painter, const RulerAxis& axis);
 
+    // A label's digits in the ruler's font: its width, and its glyphs placed
+    // from the start of its baseline.
+    struct Label {
+        int width = 0;
+        QGlyphRun glyphs;
+    };
+    const Label& LabelOf(int label, const QFontMetrics& metrics);
+
     CRulerSplitterWnd& m_splitter;
     Type m_type = kHorizontal;
     QPoint m_scroll;
@@ -68,6 +85,9 @@ private:
     float m_zoom = 1.0f;
     bool m_originAtTop = true;
     std::optional<int> m_mark;
+    // The axis of the ticks painted last: a view redraws far more often than
+    // it scrolls or zooms, and the ruler's labels cost more than the view.
+    std::optional<RulerAxis> m_paintedAxis;
     int m_anchorRow = 0;
     int m_anchorColumn = 0;
     std::optional<QPoint> m_press;
@@ -75,9 +95,9 @@ private:
     // Kept, so that the font is looked up once, not at every paint.
     QFont m_horizontalFont;
     QFont m_verticalFont;
-    // Each label's width in the ruler's font, measured once: shaping a
-    // label's digits costs more than the rest of a ruler's paint.
-    std::unordered_map<int, int> m_labelWidths;
+    // Each label shaped once: shaping a label's digits costs more than the
+    // rest of a ruler's paint.
+    std::unordered_map<int, Label> m_labels;
 };
 
 // The empty corner between two rulers.

@@ -116,17 +116,24 @@ inline const QString& SavedPattern() {
 // The size of the pattern's window.
 inline constexpr QSize kWindowSize{1200, 900};
 
-// The window's worth of pixels drawn as they are: one blit of the viewport.
-inline void DrawWindowImage(benchmark::State& state, Start start) {
+// The window's worth of pixels drawn as they are, `frames` times a round:
+// one blit of the viewport for each frame a round shows.
+inline void DrawWindowImages(benchmark::State& state, Start start, int frames) {
     QImage source(kWindowSize, QImage::Format_RGB32);
     source.fill(qRgb(40, 200, 20));
     QImage target(kWindowSize, QImage::Format_RGB32);
     RunRounds(state, start, [&] {
-        QPainter painter(&target);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        benchmark::ClobberMemory();
+        for (int frame = 0; frame < frames; ++frame) {
+            QPainter painter(&target);
+            painter.drawImage(0, 0, source);
+            painter.end();
+            benchmark::ClobberMemory();
+        }
     });
+}
+
+inline void DrawWindowImage(benchmark::State& state, Start start) {
+    DrawWindowImages(state, start, 1);
 }
 
 // The editor's default look, installed for the application once, so that

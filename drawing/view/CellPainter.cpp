@@ -33,17 +33,21 @@ std::array<QRgb, 256> colourTableOf(const QImage& picture) {
     return table;
 }
 
-// The colours of `count` indexes. Pairs of pixels go out as one 64-bit
-// store: the loop is bound by its stores.
+// The colours of `count` indexes. Eight indexes come in as one 64-bit load
+// and are taken apart by shifts, one plain store a pixel: a loop the
+// compiler vectorises spills every index through the stack to look it up,
+// and paints a view at zoom 1 at two thirds of the speed.
 void lookUpRow(const uchar* indexes, QRgb* pixels, int count,
                const std::array<QRgb, 256>& colours) {
     int x = 0;
-    for (; x + 1 < count; x += 2) {
-        const std::uint64_t pair =
-            colours[indexes[x]] | (std::uint64_t{colours[indexes[x + 1]]} << 32);
-        std::memcpy(pixels + x, &pair, sizeof pair);
+    for (; x + 8 <= count; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, indexes + x, sizeof eight);
+        for (int byte = 0; byte < 8; ++byte) {
+            pixels[x + byte] = colours[(eight >> (8 * byte)) & 0xFF];
+        }
     }
-    if (x < count) {
+    for (; x < count; ++x) {
         pixels[x] = colours[indexes[x]];
     }
 }

@@ -33,8 +33,10 @@ constexpr QRgb kOutsideCanvas = 0xFF808080;
 constexpr QRgb kDataEdgeColor = 0xFF00FFFF;
 // Printing keeps this much off each side of a page wide (high) enough.
 constexpr int kPrintMargin = 20;
-// Rows of device pixels painted at a time.
-constexpr int kBandHeight = 32;
+// Rows of device pixels painted at a time: a band of a wide view stays in
+// the processor's second-level cache, and each band pays a painter, a
+// layout of its rows and a blit call.
+constexpr int kBandHeight = 64;
 // The redrawn margin round an object beyond its outline, and the reach of
 // a selected object's handles, in zoom steps.
 constexpr int kObjectMargin = 5;
