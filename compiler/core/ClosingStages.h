@@ -6,10 +6,12 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/YarnTables.h"
 #include "compiler/records/PartBuffers.h"
+#include "compiler/rows/GlovesRows.h"
 #include "platform/support/Export.h"
 
 #include <QString>
@@ -24,13 +26,12 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT ClosingStages {
 public:
     // `core` holds the page list, the PAT lines, the carriers and the bound records.
-    ClosingStages(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    ClosingStages(CoreState& state, PageList& pages, YarnTables& yarns, const GlovesRows& gloves,
+                  const EconomyBlocks& economy)
+        : m_state(state), m_pages(pages), m_yarns(yarns), m_gloves(gloves), m_economy(economy) {}
     ClosingStages(const ClosingStages&) = delete;
     ClosingStages& operator=(const ClosingStages&) = delete;
 
@@ -239,10 +240,11 @@ private:
     // Appends a page number to slot 20, growing it by 128 entries when full.
     void AppendMarkedRowPage(std::uint16_t pageNumber, std::size_t entries);
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    const GlovesRows& m_gloves;
+    const EconomyBlocks& m_economy;
     mutable std::vector<PageLeads> m_pageLeads;
     mutable std::uint64_t m_nLeadScans = 0;
     bool m_bTrailingPagesMarked = false;

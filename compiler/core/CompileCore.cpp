@@ -21,13 +21,13 @@ void CCompileCore::BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileI
 // The stages are told by the window's text and bar only; the library
 // keeps no resources of its own to switch to while the window is made.
 void CCompileCore::OpenProgress() {
-    if (!m_pProgress) {
-        m_pProgress = std::make_unique<CProgressDlg>();
+    if (!m_state.m_pProgress) {
+        m_state.m_pProgress = std::make_unique<CProgressDlg>();
     }
 }
 
 void CCompileCore::CloseProgress() {
-    m_pProgress.reset();
+    m_state.m_pProgress.reset();
 }
 
 void CCompileCore::EmitPage(bool final) {

@@ -13,6 +13,7 @@
 #include "compiler/core/FirstChecks.h"
 #include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/RowActionTracker.h"
 #include "compiler/core/StitchPasses.h"
@@ -21,12 +22,12 @@
 #include "compiler/core/YarnTables.h"
 #include "compiler/driver/StartPages.h"
 #include "compiler/packages/PackageDefinition.h"
-#include "compiler/records/PartBuffers.h"
 #include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
 #include "compiler/records/MarkedPosition.h"
 #include "compiler/records/NeedleLoopTable.h"
+#include "compiler/records/PartBuffers.h"
 #include "compiler/records/PrmData.h"
 #include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/ColorRows.h"
@@ -65,10 +66,10 @@ struct YarnRun;
 // read the bound document buffer set (knit canvas in slot 6, function lines
 // in slot 9, yarn table in slot 10, UWD block in slot 11), the machine record
 // and the compile options; rows count from the bottom of the canvas.
-class VEK_EXPORT CCompileCore {
+class VEK_EXPORT CCompileCore final : public PageEmitter {
 public:
     CCompileCore();
-    ~CCompileCore();
+    ~CCompileCore() override;
     CCompileCore(const CCompileCore&) = delete;
     CCompileCore& operator=(const CCompileCore&) = delete;
 
@@ -92,7 +93,7 @@ public:
     // The progress window of the compile; opening an open one keeps it.
     void OpenProgress();
     void CloseProgress();
-    const CProgressDlg* Progress() const { return m_pProgress.get(); }
+    const CProgressDlg* Progress() const { return m_state.m_pProgress.get(); }
 
     // --- Parts -------------------------------------------------------------------
 
@@ -232,7 +233,7 @@ public:
     // Completes the current page from the function lines of its rows,
     // appends it and starts the next one. With `final` it marks the last
     // page of the part.
-    void EmitPage(bool final);
+    void EmitPage(bool final) override;
 
     // --- Closing stages ---------------------------------------------------------
 
@@ -300,7 +301,6 @@ public:
 
 private:
     CoreState m_state;
-    std::unique_ptr<CProgressDlg> m_pProgress;
 
     // --- Late passes --------------------------------------------------------------
 
@@ -370,15 +370,9 @@ private:
     // --- Parts -------------------------------------------------------------------
 
     // A part reads the state of the core that has no part of its own yet.
-    friend class ClosingStages;
     friend class ColorRows;
-    friend class ConvertingStage;
-    friend class EconomyBlocks;
-    friend class FirstChecks;
-    friend class GlovesRows;
     friend class IntarsiaRows;
     friend class MarkerRows;
-    friend class RowActionTracker;
     friend class KnitRowPlanner;
     friend class StitchPasses;
     friend class ColorPasses;
@@ -394,15 +388,15 @@ private:
     ColorPasses m_colorPasses{*this, m_state, m_pages, m_yarns};
     StitchPasses m_stitches{*this, m_state, m_pages, m_yarns};
     KnitRowPlanner m_planner{*this, m_state, m_pages, m_yarns};
-    ClosingStages m_closing{*this, m_state, m_pages, m_yarns};
     ColorRows m_colorRows{*this, m_state, m_pages, m_yarns};
-    ConvertingStage m_converting{*this, m_state};
-    EconomyBlocks m_economy{*this, m_state, m_pages, m_yarns};
-    FirstChecks m_firstChecks{*this, m_state};
-    GlovesRows m_gloves{*this, m_state, m_pages};
+    GlovesRows m_gloves{m_state, m_pages, m_planner.m_pPassColors};
+    EconomyBlocks m_economy{m_state, m_pages, m_yarns, *this};
+    FirstChecks m_firstChecks{m_state, m_gloves};
+    ConvertingStage m_converting{m_state, m_firstChecks};
+    RowActionTracker m_rowActions{m_state, m_pages};
+    ClosingStages m_closing{m_state, m_pages, m_yarns, m_gloves, m_economy};
     IntarsiaRows m_intarsia{*this, m_state, m_pages, m_yarns};
     MarkerRows m_markers{*this, m_state, m_pages, m_yarns, m_colorRows, m_intarsia};
-    RowActionTracker m_rowActions{*this, m_state, m_pages};
     VNeckRows m_vNeck{*this, m_state, m_pages, m_yarns, m_intarsia};
 };
 

@@ -105,8 +105,8 @@ bool CCompileCore::Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo&
 
 bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
     try {
-        m_core.MeasurePattern();
-        m_core.CheckEndPoint();
+        m_checks.MeasurePattern();
+        m_checks.CheckEndPoint();
         if (!HasMacroColours()) {
             return true;
         }
@@ -125,8 +125,8 @@ bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
         if (!expanded.StartWriting()) {
             throw CCompileException(kErrorOutOfMemory);
         }
-        if (m_core.m_pProgress) {
-            m_core.m_pProgress->SetRange(static_cast<int>(m_state.m_nRows) + 1);
+        if (m_state.m_pProgress) {
+            m_state.m_pProgress->SetRange(static_cast<int>(m_state.m_nRows) + 1);
         }
         ConvertRows(expanded, true);
         expanded.MoveTo(output);
@@ -153,9 +153,9 @@ bool ConvertingStage::HasMacroColours() const {
 void ConvertingStage::ConvertRows(ExpandedCanvases& output, bool showProgress) {
     m_state.m_nSkippedRows = 0;
     for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        if (showProgress && m_core.m_pProgress) {
-            m_core.m_pProgress->SetProgress(static_cast<int>(row - m_state.m_nSkippedRows + 1),
-                                            kProgressConverting);
+        if (showProgress && m_state.m_pProgress) {
+            m_state.m_pProgress->SetProgress(static_cast<int>(row - m_state.m_nSkippedRows + 1),
+                                             kProgressConverting);
         }
         ConvertRow(row, output);
     }

@@ -4,6 +4,7 @@
 // Convert runs its passes; nobody else reads the packages.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/FirstChecks.h"
 #include "compiler/packages/PackageDefinition.h"
 #include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
@@ -16,7 +17,6 @@
 
 namespace compile {
 
-class CCompileCore;
 class ExpandedCanvases;
 class PackageRows;
 struct MacroColours;
@@ -25,7 +25,7 @@ struct PackageRun;
 class VEK_EXPORT ConvertingStage {
 public:
     // `core` holds the bound records, the measures and the progress window.
-    ConvertingStage(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    ConvertingStage(CoreState& state, FirstChecks& checks) : m_state(state), m_checks(checks) {}
     ConvertingStage(const ConvertingStage&) = delete;
     ConvertingStage& operator=(const ConvertingStage&) = delete;
 
@@ -84,8 +84,8 @@ private:
                                   const tagPackageAction& action, std::uint32_t row,
                                   PackageRows& rows) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
+    FirstChecks& m_checks;
     std::vector<tagPackageDefinition> m_packages;
     std::uint32_t m_nPhase = 0;
 };

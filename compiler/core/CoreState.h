@@ -6,13 +6,15 @@
 
 #include "compiler/assist/ColorAction.h"
 #include "compiler/assist/FuncLineItemNames.h"
-#include "compiler/records/PartBuffers.h"
+#include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace compile {
 
@@ -71,6 +73,9 @@ public:
     bool IsNeedleInWidth(std::int32_t needle) const {
         return needle >= 0 && static_cast<std::uint32_t>(needle) < m_nWidth;
     }
+
+    // The progress window of the compile, while one is open.
+    std::unique_ptr<CProgressDlg> m_pProgress;
 
     tagHcdBufferInfo* m_pHcdBuffers = nullptr;
     tagMachineCompileInfo* m_pMachineInfo = nullptr;

@@ -60,7 +60,7 @@ void EconomyBlocks::CheckEconomyRow(EconomyLevel& level) {
 
 void EconomyBlocks::StartEconomyBlock(EconomyLevel& level, std::uint16_t value, bool fresh) {
     if (m_pages.HasFrontPatLine()) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     if (!m_pages.IsOddPage()) {
         throw CCompileException(level.startPageError, {m_state.CurrentUserRow()});

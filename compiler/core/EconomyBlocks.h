@@ -4,6 +4,7 @@
 // The pass checks each row's levels; late passes read the repeats, the part writers the records.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/YarnTables.h"
 #include "compiler/records/PrmData.h"
@@ -15,13 +16,11 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT EconomyBlocks {
 public:
     // `core` holds the row, the yarn sides and the pages.
-    EconomyBlocks(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    EconomyBlocks(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter)
+        : m_state(state), m_pages(pages), m_yarns(yarns), m_emitter(emitter) {}
     EconomyBlocks(const EconomyBlocks&) = delete;
     EconomyBlocks& operator=(const EconomyBlocks&) = delete;
 
@@ -58,10 +57,10 @@ private:
                            std::array<std::uint8_t, 128>& sides, std::uint32_t cycleError,
                            std::uint16_t level);
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    PageEmitter& m_emitter;
     std::vector<tagPrmData> m_EconomyBlocks;
     // The value of the open block of each level (0: none) and the yarn
     // sides when it started; its start page is kept with the page emission.

@@ -133,7 +133,7 @@ std::uint32_t FirstChecks::MeasurePattern() {
             break;
         }
     }
-    m_core.m_gloves.FindGlovesSeparator();
+    m_gloves.FindGlovesSeparator();
     m_state.m_nWidth = width;
     m_state.m_nWidthCopy = width;
     m_state.m_nPlanBytes = static_cast<std::uint16_t>(((width + 1) / 2 + 1) / 2 * 2);

@@ -4,6 +4,7 @@
 // throw at the first row that breaks a rule. The first stages and each pass call them.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/rows/GlovesRows.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>
@@ -11,12 +12,10 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT FirstChecks {
 public:
     // `core` holds the bound records and the measures the checks set.
-    FirstChecks(CCompileCore& core, CoreState& state) : m_core(core), m_state(state) {}
+    FirstChecks(CoreState& state, GlovesRows& gloves) : m_state(state), m_gloves(gloves) {}
     FirstChecks(const FirstChecks&) = delete;
     FirstChecks& operator=(const FirstChecks&) = delete;
 
@@ -42,8 +41,8 @@ public:
 private:
     void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
+    GlovesRows& m_gloves;
 };
 
 }  // namespace compile

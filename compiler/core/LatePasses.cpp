@@ -295,14 +295,14 @@ void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     const CarriageGeometry geometry = Geometry();
     const int systems = m_state.SystemCount();
     const std::size_t pages = m_pages.m_Pages.size();
-    if (m_core.m_pProgress) {
-        m_core.m_pProgress->SetRange(m_pages.m_nPageNo);
+    if (m_state.m_pProgress) {
+        m_state.m_pProgress->SetRange(m_pages.m_nPageNo);
     }
     m_pageLeads.assign(pages, {});
     int direction = 0;
     for (std::size_t i = 0; i + 1 < pages; ++i) {
-        if (m_core.m_pProgress) {
-            m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), progressCode);
+        if (m_state.m_pProgress) {
+            m_state.m_pProgress->SetProgress(static_cast<int>(i + 1), progressCode);
         }
         if (m_pages.m_Pages[i].GetWord(CntWord::PackageWords) == SubProgramPage) {
             continue;
@@ -400,7 +400,7 @@ void ClosingStages::ConvertCamCode3To1() {
 
 std::uint32_t ClosingStages::GetPageRepeat(std::uint32_t pageNumber) const {
     std::uint32_t repeat = 1;
-    for (const tagPrmData& block : m_core.m_economy.PrmList()) {
+    for (const tagPrmData& block : m_economy.PrmList()) {
         if (pageNumber >= block.StartPage && pageNumber <= block.EndPage) {
             repeat *= block.Value;
         }

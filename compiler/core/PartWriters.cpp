@@ -159,7 +159,7 @@ void ClosingStages::WritePatLine(std::span<const std::uint8_t> line, std::size_t
 }
 
 void ClosingStages::WritePrmPart() {
-    const std::vector<tagPrmData>& blocks = m_core.m_economy.PrmList();
+    const std::vector<tagPrmData>& blocks = m_economy.PrmList();
     const std::size_t records = std::max(blocks.size(), MinPrmRecords);
     const std::span<std::uint8_t> out =
         AllocPart(PrmSlot, std::uint64_t{records} * tagPrmData::Bytes);
@@ -188,7 +188,7 @@ void ClosingStages::WriteScopePart() {
 
 void ClosingStages::WriteGlovesChainPart() {
     m_state.m_pHcdBuffers->parts[GlovesChainSlot].Release();
-    const std::vector<tagGlovesChainAction>& chain = m_core.m_gloves.GlovesChain();
+    const std::vector<tagGlovesChainAction>& chain = m_gloves.GlovesChain();
     if (m_state.m_pMachineInfo->glovesMachine == 0 || chain.empty()) {
         return;
     }
@@ -237,7 +237,7 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     std::int32_t first = -1;
     std::int32_t last = -1;
     if (m_pages.m_PatLines.size() > 1) {
-        m_core.GetPlanNeedleRange(m_pages.m_PatLines[1], first, last);
+        CCompileCore::GetPlanNeedleRange(m_pages.m_PatLines[1], first, last);
     }
     const std::uint32_t scale = NeedlesDoubled() ? 2 : 1;
     const bool selects = first >= 0;
@@ -261,7 +261,7 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     header[CntDword::PatternWidth] = m_state.m_nWidthCopy;
     header[CntDword::UserRows] =
         m_state.m_nRows == 0 ? 0 : static_cast<std::uint32_t>(m_state.UserRow(m_state.m_nRows - 1));
-    header[CntDword::GlovesSeparator] = m_core.m_gloves.GlovesSeparator();
+    header[CntDword::GlovesSeparator] = m_gloves.GlovesSeparator();
 }
 
 std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t bytes) {

@@ -19,13 +19,10 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT RowActionTracker {
 public:
     // `core` holds the pages, their PAT lines, the loop tables and the carrier records.
-    RowActionTracker(CCompileCore& core, CoreState& state, PageList& pages)
-        : m_core(core), m_state(state), m_pages(pages) {}
+    RowActionTracker(CoreState& state, PageList& pages) : m_state(state), m_pages(pages) {}
     RowActionTracker(const RowActionTracker&) = delete;
     RowActionTracker& operator=(const RowActionTracker&) = delete;
 
@@ -113,7 +110,6 @@ private:
     std::optional<std::pair<std::int32_t, std::int32_t>> CarrierTicks(int system,
                                                                       int carrier) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     std::uint32_t m_nReferencePage = 0;

@@ -80,8 +80,8 @@ void CCompileCore::CompileRows() {
     AllocWorkArrays();
     const std::uint32_t markedRows = CountMarkedRows();
     m_pages.StartNextPage();
-    if (m_pProgress) {
-        m_pProgress->SetRange(static_cast<int>(m_state.m_nRows - markedRows + 1));
+    if (m_state.m_pProgress) {
+        m_state.m_pProgress->SetRange(static_cast<int>(m_state.m_nRows - markedRows + 1));
     }
     for (m_state.m_nRow = 0; m_state.m_nRow < m_state.m_nRows; ++m_state.m_nRow) {
         CompileCanvasRow();
@@ -125,9 +125,9 @@ std::uint32_t CCompileCore::CountMarkedRows() const {
 }
 
 void CCompileCore::CompileCanvasRow() {
-    if (m_pProgress) {
-        m_pProgress->SetProgress(static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1),
-                                 kProgressCompiling);
+    if (m_state.m_pProgress) {
+        m_state.m_pProgress->SetProgress(
+            static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1), kProgressCompiling);
     }
     const std::span<const std::uint8_t> cells =
         m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow);

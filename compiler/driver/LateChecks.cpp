@@ -214,13 +214,13 @@ void ClosingStages::MarkCarrierStartPages() {
 
 void ClosingStages::CheckNeedles() {
     const std::size_t pages = m_pages.m_Pages.size();
-    if (m_core.m_pProgress) {
-        m_core.m_pProgress->SetRange(static_cast<int>(pages));
+    if (m_state.m_pProgress) {
+        m_state.m_pProgress->SetRange(static_cast<int>(pages));
     }
     const int systems = m_state.SystemCount();
     for (std::size_t i = 0; i + 1 < pages; ++i) {
-        if (m_core.m_pProgress) {
-            m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressNeedleCheck);
+        if (m_state.m_pProgress) {
+            m_state.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressNeedleCheck);
         }
         const tagCntDataPage& page = m_pages.m_Pages[i];
         int mode = 0;
@@ -347,12 +347,12 @@ void ClosingStages::ListMarkedRowPages() {
 }
 
 void ClosingStages::CheckRows() {
-    if (!m_core.m_pProgress) {
+    if (!m_state.m_pProgress) {
         return;
     }
-    m_core.m_pProgress->SetRange(static_cast<int>(m_pages.m_Pages.size()));
+    m_state.m_pProgress->SetRange(static_cast<int>(m_pages.m_Pages.size()));
     for (std::size_t i = 0; i + 1 < m_pages.m_Pages.size(); ++i) {
-        m_core.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressRowCheck);
+        m_state.m_pProgress->SetProgress(static_cast<int>(i + 1), kProgressRowCheck);
     }
 }
 

@@ -2,7 +2,6 @@
 // that the page's rows name, evaluated for the page and run on the hooks.
 #include "compiler/rows/GlovesRows.h"
 #include "compiler/assist/CompileAssist.h"
-#include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -266,8 +265,8 @@ std::span<const std::uint8_t> GlovesRows::GlovesSearchCells(int system) const {
     if (m_pages.SystemRow(m_pages.m_CurPage, system)) {
         return GlovesRowCells(system);
     }
-    return std::span<const std::uint8_t>(m_core.m_planner.m_pPassColors)
-        .first(std::min<std::size_t>(m_core.m_planner.m_pPassColors.size(), m_state.m_nWidth));
+    return std::span<const std::uint8_t>(m_passColours)
+        .first(std::min<std::size_t>(m_passColours.size(), m_state.m_nWidth));
 }
 
 std::int32_t GlovesRows::GetGlovesLM(int /*system*/) const {

@@ -19,13 +19,13 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT GlovesRows {
 public:
     // `core` holds the bound records, the measures and the current page.
-    GlovesRows(CCompileCore& core, CoreState& state, PageList& pages)
-        : m_core(core), m_state(state), m_pages(pages) {}
+    // `passColours` are the current pass's colours, which the row
+    // preparation fills.
+    GlovesRows(CoreState& state, PageList& pages, const std::vector<std::uint8_t>& passColours)
+        : m_state(state), m_pages(pages), m_passColours(passColours) {}
     GlovesRows(const GlovesRows&) = delete;
     GlovesRows& operator=(const GlovesRows&) = delete;
 
@@ -78,9 +78,9 @@ private:
     // current pass's colours.
     std::span<const std::uint8_t> GlovesSearchCells(int system) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
+    const std::vector<std::uint8_t>& m_passColours;
     std::vector<tagGlovesChainAction> m_glovesChain;
     std::uint32_t m_nSeparator = 0;
     tagMarkedPosition m_leftHook;

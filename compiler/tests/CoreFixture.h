@@ -110,15 +110,56 @@ private:
     }
 };
 
-// A core over a pattern of `width` knitted needles whose current page the
-// tests fill as a row generator does: PAT lines, select words, action kinds
-// and yarn masks.
-class PageCore {
+// A pattern of `width` knitted needles in its bottom row, its end mark
+// above it, for a machine of `systems` systems.
+inline void ShapePagePattern(CorePattern& pattern, std::uint32_t width, int systems) {
+    pattern.Knit(0, std::vector<std::uint8_t>(width, 1));
+    pattern.Func(1, 20, 1, 1);
+    pattern.machine.knittingSystems = static_cast<std::uint32_t>(systems);
+}
+
+// Fills the current page of a compile as a row generator does: PAT lines,
+// select words, action kinds and yarn masks.
+class PageFiller {
 public:
-    PageCore(std::uint32_t width, int systems) : pattern(width, 4), m_width(width) {
-        pattern.Knit(0, std::vector<std::uint8_t>(width, 1));
-        pattern.Func(1, 20, 1, 1);
-        pattern.machine.knittingSystems = static_cast<std::uint32_t>(systems);
+    // A PAT line with `code` on needles `first` to `last`.
+    std::uint16_t AddLine(std::uint32_t first, std::uint32_t last, std::uint8_t code) {
+        std::vector<std::uint8_t> line((m_width + 1) / 2, 0);
+        for (std::uint32_t needle = first; needle <= last; ++needle) {
+            line[needle / 2] |= static_cast<std::uint8_t>(needle % 2 == 0 ? code << 4 : code);
+        }
+        WorkedPages().PatLines().push_back(line);
+        return static_cast<std::uint16_t>(WorkedPages().PatLines().size());
+    }
+
+    // System `system` works needles `first` to `last` of one bed of the
+    // current page with action kind `kind` through code 1 and selector 1.
+    void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
+              std::uint32_t yarns) {
+        compile::tagCntDataPage& page = WorkedPages().CurPage();
+        page.SetPatLine(system, front, AddLine(first, last, 1));
+        page.SetSelectWord(system, front, 1, 0x0002);
+        page.SetActionKind(system, front, kind);
+        page.SetYarnMask(system, yarns);
+        page.SetRowNo(system, 4, true);
+    }
+
+protected:
+    explicit PageFiller(std::uint32_t width) : m_width(width) {}
+    PageFiller(const PageFiller&) = delete;
+    PageFiller& operator=(const PageFiller&) = delete;
+    virtual ~PageFiller() = default;
+    virtual compile::PageList& WorkedPages() = 0;
+
+private:
+    std::uint32_t m_width;
+};
+
+// A whole core over such a pattern, for the stages that reach across parts.
+class PageCore : public PageFiller {
+public:
+    PageCore(std::uint32_t width, int systems) : PageFiller(width), pattern(width, 4) {
+        ShapePagePattern(pattern, width, systems);
         Rebind();
     }
 
@@ -129,33 +170,34 @@ public:
         core->MeasurePattern();
     }
 
-    // A PAT line with `code` on needles `first` to `last`.
-    std::uint16_t AddLine(std::uint32_t first, std::uint32_t last, std::uint8_t code) {
-        std::vector<std::uint8_t> line((m_width + 1) / 2, 0);
-        for (std::uint32_t needle = first; needle <= last; ++needle) {
-            line[needle / 2] |= static_cast<std::uint8_t>(needle % 2 == 0 ? code << 4 : code);
-        }
-        core->Pages().PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
-    }
-
-    // System `system` works needles `first` to `last` of one bed of the
-    // current page with action kind `kind` through code 1 and selector 1.
-    void Work(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
-              std::uint32_t yarns) {
-        compile::tagCntDataPage& page = core->Pages().CurPage();
-        page.SetPatLine(system, front, AddLine(first, last, 1));
-        page.SetSelectWord(system, front, 1, 0x0002);
-        page.SetActionKind(system, front, kind);
-        page.SetYarnMask(system, yarns);
-        page.SetRowNo(system, 4, true);
-    }
-
     CorePattern pattern;
     std::unique_ptr<compile::CCompileCore> core;
 
 private:
-    std::uint32_t m_width;
+    compile::PageList& WorkedPages() override { return core->Pages(); }
+};
+
+// The state of a compile bound to such a pattern and measured, with the
+// parts every stage reads: what the test of one stage builds in place of a
+// whole core.
+class StageParts : public PageFiller {
+public:
+    StageParts(std::uint32_t width, int systems) : PageFiller(width), pattern(width, 4) {
+        ShapePagePattern(pattern, width, systems);
+        state.Bind(pattern.set, pattern.machine, pattern.options, false);
+        checks.MeasurePattern();
+    }
+
+    CorePattern pattern;
+    compile::CoreState state;
+    compile::YarnTables yarns{state};
+    compile::PageList pages{state, yarns};
+    std::vector<std::uint8_t> passColours;
+    compile::GlovesRows gloves{state, pages, passColours};
+    compile::FirstChecks checks{state, gloves};
+
+private:
+    compile::PageList& WorkedPages() override { return pages; }
 };
 
 }  // namespace compiletest

@@ -18,36 +18,45 @@ using compiletest::Failed;
 
 constexpr std::uint32_t RowActionsWidth = 48;
 
-class RowActions : public testing::Test, public compiletest::PageCore {
+// The row actions of the current page, tracked over the compile's state
+// and pages alone.
+class RowActions : public testing::Test, public compiletest::StageParts {
 protected:
-    RowActions() : PageCore(RowActionsWidth, 4) {}
+    RowActions() : StageParts(RowActionsWidth, 4) {}
+
+    compile::RowActionTracker rowActions{state, pages};
+};
+
+// The row actions as the pages a whole core emits keep them.
+class EmittedRowActions : public testing::Test, public compiletest::PageCore {
+protected:
+    EmittedRowActions() : PageCore(RowActionsWidth, 4) {}
 };
 
 TEST_F(RowActions, KnittingWithYarnMakesLoopsAndRecordsTheSpanAndTheCarrier) {
     Work(1, Front, 10, 40, 1, 0b0001);
-    core->AssembleRowActions(1);
+    rowActions.AssembleRowActions(1);
 
-    const compile::tagNeedleLoopTable& front = core->Pages().FrontNeedleTable();
+    const compile::tagNeedleLoopTable& front = pages.FrontNeedleTable();
     EXPECT_EQ(front.State(9), 0);
     EXPECT_EQ(front.State(10), 1);
     EXPECT_TRUE(front.IsNewLoop(40));
     EXPECT_EQ(front.GetResult(1, 25), 25) << "the loop remembers its needle";
-    EXPECT_EQ(core->RowActions().GetLoopOriginNeedle(1, 25, true), 25);
-    EXPECT_EQ(core->RowActions().GetLoopOriginNeedle(1, 5, true), RowActionsWidth - 1)
-        << "no loop there";
-    EXPECT_EQ(core->Pages().CurPage().GetSystemAuxG(1), 11);
-    EXPECT_EQ(core->Pages().CurPage().GetSystemAuxH(1), 41);
-    EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";
-    EXPECT_EQ(core->Pages().CarrierRecords()[1], tagCarrierPair{}) << "a carrier not carried";
+    EXPECT_EQ(rowActions.GetLoopOriginNeedle(1, 25, true), 25);
+    EXPECT_EQ(rowActions.GetLoopOriginNeedle(1, 5, true), RowActionsWidth - 1) << "no loop there";
+    EXPECT_EQ(pages.CurPage().GetSystemAuxG(1), 11);
+    EXPECT_EQ(pages.CurPage().GetSystemAuxH(1), 41);
+    EXPECT_EQ(pages.CarrierRecords()[0], (tagCarrierPair{10, 40, 2, 1})) << "an odd page";
+    EXPECT_EQ(pages.CarrierRecords()[1], tagCarrierPair{}) << "a carrier not carried";
 }
 
 TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
     Work(1, Front, 10, 20, 1, 0b0001);
-    core->AssembleRowActions(1);
+    rowActions.AssembleRowActions(1);
     Work(2, Front, 15, 15, 1, 0);
-    core->AssembleRowActions(2);
+    rowActions.AssembleRowActions(2);
 
-    const compile::tagNeedleLoopTable& front = core->Pages().FrontNeedleTable();
+    const compile::tagNeedleLoopTable& front = pages.FrontNeedleTable();
     EXPECT_EQ(front.State(15), 0);
     EXPECT_EQ(front.GetExtra(15), 1);
     EXPECT_EQ(front.State(16), 1) << "the loops beside it stay";
@@ -58,35 +67,34 @@ TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {
     // Loops on every front needle, the edges included, then a transfer of
     // all of them with the beds racked three needles to the right.
     Work(1, Front, 0, RowActionsWidth - 1, 1, 0b0001);
-    core->AssembleRowActions(1);
+    rowActions.AssembleRowActions(1);
     pattern.Func(0, 8, 2, 3);
     Work(2, Front, 0, RowActionsWidth - 1, 2, 0);
-    core->AssembleRowActions(2);
+    rowActions.AssembleRowActions(2);
 
-    const compile::tagNeedleLoopTable& front = core->Pages().FrontNeedleTable();
-    const compile::tagNeedleLoopTable& back = core->Pages().BackNeedleTable();
+    const compile::tagNeedleLoopTable& front = pages.FrontNeedleTable();
+    const compile::tagNeedleLoopTable& back = pages.BackNeedleTable();
     EXPECT_EQ(front.State(0), 0);
     EXPECT_EQ(back.State(3), 1);
     EXPECT_EQ(back.Loop(3).mark, 1);
     EXPECT_EQ(back.Loop(3).result, 0) << "it came from front needle 0";
     EXPECT_EQ(back.State(RowActionsWidth - 1), 1);
     EXPECT_EQ(back.State(2), 0);
-    EXPECT_EQ(core->Pages().CarrierRecords()[0].system, 1)
-        << "a system without yarn moves no carrier";
+    EXPECT_EQ(pages.CarrierRecords()[0].system, 1) << "a system without yarn moves no carrier";
 }
 
 TEST_F(RowActions, ACarrierServesOneSystemOfAPage) {
     Work(1, Front, 10, 20, 1, 0b0100);
-    core->AssembleRowActions(1);
+    rowActions.AssembleRowActions(1);
     Work(2, Back, 30, 40, 1, 0b0100);
-    const Failed failure = CompileFailure([&] { core->AssembleRowActions(2); });
+    const Failed failure = CompileFailure([&] { rowActions.AssembleRowActions(2); });
     EXPECT_EQ(failure.first, 37u);
     EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{5, 3}))
         << "the user row and the carrier's colour";
 }
 
 TEST_F(RowActions, CarriersPlacedByNeedlePositionsTravelBetweenTheirFirstTwoEntries) {
-    compile::tagCntDataPage& page = core->Pages().CurPage();
+    compile::tagCntDataPage& page = pages.CurPage();
     Work(1, Front, 5, 40, 1, 0b0011);
     page.SetWord(compile::CntWord::TickFlag, 2);
     page.SetTick(compile::TickTable::First, 0, {0xC000, 30});  // system 1, carrier 1
@@ -94,14 +102,14 @@ TEST_F(RowActions, CarriersPlacedByNeedlePositionsTravelBetweenTheirFirstTwoEntr
     page.SetTick(compile::TickTable::First, 2, {0x8000, 12});
     page.SetTick(compile::TickTable::First, 3, {0x5555, 0x5555});
     page.SetTick(compile::TickTable::Second, 0, {0xC001, 7});  // system 1, carrier 2
-    const Failed failure = CompileFailure([&] { core->AssembleRowActions(1); });
+    const Failed failure = CompileFailure([&] { rowActions.AssembleRowActions(1); });
 
-    EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{12, 30, 2, 1}));
+    EXPECT_EQ(pages.CarrierRecords()[0], (tagCarrierPair{12, 30, 2, 1}));
     EXPECT_EQ(failure.first, 37u) << "carrier 2 of system 1 has one position only";
     EXPECT_EQ(failure.second, (std::vector<compile::MessageArgument>{5, 2}));
 }
 
-TEST_F(RowActions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
+TEST(RowActionsOverOptions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
     struct Case {
         std::int32_t option;
         std::uint16_t mark;
@@ -110,19 +118,20 @@ TEST_F(RowActions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
     // gauge times the option in tenths.
     for (const Case& c : {Case{90, 1}, Case{89, 0}}) {
         SCOPED_TRACE(c.option);
-        pattern.machine.inch = 1;
-        pattern.options[compile::OptionKnitWhole] = c.option;
-        Rebind();
-        Work(1, Front, 0, 9, 1, 0b0001);
-        core->AssembleRowActions(1);
-        EXPECT_EQ(core->Pages().CurPage().GetSystemAuxF(1), 1) << "fresh loops only";
-        Work(2, Back, 9, 9, 1, 0b0010);
-        core->AssembleRowActions(2);
-        EXPECT_EQ(core->Pages().CurPage().GetSystemAuxF(2), c.mark);
+        compiletest::StageParts parts(RowActionsWidth, 4);
+        parts.pattern.machine.inch = 1;
+        parts.pattern.options[compile::OptionKnitWhole] = c.option;
+        compile::RowActionTracker rowActions{parts.state, parts.pages};
+        parts.Work(1, Front, 0, 9, 1, 0b0001);
+        rowActions.AssembleRowActions(1);
+        EXPECT_EQ(parts.pages.CurPage().GetSystemAuxF(1), 1) << "fresh loops only";
+        parts.Work(2, Back, 9, 9, 1, 0b0010);
+        rowActions.AssembleRowActions(2);
+        EXPECT_EQ(parts.pages.CurPage().GetSystemAuxF(2), c.mark);
     }
 }
 
-TEST_F(RowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
+TEST_F(EmittedRowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
     core->Pages().StartNextPage();
     Work(1, Front, 10, 40, 1, 0b0001);
     core->AssembleRowActions(1);
@@ -137,7 +146,7 @@ TEST_F(RowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
     EXPECT_EQ(core->Pages().CarrierRecords()[0], (tagCarrierPair{40, 10, 1, 1})) << "an even page";
 }
 
-TEST_F(RowActions, ALineThatPassesToTheOtherBedFollowsTheRackingOfItsPage) {
+TEST_F(EmittedRowActions, ALineThatPassesToTheOtherBedFollowsTheRackingOfItsPage) {
     // Page 1 knits line 1 on the front racked two needles to the right;
     // page 2 takes the same line on the back bed, so its codes are read two
     // needles on.

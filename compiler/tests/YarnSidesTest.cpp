@@ -23,20 +23,32 @@ Failed Refusal(std::uint32_t code, int first, int second) {
     return {code, {first, second}};
 }
 
-class YarnSides : public testing::Test {
+// The cam check of the current page, which the planner asks of a whole core.
+class CamConflicts : public testing::Test {
 protected:
-    YarnSides() : m_core(kYarnSidesWidth, 2) { core().State().SetCurrentRow(kCurrentRow); }
+    CamConflicts() : m_core(kYarnSidesWidth, 2) { core().State().SetCurrentRow(kCurrentRow); }
 
     compile::CCompileCore& core() { return *m_core.core; }
     tagCntDataPage& page() { return core().Pages().CurPage(); }
-    std::uint8_t& Side(std::uint8_t yarn) { return core().Yarns().YarnSides()[yarn - 1u]; }
-    compiletest::CorePattern& pattern() { return m_core.pattern; }
 
 private:
     PageCore m_core;
 };
 
-TEST_F(YarnSides, CamCodesShareABedOnlyWithinTheirClass) {
+// The yarn tables over the compile's state alone.
+class YarnSides : public testing::Test {
+protected:
+    YarnSides() : m_parts(kYarnSidesWidth, 2) { m_parts.state.SetCurrentRow(kCurrentRow); }
+
+    compile::YarnTables& yarns() { return m_parts.yarns; }
+    std::uint8_t& Side(std::uint8_t yarn) { return yarns().YarnSides()[yarn - 1u]; }
+    compiletest::CorePattern& pattern() { return m_parts.pattern; }
+
+private:
+    compiletest::StageParts m_parts;
+};
+
+TEST_F(CamConflicts, CamCodesShareABedOnlyWithinTheirClass) {
     struct Case {
         std::uint16_t held;
         std::uint16_t added;
@@ -58,14 +70,14 @@ TEST_F(YarnSides, CamCodesShareABedOnlyWithinTheirClass) {
     }
 }
 
-TEST_F(YarnSides, CamConflictNamesTheRowAndNeedleFromOne) {
+TEST_F(CamConflicts, CamConflictNamesTheRowAndNeedleFromOne) {
     page().SetCamCode(2, false, 1);
     EXPECT_EQ(CompileFailure([&] { core().Planner().CheckCamConflict(2, false, 2, 9); }),
               Refusal(20, 3, 10));
     EXPECT_EQ(page().GetCamCode(2, false), 1u) << "the check stores nothing";
 }
 
-TEST_F(YarnSides, CamClassesAAndCExcludeEachOtherAcrossTheBeds) {
+TEST_F(CamConflicts, CamClassesAAndCExcludeEachOtherAcrossTheBeds) {
     struct Case {
         std::uint16_t other;
         std::uint16_t added;
@@ -91,30 +103,30 @@ TEST_F(YarnSides, CamClassesAAndCExcludeEachOtherAcrossTheBeds) {
 
 TEST_F(YarnSides, PageParityMovesYarnsFromTheSideItStartsFrom) {
     Side(3) = kLeft;
-    EXPECT_FALSE(core().Yarns().ToggleYarnSides(3, 0, kEvenPage));
+    EXPECT_FALSE(yarns().ToggleYarnSides(3, 0, kEvenPage));
     EXPECT_EQ(Side(3), kLeft);
-    EXPECT_TRUE(core().Yarns().ToggleYarnSides(3, 0, kOddPage));
+    EXPECT_TRUE(yarns().ToggleYarnSides(3, 0, kOddPage));
     EXPECT_EQ(Side(3), kRight);
-    EXPECT_FALSE(core().Yarns().ToggleYarnSides(3, 0, kOddPage));
-    EXPECT_TRUE(core().Yarns().ToggleYarnSides(0, 3, kEvenPage)) << "the second place alone";
+    EXPECT_FALSE(yarns().ToggleYarnSides(3, 0, kOddPage));
+    EXPECT_TRUE(yarns().ToggleYarnSides(0, 3, kEvenPage)) << "the second place alone";
     EXPECT_EQ(Side(3), kLeft);
-    EXPECT_TRUE(core().Yarns().ToggleYarnSides(3, 0, -3)) << "a negative odd parity";
-    EXPECT_FALSE(core().Yarns().ToggleYarnSides(0, 0, kOddPage));
+    EXPECT_TRUE(yarns().ToggleYarnSides(3, 0, -3)) << "a negative odd parity";
+    EXPECT_FALSE(yarns().ToggleYarnSides(0, 0, kOddPage));
 }
 
 TEST_F(YarnSides, APairWithOneYarnOnTheWrongSideMovesNeither) {
     Side(1) = kLeft;
     Side(2) = kRight;
-    EXPECT_FALSE(core().Yarns().ToggleYarnSides(1, 2, kOddPage));
+    EXPECT_FALSE(yarns().ToggleYarnSides(1, 2, kOddPage));
     EXPECT_EQ(Side(1), kLeft);
     EXPECT_EQ(Side(2), kRight);
-    EXPECT_FALSE(core().Yarns().ToggleYarnSides(1, 5, kOddPage)) << "yarn 5 is not placed";
+    EXPECT_FALSE(yarns().ToggleYarnSides(1, 5, kOddPage)) << "yarn 5 is not placed";
     EXPECT_EQ(Side(1), kLeft);
 
     Side(2) = kLeft;
-    EXPECT_TRUE(core().Yarns().SetYarnPairAndToggle(1, 2, kOddPage));
-    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0102u);
-    EXPECT_EQ(core().Yarns().CurYarnMask(), 0b11u);
+    EXPECT_TRUE(yarns().SetYarnPairAndToggle(1, 2, kOddPage));
+    EXPECT_EQ(yarns().GetCurYarnPair(), 0x0102u);
+    EXPECT_EQ(yarns().CurYarnMask(), 0b11u);
     EXPECT_EQ(Side(1), kRight);
     EXPECT_EQ(Side(2), kRight);
 }
@@ -123,80 +135,75 @@ TEST_F(YarnSides, SelectionTakesTheFirstPairThatCanStart) {
     Side(1) = kLeft;
     Side(2) = kLeft;
     Side(9) = kLeft;
-    core().Yarns().SetYarnPairs(0x0102, 0x0009);
-    EXPECT_TRUE(core().Yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
-    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0102u);
+    yarns().SetYarnPairs(0x0102, 0x0009);
+    EXPECT_TRUE(yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
+    EXPECT_EQ(yarns().GetCurYarnPair(), 0x0102u);
     EXPECT_EQ(Side(9), kLeft) << "the second pair stays";
 
     Side(1) = kLeft;
-    EXPECT_TRUE(core().Yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
-    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0009u)
-        << "yarn 2 of the first pair is on the right";
-    EXPECT_EQ(core().Yarns().CurYarnMask(), 1u << 8);
+    EXPECT_TRUE(yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
+    EXPECT_EQ(yarns().GetCurYarnPair(), 0x0009u) << "yarn 2 of the first pair is on the right";
+    EXPECT_EQ(yarns().CurYarnMask(), 1u << 8);
     EXPECT_EQ(Side(1), kLeft);
     EXPECT_EQ(Side(9), kRight);
 
-    EXPECT_FALSE(core().Yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
-    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 0x0009u) << "the second pair is kept";
+    EXPECT_FALSE(yarns().SelectYarnPairAndToggle(kOddPage, nullptr));
+    EXPECT_EQ(yarns().GetCurYarnPair(), 0x0009u) << "the second pair is kept";
 
-    core().Yarns().SwapYarnPairs();
-    EXPECT_EQ(core().Yarns().GetYarnPairA(), 0x0009u);
-    EXPECT_EQ(core().Yarns().GetYarnPairB(), 0x0102u);
+    yarns().SwapYarnPairs();
+    EXPECT_EQ(yarns().GetYarnPairA(), 0x0009u);
+    EXPECT_EQ(yarns().GetYarnPairB(), 0x0102u);
 }
 
 TEST_F(YarnSides, SelectionByYarnArrayEntryTakesItsYarnAlone) {
     Side(4) = kRight;
-    core().Yarns().SetYarnPairs(0x0102, 0);
+    yarns().SetYarnPairs(0x0102, 0);
     const tagYarnArrayEntry entry{.system = 1, .colour = 4, .yarn = 4, .secondYarn = 5};
-    EXPECT_TRUE(core().Yarns().SelectYarnPairAndToggle(kEvenPage, &entry));
-    EXPECT_EQ(core().Yarns().GetCurYarnPair(), 4u);
+    EXPECT_TRUE(yarns().SelectYarnPairAndToggle(kEvenPage, &entry));
+    EXPECT_EQ(yarns().GetCurYarnPair(), 4u);
     EXPECT_EQ(Side(4), kLeft);
-    EXPECT_FALSE(core().Yarns().SelectYarnPairAndToggle(kEvenPage, &entry));
+    EXPECT_FALSE(yarns().SelectYarnPairAndToggle(kEvenPage, &entry));
 }
 
 TEST_F(YarnSides, YarnsAbove32StopBeforeTheyIndexSidesOrMasks) {
     for (const std::uint8_t yarn : std::vector<std::uint8_t>{33, 128, 255}) {
-        EXPECT_EQ(CompileFailure([&] { core().Yarns().ToggleYarnSides(yarn, 0, kOddPage); }),
+        EXPECT_EQ(CompileFailure([&] { yarns().ToggleYarnSides(yarn, 0, kOddPage); }),
                   Refusal(17, 3, yarn));
-        EXPECT_EQ(CompileFailure([&] { core().Yarns().AreYarnsOnSide(0, yarn, kOddPage); }),
+        EXPECT_EQ(CompileFailure([&] { yarns().AreYarnsOnSide(0, yarn, kOddPage); }),
                   Refusal(17, 3, yarn));
-        EXPECT_EQ(CompileFailure([&] { core().Yarns().AreYarnSidesDifferent(0, yarn); }).first,
+        EXPECT_EQ(CompileFailure([&] { yarns().AreYarnSidesDifferent(0, yarn); }).first, 17u);
+        EXPECT_EQ(CompileFailure([&] { yarns().GetYarnCarrierIndex(yarn); }), Refusal(17, 3, yarn));
+        EXPECT_EQ(CompileFailure([&] { yarns().SetYarnPairAndToggle(0, yarn, kOddPage); }).first,
                   17u);
-        EXPECT_EQ(CompileFailure([&] { core().Yarns().GetYarnCarrierIndex(yarn); }),
-                  Refusal(17, 3, yarn));
-        EXPECT_EQ(
-            CompileFailure([&] { core().Yarns().SetYarnPairAndToggle(0, yarn, kOddPage); }).first,
-            17u);
-        EXPECT_EQ(CompileFailure([&] { core().Yarns().CurYarnMask(); }).first, 17u);
+        EXPECT_EQ(CompileFailure([&] { yarns().CurYarnMask(); }).first, 17u);
     }
 }
 
 TEST_F(YarnSides, SideTestsOfYarnsAndPairs) {
-    EXPECT_TRUE(core().Yarns().AreYarnsOnSide(0, 0, kOddPage));
-    EXPECT_FALSE(core().Yarns().AreYarnsOnSide(6, 0, kOddPage)) << "not placed";
-    EXPECT_FALSE(core().Yarns().AreYarnsOnSide(6, 0, kEvenPage));
+    EXPECT_TRUE(yarns().AreYarnsOnSide(0, 0, kOddPage));
+    EXPECT_FALSE(yarns().AreYarnsOnSide(6, 0, kOddPage)) << "not placed";
+    EXPECT_FALSE(yarns().AreYarnsOnSide(6, 0, kEvenPage));
     Side(6) = kRight;
-    EXPECT_TRUE(core().Yarns().AreYarnsOnSide(6, 0, kEvenPage));
-    EXPECT_FALSE(core().Yarns().AreYarnsOnSide(6, 0, kOddPage));
+    EXPECT_TRUE(yarns().AreYarnsOnSide(6, 0, kEvenPage));
+    EXPECT_FALSE(yarns().AreYarnsOnSide(6, 0, kOddPage));
 
-    EXPECT_TRUE(core().Yarns().AreYarnSidesDifferent(5, 6)) << "yarn 7 is not placed";
+    EXPECT_TRUE(yarns().AreYarnSidesDifferent(5, 6)) << "yarn 7 is not placed";
     Side(7) = kRight;
-    EXPECT_FALSE(core().Yarns().AreYarnSidesDifferent(5, 6));
+    EXPECT_FALSE(yarns().AreYarnSidesDifferent(5, 6));
     Side(7) = kLeft;
-    EXPECT_TRUE(core().Yarns().AreYarnSidesDifferent(5, 6));
-    EXPECT_TRUE(core().Yarns().AreYarnSidesDifferent(0, 1)) << "neither placed";
+    EXPECT_TRUE(yarns().AreYarnSidesDifferent(5, 6));
+    EXPECT_TRUE(yarns().AreYarnSidesDifferent(0, 1)) << "neither placed";
 }
 
 TEST_F(YarnSides, YarnNumbersAndTheirPaletteColours) {
     const std::vector<std::pair<std::uint8_t, std::uint8_t>> carriers{
         {0, 0}, {1, 1}, {8, 8}, {9, 11}, {16, 18}, {17, 21}, {25, 31}, {32, 38}};
     for (const auto& [yarn, colour] : carriers) {
-        EXPECT_EQ(core().Yarns().GetYarnCarrierIndex(yarn), colour) << int{yarn};
-        EXPECT_EQ(core().Yarns().GetColorYarnNo(colour), yarn) << int{colour};
+        EXPECT_EQ(yarns().GetYarnCarrierIndex(yarn), colour) << int{yarn};
+        EXPECT_EQ(yarns().GetColorYarnNo(colour), yarn) << int{colour};
     }
     for (const std::uint8_t colour : std::vector<std::uint8_t>{9, 10, 19, 39, 100}) {
-        EXPECT_EQ(CompileFailure([&] { core().Yarns().GetColorYarnNo(colour); }),
-                  Refusal(17, 3, colour));
+        EXPECT_EQ(CompileFailure([&] { yarns().GetColorYarnNo(colour); }), Refusal(17, 3, colour));
     }
     EXPECT_TRUE(compile::YarnTables::IsFirstYarnGroup(1));
     EXPECT_TRUE(compile::YarnTables::IsFirstYarnGroup(8));
@@ -231,33 +238,33 @@ TEST_F(YarnSwapTable, FirstEntryOfAYarnWinsAndColour9IsNoSwap) {
     Entry(2, 255, 38, 21);
     Entry(1, 0, 2, 3);
     UseRecord(2);
-    core().Yarns().LoadYarnSwapTable();
+    yarns().LoadYarnSwapTable();
     std::array<std::uint8_t, 256> expected{};
     expected[0] = 11;
     expected[31] = 17;
-    EXPECT_EQ(core().Yarns().GetYarnSwapTable(), expected);
+    EXPECT_EQ(yarns().GetYarnSwapTable(), expected);
 
     UseRecord(0);
-    core().Yarns().LoadYarnSwapTable();
-    EXPECT_EQ(core().Yarns().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
+    yarns().LoadYarnSwapTable();
+    EXPECT_EQ(yarns().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
 }
 
 TEST_F(YarnSwapTable, ARecordPastThePartGivesNoSwaps) {
     MakeYsy(1);
     Entry(1, 0, 1, 2);
     UseRecord(1);
-    core().Yarns().LoadYarnSwapTable();
-    EXPECT_EQ(core().Yarns().GetYarnSwapTable()[0], 2u);
+    yarns().LoadYarnSwapTable();
+    EXPECT_EQ(yarns().GetYarnSwapTable()[0], 2u);
     UseRecord(2);
-    core().Yarns().LoadYarnSwapTable();
-    EXPECT_EQ(core().Yarns().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
+    yarns().LoadYarnSwapTable();
+    EXPECT_EQ(yarns().GetYarnSwapTable(), (std::array<std::uint8_t, 256>{}));
 }
 
 TEST_F(YarnSwapTable, AColourThatIsNoYarnStops) {
     MakeYsy(1);
     Entry(1, 4, 1, 50);
     UseRecord(1);
-    EXPECT_EQ(CompileFailure([&] { core().Yarns().LoadYarnSwapTable(); }), Refusal(17, 3, 50));
+    EXPECT_EQ(CompileFailure([&] { yarns().LoadYarnSwapTable(); }), Refusal(17, 3, 50));
 }
 
 class PendingSystemRows : public testing::Test {
