@@ -59,9 +59,9 @@ struct FollowUpBench {
 private:
     void Renew() {
         core = pattern.Core();
-        plan.assign(core->PlanBytes(), 0);
-        by14.assign(core->PlanBytes(), 0);
-        by13.assign(core->PlanBytes(), 0);
+        plan.assign(core->State().m_nPlanBytes, 0);
+        by14.assign(core->State().m_nPlanBytes, 0);
+        by13.assign(core->State().m_nPlanBytes, 0);
         colours.assign(kWidth, kKnit);
         for (std::size_t needle = 0; needle < kWidth; ++needle) {
             compile::SetNeedleCode(plan, needle, kKnitCode);

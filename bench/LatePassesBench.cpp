@@ -44,13 +44,13 @@ void TrimMargins(benchmark::State& state, Start /*warm only*/) {
         core = pattern.Core();
         core->Pages().PatLines().reserve(kLines);
         for (std::size_t index = 0; index < kLines; ++index) {
-            core->Pages().PatLines().push_back(MarginLine(core->PlanBytes(), index));
+            core->Pages().PatLines().push_back(MarginLine(core->State().m_nPlanBytes, index));
         }
     };
     // The lines are laid out again before every round, outside the time.
     const auto trim = [&] {
         core->TrimNeedleMargins();
-        if (core->PatternWidth() != kWidth - 128) {
+        if (core->State().m_nWidth != kWidth - 128) {
             state.SkipWithError("the margins were not trimmed");
         }
     };
@@ -84,7 +84,7 @@ void Optimize(benchmark::State& state, Start /*warm only*/) {
     std::unique_ptr<compile::CCompileCore> core;
     const auto fill = [&] {
         core = pattern.Core();
-        core->Pages().PatLines().emplace_back(core->PlanBytes(), 0x11);
+        core->Pages().PatLines().emplace_back(core->State().m_nPlanBytes, 0x11);
         compile::tagCntDataPage page;
         for (std::size_t index = 0; index < kPages; ++index) {
             page = {};

@@ -44,7 +44,7 @@ Pass MakePass(std::size_t planBytes) {
 void GeneratePlan(benchmark::State& state, Start start) {
     vekbench::PagePattern pattern(kWidth, kSystems);
     const std::unique_ptr<compile::CCompileCore> core = pattern.Core();
-    const Pass pass = MakePass(core->PlanBytes());
+    const Pass pass = MakePass(core->State().m_nPlanBytes);
     core->Planner().EmitPlanCopy(pass.plan.data());
     vekbench::RunRounds(state, start, [&] {
         core->Pages().StartNextPage();
@@ -64,7 +64,7 @@ void GeneratePlan(benchmark::State& state, Start start) {
 void ScanPlanPerCode(benchmark::State& state, Start start) {
     vekbench::PagePattern pattern(kWidth, kSystems);
     const std::unique_ptr<compile::CCompileCore> core = pattern.Core();
-    const Pass pass = MakePass(core->PlanBytes());
+    const Pass pass = MakePass(core->State().m_nPlanBytes);
     vekbench::RunRounds(state, start, [&] {
         std::size_t found = 0;
         for (std::uint8_t code = 1; code <= kCodes; ++code) {

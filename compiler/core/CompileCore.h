@@ -1,71 +1,44 @@
 #pragma once
 
-#include "compiler/assist/ColorAction.h"
-#include "compiler/assist/FuncLineItemNames.h"
-#include "compiler/cnt/CntDataPage.h"
-#include "compiler/cnt/CntFileHeader.h"
 #include "compiler/core/ClosingStages.h"
-#include "compiler/core/ColorPassRow.h"
 #include "compiler/core/ColorPasses.h"
 #include "compiler/core/ConvertingStage.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/EconomyBlocks.h"
 #include "compiler/core/FirstChecks.h"
 #include "compiler/core/KnitRowPlanner.h"
-#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/RowActionTracker.h"
 #include "compiler/core/StitchPasses.h"
-#include "compiler/core/YarnArrayEntry.h"
-#include "compiler/core/YarnRecord.h"
 #include "compiler/core/YarnTables.h"
 #include "compiler/driver/StartPages.h"
-#include "compiler/packages/PackageDefinition.h"
 #include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
 #include "compiler/records/MachineCompileParameter.h"
-#include "compiler/records/MarkedPosition.h"
-#include "compiler/records/NeedleLoopTable.h"
 #include "compiler/records/PartBuffers.h"
-#include "compiler/records/PrmData.h"
-#include "compiler/rows/CarrierRecords.h"
 #include "compiler/rows/ColorRows.h"
 #include "compiler/rows/GlovesRows.h"
 #include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/MarkerRows.h"
 #include "compiler/rows/PlainRows.h"
 #include "compiler/rows/StructureRows.h"
-#include "compiler/rows/TuckColors.h"
 #include "compiler/rows/VNeckRows.h"
 #include "platform/support/Export.h"
 
-#include <QString>
-
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace compile {
 
-class ExpandedCanvases;
-class PackageRows;
-struct MacroColours;
-struct PackageRun;
-struct RunBatch;
-struct YarnRun;
-
 // The compile engine: everything one compile of one pattern document works
-// on. A core is made for one compile and thrown away after it. The stages
-// read the bound document buffer set (knit canvas in slot 6, function lines
-// in slot 9, yarn table in slot 10, UWD block in slot 11), the machine record
-// and the compile options; rows count from the bottom of the canvas.
+// on. A core is made for one compile and thrown away after it. It builds its
+// parts, each owning its state, and hands each the parts it reads; the state
+// they share is CoreState. The stages read the bound document buffer set
+// (knit canvas in slot 6, function lines in slot 9, yarn table in slot 10,
+// UWD block in slot 11), the machine record and the compile options; rows
+// count from the bottom of the canvas.
 class VEK_EXPORT CCompileCore final : public PageEmitter {
 public:
     CCompileCore();
@@ -74,10 +47,6 @@ public:
     CCompileCore& operator=(const CCompileCore&) = delete;
 
     // --- Entry ---------------------------------------------------------------
-
-    // Binds the state to the records (CoreState::Bind).
-    void BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
-                     const tagMachineCompileParameter& options, bool converted);
 
     // The Converting stage: expands every macro colour of the knit canvas
     // below the end mark, a user micro colour into the rows of its UWD item
@@ -89,65 +58,6 @@ public:
     // `output` released, a later pass failing keeps the last complete one.
     bool Convert(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                  const tagMachineCompileParameter& options, tagHcdBufferInfo& output);
-
-    // The progress window of the compile; opening an open one keeps it.
-    void OpenProgress();
-    void CloseProgress();
-    const CProgressDlg* Progress() const { return m_state.m_pProgress.get(); }
-
-    // --- Parts -------------------------------------------------------------------
-
-    // The parts that own their state, for the tests of one stage.
-    ClosingStages& Closing() { return m_closing; }
-    ColorRows& Colors() { return m_colorRows; }
-    ConvertingStage& Converting() { return m_converting; }
-    EconomyBlocks& Economy() { return m_economy; }
-    GlovesRows& Gloves() { return m_gloves; }
-    IntarsiaRows& Intarsia() { return m_intarsia; }
-    RowActionTracker& RowActions() { return m_rowActions; }
-    MarkerRows& Markers() { return m_markers; }
-
-    // --- First checks ----------------------------------------------------------
-
-    // The first stages in RunFirstStages' fixed order, and the checks of each
-    // pass; each lives on its part.
-    std::uint32_t MeasurePattern() { return m_firstChecks.MeasurePattern(); }
-    std::uint32_t CheckEndPoint() { return m_firstChecks.CheckEndPoint(); }
-    void InitYarnTables() { m_yarns.InitYarnTables(); }
-    void CheckTriangles() { m_firstChecks.CheckTriangles(); }
-    void CheckUwdItems() { m_firstChecks.CheckUwdItems(); }
-    void CheckKnitMode2() { m_firstChecks.CheckKnitMode2(); }
-    void CheckItemOptions() { m_firstChecks.CheckItemOptions(); }
-    void CheckRowTriangles(std::span<const std::uint8_t> row) {
-        m_firstChecks.CheckRowTriangles(row);
-    }
-    int FindBoneError(std::span<std::uint8_t> row) { return m_firstChecks.FindBoneError(row); }
-
-    // --- Knit rows: merge tests, cams and yarn sides ---------------------------
-
-    // Emits the current page while it holds a follow-up pass or work on
-    // systems 4, 3 or 2, and with `transfersToo` one of system 1's
-    // transfers; true only when the last of these closed a page.
-    bool EmitPendingSystemRows(bool transfersToo);
-
-    // --- Knit rows: plans and the plan generator -------------------------------
-
-    // --- Knit rows: row preparation -------------------------------------------
-
-    // --- Knit rows: stitch generator and follow-up pass ---------------------
-
-    // --- Knit rows: split plans and stitch pass dispatch ----------------------
-
-    // --- Knit rows: economy blocks and connect pass ---------------------------
-
-    // The economy checks of the current row, in the pass's fixed order.
-    void CheckEconomy1Row() { m_economy.CheckEconomy1Row(); }
-    void CheckEconomy2Row() { m_economy.CheckEconomy2Row(); }
-
-    // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
-
-    // --- Full compile ------------------------------------------------------------
-
     // Compiles the bound pattern into the CNT, PAT, PRM, SET, row-map,
     // scope, gloves-chain and marked-row parts of `documentSet`, under the
     // progress window, and shows the report. `converted`: the document was
@@ -155,6 +65,40 @@ public:
     // and leaves none of those parts in the set.
     bool Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
                  const tagMachineCompileParameter& options, bool converted);
+
+    // Binds the state to the records (CoreState::Bind).
+    void BindRecords(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
+                     const tagMachineCompileParameter& options, bool converted);
+    // The progress window of the compile; opening an open one keeps it.
+    void OpenProgress();
+    void CloseProgress();
+    const CProgressDlg* Progress() const { return m_state.m_pProgress.get(); }
+
+    // --- Parts -------------------------------------------------------------
+
+    // The parts, for the tests of one stage.
+    CoreState& State() { return m_state; }
+    YarnTables& Yarns() { return m_yarns; }
+    PageList& Pages() { return m_pages; }
+    const PageList& Pages() const { return m_pages; }
+    KnitRowPlanner& Planner() { return m_planner; }
+    const KnitRowPlanner& Planner() const { return m_planner; }
+    StitchPasses& Stitching() { return m_stitches; }
+    ColorPasses& Coloring() { return m_colorPasses; }
+    RowActionTracker& RowActions() { return m_rowActions; }
+    EconomyBlocks& Economy() { return m_economy; }
+    ConvertingStage& Converting() { return m_converting; }
+    ClosingStages& Closing() { return m_closing; }
+    StartPages& Start() { return m_startPages; }
+    PlainRows& Plain() { return m_plain; }
+    StructureRows& Structure() { return m_structure; }
+    ColorRows& Colors() { return m_colorRows; }
+    IntarsiaRows& Intarsia() { return m_intarsia; }
+    GlovesRows& Gloves() { return m_gloves; }
+    MarkerRows& Markers() { return m_markers; }
+
+    // --- The whole compile ----------------------------------------------------
+
     // The whole compile of the bound records: the first checks, the start
     // pages, every row under the end row pass by pass, the closing stages,
     // the part writers and the report. Throws the compile error that ends it.
@@ -170,107 +114,49 @@ public:
     // knits something.
     bool AnyPageKnits() const;
 
-    // The common end of a pass: the loops the pass left on the wrong bed
-    // for the colours that follow are connected, as `source` knitted them.
-    // None after the last pass of a row whose passes its UWD colour rows
-    // count, where the bed plan and loop state are cleared instead, nor
-    // when the row's function line 4 item 1 is set.
-    // The connect step after a row pass; `generate` false builds the bed
-    // plan of the next row without knitting the connect pass.
-    void ConnectPass(std::span<const std::uint8_t> source, bool generate = true);
-    // The connect step towards `next` in place of the next row's colours;
-    // true when it built the bed plan.
-    bool ConnectPassTo(std::span<const std::uint8_t> next, std::span<const std::uint8_t> source,
-                       bool generate = true);
-    // A copy of the pass colours as they enter a pattern row's handler;
-    // under function line 3 item 1 the colours that move then leave the
-    // pass colours.
-    std::vector<std::uint8_t> SetAsidePassColors();
-    // The moves, transfers back and connect pass of `colours`, connected
-    // towards `next`; paired transfer colours of the row hold over them.
-    void FinishPatternTransfers(std::span<const std::uint8_t> colours,
-                                std::span<const std::uint8_t> next);
+    // The first stages in RunFirstStages' fixed order, and the checks of each
+    // pass; each lives on its part.
+    std::uint32_t MeasurePattern() { return m_firstChecks.MeasurePattern(); }
+    std::uint32_t CheckEndPoint() { return m_firstChecks.CheckEndPoint(); }
+    void InitYarnTables() { m_yarns.InitYarnTables(); }
+    void CheckTriangles() { m_firstChecks.CheckTriangles(); }
+    void CheckUwdItems() { m_firstChecks.CheckUwdItems(); }
+    void CheckKnitMode2() { m_firstChecks.CheckKnitMode2(); }
+    void CheckItemOptions() { m_firstChecks.CheckItemOptions(); }
+    void CheckRowTriangles(std::span<const std::uint8_t> row) {
+        m_firstChecks.CheckRowTriangles(row);
+    }
+    int FindBoneError(std::span<std::uint8_t> row) { return m_firstChecks.FindBoneError(row); }
+    void CheckEconomy1Row() { m_economy.CheckEconomy1Row(); }
+    void CheckEconomy2Row() { m_economy.CheckEconomy2Row(); }
 
-    // --- Structure rows -----------------------------------------------------------
-
-    // --- N-colour rows ---------------------------------------------------------
-
-    // The row handler of weave modes 21 to 71, in the pass's fixed order.
+    // The row handlers, by weave mode: 21 to 71, the intarsia modes, and the
+    // V-neck weave-mode bytes 91, 191 and 192.
     void CompileRowColors() { m_colorRows.CompileRowColors(); }
-
-    // --- V-neck rows ------------------------------------------------------------
-
-    // The V-neck row handlers of weave-mode bytes 91, 191 and 192.
+    void CompileRowIntarsia() { m_intarsia.CompileRowIntarsia(); }
+    void CompileRow181() { m_intarsia.CompileRow181(); }
+    void CompileRow182() { m_intarsia.CompileRow182(); }
     void CompileRow91() { m_vNeck.CompileRow91(); }
     void CompileRow191() { m_vNeck.CompileRow191(); }
     void CompileRow192() { m_vNeck.CompileRow192(); }
 
-    // --- Late checks and report ------------------------------------------------
-
-    // Records the economy blocks still open after the last row.
-    void CloseEconomyBlocks() { m_economy.CloseEconomyBlocks(); }
-
-    // --- Pages ----------------------------------------------------------------
-
-    // The parts' own pages and the stages on them.
-    YarnTables& Yarns() { return m_yarns; }
-    StartPages& Start() { return m_startPages; }
-    const StartPages& Start() const { return m_startPages; }
-    PlainRows& Plain() { return m_plain; }
-    const PlainRows& Plain() const { return m_plain; }
-    StructureRows& Structure() { return m_structure; }
-    const StructureRows& Structure() const { return m_structure; }
-    ColorPasses& Coloring() { return m_colorPasses; }
-    const ColorPasses& Coloring() const { return m_colorPasses; }
-    StitchPasses& Stitching() { return m_stitches; }
-    const StitchPasses& Stitching() const { return m_stitches; }
-    KnitRowPlanner& Planner() { return m_planner; }
-    const KnitRowPlanner& Planner() const { return m_planner; }
-    PageList& Pages() { return m_pages; }
-    const PageList& Pages() const { return m_pages; }
     // What a system does on the current page, in the stages' fixed order.
     void AssembleRowActions(int system) { m_rowActions.AssembleRowActions(system); }
     // Completes the current page from the function lines of its rows,
     // appends it and starts the next one. With `final` it marks the last
     // page of the part.
     void EmitPage(bool final) override;
-
-    // --- Closing stages ---------------------------------------------------------
-
-    // Each carrier would only be compared with itself, so with eight
-    // carriers there is nothing to find.
-    void TrackYarnCarriers() {}
-
-    // --- Row actions ------------------------------------------------------------
-
-    // --- Machine-file parts -----------------------------------------------------
-
-    // First and last needle with a non-zero code in a PAT line; -1 for both
-    // when it selects none.
-    static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
-                                   std::int32_t& last);
-
-    // --- Measures ------------------------------------------------------------
-
-    std::uint32_t PatternWidth() const { return m_state.m_nWidth; }
-    std::uint32_t EndRow() const { return m_state.m_nRows; }
-    std::uint16_t PlanBytes() const { return m_state.m_nPlanBytes; }
-    std::uint32_t FuncLineWidth() const { return m_state.m_nFuncWidth; }
-    int CombState() const { return m_state.m_nCombState; }
-
-    CoreState& State() { return m_state; }
-
-    // --- Intarsia rows ----------------------------------------------------------
-
-    // The intarsia row handlers, in the pass's fixed order.
-    void CompileRowIntarsia() { m_intarsia.CompileRowIntarsia(); }
-    void CompileRow181() { m_intarsia.CompileRow181(); }
-    void CompileRow182() { m_intarsia.CompileRow182(); }
-
-    // --- End stages --------------------------------------------------------------
+    // Emits the current page while it holds a follow-up pass or work on
+    // systems 4, 3 or 2, and with `transfersToo` one of system 1's
+    // transfers; true only when the last of these closed a page.
+    bool EmitPendingSystemRows(bool transfersToo);
 
     // The stages RunEndStages calls in its fixed order, each on the part that
     // owns it.
+    void CloseEconomyBlocks() { m_economy.CloseEconomyBlocks(); }
+    // Each carrier would only be compared with itself, so with eight
+    // carriers there is nothing to find.
+    void TrackYarnCarriers() {}
     void InitSetPart() { m_closing.InitSetPart(); }
     void WarnDangerNeedles() { m_closing.WarnDangerNeedles(); }
     void HandleYarnsLeftOut() { m_closing.HandleYarnsLeftOut(); }
@@ -299,31 +185,35 @@ public:
     void WriteCntPart() { m_closing.WriteCntPart(); }
     void ShowCompileReport() { m_closing.ShowCompileReport(); }
 
+    // --- Frames of a pass ------------------------------------------------------
+
+    // The connect step after a row pass: the loops the pass left on the wrong
+    // bed for the colours that follow are connected, as `source` knitted
+    // them. None after the last pass of a row whose passes its UWD colour
+    // rows count, where the bed plan and loop state are cleared instead, nor
+    // when the row's function line 4 item 1 is set. `generate` false builds
+    // the bed plan of the next row without knitting the connect pass.
+    void ConnectPass(std::span<const std::uint8_t> source, bool generate = true);
+    // The connect step towards `next` in place of the next row's colours;
+    // true when it built the bed plan.
+    bool ConnectPassTo(std::span<const std::uint8_t> next, std::span<const std::uint8_t> source,
+                       bool generate = true);
+    // A copy of the pass colours as they enter a pattern row's handler;
+    // under function line 3 item 1 the colours that move then leave the
+    // pass colours.
+    std::vector<std::uint8_t> SetAsidePassColors();
+    // The moves, transfers back and connect pass of `colours`, connected
+    // towards `next`; paired transfer colours of the row hold over them.
+    void FinishPatternTransfers(std::span<const std::uint8_t> colours,
+                                std::span<const std::uint8_t> next);
+
+    // First and last needle with a non-zero code in a PAT line; -1 for both
+    // when it selects none.
+    static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
+                                   std::int32_t& last);
+
 private:
-    CoreState m_state;
-
-    // --- Late passes --------------------------------------------------------------
-
-    // --- Machine-file parts -------------------------------------------------------
-
-    // --- Closing stages ---------------------------------------------------------
-
-    // --- Knit rows: merge tests, cams and yarn sides -----------------------------
-
-    // --- Knit rows: plans and the plan generator -------------------------------
-
-    // --- Knit rows: row preparation -------------------------------------------
-
-    // --- Knit rows: stitch generator and follow-up pass ---------------------
-
-    // --- Knit rows: split plans and stitch pass dispatch ----------------------
-
-    // --- Knit rows: column 0, 3 and 7 passes ---------------------------------
-
-    // --- Tucks of intarsia and marker rows -------------------------------------
-
-    // --- Full compile ------------------------------------------------------------
-
+    // The row loop of the driver.
     void AllocWorkArrays();
     // Rows under the end row that function line 1 item 7 marks, when the
     // compile leaves them out of the rows it shows.
@@ -343,18 +233,6 @@ private:
     void RunRowHandler();
     // Drops what a failed compile wrote into the parts it makes.
     void ReleaseCompiledParts();
-
-    std::uint8_t m_nUwdPasses = 0;
-    bool m_bUwdPassesByValue = false;
-    std::uint32_t m_nPassCount = 1;
-    std::uint32_t m_nPass = 0;
-    std::int32_t m_nRowWidth = 0;
-    std::vector<std::uint8_t> m_pPassColorsPre;
-
-    // --- Structure rows ---------------------------------------------------------
-
-    // --- Frames of area passes ---------------------------------------------------
-
     // The pass colours before preparation become `colours`, with the row's
     // paired transfer colours kept over them.
     void KeepPassColorsIn(std::span<const std::uint8_t> colours);
@@ -365,11 +243,16 @@ private:
     // Under function line 3 item 1 the colours that move leave `colours`.
     void ClearMoveColors(std::span<std::uint8_t> colours) const;
 
-    // --- Late checks and report -----------------------------------------------
+    // The UWD passes of the current row and the pass being compiled.
+    std::uint8_t m_nUwdPasses = 0;
+    bool m_bUwdPassesByValue = false;
+    std::uint32_t m_nPassCount = 1;
+    std::uint32_t m_nPass = 0;
+    std::int32_t m_nRowWidth = 0;
+    std::vector<std::uint8_t> m_pPassColorsPre;
 
-    // --- Parts -------------------------------------------------------------------
-
-    // A part reads the state of the core that has no part of its own yet.
+    // The parts that still reach the driver's frames and each other through
+    // the core.
     friend class ColorRows;
     friend class IntarsiaRows;
     friend class MarkerRows;
@@ -380,6 +263,8 @@ private:
     friend class PlainRows;
     friend class StartPages;
     friend class VNeckRows;
+
+    CoreState m_state;
     YarnTables m_yarns{m_state};
     PageList m_pages{m_state, m_yarns};
     StartPages m_startPages{*this, m_state, m_pages, m_yarns};

@@ -3,6 +3,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"

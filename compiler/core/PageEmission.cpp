@@ -4,6 +4,7 @@
 // steps follow in PageEmissionOrder.cpp.
 
 #include "compiler/core/PageList.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/core/StitchScopeFit.h"
 #include "compiler/errors/CompileException.h"
 

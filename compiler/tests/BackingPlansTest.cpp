@@ -27,8 +27,8 @@ constexpr std::uint8_t BackingPlansOther = 5;
 // plans.
 BackingPlansPlans Build(JacquardRow& row, std::uint32_t value, std::uint32_t step,
                         bool newBuilder = false) {
-    std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
-    std::vector<std::uint8_t> back(row.core->PlanBytes(), 0);
+    std::vector<std::uint8_t> front(row.core->State().m_nPlanBytes, 0);
+    std::vector<std::uint8_t> back(row.core->State().m_nPlanBytes, 0);
     const compile::tagColorPassRow passRow = row.PassRow();
     const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(step);
     const compile::tagColorPassStep passStep{

@@ -57,7 +57,7 @@ protected:
 
     // A PAT line with code 1 on needles `first` to `last`.
     std::uint16_t AddLine(std::uint32_t first, std::uint32_t last) {
-        std::vector<std::uint8_t> line(core->PlanBytes(), 0);
+        std::vector<std::uint8_t> line(core->State().m_nPlanBytes, 0);
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line[needle / 2] |= needle % 2 == 0 ? 0x10 : 0x01;
         }

@@ -28,8 +28,8 @@ constexpr std::uint8_t ColorPassDispatchOther = 5;
 
 // Step 0 of the row with the plans handed back.
 ColorPassDispatchPlans Dispatch(JacquardRow& row, std::uint32_t step = 0) {
-    std::vector<std::uint8_t> front(row.core->PlanBytes(), 0xEE);
-    std::vector<std::uint8_t> back(row.core->PlanBytes(), 0xEE);
+    std::vector<std::uint8_t> front(row.core->State().m_nPlanBytes, 0xEE);
+    std::vector<std::uint8_t> back(row.core->State().m_nPlanBytes, 0xEE);
     compile::tagYarnArrayEntry entry{
         .system = 1, .colour = ColorPassDispatchOwn, .yarn = 1, .secondYarn = 0};
     const std::vector<std::uint8_t> stepNeedles = row.StepNeedles(step);
@@ -117,8 +117,8 @@ TEST(ColorPassDispatch, TieInStitchesFollowTheTuckMode) {
         row.Option(compile::OptionJacquardTuckMode, c.mode);
         row.Option(compile::OptionJacquardTuckFall, 1);
         row.passColors[2] = c.colour;
-        std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
-        std::vector<std::uint8_t> back(row.core->PlanBytes(), 0);
+        std::vector<std::uint8_t> front(row.core->State().m_nPlanBytes, 0);
+        std::vector<std::uint8_t> back(row.core->State().m_nPlanBytes, 0);
         std::int32_t counter = c.counter;
         row.core->Coloring().PlaceTieInStitch(row.PassRow(), front, back, 2, counter);
         const std::vector<std::uint8_t>& plan = c.front ? front : back;
@@ -129,7 +129,7 @@ TEST(ColorPassDispatch, TieInStitchesFollowTheTuckMode) {
 
     JacquardRow row(4, 1);
     row.passColors[2] = IntarsiaMark;
-    std::vector<std::uint8_t> front(row.core->PlanBytes(), 0);
+    std::vector<std::uint8_t> front(row.core->State().m_nPlanBytes, 0);
     std::vector<std::uint8_t> back = front;
     std::int32_t counter = 0;
     row.core->Coloring().PlaceTieInStitch(row.PassRow(), front, back, 2, counter);
@@ -192,7 +192,7 @@ TEST(ColorPassDispatch, BedPlansMergeWhereBothBedsMayShareALine) {
     };
     for (const auto& c : cases) {
         JacquardRow row(4, 0);
-        std::vector<std::uint8_t> combined(row.core->PlanBytes(), 0xEE);
+        std::vector<std::uint8_t> combined(row.core->State().m_nPlanBytes, 0xEE);
         const bool merged =
             row.core->Coloring().CombineBedPlans(row.Plan(c.front), row.Plan(c.back), combined);
         EXPECT_EQ(merged, c.combined != nullptr) << c.front << "+" << c.back;

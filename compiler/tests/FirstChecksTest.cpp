@@ -33,8 +33,8 @@ TEST_F(FirstChecks, TheWidthIsMeasuredUpToTheEndMarkAndTheEndRowIncludesIt) {
     pattern.Knit(1, {1, 0, 0, 4});
     pattern.Knit(5, {1, 1, 1, 1, 1, 1, 1});  // above the end mark
     EXPECT_EQ(core->MeasurePattern(), 4u);
-    EXPECT_EQ(core->PlanBytes(), 2);
-    EXPECT_EQ(core->FuncLineWidth(), compile::FuncLineColumns);
+    EXPECT_EQ(core->State().m_nPlanBytes, 2);
+    EXPECT_EQ(core->State().m_nFuncWidth, compile::FuncLineColumns);
     EXPECT_EQ(core->CheckEndPoint(), 4u);
 
     pattern.Func(5, 20, 1, 1);
@@ -110,7 +110,7 @@ TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
     pattern.Func(1, 8, 2, 100);
     pattern.Func(2, 17, 7, 1);
     EXPECT_EQ(CompileFailure([&] { core->CheckItemOptions(); }).first, 0u);
-    EXPECT_EQ(core->CombState(), 1);
+    EXPECT_EQ(core->State().m_nCombState, 1);
     pattern.Func(1, 8, 2, 17);
     EXPECT_EQ(CompileFailure([&] { core->CheckItemOptions(); }), (Failed{48, {2, 8}}));
     pattern.Func(1, 8, 2, 0);

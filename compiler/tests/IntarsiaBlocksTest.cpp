@@ -131,8 +131,9 @@ TEST(IntarsiaBlocks, AMarkedRowOverTheAreasEndsTheBlock) {
 
 TEST(IntarsiaBlocks, TheLastRowsEndTheBlock) {
     BlockEnd engine;
-    EXPECT_EQ(engine.Search(), std::pair(true, engine.core->EndRow()));
-    EXPECT_EQ(engine.Search(engine.core->EndRow() + 2), std::pair(true, engine.core->EndRow() + 2));
+    EXPECT_EQ(engine.Search(), std::pair(true, engine.core->State().m_nRows));
+    EXPECT_EQ(engine.Search(engine.core->State().m_nRows + 2),
+              std::pair(true, engine.core->State().m_nRows + 2));
 }
 
 TEST(IntarsiaBlocks, ARowWithoutColoursIsAPatternError) {

@@ -61,7 +61,7 @@ public:
     // A plan from text: one hex digit a needle from needle 0, '.' for 0;
     // needles past the text are 0.
     std::vector<std::uint8_t> Plan(std::string_view codes) const {
-        std::vector<std::uint8_t> plan(core->PlanBytes(), 0);
+        std::vector<std::uint8_t> plan(core->State().m_nPlanBytes, 0);
         for (std::size_t needle = 0; needle < codes.size() && needle < m_width; ++needle) {
             const char digit = codes[needle];
             if (digit != '.') {

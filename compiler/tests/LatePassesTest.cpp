@@ -57,8 +57,8 @@ TEST_F(LatePasses, TrimmingDropsAnEvenNumberOfCommonMarginBytes) {
 
     core->TrimNeedleMargins();
 
-    EXPECT_EQ(core->PlanBytes(), 6);
-    EXPECT_EQ(core->PatternWidth(), 12u);
+    EXPECT_EQ(core->State().m_nPlanBytes, 6);
+    EXPECT_EQ(core->State().m_nWidth, 12u);
     EXPECT_EQ(core->Pages().PatLines()[0],
               (std::vector<std::uint8_t>{0, 0x11, 0x11, 0x11, 0x11, 0x11}));
     EXPECT_EQ(Page(0).GetTick(compile::TickTable::First, 0).Needle, 6);
@@ -76,12 +76,12 @@ TEST_F(LatePasses, TrimmingNeedsTwoCommonBytesAndANeedle) {
         Rebind();
         Work(1, Front, 2, last, 1, 0b0001);  // one byte left, one or none right
         core->TrimNeedleMargins();
-        EXPECT_EQ(core->PlanBytes(), last == 17 ? 8 : 10);
+        EXPECT_EQ(core->State().m_nPlanBytes, last == 17 ? 8 : 10);
     }
     Rebind();
     core->Pages().PatLines().assign(2, std::vector<std::uint8_t>(10, 0));
     core->TrimNeedleMargins();
-    EXPECT_EQ(core->PlanBytes(), 10) << "lines that select nothing stay whole";
+    EXPECT_EQ(core->State().m_nPlanBytes, 10) << "lines that select nothing stay whole";
 }
 
 TEST_F(LatePasses, OptimizingMovesWorkToTheSystemThatTurnsSooner) {

@@ -70,7 +70,7 @@ TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
     plan[0] = 0xFF;
     EXPECT_EQ(Emit(plan), first + 1);
     ASSERT_EQ(core->Pages().PatLines().size(), 2u);
-    EXPECT_EQ(core->Pages().PatLines()[0].size(), core->PlanBytes());
+    EXPECT_EQ(core->Pages().PatLines()[0].size(), core->State().m_nPlanBytes);
     EXPECT_EQ(core->Pages().PatLines()[0], Plan("12.4")) << "a copy, not the caller's buffer";
 
     core->Planner().EmitPlanCopy(nullptr);
@@ -78,7 +78,8 @@ TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
 }
 
 TEST_F(PackedPlans, NoPlanCopyPastTheLinesAPageCanNumber) {
-    core->Pages().PatLines().assign(0xFFFF, std::vector<std::uint8_t>(core->PlanBytes(), 0));
+    core->Pages().PatLines().assign(0xFFFF,
+                                    std::vector<std::uint8_t>(core->State().m_nPlanBytes, 0));
     const std::vector<std::uint8_t> plan = Plan("1");
     EXPECT_EQ(CompileFailure([&] { core->Planner().EmitPlanCopy(plan.data()); }),
               (Failed{1, {0xFFFF}}));

@@ -217,7 +217,7 @@ TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
     pattern.Func(2, 17, 7, 1);
     core->CheckEndPoint();
     core->CheckItemOptions();
-    ASSERT_EQ(core->CombState(), 1);
+    ASSERT_EQ(core->State().m_nCombState, 1);
     core->State().SetCurrentRow(2);
     core->Pages().StartNextPage();
     Knit(1);
@@ -232,7 +232,7 @@ TEST_F(PageEmission, ACombRowFailsOnAnOddPageAndIsTakenOnAnEvenOne) {
     EXPECT_EQ(Last().GetWord(compile::CntWord::PackageWords + 1), 1) << "a comb action waits";
     Knit(1);
     Emit(2);
-    EXPECT_EQ(core->CombState(), 2);
+    EXPECT_EQ(core->State().m_nCombState, 2);
     EXPECT_EQ(Last().GetWord(compile::CntWord::PackageWords + 2), 85);
     ExpectEveryPageSummed();
 }

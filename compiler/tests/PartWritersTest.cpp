@@ -74,7 +74,7 @@ protected:
 
 TEST_F(PartWriters, PatLinesGetSequenceLinesBehindAndAHeaderLineInFront) {
     Start(10);
-    ASSERT_EQ(core->PlanBytes(), 6);
+    ASSERT_EQ(core->State().m_nPlanBytes, 6);
     const std::vector<Bytes> real{
         {0x10, 0, 0, 0, 0, 0x02}, {0, 0x33, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}};
     core->Pages().PatLines() = real;
@@ -160,7 +160,7 @@ TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
 
 TEST_F(PartWriters, APatternTooNarrowForTheHeaderWordsIsRefused) {
     Start(8);
-    ASSERT_EQ(core->PlanBytes(), 4);
+    ASSERT_EQ(core->State().m_nPlanBytes, 4);
     core->Pages().PatLines() = {Bytes(4, 0x11)};
     EXPECT_EQ(CompileFailure([&] { core->InsertPatHeaderLine(); }).first, 18u);
     EXPECT_EQ(core->Pages().PatLines().size(), 1u) << "no line is put in front";
@@ -239,7 +239,7 @@ TEST_F(PartWriters, TheRowMapMarksEachRowByTheParityOfItsFirstPageOnTheBackBed) 
     AddPage(1, OnBack, 1, true);
     AddPage(2, OnBack, 3, false);
     AddPage(2, OnBack, 4, true);
-    ASSERT_EQ(core->EndRow(), 4u);
+    ASSERT_EQ(core->State().m_nRows, 4u);
 
     core->WriteRowMapPart();
 
