@@ -56,17 +56,7 @@ CVelmarType::CVelmarType(const QString& factoryName, const QString& machineName)
     : m_workParams(std::make_unique<MachineWorkParams>()),
       m_compile(std::make_unique<CompileState>(m_flatInfo)),
       m_funcLines(std::make_unique<FuncLineState>()),
-      m_context{.machine = *this,
-                .pattern = m_pattern,
-                .yarns = m_yarns,
-                .funcLines = *m_funcLines,
-                .compile = *m_compile,
-                .connection = m_connection,
-                .infoDialog = m_pInfoDialog,
-                .uwdDialog = m_pUwdDialog,
-                .compressDialog = m_pCompressDialog,
-                .slideDrawDialog = m_pSlideDrawDialog,
-                .hcdConversions = m_hcdConversions} {
+      m_context{.machine = *this, .hcdConversions = m_hcdConversions} {
     m_pResourceIds = kResourceIds.data();
     m_nResourceIds = static_cast<std::uint32_t>(kResourceIds.size());
     GetModulePath();
