@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QList>

@@ -5,10 +5,10 @@
 #include "machinebase/SplitParam.h"
 #include "machinebase/rowcol/RowColPrimitives.h"
 #include "machinebase/templates/TemplateRecords.h"
-#include "platform/geometry/Rect.h"
 #include "platform/plugin/ModuleHandle.h"
 #include "platform/storage/CompoundStream.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -5,8 +5,8 @@
 #include "drawing/document/DrawObjProp.h"
 #include "drawing/document/ItemPalette.h"
 #include "machinebase/StitchbedType.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QObject>

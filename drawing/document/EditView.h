@@ -3,8 +3,8 @@
 #include "drawing/document/DocumentView.h"
 #include "drawing/document/DrawObjProp.h"
 #include "drawing/undo/Action.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QColor>
 #include <QPoint>

@@ -3,8 +3,8 @@
 #include "drawing/document/DrawObj.h"
 #include "drawing/objects/DrawMatrixImage.h"
 #include "drawing/objects/DrawRange.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QList>

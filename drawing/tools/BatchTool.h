@@ -3,8 +3,8 @@
 #include "drawing/tools/BatchHistory.h"
 #include "drawing/tools/RangeCopyTool.h"
 #include "drawing/tools/RangeEdits.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QPoint>

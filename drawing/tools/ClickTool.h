@@ -1,8 +1,8 @@
 #pragma once
 
 #include "drawing/tools/Sketchkit.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QPoint>

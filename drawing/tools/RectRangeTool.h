@@ -2,8 +2,8 @@
 
 #include "drawing/tools/RangeCopyTool.h"
 #include "drawing/tools/RangeMoveTool.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "drawing/tools/ObjectTool.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QPoint>
 #include <QString>

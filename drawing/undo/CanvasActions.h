@@ -4,8 +4,8 @@
 #include "drawing/document/EditView.h"
 #include "drawing/undo/Action.h"
 #include "drawing/undo/HeldObject.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QColor>
 #include <QImage>

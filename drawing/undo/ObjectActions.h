@@ -5,8 +5,8 @@
 #include "drawing/undo/Action.h"
 #include "drawing/undo/HeldObject.h"
 #include "drawing/undo/SelectionSwapAction.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QMimeData>
 #include <QPoint>

@@ -9,8 +9,8 @@
 #include "drawing/zoom/ZoomView.h"
 #include "machinebase/MachineRecords.h"
 #include "machinebase/SplitParam.h"
-#include "platform/geometry/Rect.h"
 #include "platform/support/Export.h"
+#include "platform/support/Rect.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "machinebase/MainWindowMessages.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QPoint>

@@ -2,7 +2,7 @@
 
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/commands/PatternCanvases.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flatmachine/commands/SlidePack.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QDialog>
 #include <QImage>

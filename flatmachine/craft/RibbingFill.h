@@ -3,7 +3,7 @@
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/draw/FuncLineWriter.h"
 #include "flatmachine/craft/draw/LockedCanvas.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "flatmachine/craft/draw/LockedCanvas.h"
 #include "flatmachine/import/DatImportOptions.h"
 #include "flatmachine/import/DatPatterns.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <functional>
 

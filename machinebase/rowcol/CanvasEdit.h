@@ -2,7 +2,7 @@
 
 #include "machinebase/MachineRecords.h"
 #include "machinebase/rowcol/RowColPrimitives.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 #include <QSize>

@@ -2,7 +2,7 @@
 
 #include "machinebase/SplitParam.h"
 #include "machinebase/rowcol/RowColPrimitives.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "machinebase/MachineRecords.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QByteArray>
 #include <QImage>

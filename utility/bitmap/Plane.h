@@ -3,7 +3,7 @@
 // Row access to one byte per pixel, shared by the canvas functions of this
 // folder; not exported.
 
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 #include "tests/support/TextCanvas.h"
 
 #include <QImage>

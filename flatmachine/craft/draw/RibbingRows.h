@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flatmachine/craft/draw/LockedCanvas.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <cstdint>
 #include <span>

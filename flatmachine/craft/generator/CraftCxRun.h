@@ -9,7 +9,7 @@
 #include "flatmachine/craft/rows/CraftCxPartRows.h"
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 #include "flatmachine/funclines/FuncLineFind.h"
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "platform/geometry/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <gtest/gtest.h>
 
