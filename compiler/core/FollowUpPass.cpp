@@ -166,10 +166,8 @@ int StitchPasses::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
                                      FollowUpPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(subPlan, m_core.m_state.m_nWidth)) {
-        const tagColorAction& action =
-            m_core.m_state
-                .m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
+    for (const PlanCode& entry : PlanCodes(subPlan, m_core.m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
         const FollowUpMove move{
             .code = entry.code,
             .amount = static_cast<std::uint16_t>(action.moveAmount),

@@ -91,9 +91,8 @@ int ColorPasses::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
                                     YarnPassPlacement& placement) {
     placement.systems = m_core.m_state.KnitSystemCount();
     int system = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth)) {
-        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
         if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
             continue;
         }

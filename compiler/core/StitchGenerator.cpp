@@ -133,9 +133,8 @@ void StitchPasses::PlaceStitchCodes(std::span<const std::uint8_t> colours,
                                     std::span<const std::uint8_t> plan,
                                     StitchPlacement& placement) {
     std::uint8_t used = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth)) {
-        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
         if (action.frontCode == 0 && action.backCode == 0) {
             continue;
         }
