@@ -3,6 +3,7 @@
 // current page, with the yarns of the pass on a system it starts.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/OtherSystems.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/StitchPasses.h"
@@ -242,13 +243,10 @@ bool StitchPasses::AcceptsStitchCode(int system, const StitchCode& code,
 
 // Another system transfers or knits over on a bed.
 bool StitchPasses::HasOtherSystemMoves(int system, int systems) const {
-    for (int other = 1; other <= systems; ++other) {
-        if (other != system && (m_core.m_pages.m_CurPage.IsSystemActionKind2(other) ||
-                                m_core.m_pages.m_CurPage.IsSystemActionKind3(other))) {
-            return true;
-        }
-    }
-    return false;
+    return AnyOtherSystem(system, systems, [&](int other) {
+        return m_core.m_pages.m_CurPage.IsSystemActionKind2(other) ||
+               m_core.m_pages.m_CurPage.IsSystemActionKind3(other);
+    });
 }
 
 // A started system takes the PAT line and the pass's carriers with its
