@@ -118,7 +118,8 @@ private:
         std::int32_t from = 0;
         std::int32_t to = -1;
 
-        // Its own inverse: the step of a needle.
+        // The steps run against the needles on even pages. Its own
+        // inverse, so also the step of a needle.
         std::int64_t NeedleOfStep(std::int64_t step) const {
             return evenPage ? std::int64_t{width} - 1 - step : step;
         }

@@ -280,12 +280,12 @@ RowActionTracker::LoopSteps RowActionTracker::LoopStepsOf(int system, const BedS
         return m_pages.m_CurPage.IsActionKind1or3(system, front) &&
                m_pages.m_CurPage.HasCamCode(system, front);
     };
+    const bool leftExtra =
+        racking.baseToLeft && racking.mode == 1 && workingBed(true) && workingBed(false);
     LoopSteps steps{
         .width = static_cast<std::int32_t>(m_state.m_nWidth),
         .distance = std::abs(racking.total),
-        .leftExtra =
-            racking.baseToLeft && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1
-                                                                                             : 0,
+        .leftExtra = leftExtra ? 1 : 0,
         .left = racking.baseToLeft,
         .evenPage = m_pages.m_nPageNo % 2 == 0,
     };
@@ -300,7 +300,7 @@ RowActionTracker::LoopSteps RowActionTracker::LoopStepsOf(int system, const BedS
             lastStep = std::max(lastStep, step);
         }
     };
-    // The step's order runs against the needles' on even pages, both ways.
+    // NeedleOfStep gives the step of a needle too.
     coverSteps(coded.front,
                [&](std::int64_t code) { return steps.NeedleOfStep(code - m_nFrontShift); });
     coverSteps(coded.back, [&](std::int64_t code) {
