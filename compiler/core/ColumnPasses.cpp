@@ -297,30 +297,14 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             return;
         }
         std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-        CodeTables<2> codes;
-        FreeCodes free;
-        bool coded = false;
-        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
-            const std::uint8_t colour = pass[needle];
-            const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
-            if (colour == 0 || moveClass == 0) {
-                continue;
-            }
-            coded = true;
-            std::uint8_t& code = codes.At(0, colour);
-            if (code == Unnumbered) {
-                code = free.Take().value_or(Unnumbered);
-            }
-            const std::uint8_t shared = moveClass == FrontBed ? 13 : 14;
-            SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
-        }
+        bool coded = NumberBedMoves(pass, plan);
         if (HoldsCode(plan)) {
             m_core.m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan),
                                                  nullptr);
             ClearPlan(plan);
-            codes.Clear();
-            free.Restart();
         }
+        CodeTables<2> codes;
+        FreeCodes free;
 
         std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
         const auto handOn = [&] {
@@ -379,6 +363,28 @@ private:
     CodeTables<4> m_codes;
     FreeCodes m_free;
 };
+
+bool StitchPasses::NumberBedMoves(std::span<const std::uint8_t> pass,
+                                  std::vector<std::uint8_t>& plan) const {
+    CodeTables<1> codes;
+    FreeCodes free;
+    bool coded = false;
+    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+        const std::uint8_t colour = pass[needle];
+        const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
+        if (colour == 0 || moveClass == 0) {
+            continue;
+        }
+        coded = true;
+        std::uint8_t& code = codes.At(0, colour);
+        if (code == Unnumbered) {
+            code = free.Take().value_or(Unnumbered);
+        }
+        const std::uint8_t shared = moveClass == FrontBed ? 13 : 14;
+        SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
+    }
+    return coded;
+}
 
 // Each amount of each needle group is a line of its own. Along a run of one
 // move the codes alternate by the run position, counted from the end the

@@ -267,6 +267,9 @@ private:
 
     int FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond, bool specialWeave);
 
+    // The unracked bed moves of `pass` into `plan`: codes 4 to 10 a colour,
+    // then 13 (front) or 14 (back); whether any needle moves.
+    bool NumberBedMoves(std::span<const std::uint8_t> pass, std::vector<std::uint8_t>& plan) const;
     // The split single transfers of `colours` into `plan`: the odd needles
     // go on counting after the even ones. Throws 52 past the last code.
     void NumberSplitTransfers(std::span<const std::uint8_t> colours,
