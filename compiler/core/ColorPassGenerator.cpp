@@ -5,6 +5,7 @@
 #include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
+#include "compiler/core/OtherSystems.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -238,12 +239,10 @@ bool ColorPasses::MayTakeColorPass(int system, const ColorPassPlacement& placeme
             return false;
         }
     }
-    if (placement.doubleBed && !placement.line21) {
-        for (int other = 1; other <= systems; ++other) {
-            if (other != system && m_core.m_pages.m_CurPage.IsSystemActionKind2(other)) {
-                return false;
-            }
-        }
+    if (placement.doubleBed && !placement.line21 && AnyOtherSystem(system, systems, [&](int other) {
+            return m_core.m_pages.m_CurPage.IsSystemActionKind2(other);
+        })) {
+        return false;
     }
     return m_core.m_planner.AreSystemsSameRowClass(system) &&
            m_core.m_planner.IsSystemFreeForAction(system, false) &&

@@ -82,6 +82,23 @@ void WalkRun(std::uint32_t direction, std::uint32_t start, std::uint32_t width, 
     }
 }
 
+// Visits the needles of the run from `start` that `continues` takes, each
+// with whether its place along the run is odd, and marks them done; a needle
+// it does not take counts the places from the start again.
+template <typename Continues, typename Visit>
+void WalkRunPlaces(std::uint32_t direction, std::uint32_t start, std::vector<bool>& done,
+                   Continues&& continues, Visit&& visit) {
+    std::uint32_t position = 0;
+    WalkRun(direction, start, static_cast<std::uint32_t>(done.size()), [&](std::uint32_t at) {
+        if (!continues(at)) {
+            position = 0;
+            return;
+        }
+        visit(at, position++ % 2 != 0);
+        done[at] = true;
+    });
+}
+
 // The code that neighbouring members of a move run alternate when the free
 // codes are used up: 11 and 13 for a front bed move, 12 and 14 otherwise.
 std::uint8_t SharedRunCode(std::uint32_t moveClass, bool odd) {
@@ -217,32 +234,40 @@ void StitchPasses::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
         std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-        CodeTables<2> codes;
-        std::uint8_t next = FirstFreeCode;
-        for (const std::uint32_t parity : {0U, 1U}) {
-            for (std::uint32_t needle = parity; needle < m_core.m_state.m_nWidth; needle += 2) {
-                const std::uint8_t colour = resolved[needle];
-                if (m_core.m_state.m_ColorActions[colour].specialClass == 0) {
-                    continue;
-                }
-                std::uint8_t& code = codes.At(parity, colour);
-                if (code == Unnumbered) {
-                    if (next >= SelectsNothing) {
-                        throw CCompileException(kErrorTransfer, {m_core.m_state.CurrentUserRow()});
-                    }
-                    code = next++;
-                    if (parity == 1 && next > LastFreeCode) {
-                        next = SelectsNothing;
-                    }
-                }
-                SetNeedleCode(plan, needle, code);
-            }
-        }
+        NumberSplitTransfers(resolved, plan);
         if (HoldsCode(plan)) {
             m_core.m_planner.GenerateSplitPlanActions(PlanKindColumn0, resolved, plan,
                                                       AppendPassPlan(plan));
         }
     });
+}
+
+void StitchPasses::NumberSplitTransfers(std::span<const std::uint8_t> colours,
+                                        std::vector<std::uint8_t>& plan) const {
+    CodeTables<2> codes;
+    std::uint8_t next = FirstFreeCode;
+    const auto codeOf = [&](std::uint32_t parity, std::uint8_t colour) {
+        std::uint8_t& code = codes.At(parity, colour);
+        if (code != Unnumbered) {
+            return code;
+        }
+        if (next >= SelectsNothing) {
+            throw CCompileException(kErrorTransfer, {m_core.m_state.CurrentUserRow()});
+        }
+        code = next++;
+        if (parity == 1 && next > LastFreeCode) {
+            next = SelectsNothing;
+        }
+        return code;
+    };
+    for (const std::uint32_t parity : {0U, 1U}) {
+        for (std::uint32_t needle = parity; needle < m_core.m_state.m_nWidth; needle += 2) {
+            const std::uint8_t colour = colours[needle];
+            if (m_core.m_state.m_ColorActions[colour].specialClass != 0) {
+                SetNeedleCode(plan, needle, codeOf(parity, colour));
+            }
+        }
+    }
 }
 
 // --- Column 3 ----------------------------------------------------------------
@@ -272,62 +297,93 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
             return;
         }
         std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-        CodeTables<2> codes;
-        FreeCodes free;
-        bool coded = false;
-        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
-            const std::uint8_t colour = pass[needle];
-            const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
-            if (colour == 0 || moveClass == 0) {
-                continue;
-            }
-            coded = true;
-            std::uint8_t& code = codes.At(0, colour);
-            if (code == Unnumbered) {
-                if (const std::optional<std::uint8_t> taken = free.Take()) {
-                    code = *taken;
-                }
-            }
-            const std::uint8_t shared = moveClass == FrontBed ? 13 : 14;
-            SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
-        }
+        bool coded = NumberBedMoves(pass, plan);
         if (HoldsCode(plan)) {
             m_core.m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan),
                                                  nullptr);
             ClearPlan(plan);
-            codes.Clear();
-            free.Restart();
         }
+        CodeTables<2> codes;
+        FreeCodes free;
 
         std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
         const auto handOn = [&] {
             GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), false);
         };
+        // A colour past the free codes hands the line on and starts the next.
+        const auto rackedCode = [&](std::uint8_t g, std::uint8_t colour) {
+            std::uint8_t& code = codes.At(g, colour);
+            if (code != Unnumbered) {
+                return code;
+            }
+            if (const std::optional<std::uint8_t> taken = free.Take()) {
+                code = *taken;
+                return code;
+            }
+            handOn();
+            ClearPlan(plan);
+            codes.Clear();
+            free.Restart(FirstFreeCode + 1);
+            code = FirstFreeCode;
+            return code;
+        };
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
             for (const std::uint32_t needle :
                  NeedlesByAmount(group, m_needleAmounts, m_core.m_state.m_nWidth)) {
-                const std::uint8_t colour = group[needle];
                 coded = true;
-                std::uint8_t& code = codes.At(g, colour);
-                if (code == Unnumbered) {
-                    if (const std::optional<std::uint8_t> taken = free.Take()) {
-                        code = *taken;
-                    } else {
-                        handOn();
-                        ClearPlan(plan);
-                        codes.Clear();
-                        codes.At(g, colour) = FirstFreeCode;
-                        free.Restart(FirstFreeCode + 1);
-                    }
-                }
-                SetNeedleCode(plan, needle, codes.At(g, colour));
+                SetNeedleCode(plan, needle, rackedCode(g, group[needle]));
             }
             if (coded) {
                 handOn();
             }
         }
     });
+}
+
+// Per needle group and run parity, the free codes in turn and then the
+// shared run code of the colour's move.
+class StitchPasses::SplitMoveCodes {
+public:
+    explicit SplitMoveCodes(const ColorActionTable& actions) : m_actions(actions) {}
+    std::uint8_t Of(std::uint8_t group, std::uint8_t colour, bool odd) {
+        std::uint8_t& code = m_codes.At(2U * group + (odd ? 1U : 0U), colour);
+        if (code == Unnumbered) {
+            code = m_free.Take().value_or(SharedRunCode(m_actions[colour].moveClass, odd));
+        }
+        return code;
+    }
+    void Restart() {
+        m_codes.Clear();
+        m_free.Restart();
+    }
+
+private:
+    const ColorActionTable& m_actions;
+    CodeTables<4> m_codes;
+    FreeCodes m_free;
+};
+
+bool StitchPasses::NumberBedMoves(std::span<const std::uint8_t> pass,
+                                  std::vector<std::uint8_t>& plan) const {
+    CodeTables<1> codes;
+    FreeCodes free;
+    bool coded = false;
+    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+        const std::uint8_t colour = pass[needle];
+        const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
+        if (colour == 0 || moveClass == 0) {
+            continue;
+        }
+        coded = true;
+        std::uint8_t& code = codes.At(0, colour);
+        if (code == Unnumbered) {
+            code = free.Take().value_or(Unnumbered);
+        }
+        const std::uint8_t shared = moveClass == FrontBed ? 13 : 14;
+        SetNeedleCode(plan, needle, code != Unnumbered ? code : shared);
+    }
+    return coded;
 }
 
 // Each amount of each needle group is a line of its own. Along a run of one
@@ -339,83 +395,75 @@ void StitchPasses::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
         RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
         std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-        std::vector<bool> done(m_core.m_state.m_nWidth, false);
-
-        bool coded = false;
-        for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
-            const std::uint8_t colour = pass[start];
-            const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
-            if (done[start] || colour == 0 || moveClass == 0) {
-                continue;
-            }
-            coded = true;
-            std::uint32_t position = 0;
-            WalkRun(m_core.m_state.m_ColorActions[colour].moveDirection, start,
-                    m_core.m_state.m_nWidth, [&](std::uint32_t at) {
-                        if (!m_core.m_planner.IsSameColumn3Move(pass[at], colour)) {
-                            position = 0;
-                            return;
-                        }
-                        SetNeedleCode(plan, at, SharedRunCode(moveClass, position++ % 2 != 0));
-                        done[at] = true;
-                    });
-        }
-        if (coded) {
+        if (NumberSplitBedMoves(pass, plan)) {
             m_core.m_planner.GenerateSplitPlanActions(PlanKindMove, pass, plan,
                                                       AppendPassPlan(plan));
             ClearPlan(plan);
         }
-
-        // Per needle group and run parity.
-        CodeTables<4> codes;
-        FreeCodes free;
+        SplitMoveCodes codes(m_core.m_state.m_ColorActions);
         std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
             for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
-                std::fill(done.begin(), done.end(), false);
-                bool levelCoded = false;
-                const auto codeOf = [&](std::uint8_t colour, bool odd) {
-                    std::uint8_t& code = codes.At(2U * g + (odd ? 1U : 0U), colour);
-                    if (code == Unnumbered) {
-                        code = free.Take().value_or(
-                            SharedRunCode(m_core.m_state.m_ColorActions[colour].moveClass, odd));
-                    }
-                    return code;
-                };
-                for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
-                    const std::uint8_t colour = group[start];
-                    if (done[start] || colour == 0 || m_needleAmounts[start] != amount) {
-                        continue;
-                    }
-                    levelCoded = true;
-                    const std::uint32_t direction =
-                        m_core.m_state.m_ColorActions[colour].moveDirection;
-                    if (!IsRunDirection(direction)) {
-                        SetNeedleCode(plan, start, codeOf(colour, start % 2 != 0));
-                        done[start] = true;
-                        continue;
-                    }
-                    std::uint32_t position = 0;
-                    WalkRun(direction, start, m_core.m_state.m_nWidth, [&](std::uint32_t at) {
-                        if (m_needleAmounts[at] != amount ||
-                            !m_core.m_planner.IsSameColumn4Move(group[at], colour)) {
-                            position = 0;
-                            return;
-                        }
-                        SetNeedleCode(plan, at, codeOf(colour, position++ % 2 != 0));
-                        done[at] = true;
-                    });
-                }
-                if (levelCoded) {
-                    GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), true);
-                    ClearPlan(plan);
-                    codes.Clear();
-                    free.Restart();
-                }
+                GenerateSplitMoveLevel(coloursBefore, group, g, amount, codes, plan);
             }
         }
     });
+}
+
+bool StitchPasses::NumberSplitBedMoves(std::span<const std::uint8_t> pass,
+                                       std::vector<std::uint8_t>& plan) const {
+    std::vector<bool> done(m_core.m_state.m_nWidth, false);
+    bool coded = false;
+    for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
+        const std::uint8_t colour = pass[start];
+        const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
+        if (done[start] || colour == 0 || moveClass == 0) {
+            continue;
+        }
+        coded = true;
+        WalkRunPlaces(
+            m_core.m_state.m_ColorActions[colour].moveDirection, start, done,
+            [&](std::uint32_t at) { return m_core.m_planner.IsSameColumn3Move(pass[at], colour); },
+            [&](std::uint32_t at, bool odd) {
+                SetNeedleCode(plan, at, SharedRunCode(moveClass, odd));
+            });
+    }
+    return coded;
+}
+
+void StitchPasses::GenerateSplitMoveLevel(std::span<const std::uint8_t> coloursBefore,
+                                          std::span<const std::uint8_t> group, std::uint8_t g,
+                                          std::uint8_t amount, SplitMoveCodes& codes,
+                                          std::vector<std::uint8_t>& plan) {
+    std::vector<bool> done(m_core.m_state.m_nWidth, false);
+    bool coded = false;
+    const auto sameMove = [&](std::uint32_t at, std::uint8_t colour) {
+        return m_needleAmounts[at] == amount &&
+               m_core.m_planner.IsSameColumn4Move(group[at], colour);
+    };
+    for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
+        const std::uint8_t colour = group[start];
+        if (done[start] || colour == 0 || m_needleAmounts[start] != amount) {
+            continue;
+        }
+        coded = true;
+        const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
+        if (!IsRunDirection(direction)) {
+            SetNeedleCode(plan, start, codes.Of(g, colour, start % 2 != 0));
+            done[start] = true;
+            continue;
+        }
+        WalkRunPlaces(
+            direction, start, done, [&](std::uint32_t at) { return sameMove(at, colour); },
+            [&](std::uint32_t at, bool odd) { SetNeedleCode(plan, at, codes.Of(g, colour, odd)); });
+    }
+    if (!coded) {
+        return;
+    }
+    GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), true);
+    ClearPlan(plan);
+    codes.Restart();
 }
 
 // --- Column 7 ----------------------------------------------------------------
@@ -482,15 +530,9 @@ void StitchPasses::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
                 done[start] = true;
                 continue;
             }
-            std::uint32_t position = 0;
-            WalkRun(direction, start, m_core.m_state.m_nWidth, [&](std::uint32_t at) {
-                if (pass[at] != colour) {
-                    position = 0;
-                    return;
-                }
-                codeTarget(at, secondClass, position++ % 2 != 0);
-                done[at] = true;
-            });
+            WalkRunPlaces(
+                direction, start, done, [&](std::uint32_t at) { return pass[at] == colour; },
+                [&](std::uint32_t at, bool odd) { codeTarget(at, secondClass, odd); });
         }
         if (coded) {
             m_core.m_planner.GenerateSplitPlanActions(PlanKindColumn7, pass, plan,

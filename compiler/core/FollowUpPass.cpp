@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace compile {
@@ -73,6 +74,49 @@ private:
     std::array<std::uint32_t, 16> m_last{};
 };
 
+// The sub-plan gathered for one amount and source bed, and the codes that
+// an earlier one took already.
+class FollowUpLine {
+public:
+    FollowUpLine(std::size_t planBytes, std::size_t width)
+        : m_plan(planBytes, 0), m_colours(width, 0) {}
+
+    // Takes each code of `plan` at one of `needles` that no line took yet
+    // and whose needle `takes`, with every needle of that code and its
+    // colour; whether it took any.
+    template <typename Takes>
+    bool Take(std::span<const std::uint32_t> needles, std::span<const std::uint8_t> plan,
+              std::span<const std::uint8_t> colours, const CodeChains& needlesOfCode,
+              Takes&& takes) {
+        bool took = false;
+        for (const std::uint32_t needle : needles) {
+            const std::uint8_t code = GetNeedleCode(plan, needle);
+            if (m_taken[code] || !takes(needle)) {
+                continue;
+            }
+            needlesOfCode.ForEach(code, [&](std::uint32_t member) {
+                SetNeedleCode(m_plan, member, code);
+                m_colours[member] = colours[member];
+            });
+            m_taken[code] = true;
+            took = true;
+        }
+        return took;
+    }
+    std::span<const std::uint8_t> Plan() const { return m_plan; }
+    std::span<const std::uint8_t> Colours() const { return m_colours; }
+    // Empties the sub-plan; the codes stay taken.
+    void Clear() {
+        std::fill(m_plan.begin(), m_plan.end(), 0);
+        std::fill(m_colours.begin(), m_colours.end(), 0);
+    }
+
+private:
+    std::vector<std::uint8_t> m_plan;
+    std::vector<std::uint8_t> m_colours;
+    std::array<bool, 16> m_taken{};
+};
+
 }  // namespace
 
 // The needles are sorted by amount once, so that each amount costs only
@@ -106,42 +150,33 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
         }
         const bool bySourceBed = m_core.m_state.IsOptionSet(OptionFBTransfer);
         const bool splitHalves = split && m_core.m_planner.SplitMode != 0;
-        std::array<bool, 16> moved{};
-        std::vector<std::uint8_t> subPlan(m_core.m_state.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> subColours(m_core.m_state.m_nWidth, 0);
+        FollowUpLine line(m_core.m_state.m_nPlanBytes, m_core.m_state.m_nWidth);
+        // Without source beds one line takes every bed's codes.
+        static constexpr std::array<std::uint32_t, 3> kBeds{kNoSourceBed, kFrontSourceBed,
+                                                            kBackSourceBed};
+        const std::span<const std::uint32_t> beds =
+            bySourceBed ? std::span(kBeds) : std::span(kBeds).first(1);
+        const auto handOn = [&](std::uint8_t amount, std::uint32_t bed) {
+            const auto fromBed = [&](std::uint32_t needle) {
+                return !bySourceBed ||
+                       m_core.m_state.m_ColorActions[colours[needle]].moveSide == bed;
+            };
+            if (!line.Take(needlesOfAmount[amount], plan, colours, needlesOfCode, fromBed)) {
+                return;
+            }
+            if (splitHalves) {
+                GenerateSplitFollowUpActions(line.Colours(), line.Plan(), patLine);
+            } else {
+                GenerateFollowUpActions(line.Colours(), line.Plan(), patLine, nullptr);
+            }
+            line.Clear();
+        };
         for (std::uint8_t amount = kHighestAmount; amount >= 1; --amount) {
             if (needlesOfAmount[amount].empty()) {
                 continue;
             }
-            for (const std::uint32_t bed : {kNoSourceBed, kFrontSourceBed, kBackSourceBed}) {
-                if (bed != kNoSourceBed && !bySourceBed) {
-                    break;
-                }
-                bool anyMoved = false;
-                for (const std::uint32_t needle : needlesOfAmount[amount]) {
-                    const std::uint8_t code = GetNeedleCode(plan, needle);
-                    if (moved[code] ||
-                        (bySourceBed &&
-                         m_core.m_state.m_ColorActions[colours[needle]].moveSide != bed)) {
-                        continue;
-                    }
-                    needlesOfCode.ForEach(code, [&](std::uint32_t member) {
-                        SetNeedleCode(subPlan, member, code);
-                        subColours[member] = colours[member];
-                    });
-                    moved[code] = true;
-                    anyMoved = true;
-                }
-                if (!anyMoved) {
-                    continue;
-                }
-                if (splitHalves) {
-                    GenerateSplitFollowUpActions(subColours, subPlan, patLine);
-                } else {
-                    GenerateFollowUpActions(subColours, subPlan, patLine, nullptr);
-                }
-                std::fill(subPlan.begin(), subPlan.end(), 0);
-                std::fill(subColours.begin(), subColours.end(), 0);
+            for (const std::uint32_t bed : beds) {
+                handOn(amount, bed);
             }
         }
     });
@@ -166,10 +201,8 @@ int StitchPasses::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
                                      FollowUpPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(subPlan, m_core.m_state.m_nWidth)) {
-        const tagColorAction& action =
-            m_core.m_state
-                .m_ColorActions[entry.needle < colours.size() ? colours[entry.needle] : 0];
+    for (const PlanCode& entry : PlanCodes(subPlan, m_core.m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
         const FollowUpMove move{
             .code = entry.code,
             .amount = static_cast<std::uint16_t>(action.moveAmount),

@@ -4,6 +4,7 @@
 
 #include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/OtherSystems.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/errors/CompileErrors.h"
@@ -91,9 +92,8 @@ int ColorPasses::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
                                     YarnPassPlacement& placement) {
     placement.systems = m_core.m_state.KnitSystemCount();
     int system = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth)) {
-        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
         if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
             continue;
         }
@@ -173,12 +173,11 @@ bool ColorPasses::MayTakeYarnPass(int system, const YarnPassPlacement& placement
     if (placement.systems >= 2) {
         // A plain-knit pass waits for the transfers of other systems unless
         // the rows ask for it with function line 21.
-        if (placement.plainKnit && !placement.line21) {
-            for (int other = 1; other <= placement.systems; ++other) {
-                if (other != system && m_core.m_pages.m_CurPage.IsSystemActionKind2(other)) {
-                    return false;
-                }
-            }
+        if (placement.plainKnit && !placement.line21 &&
+            AnyOtherSystem(system, placement.systems, [&](int other) {
+                return m_core.m_pages.m_CurPage.IsSystemActionKind2(other);
+            })) {
+            return false;
         }
         if (!m_core.m_planner.AreSystemsSameRowClass(system) ||
             !m_core.m_planner.IsSystemFreeForAction(system, false)) {

@@ -113,6 +113,32 @@ std::int32_t FreeNeedlesBefore(std::span<const std::uint8_t> line, std::uint16_t
     return limit;
 }
 
+// The marked intarsia ticks of a page `shift` needles to the left, within
+// the trimmed `width`.
+void ShiftIntarsiaTicks(tagCntDataPage& page, std::uint32_t shift, std::uint32_t width) {
+    for (const TickTable table : {TickTable::First, TickTable::Second}) {
+        for (std::size_t i = 0; i < tagCntDataPage::TickCount(table); ++i) {
+            tagIntarsiaTick tick = page.GetTick(table, i);
+            if ((tick.Code & 0x8000) == 0 || tick.IsEndMark()) {
+                continue;
+            }
+            tick.Needle = ShiftedNeedle(tick.Needle, shift, width);
+            page.SetTick(table, i, tick);
+        }
+    }
+}
+
+// The carrier needles of a page `shift` needles to the left, none below 0.
+void ShiftCarrierNeedles(tagCntDataPage& page, std::uint32_t shift) {
+    for (tagCarrierPair& carrier : page.Carriers()) {
+        for (std::uint16_t* needle : {&carrier.startNeedle, &carrier.endNeedle}) {
+            if (*needle != tagCarrierPair::NoNeedle) {
+                *needle = static_cast<std::uint16_t>(*needle < shift ? 0 : *needle - shift);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 ClosingStages::CarriageGeometry ClosingStages::Geometry() const {
@@ -162,24 +188,10 @@ void ClosingStages::TrimNeedleMargins() {
             continue;
         }
         if (page.GetWord(CntWord::TickFlag) == 2) {
-            for (const TickTable table : {TickTable::First, TickTable::Second}) {
-                for (std::size_t i = 0; i < tagCntDataPage::TickCount(table); ++i) {
-                    tagIntarsiaTick tick = page.GetTick(table, i);
-                    if ((tick.Code & 0x8000) != 0 && !tick.IsEndMark()) {
-                        tick.Needle = ShiftedNeedle(tick.Needle, shift, m_state.m_nWidth);
-                        page.SetTick(table, i, tick);
-                    }
-                }
-            }
+            ShiftIntarsiaTicks(page, shift, m_state.m_nWidth);
             page.UpdateCheckSum();
         }
-        for (tagCarrierPair& carrier : page.Carriers()) {
-            for (std::uint16_t* needle : {&carrier.startNeedle, &carrier.endNeedle}) {
-                if (*needle != tagCarrierPair::NoNeedle) {
-                    *needle = static_cast<std::uint16_t>(*needle < shift ? 0 : *needle - shift);
-                }
-            }
-        }
+        ShiftCarrierNeedles(page, shift);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/KnitRowPlanner.h"
+#include "compiler/core/OtherSystems.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -65,22 +66,15 @@ bool KnitRowPlanner::IsSystemFreeForAction(int system, bool strict) const {
     if (m_core.m_state.IsOptionSet(OptionMergeKnitTransfer)) {
         return true;
     }
-    const int systems = m_core.m_state.KnitSystemCount();
-    for (int other = 1; other <= systems; ++other) {
-        if (other == system) {
-            continue;
-        }
-        for (const bool front : {true, false}) {
-            const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(other, front);
-            const std::uint16_t cam = m_core.m_pages.m_CurPage.GetCamCode(other, front);
-            const bool busy = strict ? IsKnitKind(kind) || (cam >= 1 && cam <= 5 && cam != kMoveCam)
-                                     : kind == kTransferKind;
-            if (busy) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const auto busyBed = [&](int other, bool front) {
+        const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(other, front);
+        const std::uint16_t cam = m_core.m_pages.m_CurPage.GetCamCode(other, front);
+        return strict ? IsKnitKind(kind) || (cam >= 1 && cam <= 5 && cam != kMoveCam)
+                      : kind == kTransferKind;
+    };
+    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), [&](int other) {
+        return busyBed(other, true) || busyBed(other, false);
+    });
 }
 
 std::optional<std::uint32_t> KnitRowPlanner::ComparableSystemRow(int system) const {
@@ -101,73 +95,52 @@ bool KnitRowPlanner::AreSystemRowsCompatible(int system) const {
         return true;
     }
     static constexpr std::array<std::uint32_t, 6> kLines{9, 10, 11, 12, 13, 19};
-    const int systems = m_core.m_state.KnitSystemCount();
-    for (int other = 1; other <= systems; ++other) {
-        if (other == system) {
-            continue;
-        }
+    const auto differs = [&](int other) {
         const std::optional<std::uint32_t> row = ComparableSystemRow(other);
-        if (!row) {
-            continue;
-        }
-        for (const std::uint32_t line : kLines) {
-            if (OneForZero(m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), *row)) !=
-                OneForZero(
-                    m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), m_core.m_state.m_nRow))) {
-                return false;
-            }
-        }
-    }
-    return true;
+        return row && std::ranges::any_of(kLines, [&](std::uint32_t line) {
+                   return OneForZero(m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), *row)) !=
+                          OneForZero(m_state.GetFuncLineRaw(funcline::ItemOf(line, 1),
+                                                            m_core.m_state.m_nRow));
+               });
+    };
+    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), differs);
 }
 
 bool KnitRowPlanner::CanJoinSystems(int system, bool a, bool b) const {
-    const int systems = m_core.m_state.KnitSystemCount();
-    for (int other = 1; other <= systems; ++other) {
-        if (other == system) {
-            continue;
-        }
+    const auto blocks = [&](int other) {
         const std::optional<std::uint32_t> row = ComparableSystemRow(other);
         if (!row) {
-            continue;
-        }
-        if (m_state.GetFuncLineRaw(funcline::kRackingFraction, *row) == 1 && (a || b)) {
             return false;
         }
-        if (HasSystemRackingCollision(other) &&
-            (b || m_state.GetFuncLineRaw(funcline::kRackingFraction, m_core.m_state.m_nRow) == 1)) {
-            return false;
-        }
-    }
-    return true;
+        return (m_state.GetFuncLineRaw(funcline::kRackingFraction, *row) == 1 && (a || b)) ||
+               (HasSystemRackingCollision(other) &&
+                (b ||
+                 m_state.GetFuncLineRaw(funcline::kRackingFraction, m_core.m_state.m_nRow) == 1));
+    };
+    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), blocks);
 }
 
 // A system knitting the same PAT line on both beds with the same codes would
 // knit one needle twice, unless its row asks for that (function line 21).
 bool KnitRowPlanner::IsSameNeedleFree(int system) const {
-    const int systems = m_core.m_state.KnitSystemCount();
-    for (int other = systems; other >= 1; --other) {
-        if (other == system) {
-            continue;
+    // The needles a bed of a system knits on, by its select words.
+    const auto knitMask = [&](int other, bool front) {
+        std::uint16_t mask = 0;
+        if (IsKnitKind(m_core.m_pages.m_CurPage.GetActionKind(other, front))) {
+            mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 1);
         }
-        std::array<std::uint16_t, 2> masks{};
-        for (const bool front : {true, false}) {
-            std::uint16_t& mask = masks[front ? 1 : 0];
-            if (IsKnitKind(m_core.m_pages.m_CurPage.GetActionKind(other, front))) {
-                mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 1);
-            }
-            if (IsStitchCam(m_core.m_pages.m_CurPage.GetCamCode(other, front))) {
-                mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 0);
-            }
+        if (IsStitchCam(m_core.m_pages.m_CurPage.GetCamCode(other, front))) {
+            mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 0);
         }
-        if ((masks[0] & masks[1] & kSelectingBits) != 0 &&
-            m_core.m_pages.FuncAtRow(funcline::kSeparateSystems,
-                                     m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other)) !=
-                1) {
-            return false;
-        }
-    }
-    return true;
+        return mask;
+    };
+    const auto knitsTwice = [&](int other) {
+        return (knitMask(other, false) & knitMask(other, true) & kSelectingBits) != 0 &&
+               m_core.m_pages.FuncAtRow(
+                   funcline::kSeparateSystems,
+                   m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other)) != 1;
+    };
+    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), knitsTwice);
 }
 
 // The front and back selections of systems 1 to `lastSystem` grow together:
@@ -371,33 +344,24 @@ bool KnitRowPlanner::IsFollowUpOffsetClear(int system, std::uint16_t code) const
 
 bool KnitRowPlanner::AreSystemsSameRowClass(int system) const {
     const int fixed = m_core.m_pages.GetRowFixedSystem(m_core.m_state.m_nRow);
-    for (int other = 1; other <= CntMaxSystems; ++other) {
-        if (other == system) {
-            continue;
-        }
-        if (const std::optional<std::uint32_t> row =
-                m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
-            row && m_core.m_pages.GetRowFixedSystem(*row) != fixed) {
-            return false;
-        }
-    }
-    return true;
+    return !AnyOtherSystem(system, CntMaxSystems, [&](int other) {
+        const std::optional<std::uint32_t> row =
+            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
+        return row && m_core.m_pages.GetRowFixedSystem(*row) != fixed;
+    });
 }
 
 bool KnitRowPlanner::AreSystemsSameLine19(int system) const {
     const std::uint8_t current =
         OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, m_core.m_state.m_nRow));
-    for (int other = 1; other <= CntMaxSystems; ++other) {
-        if (other == system || m_core.m_pages.m_CurPage.GetYarnMask(other) == 0) {
-            continue;
-        }
-        if (const std::optional<std::uint32_t> row =
-                m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
-            row && OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, *row)) != current) {
+    return !AnyOtherSystem(system, CntMaxSystems, [&](int other) {
+        if (m_core.m_pages.m_CurPage.GetYarnMask(other) == 0) {
             return false;
         }
-    }
-    return true;
+        const std::optional<std::uint32_t> row =
+            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
+        return row && OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, *row)) != current;
+    });
 }
 
 bool KnitRowPlanner::CanShareLine8Systems(int system) const {

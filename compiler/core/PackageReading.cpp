@@ -93,6 +93,131 @@ private:
     const tagDataBufferInfo& m_knit;
 };
 
+// The columns of a definition's first row that hold a user micro colour, and
+// those colours once each in the order met.
+struct DefinitionColours {
+    std::vector<std::uint32_t> columns;
+    std::vector<std::uint8_t> colours;
+};
+
+DefinitionColours ReadDefinitionColours(const DefinitionCanvas& canvas, std::uint32_t first) {
+    DefinitionColours found;
+    for (std::uint32_t column = 0; column < canvas.Width(); ++column) {
+        const std::uint8_t colour = canvas.Cell(first, column);
+        if (!CCompileAssist::IsUserMicroColor(colour)) {
+            continue;
+        }
+        found.columns.push_back(column);
+        if (std::find(found.colours.begin(), found.colours.end(), colour) == found.colours.end()) {
+            found.colours.push_back(colour);
+        }
+    }
+    return found;
+}
+
+// The rows of a definition drawn in canvas rows [first, end).
+struct DefinitionRows {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    std::uint32_t marker = 0;
+    // Body rows run from the fourth row up to two rows under the marker.
+    std::uint32_t BodyEnd() const { return marker >= 2 ? marker - 2 : 0; }
+};
+
+// The marker row of the definition: the same marker in every colour column,
+// its last two digits the colour count.
+std::uint32_t ReadMarkerRow(const DefinitionCanvas& canvas, std::uint32_t first, std::uint32_t end,
+                            const DefinitionColours& colours) {
+    const std::uint32_t firstColumn = colours.columns.front();
+    const std::optional<std::uint32_t> found = canvas.MarkerRow(first, end, firstColumn);
+    if (!found) {
+        throw CCompileException(kErrorPackage, {At(first), At(firstColumn)});
+    }
+    const std::uint32_t markerRow = *found;
+    const std::uint8_t marker = canvas.Cell(markerRow, firstColumn);
+    for (const std::uint32_t column : colours.columns) {
+        if (canvas.Cell(markerRow, column) != marker) {
+            throw CCompileException(kErrorPackage, {At(markerRow + 1), At(column)});
+        }
+    }
+    if (marker % 100 != colours.colours.size()) {
+        throw CCompileException(kErrorPackage, {At(markerRow + 1), At(firstColumn + 1)});
+    }
+    return markerRow;
+}
+
+// What `column` knits in body row `row`.
+tagPackageAction ReadPackageAction(const CoreState& state, const DefinitionCanvas& canvas,
+                                   std::uint32_t first, std::uint32_t row, std::uint32_t column) {
+    const tagPackageAction action{
+        .rowOffset = static_cast<std::uint16_t>(row - first),
+        .knit = canvas.Cell(row, column),
+        .intarsia = state.Slot(IntarsiaImageSlot).GetAt(row, column),
+        .jacquard = state.Slot(JacquardImageSlot).GetAt(row, column),
+        .key = state.GetFuncLineRaw(funcline::kPackageKey, row),
+        .step = state.GetFuncLineRaw(funcline::kPackageStep, row),
+        .shift = tagPackageAction::ShiftOf(state.GetFuncLineRaw(funcline::kPackageShift, row)),
+    };
+    // A step ending in 0 moves by nothing, and the rows that the stepped
+    // middle takes could not be counted.
+    if (action.HasStep() && action.StepValue() == 0) {
+        throw CCompileException(kErrorPackage, {At(row + 1), At(column + 1)});
+    }
+    return action;
+}
+
+// One colour column: its cycle and row step from the two rows over the
+// marker, and its body rows. One colour keeps one cycle over its columns,
+// `cycles` holding those met.
+tagPackageColor ReadPackageColumn(const CoreState& state, const DefinitionCanvas& canvas,
+                                  const DefinitionRows& rows, std::uint32_t column,
+                                  std::map<std::uint8_t, std::uint8_t>& cycles) {
+    tagPackageColor packageColumn;
+    packageColumn.colour = canvas.Cell(rows.first, column);
+    if (rows.end > rows.marker + 1) {
+        packageColumn.cycle = canvas.Cell(rows.marker + 1, column);
+        const auto earlier = cycles.find(packageColumn.colour);
+        if (packageColumn.cycle > kLargestCycle ||
+            (packageColumn.cycle != 0 && earlier != cycles.end() &&
+             earlier->second != packageColumn.cycle)) {
+            throw CCompileException(kErrorPackageCycle, {At(rows.marker + 1), At(column + 1)});
+        }
+        if (packageColumn.cycle != 0) {
+            cycles.emplace(packageColumn.colour, packageColumn.cycle);
+        }
+    }
+    if (rows.end > rows.marker + 2) {
+        packageColumn.rowStep = canvas.Cell(rows.marker + 2, column);
+    }
+    for (std::uint32_t row = rows.first + kFirstBodyRow; row < rows.BodyEnd(); ++row) {
+        packageColumn.actions.push_back(ReadPackageAction(state, canvas, rows.first, row, column));
+    }
+    return packageColumn;
+}
+
+// A single-colour package may be marked to expand from one side: 254 beside
+// its colour cells in a body row, for that row's key.
+void ReadSideMarks(const CoreState& state, const DefinitionCanvas& canvas,
+                   const DefinitionRows& rows, const DefinitionColours& colours,
+                   tagPackageDefinition& definition) {
+    const std::uint32_t firstColumn = colours.columns.front();
+    const std::uint32_t lastColumn = colours.columns.back();
+    for (std::uint32_t row = rows.first + kFirstBodyRow; row < rows.BodyEnd(); ++row) {
+        const std::uint8_t side =
+            canvas.Cell(row, std::int64_t{firstColumn} - 1) == kSideMark  ? kLeftSide
+            : canvas.Cell(row, std::int64_t{lastColumn} + 1) == kSideMark ? kRightSide
+                                                                          : 0;
+        if (side == 0) {
+            continue;
+        }
+        const auto [mark, added] =
+            definition.sideMarks.emplace(state.GetFuncLineRaw(funcline::kPackageKey, row), side);
+        if (!added && mark->second != side) {
+            throw CCompileException(kErrorPackageDirection, {At(row + 1)});
+        }
+    }
+}
+
 }  // namespace
 
 void ConvertingStage::ReadPackageDefinitions() {
@@ -120,105 +245,27 @@ void ConvertingStage::ReadPackageDefinition(std::uint32_t first, std::uint32_t e
         throw CCompileException(kErrorPackage, {At(first), 0});
     }
     const DefinitionCanvas canvas(m_state.Slot(KnitImageSlot));
-    std::vector<std::uint32_t> colourColumns;
-    std::vector<std::uint8_t> colours;
-    for (std::uint32_t column = 0; column < canvas.Width(); ++column) {
-        const std::uint8_t colour = canvas.Cell(first, column);
-        if (!CCompileAssist::IsUserMicroColor(colour)) {
-            continue;
-        }
-        colourColumns.push_back(column);
-        if (std::find(colours.begin(), colours.end(), colour) == colours.end()) {
-            colours.push_back(colour);
-        }
-    }
-    if (colourColumns.empty()) {
+    const DefinitionColours colours = ReadDefinitionColours(canvas, first);
+    if (colours.columns.empty()) {
         return;
     }
-    const std::uint32_t firstColumn = colourColumns.front();
-    const std::optional<std::uint32_t> found = canvas.MarkerRow(first, end, firstColumn);
-    if (!found) {
-        throw CCompileException(kErrorPackage, {At(first), At(firstColumn)});
-    }
-    const std::uint32_t markerRow = *found;
-    const std::uint8_t marker = canvas.Cell(markerRow, firstColumn);
-    for (const std::uint32_t column : colourColumns) {
-        if (canvas.Cell(markerRow, column) != marker) {
-            throw CCompileException(kErrorPackage, {At(markerRow + 1), At(column)});
-        }
-    }
-    if (marker % 100 != colours.size()) {
-        throw CCompileException(kErrorPackage, {At(markerRow + 1), At(firstColumn + 1)});
-    }
+    const DefinitionRows rows{
+        .first = first, .end = end, .marker = ReadMarkerRow(canvas, first, end, colours)};
 
     tagPackageDefinition definition;
-    definition.Init(marker, first);
+    definition.Init(canvas.Cell(rows.marker, colours.columns.front()), first);
     definition.kind = m_state.GetFuncLineRaw(funcline::kPackageDefinition, first);
     definition.rowSpan = end - first;
-    // Body rows run from the fourth row up to two rows under the marker.
-    const std::uint32_t bodyEnd = markerRow >= 2 ? markerRow - 2 : 0;
     std::map<std::uint8_t, std::uint8_t> cycles;
-    for (const std::uint32_t column : colourColumns) {
-        tagPackageColor packageColumn;
-        packageColumn.colour = canvas.Cell(first, column);
-        if (end > markerRow + 1) {
-            packageColumn.cycle = canvas.Cell(markerRow + 1, column);
-            const auto earlier = cycles.find(packageColumn.colour);
-            if (packageColumn.cycle > kLargestCycle ||
-                (packageColumn.cycle != 0 && earlier != cycles.end() &&
-                 earlier->second != packageColumn.cycle)) {
-                throw CCompileException(kErrorPackageCycle, {At(markerRow + 1), At(column + 1)});
-            }
-            if (packageColumn.cycle != 0) {
-                cycles.emplace(packageColumn.colour, packageColumn.cycle);
-            }
-        }
-        if (end > markerRow + 2) {
-            packageColumn.rowStep = canvas.Cell(markerRow + 2, column);
-        }
-        for (std::uint32_t row = first + kFirstBodyRow; row < bodyEnd; ++row) {
-            const tagPackageAction action{
-                .rowOffset = static_cast<std::uint16_t>(row - first),
-                .knit = canvas.Cell(row, column),
-                .intarsia = m_state.Slot(IntarsiaImageSlot).GetAt(row, column),
-                .jacquard = m_state.Slot(JacquardImageSlot).GetAt(row, column),
-                .key = m_state.GetFuncLineRaw(funcline::kPackageKey, row),
-                .step = m_state.GetFuncLineRaw(funcline::kPackageStep, row),
-                .shift =
-                    tagPackageAction::ShiftOf(m_state.GetFuncLineRaw(funcline::kPackageShift, row)),
-            };
-            // A step ending in 0 moves by nothing, and the rows that the
-            // stepped middle takes could not be counted.
-            if (action.HasStep() && action.StepValue() == 0) {
-                throw CCompileException(kErrorPackage, {At(row + 1), At(column + 1)});
-            }
-            packageColumn.actions.push_back(action);
-        }
-        definition.AddColor(std::move(packageColumn));
+    for (const std::uint32_t column : colours.columns) {
+        definition.AddColor(ReadPackageColumn(m_state, canvas, rows, column, cycles));
     }
-    for (std::uint32_t row = first + kFirstBodyRow; row < bodyEnd; ++row) {
+    for (std::uint32_t row = first + kFirstBodyRow; row < rows.BodyEnd(); ++row) {
         definition.AddFuncLineRow(
             RowCells(m_state.Slot(FuncLineImageSlot), row, m_state.m_nFuncWidth));
     }
-
-    // A single-colour package may be marked to expand from one side: 254
-    // beside its colour cells in a body row, for that row's key.
     if (definition.colourCount == 1) {
-        const std::uint32_t lastColumn = colourColumns.back();
-        for (std::uint32_t row = first + kFirstBodyRow; row < bodyEnd; ++row) {
-            const std::uint8_t side =
-                canvas.Cell(row, std::int64_t{firstColumn} - 1) == kSideMark  ? kLeftSide
-                : canvas.Cell(row, std::int64_t{lastColumn} + 1) == kSideMark ? kRightSide
-                                                                              : 0;
-            if (side == 0) {
-                continue;
-            }
-            const auto [mark, added] = definition.sideMarks.emplace(
-                m_state.GetFuncLineRaw(funcline::kPackageKey, row), side);
-            if (!added && mark->second != side) {
-                throw CCompileException(kErrorPackageDirection, {At(row + 1)});
-            }
-        }
+        ReadSideMarks(m_state, canvas, rows, colours, definition);
     }
     definition.Analyse();
     m_packages.push_back(std::move(definition));

@@ -10,10 +10,12 @@
 
 namespace compile {
 
-// A needle code of a plan and the leftmost needle that carries it.
+// A needle code of a plan, the leftmost needle that carries it and that
+// needle's colour.
 struct PlanCode {
     std::uint32_t needle = 0;
     std::uint8_t code = 0;
+    std::uint8_t colour = 0;
 };
 
 // Each code of a plan once, in the order of its leftmost needle, over the
@@ -45,6 +47,16 @@ public:
         }
         if (needles % 2 != 0 && m_count < m_codes.size()) {
             see(needles - 1, GetNeedleCode(plan, needles - 1));
+        }
+    }
+
+    // The same, each with the colour of its needle in `colours` (a byte a
+    // needle; 0 past them).
+    PlanCodes(std::span<const std::uint8_t> plan, std::uint32_t width,
+              std::span<const std::uint8_t> colours)
+        : PlanCodes(plan, width) {
+        for (PlanCode& entry : std::span(m_codes).first(m_count)) {
+            entry.colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
         }
     }
 

@@ -50,9 +50,8 @@ int KnitRowPlanner::PlacePlanCodes(std::span<const std::uint8_t> colours,
                                    std::span<const std::uint8_t> plan, PlanPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth)) {
-        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const std::uint32_t bedClass = PlanCodeClass(placement.kind, entry.code, colour);
+    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
+        const std::uint32_t bedClass = PlanCodeClass(placement.kind, entry.code, entry.colour);
         if (bedClass != FrontClass && bedClass != BackClass) {
             continue;
         }

@@ -103,6 +103,45 @@ private:
     // The actions of needles `low` to `high` of a bed that moves no loops
     // across, as TrackNeedleAction would take them one by one.
     void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
+    // The steps of the loop tracker's walk over a page: step i meets front
+    // needle NeedleOfStep(i) and the back needle OtherOfNeedle of it; the
+    // walk runs from step `from` to step `to`.
+    struct LoopSteps {
+        std::int32_t width = 0;
+        std::int32_t distance = 0;  // the racking in needles
+        std::int32_t leftExtra = 0;
+        bool left = false;  // the racking base lies to the left
+        bool evenPage = false;
+        std::int32_t from = 0;
+        std::int32_t to = -1;
+
+        // The steps run against the needles on even pages. Its own
+        // inverse, so also the step of a needle.
+        std::int64_t NeedleOfStep(std::int64_t step) const {
+            return evenPage ? std::int64_t{width} - 1 - step : step;
+        }
+        std::int64_t OtherOfNeedle(std::int64_t needle) const {
+            return left ? needle - distance - leftExtra : needle + distance;
+        }
+        std::int64_t NeedleOfOther(std::int64_t other) const {
+            return left ? other + distance + leftExtra : other - distance;
+        }
+    };
+    // Allocates the loop tables to the width and opens their next row.
+    void StartLoopRow();
+    // The steps of the system under the page's racking that cover the codes
+    // of both beds.
+    LoopSteps LoopStepsOf(int system, const BedSpans& coded) const;
+    // A bed of the system as the loop tracker walks it; `works`: its plan
+    // selects a code.
+    BedTrack BedTrackOf(bool front, int system, const tagSystemSummary& summary, bool works) const;
+    void TrackBedsByRuns(const LoopSteps& steps, const BedTrack& front, const BedTrack& back);
+    void TrackStepByStep(const LoopSteps& steps, const BedTrack& front, const BedTrack& back);
+    // The action of the code at `needle` of a bed, if it has one.
+    void TrackCodedNeedle(const BedTrack& bed, std::int32_t needle, std::int32_t other);
+    // Marks the page overlapping where a step worked both its needles.
+    void MarkOverlap(const LoopSteps& steps);
+    static BedSpans WalkedSpans(const LoopSteps& steps);
     // `walked`: where the loop tracking may have made or moved loops.
     void MarkLongSpans(int system, const BedSpans& walked);
     void RecordCarrierTravel(int system, std::uint32_t yarnMask, std::int32_t first,

@@ -243,83 +243,54 @@ void RowActionTracker::UpdateReferencePage(int system) {
 // it faces on the other bed under the page's racking.
 RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSystemSummary& summary,
                                                         const BedSpans& coded) {
+    StartLoopRow();
+    const LoopSteps steps = LoopStepsOf(system, coded);
+    // A bed whose plan selects nothing does nothing at any needle, and no
+    // loop of this page can meet one of it.
+    const BedTrack front = BedTrackOf(true, system, summary, coded.front.has_value());
+    const BedTrack back = BedTrackOf(false, system, summary, coded.back.has_value());
+    if (steps.from <= steps.to && !MovesLoopsAcross(front.actions) &&
+        !MovesLoopsAcross(back.actions)) {
+        TrackBedsByRuns(steps, front, back);
+    } else {
+        TrackStepByStep(steps, front, back);
+    }
+    if (coded.front && coded.back) {
+        MarkOverlap(steps);
+    }
+    return WalkedSpans(steps);
+}
+
+void RowActionTracker::StartLoopRow() {
     if (m_pages.m_FrontNeedles.Count() != m_state.m_nWidth) {
         m_pages.m_FrontNeedles.Alloc(m_state.m_nWidth);
         m_pages.m_BackNeedles.Alloc(m_state.m_nWidth);
     }
     m_pages.m_FrontNeedles.NextRow();
     m_pages.m_BackNeedles.NextRow();
+}
 
+// Step i meets front needle `needle` and back needle `other`, and only
+// touches those two; a step whose needles hold no code on either bed does
+// nothing, so the walk covers the steps from the first to the last that
+// hold one.
+RowActionTracker::LoopSteps RowActionTracker::LoopStepsOf(int system, const BedSpans& coded) const {
     const PageRacking racking = RackingOfPage(m_pages.m_CurPage, m_state.m_nRow);
-    const std::int32_t distance = std::abs(racking.total);
-    const bool left = racking.baseToLeft;
     const auto workingBed = [&](bool front) {
         return m_pages.m_CurPage.IsActionKind1or3(system, front) &&
                m_pages.m_CurPage.HasCamCode(system, front);
     };
-    const std::int32_t leftExtra =
-        left && racking.mode == 1 && workingBed(true) && workingBed(false) ? 1 : 0;
-    const bool evenPage = m_pages.m_nPageNo % 2 == 0;
-    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
-    // A bed whose plan selects nothing does nothing at any needle, and no
-    // loop of this page can meet one of it.
-    const bool frontWorks = coded.front.has_value();
-    const bool backWorks = coded.back.has_value();
-    // A bed that does nothing holds no codes; a code index below 0 wraps past
-    // the codes.
-    const auto codesOf = [width](bool works, const std::vector<std::uint8_t>& plan) {
-        return works ? std::span<const std::uint8_t>(plan).first(
-                           std::min<std::size_t>(plan.size(), static_cast<std::size_t>(width)))
-                     : std::span<const std::uint8_t>();
+    const bool leftExtra =
+        racking.baseToLeft && racking.mode == 1 && workingBed(true) && workingBed(false);
+    LoopSteps steps{
+        .width = static_cast<std::int32_t>(m_state.m_nWidth),
+        .distance = std::abs(racking.total),
+        .leftExtra = leftExtra ? 1 : 0,
+        .left = racking.baseToLeft,
+        .evenPage = m_pages.m_nPageNo % 2 == 0,
     };
-    const auto userRow = static_cast<std::int32_t>(m_state.m_nRow - m_state.m_nSkippedRows);
-    const BedTrack front{.codes = codesOf(frontWorks, m_frontPlan),
-                         .codeShift = m_nFrontShift,
-                         .actions = BedActionsOf(true, summary),
-                         .own = m_pages.m_FrontNeedles,
-                         .facing = m_pages.m_BackNeedles,
-                         .system = system,
-                         .userRow = userRow};
-    const BedTrack back{.codes = codesOf(backWorks, m_backPlan),
-                        .codeShift = -m_nBackShift,
-                        .actions = BedActionsOf(false, summary),
-                        .own = m_pages.m_BackNeedles,
-                        .facing = m_pages.m_FrontNeedles,
-                        .system = system,
-                        .userRow = userRow};
-    // A needle without a code, or past the width, does nothing.
-    const auto track = [&](const BedTrack& bed, std::int32_t needle, std::int32_t other) {
-        const auto index = static_cast<std::uint64_t>(std::int64_t{needle} + bed.codeShift);
-        if (index < bed.codes.size() && bed.codes[index] != 0 &&
-            static_cast<std::uint32_t>(needle) < static_cast<std::uint32_t>(width)) {
-            TrackNeedleAction(bed, bed.codes[index], needle, other);
-        }
-    };
-    const auto trackFront = [&](std::int32_t needle, std::int32_t other) {
-        track(front, needle, other);
-    };
-    const auto trackBack = [&](std::int32_t needle, std::int32_t other) {
-        track(back, other, needle);
-    };
-
-    // Step i meets front needle `needle` and back needle `other`, and only
-    // touches those two; a step whose needles hold no code on either bed does
-    // nothing, so the walk covers the steps from the first to the last that
-    // hold one.
-    // Both ways between a step and its needles; the step's order runs
-    // against the needles' on even pages.
-    const auto needleOfStep = [&](std::int64_t i) {
-        return evenPage ? std::int64_t{width} - 1 - i : i;
-    };
-    const auto stepOfNeedle = needleOfStep;
-    const auto otherOfNeedle = [&](std::int64_t needle) {
-        return left ? needle - distance - leftExtra : needle + distance;
-    };
-    const auto needleOfOther = [&](std::int64_t other) {
-        return left ? other + distance + leftExtra : other - distance;
-    };
-    std::int64_t firstStep = std::int64_t{width} + distance;
-    std::int64_t lastStep = -std::int64_t{distance} - 1;
+    std::int64_t firstStep = std::int64_t{steps.width} + steps.distance;
+    std::int64_t lastStep = -std::int64_t{steps.distance} - 1;
     const auto coverSteps = [&](const std::optional<NeedleSpan>& codes, auto&& stepOfCode) {
         if (!codes) {
             return;
@@ -329,65 +300,112 @@ RowActionTracker::BedSpans RowActionTracker::TrackLoops(int system, const tagSys
             lastStep = std::max(lastStep, step);
         }
     };
-    coverSteps(coded.front, [&](std::int64_t code) { return stepOfNeedle(code - m_nFrontShift); });
-    coverSteps(coded.back,
-               [&](std::int64_t code) { return stepOfNeedle(needleOfOther(code + m_nBackShift)); });
-    const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(firstStep, -distance));
-    const auto to =
-        static_cast<std::int32_t>(std::min<std::int64_t>(lastStep, width + distance - 1));
-    // Step by step the needles move by one, the facing needle with them.
-    const std::int32_t towards = evenPage ? -1 : 1;
-    const auto facingShift = static_cast<std::int32_t>(otherOfNeedle(0));
-    auto stepNeedle = static_cast<std::int32_t>(needleOfStep(from));
-    if (from <= to && !MovesLoopsAcross(front.actions) && !MovesLoopsAcross(back.actions)) {
-        // No step then touches a needle but its own two, so each bed's
-        // needles can be walked on their own, run by run of one code.
-        const std::int64_t endNeedle = needleOfStep(to);
-        const std::int64_t low = std::min<std::int64_t>(stepNeedle, endNeedle);
-        const std::int64_t high = std::max<std::int64_t>(stepNeedle, endNeedle);
-        TrackBedRuns(front, low, high);
-        TrackBedRuns(back, low + facingShift, high + facingShift);
-    } else {
-        for (std::int32_t i = from; i <= to; ++i, stepNeedle += towards) {
-            const std::int32_t other = stepNeedle + facingShift;
-            if (evenPage) {
-                trackBack(stepNeedle, other);
-                trackFront(stepNeedle, other);
-            } else {
-                trackFront(stepNeedle, other);
-                trackBack(stepNeedle, other);
-            }
+    // NeedleOfStep gives the step of a needle too.
+    coverSteps(coded.front,
+               [&](std::int64_t code) { return steps.NeedleOfStep(code - m_nFrontShift); });
+    coverSteps(coded.back, [&](std::int64_t code) {
+        return steps.NeedleOfStep(steps.NeedleOfOther(code + m_nBackShift));
+    });
+    steps.from = static_cast<std::int32_t>(std::max<std::int64_t>(firstStep, -steps.distance));
+    steps.to = static_cast<std::int32_t>(
+        std::min<std::int64_t>(lastStep, steps.width + steps.distance - 1));
+    return steps;
+}
+
+// A bed that does nothing holds no codes; a code index below 0 wraps past
+// the codes.
+RowActionTracker::BedTrack RowActionTracker::BedTrackOf(bool front, int system,
+                                                        const tagSystemSummary& summary,
+                                                        bool works) const {
+    const std::vector<std::uint8_t>& plan = front ? m_frontPlan : m_backPlan;
+    return BedTrack{
+        .codes = works ? std::span<const std::uint8_t>(plan).first(
+                             std::min<std::size_t>(plan.size(), m_state.m_nWidth))
+                       : std::span<const std::uint8_t>(),
+        .codeShift = front ? m_nFrontShift : -m_nBackShift,
+        .actions = BedActionsOf(front, summary),
+        .own = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles,
+        .facing = front ? m_pages.m_BackNeedles : m_pages.m_FrontNeedles,
+        .system = system,
+        .userRow = static_cast<std::int32_t>(m_state.m_nRow - m_state.m_nSkippedRows),
+    };
+}
+
+// No step touches a needle but its own two, so each bed's needles can be
+// walked on their own, run by run of one code.
+void RowActionTracker::TrackBedsByRuns(const LoopSteps& steps, const BedTrack& front,
+                                       const BedTrack& back) {
+    const std::int64_t startNeedle = steps.NeedleOfStep(steps.from);
+    const std::int64_t endNeedle = steps.NeedleOfStep(steps.to);
+    const std::int64_t low = std::min(startNeedle, endNeedle);
+    const std::int64_t high = std::max(startNeedle, endNeedle);
+    const std::int64_t facingShift = steps.OtherOfNeedle(0);
+    TrackBedRuns(front, low, high);
+    TrackBedRuns(back, low + facingShift, high + facingShift);
+}
+
+// Step by step the needles move by one, the facing needle with them.
+void RowActionTracker::TrackStepByStep(const LoopSteps& steps, const BedTrack& front,
+                                       const BedTrack& back) {
+    const std::int32_t towards = steps.evenPage ? -1 : 1;
+    const auto facingShift = static_cast<std::int32_t>(steps.OtherOfNeedle(0));
+    auto needle = static_cast<std::int32_t>(steps.NeedleOfStep(steps.from));
+    for (std::int32_t i = steps.from; i <= steps.to; ++i, needle += towards) {
+        const std::int32_t other = needle + facingShift;
+        if (steps.evenPage) {
+            TrackCodedNeedle(back, other, needle);
+            TrackCodedNeedle(front, needle, other);
+        } else {
+            TrackCodedNeedle(front, needle, other);
+            TrackCodedNeedle(back, other, needle);
         }
     }
-    // The page overlaps when a step worked both its needles. Only its own
-    // step writes a step's front needle or back needle, so they read the
-    // same after the walk as right after their step.
-    for (std::int32_t i = from; frontWorks && backWorks && i <= to; ++i) {
-        const auto needle = static_cast<std::int32_t>(needleOfStep(i));
+}
+
+// A needle without a code, or past the width, does nothing.
+void RowActionTracker::TrackCodedNeedle(const BedTrack& bed, std::int32_t needle,
+                                        std::int32_t other) {
+    const auto index = static_cast<std::uint64_t>(std::int64_t{needle} + bed.codeShift);
+    if (index < bed.codes.size() && bed.codes[index] != 0 && m_state.IsNeedleInWidth(needle)) {
+        TrackNeedleAction(bed, bed.codes[index], needle, other);
+    }
+}
+
+// The page overlaps when a step worked both its needles. Only its own step
+// writes a step's front needle or back needle, so they read the same after
+// the walk as right after their step.
+void RowActionTracker::MarkOverlap(const LoopSteps& steps) {
+    for (std::int32_t i = steps.from; i <= steps.to; ++i) {
+        const auto needle = static_cast<std::int32_t>(steps.NeedleOfStep(i));
         if (IsWorkedOnPage(m_pages.m_FrontNeedles, needle) &&
             IsWorkedOnPage(m_pages.m_BackNeedles,
-                           static_cast<std::int32_t>(otherOfNeedle(needle)))) {
+                           static_cast<std::int32_t>(steps.OtherOfNeedle(needle)))) {
             m_pages.m_CurPage.SetWord(CntWord::Overlap, 1);
-            break;
+            return;
         }
     }
+}
 
-    // The needles the steps from `from` to `to` met on each bed, within the
-    // bed.
+// The needles the steps from `from` to `to` met on each bed, within the
+// bed.
+RowActionTracker::BedSpans RowActionTracker::WalkedSpans(const LoopSteps& steps) {
     BedSpans walked;
-    if (from > to) {
+    if (steps.from > steps.to) {
         return walked;
     }
     const auto within = [&](std::int64_t a, std::int64_t b) -> std::optional<NeedleSpan> {
         const std::int64_t low = std::max<std::int64_t>(std::min(a, b), 0);
-        const std::int64_t high = std::min<std::int64_t>(std::max(a, b), std::int64_t{width} - 1);
+        const std::int64_t high =
+            std::min<std::int64_t>(std::max(a, b), std::int64_t{steps.width} - 1);
         if (low > high) {
             return std::nullopt;
         }
         return NeedleSpan{static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high)};
     };
-    walked.front = within(needleOfStep(from), needleOfStep(to));
-    walked.back = within(otherOfNeedle(needleOfStep(from)), otherOfNeedle(needleOfStep(to)));
+    const std::int64_t first = steps.NeedleOfStep(steps.from);
+    const std::int64_t last = steps.NeedleOfStep(steps.to);
+    walked.front = within(first, last);
+    walked.back = within(steps.OtherOfNeedle(first), steps.OtherOfNeedle(last));
     return walked;
 }
 

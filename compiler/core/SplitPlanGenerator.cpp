@@ -5,6 +5,7 @@
 
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/KnitRowPlanner.h"
+#include "compiler/core/OtherSystems.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/PassCodes.h"
 #include "compiler/errors/CompileErrors.h"
@@ -61,12 +62,8 @@ int KnitRowPlanner::PredictPlanPage(std::uint16_t patLine, int requestedSystem) 
     }
     const bool fixed = IsSystemInRange();
     const auto othersFree = [&](int system) {
-        for (int other = 1; other <= systems; ++other) {
-            if (other != system && IsSystemBlockedForPlan(other)) {
-                return false;
-            }
-        }
-        return true;
+        return !AnyOtherSystem(system, systems,
+                               [&](int other) { return IsSystemBlockedForPlan(other); });
     };
     for (int system = 1; system <= systems; ++system) {
         if (system > 1 && fixed) {

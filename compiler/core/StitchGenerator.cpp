@@ -3,6 +3,7 @@
 // current page, with the yarns of the pass on a system it starts.
 
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/OtherSystems.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/StitchPasses.h"
@@ -133,9 +134,8 @@ void StitchPasses::PlaceStitchCodes(std::span<const std::uint8_t> colours,
                                     std::span<const std::uint8_t> plan,
                                     StitchPlacement& placement) {
     std::uint8_t used = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth)) {
-        const std::uint8_t colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
         if (action.frontCode == 0 && action.backCode == 0) {
             continue;
         }
@@ -243,13 +243,10 @@ bool StitchPasses::AcceptsStitchCode(int system, const StitchCode& code,
 
 // Another system transfers or knits over on a bed.
 bool StitchPasses::HasOtherSystemMoves(int system, int systems) const {
-    for (int other = 1; other <= systems; ++other) {
-        if (other != system && (m_core.m_pages.m_CurPage.IsSystemActionKind2(other) ||
-                                m_core.m_pages.m_CurPage.IsSystemActionKind3(other))) {
-            return true;
-        }
-    }
-    return false;
+    return AnyOtherSystem(system, systems, [&](int other) {
+        return m_core.m_pages.m_CurPage.IsSystemActionKind2(other) ||
+               m_core.m_pages.m_CurPage.IsSystemActionKind3(other);
+    });
 }
 
 // A started system takes the PAT line and the pass's carriers with its

@@ -267,6 +267,25 @@ private:
 
     int FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond, bool specialWeave);
 
+    // The unracked bed moves of `pass` into `plan`: codes 4 to 10 a colour,
+    // then 13 (front) or 14 (back); whether any needle moves.
+    bool NumberBedMoves(std::span<const std::uint8_t> pass, std::vector<std::uint8_t>& plan) const;
+    // The split single transfers of `colours` into `plan`: the odd needles
+    // go on counting after the even ones. Throws 52 past the last code.
+    void NumberSplitTransfers(std::span<const std::uint8_t> colours,
+                              std::vector<std::uint8_t>& plan) const;
+    // The split bed moves of `pass` into `plan`, runs of one move
+    // alternating their codes; whether any needle moves.
+    bool NumberSplitBedMoves(std::span<const std::uint8_t> pass,
+                             std::vector<std::uint8_t>& plan) const;
+    class SplitMoveCodes;
+    // The racked transfers of needle group `g` (colours `group`) that move by
+    // `amount`, as one line handed to the follow-up pass in halves.
+    void GenerateSplitMoveLevel(std::span<const std::uint8_t> coloursBefore,
+                                std::span<const std::uint8_t> group, std::uint8_t g,
+                                std::uint8_t amount, SplitMoveCodes& codes,
+                                std::vector<std::uint8_t>& plan);
+
     StitchPlacement SurveyStitchPass(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> plan) const;
     void PlaceStitchCodes(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> plan,

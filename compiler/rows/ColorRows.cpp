@@ -343,23 +343,28 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
                 };
             }
         } else {
-            // A pair of yarns that knit side by side: both must stand on one
-            // side, and each entry of the first takes the second as partner.
-            const std::uint8_t first = m_yarns.GetColorYarnNo(colour);
-            const std::uint8_t second = m_yarns.GetColorYarnNo(yarnColour);
-            if (m_yarns.m_yarnTable[first - 1U] != m_yarns.m_yarnTable[second - 1U]) {
-                throw CCompileException(kErrorWideYarn, {m_state.CurrentUserRow()});
-            }
-            if (first != second) {
-                for (std::size_t index = 0; index < m_nYarnSequenceCount; ++index) {
-                    if (m_YarnSequence[index].yarn == first) {
-                        m_YarnSequence[index].secondYarn = second;
-                    }
-                }
-            }
+            PairSideBySideYarns(colour, yarnColour);
         }
     }
     return allColours && (m_nYarnSequenceCount != oldCount || m_YarnSequence != oldSequence);
+}
+
+// A pair of yarns that knit side by side: both must stand on one side, and
+// each entry of the first takes the second as partner.
+void ColorRows::PairSideBySideYarns(std::uint8_t colour, std::uint8_t yarnColour) {
+    const std::uint8_t first = m_yarns.GetColorYarnNo(colour);
+    const std::uint8_t second = m_yarns.GetColorYarnNo(yarnColour);
+    if (m_yarns.m_yarnTable[first - 1U] != m_yarns.m_yarnTable[second - 1U]) {
+        throw CCompileException(kErrorWideYarn, {m_state.CurrentUserRow()});
+    }
+    if (first == second) {
+        return;
+    }
+    for (std::size_t index = 0; index < m_nYarnSequenceCount; ++index) {
+        if (m_YarnSequence[index].yarn == first) {
+            m_YarnSequence[index].secondYarn = second;
+        }
+    }
 }
 
 void ColorRows::ResetYarnSequence() {

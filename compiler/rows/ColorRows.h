@@ -71,6 +71,9 @@ private:
     void KnitRowColors(int colours);
     void KnitSeparatorPass(std::uint8_t separatorMode, std::span<const std::uint8_t> intarsia,
                            const tagYarnArrayEntry& entry, std::uint16_t flags);
+    // The pair of yarns of a yarn page entry after the separator pair;
+    // throws 24 for yarns on opposite sides.
+    void PairSideBySideYarns(std::uint8_t colour, std::uint8_t yarnColour);
 
     CCompileCore& m_core;
     CoreState& m_state;

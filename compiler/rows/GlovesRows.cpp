@@ -179,52 +179,9 @@ void GlovesRows::ApplyGlovesHooks(int system) {
     const auto row = GlovesSystemRow(system);
     for (std::size_t number = first; number <= m_glovesChain.size(); ++number) {
         const tagGlovesChainAction& action = m_glovesChain[number - 1];
-        bool changed = false;
-        const auto apply = [&](const tagGlovesChainPart& part, tagMarkedPosition& hook) {
-            switch (part.bytes[0]) {
-                case ClearState:
-                    hook.state = 0;
-                    break;
-                case StateTwo:
-                    hook.state = 2;
-                    changed = true;
-                    break;
-                case StateOne:
-                    hook.state = 1;
-                    changed = true;
-                    break;
-                case StateThree:
-                    hook.state = 3;
-                    changed = true;
-                    break;
-                case MoveTo:
-                    hook.position = part.value1 / 10;
-                    if (part.TestFlag(0)) {
-                        if (m_nSeparator == 0) {
-                            throw CCompileException(kErrorGlovesSeparator);
-                        }
-                        hook.position += static_cast<std::int32_t>(m_nSeparator);
-                    }
-                    m_nHookCheck = 0;
-                    break;
-                case Release:
-                    hook.Reset();
-                    m_nHookCheck = 0;
-                    break;
-                case Park40:
-                    hook.SetMarker40();
-                    m_nHookCheck = 0;
-                    break;
-                case Park70:
-                    hook.SetMarker70();
-                    m_nHookCheck = 0;
-                    break;
-                default:
-                    break;
-            }
-        };
-        apply(action.parts[0], m_leftHook);
-        apply(action.parts[1], m_rightHook);
+        const bool leftChanged = ApplyHookPart(action.parts[0], m_leftHook);
+        const bool rightChanged = ApplyHookPart(action.parts[1], m_rightHook);
+        const bool changed = leftChanged || rightChanged;
         if (action.parts[0].bytes[0] == CompareStates ||
             action.parts[1].bytes[0] == CompareStates) {
             m_nHookCheck = 1;
@@ -238,6 +195,47 @@ void GlovesRows::ApplyGlovesHooks(int system) {
         if (m_nHookCheck == 1 && m_leftHook.state != m_rightHook.state) {
             throw CCompileException(kErrorGlovesCombine, {row});
         }
+    }
+}
+
+bool GlovesRows::ApplyHookPart(const tagGlovesChainPart& part, tagMarkedPosition& hook) {
+    switch (part.bytes[0]) {
+        case ClearState:
+            hook.state = 0;
+            return false;
+        case StateTwo:
+            hook.state = 2;
+            return true;
+        case StateOne:
+            hook.state = 1;
+            return true;
+        case StateThree:
+            hook.state = 3;
+            return true;
+        case MoveTo:
+            hook.position = part.value1 / 10;
+            if (part.TestFlag(0)) {
+                if (m_nSeparator == 0) {
+                    throw CCompileException(kErrorGlovesSeparator);
+                }
+                hook.position += static_cast<std::int32_t>(m_nSeparator);
+            }
+            m_nHookCheck = 0;
+            return false;
+        case Release:
+            hook.Reset();
+            m_nHookCheck = 0;
+            return false;
+        case Park40:
+            hook.SetMarker40();
+            m_nHookCheck = 0;
+            return false;
+        case Park70:
+            hook.SetMarker70();
+            m_nHookCheck = 0;
+            return false;
+        default:
+            return false;
     }
 }
 

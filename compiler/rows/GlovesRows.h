@@ -63,6 +63,9 @@ public:
     const std::vector<tagGlovesChainAction>& GlovesChain() const { return m_glovesChain; }
 
 private:
+    // One side's part of a gloves chain action on its hook; whether it set
+    // the hook's state. Throws 57 for a move by the separator without one.
+    bool ApplyHookPart(const tagGlovesChainPart& part, tagMarkedPosition& hook);
     // The configuration file the options name, else the plug-in's own.
     QString GlovesConfigurationFile() const;
     // The user row number of `system` on the current page.

@@ -64,6 +64,18 @@ TEST(PackedPlan, EachCodeOnceAtItsLeftmostNeedle) {
     }
 }
 
+TEST(PackedPlan, EachCodeCarriesTheColourOfItsLeftmostNeedle) {
+    const std::vector<std::uint8_t> plan{0x11, 0x12, 0x30};
+    const std::vector<std::uint8_t> colours{7, 8, 9, 10};
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> found;
+    for (const compile::PlanCode& entry : compile::PlanCodes(plan, 6, colours)) {
+        found.emplace_back(entry.needle, entry.colour);
+    }
+    // Code 3 stands at needle 4, past the colours.
+    EXPECT_EQ(found,
+              (std::vector<std::pair<std::uint32_t, std::uint8_t>>{{0, 7}, {3, 10}, {4, 0}}));
+}
+
 TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
     std::vector<std::uint8_t> plan = Plan("12.4");
     const std::uint16_t first = Emit(plan);
