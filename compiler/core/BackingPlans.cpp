@@ -25,7 +25,7 @@ constexpr std::uint32_t kThreeColourSteps = 3;
 }  // namespace
 
 bool KnitRowPlanner::IsOption36Active() const {
-    return m_core.m_state.IsOptionSet(OptionCompileFinal);
+    return m_state.IsOptionSet(OptionCompileFinal);
 }
 
 std::span<std::uint8_t> KnitRowPlanner::ChooseBackingPlan(bool mirror, std::size_t needle,
@@ -36,12 +36,12 @@ std::span<std::uint8_t> KnitRowPlanner::ChooseBackingPlan(bool mirror, std::size
 }
 
 bool KnitRowPlanner::IsFrontBacking(bool mirror, std::uint8_t colour) const {
-    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     return mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode);
 }
 
 std::uint8_t KnitRowPlanner::BackingStitchCode(bool mirror, std::uint8_t colour) const {
-    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     if (IsFaceStitch(action.frontCode)) {
         return JacquardPlanCode(action.frontCode, false);
     }
@@ -161,9 +161,9 @@ KnitRowPlanner::BackingBuild KnitRowPlanner::StartBackingBuild(
     BackingBuild build{
         .value = value,
         .mirror = value > kLastUnmirroredValue,
-        .pitch = m_core.m_state.IsOptionSet(OptionField19) ? 2U : 1U,
+        .pitch = m_state.IsOptionSet(OptionField19) ? 2U : 1U,
         .steps = static_cast<std::uint32_t>(step.row.stepColors.size()),
-        .needles = m_core.m_state.m_nWidth,
+        .needles = m_state.m_nWidth,
         .step = step,
         .frontPlan = frontPlan,
         .backPlan = backPlan,
@@ -187,7 +187,7 @@ bool KnitRowPlanner::IsBackingCandidate(const BackingBuild& build, std::size_t n
 bool KnitRowPlanner::IsOtherColourBacking(const BackingBuild& build, std::size_t needle,
                                           std::uint8_t colour) const {
     return IsBackingCandidate(build, needle) &&
-           m_core.m_state.m_ColorActions[build.step.stepNeedleColors[needle]].frontCode == 0 &&
+           m_state.m_ColorActions[build.step.stepNeedleColors[needle]].frontCode == 0 &&
            build.step.row.intarsiaColors[needle] == colour;
 }
 
@@ -224,8 +224,7 @@ void KnitRowPlanner::ClearFaceBacking(const BackingBuild& build) const {
         if (build.step.row.mode2Colors[needle] != build.value) {
             continue;
         }
-        const tagColorAction& face =
-            m_core.m_state.m_ColorActions[build.step.stepNeedleColors[needle]];
+        const tagColorAction& face = m_state.m_ColorActions[build.step.stepNeedleColors[needle]];
         const bool front = face.frontCode != 0;
         const bool back = face.backCode != 0;
         if (build.mirror && front != back) {
@@ -348,7 +347,7 @@ void KnitRowPlanner::PlaceBackJacquard(const BackingBuild& build) const {
 // two steps ahead is tucked on both beds.
 void KnitRowPlanner::PlaceThreeColourBacking(const BackingBuild& build) const {
     if (build.steps != kThreeColourSteps) {
-        throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
     }
     const std::uint32_t own = build.step.step;
     constexpr std::uint8_t FrontTuck = 4;
@@ -368,8 +367,7 @@ void KnitRowPlanner::PlaceThreeColourBacking(const BackingBuild& build) const {
                 continue;
             }
             const bool backCode = code == 2 || code == BackTuck;
-            if (backCode &&
-                m_core.m_state.m_ColorActions[build.step.colours[needle]].frontCode == 0) {
+            if (backCode && m_state.m_ColorActions[build.step.colours[needle]].frontCode == 0) {
                 SetNeedleCode(ChooseBackingPlan(build.mirror, needle, build.step.colours,
                                                 build.frontPlan, build.backPlan),
                               needle, BackTuck);

@@ -48,10 +48,10 @@ bool IsCrossBedConflict(CamClass other, CamClass added) {
 void KnitRowPlanner::CheckCamConflict(int system, bool front, std::uint16_t code,
                                       std::int32_t needle) const {
     const CamClass added = ClassOf(code);
-    const CamClass held = ClassOf(m_core.m_pages.m_CurPage.GetCamCode(system, front));
-    const CamClass other = ClassOf(m_core.m_pages.m_CurPage.GetCamCode(system, !front));
+    const CamClass held = ClassOf(m_pages.m_CurPage.GetCamCode(system, front));
+    const CamClass other = ClassOf(m_pages.m_CurPage.GetCamCode(system, !front));
     if (IsSameBedConflict(held, added) || IsCrossBedConflict(other, added)) {
-        throw CCompileException(kErrorCamConflict, {m_core.m_state.CurrentUserRow(), needle + 1});
+        throw CCompileException(kErrorCamConflict, {m_state.CurrentUserRow(), needle + 1});
     }
 }
 

@@ -75,12 +75,12 @@ bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const t
                                            std::span<std::uint8_t> outBackPlan) {
     const std::size_t steps = row.stepColors.size();
     if (steps < kMinSteps || steps > kMaxColorPassSteps || step >= steps) {
-        throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
+        throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
     }
     RunCatchingFaults([&] {
-        std::vector<std::uint8_t> frontPlan(m_core.m_state.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> backPlan(m_core.m_state.m_nPlanBytes, 0);
-        const std::vector<std::uint8_t> colours = WorkingColours(row, m_core.m_state.m_nWidth);
+        std::vector<std::uint8_t> frontPlan(m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> backPlan(m_state.m_nPlanBytes, 0);
+        const std::vector<std::uint8_t> colours = WorkingColours(row, m_state.m_nWidth);
         const tagColorPassStep passStep{
             .row = row,
             .colours = colours,
@@ -90,17 +90,16 @@ bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const t
         };
         BuildBackingStitches(passStep, frontPlan, backPlan);
         PlaceFaceStitches(stepNeedleColors, frontPlan, backPlan);
-        if (!m_core.m_planner.IsOption36Active()) {
+        if (!m_planner.IsOption36Active()) {
             MarkIntarsiaKnitNeedles(row, backPlan);
         }
         ClearCoveredTieInMarks(row.tieInMarks, frontPlan, backPlan);
-        const bool floatMode = IsFloatMode(m_core.m_planner.WeaveMode2);
+        const bool floatMode = IsFloatMode(m_planner.WeaveMode2);
         if (floatMode) {
             PlaceRowTieIns(row, step, frontPlan, backPlan);
         }
-        if (IsIsolatedNeedleMode(m_core.m_planner.WeaveMode2) &&
-            !m_core.m_state.IsOptionSet(OptionField19) &&
-            !m_core.m_state.IsOptionSet(OptionJacquardNew)) {
+        if (IsIsolatedNeedleMode(m_planner.WeaveMode2) && !m_state.IsOptionSet(OptionField19) &&
+            !m_state.IsOptionSet(OptionJacquardNew)) {
             PlaceIsolatedBacking(passStep, frontPlan, backPlan);
         }
         const bool empty = IsPlanEmpty(frontPlan) && IsPlanEmpty(backPlan);
@@ -118,18 +117,18 @@ bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const t
                         outBackPlan.begin());
             return;
         }
-        std::vector<std::uint8_t> combinedPlan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> combinedPlan(m_state.m_nPlanBytes, 0);
         if (CombineBedPlans(frontPlan, backPlan, combinedPlan)) {
-            m_core.m_planner.EmitPlanCopy(combinedPlan.data());
-            GenerateSystemColorActionsEx(
-                yarnEntry, frontPlan, backPlan, combinedPlan,
-                static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()), passFlags);
+            m_planner.EmitPlanCopy(combinedPlan.data());
+            GenerateSystemColorActionsEx(yarnEntry, frontPlan, backPlan, combinedPlan,
+                                         static_cast<std::uint16_t>(m_pages.m_PatLines.size()),
+                                         passFlags);
         } else {
-            m_core.m_planner.EmitPlanCopy(frontPlan.data());
-            m_core.m_planner.EmitPlanCopy(backPlan.data());
-            GenerateSystemColorActions(
-                yarnEntry, frontPlan, backPlan,
-                static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size() - 1), passFlags);
+            m_planner.EmitPlanCopy(frontPlan.data());
+            m_planner.EmitPlanCopy(backPlan.data());
+            GenerateSystemColorActions(yarnEntry, frontPlan, backPlan,
+                                       static_cast<std::uint16_t>(m_pages.m_PatLines.size() - 1),
+                                       passFlags);
         }
     });
     return true;
@@ -141,18 +140,18 @@ void ColorPasses::BuildBackingStitches(const tagColorPassStep& step,
                                        std::span<std::uint8_t> frontPlan,
                                        std::span<std::uint8_t> backPlan) const {
     const auto build = [&](std::uint32_t value) {
-        if (m_core.m_state.IsOptionSet(OptionJacquardNew)) {
-            m_core.m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
+        if (m_state.IsOptionSet(OptionJacquardNew)) {
+            m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
         } else {
-            m_core.m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
+            m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
         }
     };
-    if (IsBackJacquardMode(m_core.m_planner.WeaveMode2)) {
-        build(m_core.m_planner.WeaveMode2);
+    if (IsBackJacquardMode(m_planner.WeaveMode2)) {
+        build(m_planner.WeaveMode2);
         return;
     }
     std::array<bool, 256> present{};
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (step.row.intarsiaColors[needle] != 0) {
             present[step.row.mode2Colors[needle]] = true;
         }
@@ -179,13 +178,13 @@ void ColorPasses::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColo
     };
     std::array<FaceStitch, 256> stitches{};
     for (std::size_t colour = 0; colour < stitches.size(); ++colour) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         FaceStitch& stitch = stitches[colour];
         stitch.backMark = colour == kIntarsiaKnitColour && action.frontCode == 1;
         stitch.front = stitch.backMark ? 0 : JacquardPlanCode(action.frontCode, true);
         stitch.back = JacquardPlanCode(action.backCode, false);
     }
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const FaceStitch& stitch = stitches[stepNeedleColors[needle]];
         if (stitch.backMark) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
@@ -200,7 +199,7 @@ void ColorPasses::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColo
 
 void ColorPasses::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
                                           std::span<std::uint8_t> backPlan) const {
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (row.intarsiaColors[needle] == kIntarsiaKnitColour && row.mode2Colors[needle] != 0) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }
@@ -216,7 +215,7 @@ void ColorPasses::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
         const std::uint8_t code = GetNeedleCode(plan, needle);
         return code != 0 && code != kJacquardKnitMark;
     };
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         std::uint8_t& mark = tieInMarks[needle];
         if ((mark == kFrontFallMark && stitches(frontPlan, needle)) ||
             (mark == kBackFallMark && stitches(backPlan, needle))) {
@@ -230,15 +229,15 @@ void ColorPasses::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
 void ColorPasses::PlaceRowTieIns(const tagColorPassRow& row, std::uint32_t step,
                                  std::span<std::uint8_t> frontPlan,
                                  std::span<std::uint8_t> backPlan) const {
-    const std::int32_t distance = (*m_core.m_state.m_pParameter)[OptionJacquardTuckDistance];
-    const std::int32_t interval = (*m_core.m_state.m_pParameter)[OptionJacquardTuckInterval];
+    const std::int32_t distance = (*m_state.m_pParameter)[OptionJacquardTuckDistance];
+    const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
     const bool frontKnits = !IsPlanEmpty(frontPlan);
     if (distance <= 0 || interval <= 0 || distance < interval ||
         (!frontKnits && IsPlanEmpty(backPlan))) {
         return;
     }
     const std::span<const std::uint8_t> floatPlan = frontKnits ? frontPlan : backPlan;
-    const auto width = static_cast<std::int32_t>(m_core.m_state.m_nWidth);
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     const auto isTieInNeedle = [&](std::int32_t needle) {
         const auto at = static_cast<std::size_t>(needle);
         return row.passColors[at] != 0 && row.intarsiaColors[at] != 0;
@@ -274,18 +273,16 @@ void ColorPasses::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::ui
                                    std::int32_t runEnd, std::int32_t firstNeedle,
                                    std::int32_t& tieInCounter) const {
     // Wide needles (option 19) stand two apart.
-    const std::int64_t scale = m_core.m_state.IsOptionSet(OptionField19) ? 2 : 1;
-    const std::int64_t distance =
-        scale * (*m_core.m_state.m_pParameter)[OptionJacquardTuckDistance];
-    const std::int64_t interval =
-        scale * (*m_core.m_state.m_pParameter)[OptionJacquardTuckInterval];
+    const std::int64_t scale = m_state.IsOptionSet(OptionField19) ? 2 : 1;
+    const std::int64_t distance = scale * (*m_state.m_pParameter)[OptionJacquardTuckDistance];
+    const std::int64_t interval = scale * (*m_state.m_pParameter)[OptionJacquardTuckInterval];
     const std::int64_t phase = scale * row.repeatRows;
     const std::int64_t length = std::int64_t{runEnd} - runStart;
     if (length < distance || runStart < 0 || interval <= 0 || distance <= 0) {
         return;
     }
     std::int64_t position = 0;
-    if ((*m_core.m_state.m_pParameter)[OptionJacquardTuckPosition] == 0) {
+    if ((*m_state.m_pParameter)[OptionJacquardTuckPosition] == 0) {
         // One grid for every run of the step.
         position = (firstNeedle + interval - scale + phase) % interval;
         while (position < runStart) {
@@ -299,7 +296,7 @@ void ColorPasses::PlaceFloatTieIns(const tagColorPassRow& row, std::span<std::ui
         }
         position = runStart + offset;
     }
-    const std::int32_t perPosition = (*m_core.m_state.m_pParameter)[OptionJacquardTuckNumber];
+    const std::int32_t perPosition = (*m_state.m_pParameter)[OptionJacquardTuckNumber];
     for (; position < runEnd; position += interval) {
         const auto at = static_cast<std::size_t>(position);
         if (row.passColors[at] == 0 || row.intarsiaColors[at] == 0) {
@@ -331,7 +328,7 @@ void ColorPasses::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::ui
     constexpr std::uint8_t FrontTuck = 4;
     constexpr std::uint8_t BackTuck = 5;
     std::uint8_t code = FrontTuck;
-    switch ((*m_core.m_state.m_pParameter)[OptionJacquardTuckMode]) {
+    switch ((*m_state.m_pParameter)[OptionJacquardTuckMode]) {
         case 1:
             code = BackTuck;
             break;
@@ -358,12 +355,12 @@ void ColorPasses::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::ui
     SetNeedleCode(plan, at, code);
     // Colours of these kinds mark their front tie-ins, the others their
     // back tie-ins.
-    const std::uint32_t kind = m_core.m_state.m_ColorActions[colour].actionKind;
+    const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind;
     const bool marksFront = kind == 2 || kind == 5 || kind == 7 || kind == 9;
     if (front != marksFront) {
         return;
     }
-    switch ((*m_core.m_state.m_pParameter)[OptionJacquardTuckFall]) {
+    switch ((*m_state.m_pParameter)[OptionJacquardTuckFall]) {
         case 1:
             row.tieInMarks[at] = front ? kFrontFallMark : kBackFallMark;
             break;
@@ -380,11 +377,11 @@ void ColorPasses::PlaceTieInStitch(const tagColorPassRow& row, std::span<std::ui
 void ColorPasses::PlaceIsolatedBacking(const tagColorPassStep& step,
                                        std::span<std::uint8_t> frontPlan,
                                        std::span<std::uint8_t> backPlan) const {
-    const std::size_t needles = m_core.m_state.m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     const std::span<std::uint8_t> marks = step.row.tieInMarks;
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t mode = step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle]
-                                                                    : m_core.m_planner.WeaveMode2;
+        const std::uint8_t mode =
+            step.row.mode2Colors[needle] != 0 ? step.row.mode2Colors[needle] : m_planner.WeaveMode2;
         const bool mirror = mode > 21;
         const std::span<std::uint8_t> face = mirror ? backPlan : frontPlan;
         const std::span<std::uint8_t> backing = mirror ? frontPlan : backPlan;
@@ -401,7 +398,7 @@ void ColorPasses::PlaceIsolatedBacking(const tagColorPassStep& step,
         }
         marks[needle] = kBackingTaken;
         const std::uint8_t colour = step.colours[needle];
-        const std::uint32_t stitch = m_core.m_state.m_ColorActions[colour].frontCode;
+        const std::uint32_t stitch = m_state.m_ColorActions[colour].frontCode;
         const std::uint8_t code = colour == kIntarsiaKnitColour && stitch == 1
                                       ? kJacquardKnitMark
                                       : JacquardPlanCode(stitch, mirror);
@@ -415,10 +412,10 @@ void ColorPasses::PlaceIsolatedBacking(const tagColorPassStep& step,
 void ColorPasses::PlaceBackgroundMode(const tagColorPassStep& step,
                                       std::span<std::uint8_t> backPlan) const {
     constexpr std::uint8_t BackKnit = 2;
-    const std::size_t pitch = m_core.m_state.IsOptionSet(OptionField19) ? 2 : 1;
+    const std::size_t pitch = m_state.IsOptionSet(OptionField19) ? 2 : 1;
     std::size_t first = 0;
     std::size_t every = 2 * pitch;
-    switch ((*m_core.m_state.m_pParameter)[OptionJacquardBackMode]) {
+    switch ((*m_state.m_pParameter)[OptionJacquardBackMode]) {
         case 1:
             every = 1;
             break;
@@ -430,7 +427,7 @@ void ColorPasses::PlaceBackgroundMode(const tagColorPassStep& step,
         default:
             return;
     }
-    for (std::size_t needle = first; needle < m_core.m_state.m_nWidth; needle += every) {
+    for (std::size_t needle = first; needle < m_state.m_nWidth; needle += every) {
         if (IsParticipating(step, needle)) {
             SetNeedleCode(backPlan, needle, BackKnit);
         }
@@ -441,7 +438,7 @@ void ColorPasses::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::u
                                   std::span<std::uint8_t> backPlan) const {
     std::optional<std::size_t> leftmost;
     std::size_t rightmost = 0;
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (IsParticipating(step, needle)) {
             leftmost = leftmost.value_or(needle);
             rightmost = needle;
@@ -465,7 +462,7 @@ bool ColorPasses::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
     };
     // Two needles a byte; the odd half of the last byte of an odd width is
     // no needle of the pass.
-    const std::size_t needles = m_core.m_state.m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     const std::size_t pairs = (needles + 1) / 2;
     const auto halfMask = [needles](std::size_t pair) {
         return static_cast<std::uint8_t>(2 * pair + 1 < needles ? 0xFF : 0xF0);

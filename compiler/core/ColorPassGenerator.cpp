@@ -80,7 +80,7 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
         .backLine = static_cast<std::uint16_t>(combined ? patLine : patLine + 1),
         .passFlags = passFlags,
     };
-    const std::size_t needles = m_core.m_state.m_nWidth;
+    const std::size_t needles = m_state.m_nWidth;
     // Two needles a byte; the odd half of the last byte of an odd width is
     // no needle of the pass.
     const std::size_t pairs = (needles + 1) / 2;
@@ -98,9 +98,9 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
             placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
         }
     }
-    placement.line21 = m_core.m_planner.IsLine21SetInSystems();
+    placement.line21 = m_planner.IsLine21SetInSystems();
     if (!anyCode) {
-        m_core.m_stitches.RecordEmptyPass(placement.frontLine, placement.backLine);
+        m_stitches.RecordEmptyPass(placement.frontLine, placement.backLine);
         return true;
     }
 
@@ -148,8 +148,8 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
                 // A needle acting on both beds selects its sum there.
                 code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
             }
-            placement.systems = m_core.m_state.KnitSystemCount();
-            m_core.m_planner.PlacePassCode(
+            placement.systems = m_state.KnitSystemCount();
+            m_planner.PlacePassCode(
                 used, [&] { return PlaceColorCodeOnPage(code, placement); },
                 [&] { return StartColorCodeOnNextPage(code, placement); });
         }
@@ -162,7 +162,7 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
             SetNeedleCode(plan, needles - 1, 0);
         }
     }
-    m_core.m_planner.AssembleSystems(used);
+    m_planner.AssembleSystems(used);
     return true;
 }
 
@@ -176,14 +176,13 @@ int ColorPasses::PlaceColorCodeOnPage(const ColorPassCode& code,
         if (!MayTakeColorPass(system, placement)) {
             continue;
         }
-        const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, true);
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, true);
         if (line == placement.frontLine) {
             PlaceColorCode(system, code, placement, false);
             taker = system;
         } else if (line == 0 && taker == 0 &&
-                   m_core.m_yarns.ToggleYarnSides(placement.yarnEntry->yarn,
-                                                  placement.yarnEntry->secondYarn,
-                                                  m_core.m_pages.m_nPageNo)) {
+                   m_yarns.ToggleYarnSides(placement.yarnEntry->yarn,
+                                           placement.yarnEntry->secondYarn, m_pages.m_nPageNo)) {
             PlaceColorCode(system, code, placement, true);
             taker = system;
         }
@@ -197,17 +196,16 @@ int ColorPasses::StartColorCodeOnNextPage(const ColorPassCode& code,
                                           const ColorPassPlacement& placement) {
     tagYarnArrayEntry& entry = *placement.yarnEntry;
     const auto yarnsCross = [&] {
-        return m_core.m_yarns.ToggleYarnSides(entry.yarn, entry.secondYarn,
-                                              m_core.m_pages.m_nPageNo);
+        return m_yarns.ToggleYarnSides(entry.yarn, entry.secondYarn, m_pages.m_nPageNo);
     };
-    m_core.EmitPage(false);
+    m_emitter.EmitPage(false);
     if (!yarnsCross()) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
         if (!yarnsCross()) {
-            throw CCompileException(kErrorYarnArray1, {m_core.m_state.CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray1, {m_state.CurrentUserRow()});
         }
     }
-    if (m_core.m_state.IsOptionSet(OptionJacquardSpeed)) {
+    if (m_state.IsOptionSet(OptionJacquardSpeed)) {
         entry.system = 1;
     }
     const int system = entry.system;
@@ -220,33 +218,33 @@ int ColorPasses::StartColorCodeOnNextPage(const ColorPassCode& code,
 
 bool ColorPasses::MayTakeColorPass(int system, const ColorPassPlacement& placement) const {
     const int systems = placement.systems;
-    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return false;
     }
-    if (!m_core.m_state.IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
+    if (!m_state.IsOptionSet(OptionJacquardSpeed) && placement.yarnEntry->system != system) {
         return false;
     }
     if (systems == 1) {
-        return !m_core.m_pages.m_CurPage.IsSystemActionKind2(system);
+        return !m_pages.m_CurPage.IsSystemActionKind2(system);
     }
     // The systems of a page fill from 1 up, and a row with a fixed system
     // knits on system 1 only.
-    if (system >= 2 && m_core.m_planner.IsSystemInRange()) {
+    if (system >= 2 && m_planner.IsSystemInRange()) {
         return false;
     }
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_core.m_pages.m_CurPage.GetPatLine(higher, true) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(higher, true) != 0) {
             return false;
         }
     }
     if (placement.doubleBed && !placement.line21 && AnyOtherSystem(system, systems, [&](int other) {
-            return m_core.m_pages.m_CurPage.IsSystemActionKind2(other);
+            return m_pages.m_CurPage.IsSystemActionKind2(other);
         })) {
         return false;
     }
-    return m_core.m_planner.AreSystemsSameRowClass(system) &&
-           m_core.m_planner.IsSystemFreeForAction(system, false) &&
-           !m_core.m_pages.m_CurPage.IsSystemActionKind2(system);
+    return m_planner.AreSystemsSameRowClass(system) &&
+           m_planner.IsSystemFreeForAction(system, false) &&
+           !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 // A starting system takes the pass's PAT lines and yarns with the code.
@@ -258,25 +256,25 @@ void ColorPasses::PlaceColorCode(int system, const ColorPassCode& code,
             continue;
         }
         const bool knits = action.cam == 0;
-        m_core.m_pages.m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
+        m_pages.m_CurPage.OrSelectWord(system, front, knits ? 1 : 0, action.bit);
         if (start) {
-            m_core.m_pages.m_CurPage.SetPatLine(system, true, placement.frontLine);
-            m_core.m_pages.m_CurPage.SetPatLine(system, false, placement.backLine);
+            m_pages.m_CurPage.SetPatLine(system, true, placement.frontLine);
+            m_pages.m_CurPage.SetPatLine(system, false, placement.backLine);
         }
         if (knits) {
-            m_core.m_pages.m_CurPage.SetActionKind(system, front, 1);
+            m_pages.m_CurPage.SetActionKind(system, front, 1);
         } else {
-            m_core.m_planner.CheckCamConflict(system, front, action.cam, code.needle);
-            m_core.m_pages.m_CurPage.SetCamCode(system, front, action.cam);
+            m_planner.CheckCamConflict(system, front, action.cam, code.needle);
+            m_pages.m_CurPage.SetCamCode(system, front, action.cam);
         }
         if (start) {
-            m_core.m_pages.m_CurPage.SetYarnMask(
-                system, m_core.m_yarns.YarnMask(placement.yarnEntry->yarn,
-                                                placement.yarnEntry->secondYarn));
+            m_pages.m_CurPage.SetYarnMask(
+                system,
+                m_yarns.YarnMask(placement.yarnEntry->yarn, placement.yarnEntry->secondYarn));
         }
-        m_core.m_stitches.SetSystemRowNumbers(system);
+        m_stitches.SetSystemRowNumbers(system);
     }
-    m_core.m_pages.m_CurPage.SetSystemAuxD(system, placement.passFlags);
+    m_pages.m_CurPage.SetSystemAuxD(system, placement.passFlags);
 }
 
 }  // namespace compile

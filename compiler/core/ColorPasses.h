@@ -6,7 +6,9 @@
 #include "compiler/core/ColorPassRow.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
@@ -23,8 +25,15 @@ class CCompileCore;
 
 class VEK_EXPORT ColorPasses {
 public:
-    ColorPasses(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    ColorPasses(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter,
+                RowActionTracker& rowActions, KnitRowPlanner& planner, StitchPasses& stitches)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_emitter(emitter),
+          m_rowActions(rowActions),
+          m_planner(planner),
+          m_stitches(stitches) {}
     ColorPasses(const ColorPasses&) = delete;
     ColorPasses& operator=(const ColorPasses&) = delete;
 
@@ -238,10 +247,13 @@ private:
     void PlaceColorCode(int system, const ColorPassCode& code, const ColorPassPlacement& placement,
                         bool start);
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    PageEmitter& m_emitter;
+    RowActionTracker& m_rowActions;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
 };
 
 }  // namespace compile

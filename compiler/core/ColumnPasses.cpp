@@ -151,29 +151,28 @@ std::vector<std::uint32_t> NeedlesByAmount(std::span<const std::uint8_t> colours
 }  // namespace
 
 bool StitchPasses::HasAdjacentColumn0Pair(std::span<const std::uint8_t> colours) const {
-    return m_core.m_planner.HasAdjacentPair(colours, &tagColorAction::specialClass);
+    return m_planner.HasAdjacentPair(colours, &tagColorAction::specialClass);
 }
 
 bool StitchPasses::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours) const {
-    return m_core.m_planner.HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
+    return m_planner.HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
 }
 
 std::vector<std::uint8_t> StitchPasses::WidthCopy(std::span<const std::uint8_t> colours) const {
-    const auto known =
-        colours.first(std::min<std::size_t>(colours.size(), m_core.m_state.m_nWidth));
+    const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
     std::vector<std::uint8_t> copy(known.begin(), known.end());
-    copy.resize(m_core.m_state.m_nWidth, 0);
+    copy.resize(m_state.m_nWidth, 0);
     return copy;
 }
 
 std::uint16_t StitchPasses::AppendPassPlan(const std::vector<std::uint8_t>& plan) {
-    m_core.m_planner.EmitPlanCopy(plan.data());
-    return static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size());
+    m_planner.EmitPlanCopy(plan.data());
+    return static_cast<std::uint16_t>(m_pages.m_PatLines.size());
 }
 
 void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
     const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
-        return m_core.m_state.m_ColorActions[colour].specialClass != 0;
+        return m_state.m_ColorActions[colour].specialClass != 0;
     });
     if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0 || !anyTransfer) {
         return;
@@ -186,9 +185,9 @@ void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
             continue;
         }
         const std::uint32_t nextBed = nextBeds[needle];
-        if (m_core.m_pages.m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
+        if (m_pages.m_FrontNeedles.State(needle) != 0 && nextBed == BackBed) {
             colours[needle] = FrontToBackColor;
-        } else if (m_core.m_pages.m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
+        } else if (m_pages.m_BackNeedles.State(needle) != 0 && nextBed == FrontBed) {
             colours[needle] = BackToFrontColor;
         }
     }
@@ -198,19 +197,19 @@ void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) co
 
 void StitchPasses::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (KnitRowPlanner::IsKnownSplitMode(m_core.m_planner.SplitMode) &&
+        if (KnitRowPlanner::IsKnownSplitMode(m_planner.SplitMode) &&
             HasAdjacentColumn0Pair(colours)) {
             GenerateColumn0PassSplit(colours);
             return;
         }
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
-        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         CodeTables<1> codes;
         FreeCodes free;
-        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = resolved[needle];
-            if (m_core.m_state.m_ColorActions[colour].specialClass == 0) {
+            if (m_state.m_ColorActions[colour].specialClass == 0) {
                 continue;
             }
             std::uint8_t& code = codes.At(0, colour);
@@ -220,8 +219,8 @@ void StitchPasses::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
             SetNeedleCode(plan, needle, code);
         }
         if (HoldsCode(plan)) {
-            m_core.m_planner.GeneratePlanActions(PlanKindColumn0, resolved, plan,
-                                                 AppendPassPlan(plan), nullptr);
+            m_planner.GeneratePlanActions(PlanKindColumn0, resolved, plan, AppendPassPlan(plan),
+                                          nullptr);
         }
     });
 }
@@ -233,11 +232,11 @@ void StitchPasses::GenerateColumn0PassSplit(std::span<const std::uint8_t> colour
     RunCatchingFaults([&] {
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
         ResolveAutoTransferColors(resolved);
-        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         NumberSplitTransfers(resolved, plan);
         if (HoldsCode(plan)) {
-            m_core.m_planner.GenerateSplitPlanActions(PlanKindColumn0, resolved, plan,
-                                                      AppendPassPlan(plan));
+            m_planner.GenerateSplitPlanActions(PlanKindColumn0, resolved, plan,
+                                               AppendPassPlan(plan));
         }
     });
 }
@@ -252,7 +251,7 @@ void StitchPasses::NumberSplitTransfers(std::span<const std::uint8_t> colours,
             return code;
         }
         if (next >= SelectsNothing) {
-            throw CCompileException(kErrorTransfer, {m_core.m_state.CurrentUserRow()});
+            throw CCompileException(kErrorTransfer, {m_state.CurrentUserRow()});
         }
         code = next++;
         if (parity == 1 && next > LastFreeCode) {
@@ -261,9 +260,9 @@ void StitchPasses::NumberSplitTransfers(std::span<const std::uint8_t> colours,
         return code;
     };
     for (const std::uint32_t parity : {0U, 1U}) {
-        for (std::uint32_t needle = parity; needle < m_core.m_state.m_nWidth; needle += 2) {
+        for (std::uint32_t needle = parity; needle < m_state.m_nWidth; needle += 2) {
             const std::uint8_t colour = colours[needle];
-            if (m_core.m_state.m_ColorActions[colour].specialClass != 0) {
+            if (m_state.m_ColorActions[colour].specialClass != 0) {
                 SetNeedleCode(plan, needle, codeOf(parity, colour));
             }
         }
@@ -278,8 +277,8 @@ void StitchPasses::NumberSplitTransfers(std::span<const std::uint8_t> colours,
 void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefore,
                                        std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (m_core.m_planner.SplitMode != 0 && (m_core.m_planner.HasAdjacentColumn4Pair(colours) ||
-                                                m_core.m_planner.HasAdjacentColumn3Pair(colours))) {
+        if (m_planner.SplitMode != 0 && (m_planner.HasAdjacentColumn4Pair(colours) ||
+                                         m_planner.HasAdjacentColumn3Pair(colours))) {
             GenerateColumn3PassSplit(coloursBefore, colours);
             return;
         }
@@ -290,23 +289,22 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         bool moves = false;
         for (std::size_t needle = 0; needle < pass.size() && !moves; ++needle) {
             const std::uint8_t colour = pass[needle];
-            moves = colour != 0 && (m_core.m_state.m_ColorActions[colour].moveClass != 0 ||
-                                    m_needleAmounts[needle] != 0);
+            moves = colour != 0 &&
+                    (m_state.m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
         }
         if (!moves) {
             return;
         }
-        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         bool coded = NumberBedMoves(pass, plan);
         if (HoldsCode(plan)) {
-            m_core.m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan),
-                                                 nullptr);
+            m_planner.GeneratePlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan), nullptr);
             ClearPlan(plan);
         }
         CodeTables<2> codes;
         FreeCodes free;
 
-        std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
+        std::vector<std::uint8_t> group(m_state.m_nWidth, 0);
         const auto handOn = [&] {
             GenerateFollowUpPass(coloursBefore, group, plan, AppendPassPlan(plan), false);
         };
@@ -330,7 +328,7 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
             for (const std::uint32_t needle :
-                 NeedlesByAmount(group, m_needleAmounts, m_core.m_state.m_nWidth)) {
+                 NeedlesByAmount(group, m_needleAmounts, m_state.m_nWidth)) {
                 coded = true;
                 SetNeedleCode(plan, needle, rackedCode(g, group[needle]));
             }
@@ -369,9 +367,9 @@ bool StitchPasses::NumberBedMoves(std::span<const std::uint8_t> pass,
     CodeTables<1> codes;
     FreeCodes free;
     bool coded = false;
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const std::uint8_t colour = pass[needle];
-        const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
+        const std::uint32_t moveClass = m_state.m_ColorActions[colour].moveClass;
         if (colour == 0 || moveClass == 0) {
             continue;
         }
@@ -394,14 +392,13 @@ void StitchPasses::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
     RunCatchingFaults([&] {
         RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         if (NumberSplitBedMoves(pass, plan)) {
-            m_core.m_planner.GenerateSplitPlanActions(PlanKindMove, pass, plan,
-                                                      AppendPassPlan(plan));
+            m_planner.GenerateSplitPlanActions(PlanKindMove, pass, plan, AppendPassPlan(plan));
             ClearPlan(plan);
         }
-        SplitMoveCodes codes(m_core.m_state.m_ColorActions);
-        std::vector<std::uint8_t> group(m_core.m_state.m_nWidth, 0);
+        SplitMoveCodes codes(m_state.m_ColorActions);
+        std::vector<std::uint8_t> group(m_state.m_nWidth, 0);
         for (const std::uint8_t g : {std::uint8_t{0}, std::uint8_t{1}}) {
             SelectPlanColors(pass, group, g);
             for (std::uint8_t amount = HighestAmount; amount >= 1; --amount) {
@@ -413,18 +410,18 @@ void StitchPasses::GenerateColumn3PassSplit(std::span<const std::uint8_t> colour
 
 bool StitchPasses::NumberSplitBedMoves(std::span<const std::uint8_t> pass,
                                        std::vector<std::uint8_t>& plan) const {
-    std::vector<bool> done(m_core.m_state.m_nWidth, false);
+    std::vector<bool> done(m_state.m_nWidth, false);
     bool coded = false;
-    for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
+    for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
         const std::uint8_t colour = pass[start];
-        const std::uint32_t moveClass = m_core.m_state.m_ColorActions[colour].moveClass;
+        const std::uint32_t moveClass = m_state.m_ColorActions[colour].moveClass;
         if (done[start] || colour == 0 || moveClass == 0) {
             continue;
         }
         coded = true;
         WalkRunPlaces(
-            m_core.m_state.m_ColorActions[colour].moveDirection, start, done,
-            [&](std::uint32_t at) { return m_core.m_planner.IsSameColumn3Move(pass[at], colour); },
+            m_state.m_ColorActions[colour].moveDirection, start, done,
+            [&](std::uint32_t at) { return m_planner.IsSameColumn3Move(pass[at], colour); },
             [&](std::uint32_t at, bool odd) {
                 SetNeedleCode(plan, at, SharedRunCode(moveClass, odd));
             });
@@ -436,19 +433,18 @@ void StitchPasses::GenerateSplitMoveLevel(std::span<const std::uint8_t> coloursB
                                           std::span<const std::uint8_t> group, std::uint8_t g,
                                           std::uint8_t amount, SplitMoveCodes& codes,
                                           std::vector<std::uint8_t>& plan) {
-    std::vector<bool> done(m_core.m_state.m_nWidth, false);
+    std::vector<bool> done(m_state.m_nWidth, false);
     bool coded = false;
     const auto sameMove = [&](std::uint32_t at, std::uint8_t colour) {
-        return m_needleAmounts[at] == amount &&
-               m_core.m_planner.IsSameColumn4Move(group[at], colour);
+        return m_needleAmounts[at] == amount && m_planner.IsSameColumn4Move(group[at], colour);
     };
-    for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
+    for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
         const std::uint8_t colour = group[start];
         if (done[start] || colour == 0 || m_needleAmounts[start] != amount) {
             continue;
         }
         coded = true;
-        const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
+        const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
         if (!IsRunDirection(direction)) {
             SetNeedleCode(plan, start, codes.Of(g, colour, start % 2 != 0));
             done[start] = true;
@@ -470,30 +466,29 @@ void StitchPasses::GenerateSplitMoveLevel(std::span<const std::uint8_t> coloursB
 
 void StitchPasses::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
-        if (m_core.m_planner.SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
+        if (m_planner.SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
             GenerateColumn7PassSplit(colours);
             return;
         }
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
         bool coded = false;
-        for (std::uint32_t source = 0; source < m_core.m_state.m_nWidth; ++source) {
-            const std::uint32_t secondClass =
-                m_core.m_state.m_ColorActions[pass[source]].secondMoveClass;
+        for (std::uint32_t source = 0; source < m_state.m_nWidth; ++source) {
+            const std::uint32_t secondClass = m_state.m_ColorActions[pass[source]].secondMoveClass;
             if (!IsTransferBackClass(secondClass)) {
                 continue;
             }
             const std::int64_t target =
-                std::int64_t{source} + m_core.m_planner.GetColumn7RackOffset(pass[source]);
-            if (m_core.m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+                std::int64_t{source} + m_planner.GetColumn7RackOffset(pass[source]);
+            if (m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 SetNeedleCode(plan, static_cast<std::size_t>(target),
                               TransferBackCode(secondClass, false));
                 coded = true;
             }
         }
         if (coded) {
-            m_core.m_planner.GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan),
-                                                 nullptr);
+            m_planner.GeneratePlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan),
+                                          nullptr);
         }
     });
 }
@@ -503,14 +498,14 @@ void StitchPasses::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
 void StitchPasses::GenerateColumn7PassSplit(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-        std::vector<bool> done(m_core.m_state.m_nWidth, false);
+        std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+        std::vector<bool> done(m_state.m_nWidth, false);
         bool coded = false;
         const auto codeTarget = [&](std::uint32_t source, std::uint32_t secondClass,
                                     std::optional<bool> odd) {
             const std::int64_t target =
-                std::int64_t{source} + m_core.m_planner.GetColumn7RackOffset(pass[source]);
-            if (!m_core.m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
+                std::int64_t{source} + m_planner.GetColumn7RackOffset(pass[source]);
+            if (!m_state.IsNeedleInWidth(static_cast<std::int32_t>(target))) {
                 return;
             }
             const bool oddPlace = odd.value_or(target % 2 != 0);
@@ -518,13 +513,13 @@ void StitchPasses::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
                           TransferBackCode(secondClass, oddPlace));
             coded = true;
         };
-        for (std::uint32_t start = 0; start < m_core.m_state.m_nWidth; ++start) {
+        for (std::uint32_t start = 0; start < m_state.m_nWidth; ++start) {
             const std::uint8_t colour = pass[start];
-            const std::uint32_t secondClass = m_core.m_state.m_ColorActions[colour].secondMoveClass;
+            const std::uint32_t secondClass = m_state.m_ColorActions[colour].secondMoveClass;
             if (done[start] || !IsTransferBackClass(secondClass)) {
                 continue;
             }
-            const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
+            const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
             if (!IsRunDirection(direction)) {
                 codeTarget(start, secondClass, std::nullopt);
                 done[start] = true;
@@ -535,8 +530,7 @@ void StitchPasses::GenerateColumn7PassSplit(std::span<const std::uint8_t> colour
                 [&](std::uint32_t at, bool odd) { codeTarget(at, secondClass, odd); });
         }
         if (coded) {
-            m_core.m_planner.GenerateSplitPlanActions(PlanKindColumn7, pass, plan,
-                                                      AppendPassPlan(plan));
+            m_planner.GenerateSplitPlanActions(PlanKindColumn7, pass, plan, AppendPassPlan(plan));
         }
     });
 }

@@ -256,9 +256,6 @@ private:
     friend class ColorRows;
     friend class IntarsiaRows;
     friend class MarkerRows;
-    friend class KnitRowPlanner;
-    friend class StitchPasses;
-    friend class ColorPasses;
     friend class StructureRows;
     friend class PlainRows;
     friend class StartPages;
@@ -267,18 +264,19 @@ private:
     CoreState m_state;
     YarnTables m_yarns{m_state};
     PageList m_pages{m_state, m_yarns};
+    RowActionTracker m_rowActions{m_state, m_pages};
+    KnitRowPlanner m_planner{m_state, m_pages, m_yarns, *this, m_rowActions};
+    StitchPasses m_stitches{m_state, m_pages, m_yarns, *this, m_rowActions, m_planner};
+    ColorPasses m_colorPasses{m_state,      m_pages,   m_yarns,   *this,
+                              m_rowActions, m_planner, m_stitches};
     StartPages m_startPages{*this, m_state, m_pages, m_yarns};
     PlainRows m_plain{*this, m_state, m_pages, m_yarns};
     StructureRows m_structure{*this, m_state, m_pages, m_yarns};
-    ColorPasses m_colorPasses{*this, m_state, m_pages, m_yarns};
-    StitchPasses m_stitches{*this, m_state, m_pages, m_yarns};
-    KnitRowPlanner m_planner{*this, m_state, m_pages, m_yarns};
     ColorRows m_colorRows{*this, m_state, m_pages, m_yarns};
     GlovesRows m_gloves{m_state, m_pages, m_planner.m_pPassColors};
     EconomyBlocks m_economy{m_state, m_pages, m_yarns, *this};
     FirstChecks m_firstChecks{m_state, m_gloves};
     ConvertingStage m_converting{m_state, m_firstChecks};
-    RowActionTracker m_rowActions{m_state, m_pages};
     ClosingStages m_closing{m_state, m_pages, m_yarns, m_gloves, m_economy};
     IntarsiaRows m_intarsia{*this, m_state, m_pages, m_yarns};
     MarkerRows m_markers{*this, m_state, m_pages, m_yarns, m_colorRows, m_intarsia};

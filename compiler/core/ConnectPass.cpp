@@ -67,14 +67,14 @@ std::uint8_t ConnectCode(bool front, std::size_t needle, bool split) {
 bool StitchPasses::BuildBedPlan(std::span<std::uint8_t> bedPlan,
                                 std::span<const std::uint8_t> colours, bool allBoth) const {
     std::fill(bedPlan.begin(), bedPlan.end(), std::uint8_t{0});
-    if (m_core.m_planner.IsLastRow) {
+    if (m_planner.IsLastRow) {
         return true;
     }
     constexpr std::uint8_t Unknown = 0xFF;
     std::array<std::uint8_t, 256> bedOfColour{};
     bedOfColour.fill(Unknown);
     const std::size_t width =
-        std::min({bedPlan.size(), colours.size(), std::size_t{m_core.m_state.m_nWidth}});
+        std::min({bedPlan.size(), colours.size(), std::size_t{m_state.m_nWidth}});
     for (std::size_t needle = 0; needle < width; ++needle) {
         std::uint8_t& bed = bedOfColour[colours[needle]];
         if (bed == Unknown) {
@@ -89,42 +89,39 @@ std::uint8_t StitchPasses::BedOfColour(std::uint8_t colour, bool allBoth) const 
     if (allBoth && colour != 0) {
         colour = 3;
     }
-    if (m_core.m_planner.NextNoStitchForAmounts == 1 &&
-        m_core.m_state.m_ColorActions[colour].moveAmount != 0) {
+    if (m_planner.NextNoStitchForAmounts == 1 && m_state.m_ColorActions[colour].moveAmount != 0) {
         colour = 0;
     }
-    return BedOfKind(m_core.m_state.m_ColorActions[colour].actionKind);
+    return BedOfKind(m_state.m_ColorActions[colour].actionKind);
 }
 
 bool StitchPasses::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
                                        std::span<std::uint8_t> needleFlags,
                                        std::span<const std::uint8_t> colours) {
     try {
-        if (bedPlan.size() < m_core.m_state.m_nWidth ||
-            needleFlags.size() < m_core.m_state.m_nWidth ||
-            colours.size() < m_core.m_state.m_nWidth) {
+        if (bedPlan.size() < m_state.m_nWidth || needleFlags.size() < m_state.m_nWidth ||
+            colours.size() < m_state.m_nWidth) {
             throw CCompileException(kErrorRuntime);
         }
-        for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
-            if (m_core.m_pages.m_FrontNeedles.State(needle) == 0 &&
-                m_core.m_pages.m_BackNeedles.State(needle) == 0) {
+        for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+            if (m_pages.m_FrontNeedles.State(needle) == 0 &&
+                m_pages.m_BackNeedles.State(needle) == 0) {
                 needleFlags[needle] = 0;
             }
         }
-        const bool split = m_core.m_planner.SplitMode != 0;
+        const bool split = m_planner.SplitMode != 0;
         const std::vector<std::uint8_t> state = LoopStateAfterPass(needleFlags, colours);
         std::copy(state.begin(), state.end(), needleFlags.begin());
         const std::vector<std::uint8_t> plan = BuildConnectPlan(bedPlan, needleFlags, split);
         if (std::all_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair == 0; })) {
             return true;
         }
-        m_core.m_planner.EmitPlanCopy(plan.data());
-        const auto patLine = static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size());
-        if (split && m_core.m_planner.HasAdjacentCodes(plan)) {
-            return m_core.m_planner.GenerateSplitPlanActions(PlanKindConnect, colours, plan,
-                                                             patLine);
+        m_planner.EmitPlanCopy(plan.data());
+        const auto patLine = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
+        if (split && m_planner.HasAdjacentCodes(plan)) {
+            return m_planner.GenerateSplitPlanActions(PlanKindConnect, colours, plan, patLine);
         }
-        m_core.m_planner.GeneratePlanActions(PlanKindConnect, colours, plan, patLine, nullptr);
+        m_planner.GeneratePlanActions(PlanKindConnect, colours, plan, patLine, nullptr);
     } catch (const CCompileException&) {
         throw;
     } catch (...) {
@@ -135,17 +132,16 @@ bool StitchPasses::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
 
 std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
     std::span<const std::uint8_t> needleFlags, std::span<const std::uint8_t> colours) const {
-    std::vector<std::uint8_t> state(m_core.m_state.m_nWidth, 0);
-    const std::span<const std::uint8_t> given = colours.first(m_core.m_state.m_nWidth);
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    std::vector<std::uint8_t> state(m_state.m_nWidth, 0);
+    const std::span<const std::uint8_t> given = colours.first(m_state.m_nWidth);
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         // A run of a colour that keeps its loops in place takes its kind at
         // every needle.
         if (const std::uint8_t colour = given[needle];
             colour != ColorTakeLoops && colour != ColorDropFront && colour != ColorDropBack &&
             colour != ColorDropBoth && colour != 0 &&
-            m_core.m_state.m_ColorActions[colour].actionKind <= 3) {
-            const auto kind =
-                static_cast<std::uint8_t>(m_core.m_state.m_ColorActions[colour].actionKind);
+            m_state.m_ColorActions[colour].actionKind <= 3) {
+            const auto kind = static_cast<std::uint8_t>(m_state.m_ColorActions[colour].actionKind);
             const std::size_t end = platform::runEnd(given, needle);
             for (std::size_t inRun = needle; inRun < end; ++inRun) {
                 state[inRun] |= kind;
@@ -160,8 +156,8 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
         switch (colour) {
             case ColorTakeLoops:
                 state[needle] = static_cast<std::uint8_t>(
-                    (m_core.m_pages.m_FrontNeedles.State(needle) != 0 ? FrontLoop : 0) |
-                    (m_core.m_pages.m_BackNeedles.State(needle) != 0 ? BackLoop : 0));
+                    (m_pages.m_FrontNeedles.State(needle) != 0 ? FrontLoop : 0) |
+                    (m_pages.m_BackNeedles.State(needle) != 0 ? BackLoop : 0));
                 continue;
             case ColorDropFront:
                 state[needle] = static_cast<std::uint8_t>(flags & ~FrontLoop);
@@ -176,8 +172,7 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
                 break;
         }
         // Kinds 0 to 3 keep their loops in place, on the beds they name.
-        if (const std::uint32_t kind = m_core.m_state.m_ColorActions[colour].actionKind;
-            kind <= 3) {
+        if (const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind; kind <= 3) {
             state[needle] |= static_cast<std::uint8_t>(kind);
             continue;
         }
@@ -188,7 +183,7 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
 
 void StitchPasses::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t needle,
                                  std::uint8_t colour, std::uint8_t flags) const {
-    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     const std::int64_t offset = (16 - static_cast<std::int64_t>(action.moveAmount)) / 2;
     const auto at = static_cast<std::int64_t>(needle);
     // The needle `offset` further toward lower numbers for direction 1 and
@@ -205,9 +200,9 @@ void StitchPasses::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t n
         }
     };
     const auto land = [&](std::int64_t to, std::uint8_t loop) {
-        if (to < 0 || to >= static_cast<std::int64_t>(m_core.m_state.m_nWidth)) {
+        if (to < 0 || to >= static_cast<std::int64_t>(m_state.m_nWidth)) {
             throw CCompileException(kErrorConnect,
-                                    {m_core.m_state.CurrentUserRow(), static_cast<int>(at + 1)});
+                                    {m_state.CurrentUserRow(), static_cast<int>(at + 1)});
         }
         state[static_cast<std::size_t>(to)] |= loop;
     };
@@ -246,8 +241,8 @@ void StitchPasses::ApplyLoopMove(std::vector<std::uint8_t>& state, std::size_t n
 std::vector<std::uint8_t> StitchPasses::BuildConnectPlan(std::span<const std::uint8_t> bedPlan,
                                                          std::span<std::uint8_t> needleFlags,
                                                          bool split) const {
-    std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-    for (std::size_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const std::uint8_t loops = needleFlags[needle];
         if ((loops & FrontLoop) != 0 && bedPlan[needle] == BackBed) {
             SetNeedleCode(plan, needle, ConnectCode(true, needle, split));

@@ -128,7 +128,7 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
     RunCatchingFaults([&] {
         RefreshBoneSlots(coloursBefore);
         const std::size_t needles =
-            std::min({std::size_t{m_core.m_state.m_nWidth}, colours.size(), 2 * plan.size()});
+            std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * plan.size()});
         std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;
         bool anyAmount = false;
         for (std::size_t needle = 0; needle < needles; ++needle) {
@@ -148,9 +148,9 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
                 needlesOfCode.Add(code, static_cast<std::uint32_t>(needle));
             }
         }
-        const bool bySourceBed = m_core.m_state.IsOptionSet(OptionFBTransfer);
-        const bool splitHalves = split && m_core.m_planner.SplitMode != 0;
-        FollowUpLine line(m_core.m_state.m_nPlanBytes, m_core.m_state.m_nWidth);
+        const bool bySourceBed = m_state.IsOptionSet(OptionFBTransfer);
+        const bool splitHalves = split && m_planner.SplitMode != 0;
+        FollowUpLine line(m_state.m_nPlanBytes, m_state.m_nWidth);
         // Without source beds one line takes every bed's codes.
         static constexpr std::array<std::uint32_t, 3> kBeds{kNoSourceBed, kFrontSourceBed,
                                                             kBackSourceBed};
@@ -158,8 +158,7 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
             bySourceBed ? std::span(kBeds) : std::span(kBeds).first(1);
         const auto handOn = [&](std::uint8_t amount, std::uint32_t bed) {
             const auto fromBed = [&](std::uint32_t needle) {
-                return !bySourceBed ||
-                       m_core.m_state.m_ColorActions[colours[needle]].moveSide == bed;
+                return !bySourceBed || m_state.m_ColorActions[colours[needle]].moveSide == bed;
             };
             if (!line.Take(needlesOfAmount[amount], plan, colours, needlesOfCode, fromBed)) {
                 return;
@@ -201,14 +200,14 @@ int StitchPasses::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
                                      FollowUpPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(subPlan, m_core.m_state.m_nWidth, colours)) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
+    for (const PlanCode& entry : PlanCodes(subPlan, m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_state.m_ColorActions[entry.colour];
         const FollowUpMove move{
             .code = entry.code,
             .amount = static_cast<std::uint16_t>(action.moveAmount),
             .sourceBed = action.moveSide,
         };
-        placement.systems = m_core.m_state.KnitSystemCount();
+        placement.systems = m_state.KnitSystemCount();
         int taker = 0;
         for (int candidate = 1; candidate <= placement.systems && taker == 0; ++candidate) {
             if (AcceptsFollowUpMove(candidate, move, placement)) {
@@ -216,16 +215,16 @@ int StitchPasses::PlaceFollowUpCodes(std::span<const std::uint8_t> colours,
             }
         }
         if (taker == 0) {
-            m_core.m_planner.AssembleSystems(used);
+            m_planner.AssembleSystems(used);
             used = 0;
-            m_core.EmitPage(false);
+            m_emitter.EmitPage(false);
             taker = 1;
         }
         PlaceFollowUpMove(taker, move, placement.patLine);
         used = static_cast<std::uint8_t>(used | 1U << (taker - 1));
         last = taker;
     }
-    m_core.m_planner.AssembleSystems(used);
+    m_planner.AssembleSystems(used);
     return last;
 }
 
@@ -236,14 +235,14 @@ bool StitchPasses::AcceptsFollowUpMove(int system, const FollowUpMove& move,
                                        const FollowUpPlacement& placement) const {
     const int systems = placement.systems;
     if (systems >= 2) {
-        if (!m_core.m_planner.AreSystemsSameRowClass(system)) {
+        if (!m_planner.AreSystemsSameRowClass(system)) {
             return false;
         }
         if ((systems >= 3 || system >= 2) &&
-            !m_core.m_planner.CanShareLine8SystemsEx(system, false, true)) {
+            !m_planner.CanShareLine8SystemsEx(system, false, true)) {
             return false;
         }
-        if (system >= 2 && !m_core.m_planner.AreSystemsFreeUpTo(system - 1, move.amount)) {
+        if (system >= 2 && !m_planner.AreSystemsFreeUpTo(system - 1, move.amount)) {
             return false;
         }
         for (int lower = 1; lower < system; ++lower) {
@@ -252,7 +251,7 @@ bool StitchPasses::AcceptsFollowUpMove(int system, const FollowUpMove& move,
             }
         }
         for (int higher = system + 1; higher <= systems; ++higher) {
-            if (m_core.m_pages.m_CurPage.GetPatLine(higher, false) != 0 ||
+            if (m_pages.m_CurPage.GetPatLine(higher, false) != 0 ||
                 (systems >= 3 && !HasIdleBed(higher))) {
                 return false;
             }
@@ -264,36 +263,36 @@ bool StitchPasses::AcceptsFollowUpMove(int system, const FollowUpMove& move,
             return false;
         }
     }
-    const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
+    const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
     const bool ownLineFree =
-        backLine == 0 || (m_core.m_pages.m_CurPage.GetSystemAuxA(system) == move.amount &&
-                          backLine == placement.patLine);
+        backLine == 0 ||
+        (m_pages.m_CurPage.GetSystemAuxA(system) == move.amount && backLine == placement.patLine);
     if (!ownLineFree || !IsFollowUpSystemRequested(system, placement.requestedSystem) ||
-        !m_core.m_planner.IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
+        !m_planner.IsSystemMergeAllowed(system, move.sourceBed == kFrontSourceBed)) {
         return false;
     }
-    return systems == 1 || m_core.m_planner.IsSystemFreeForAction(system, true);
+    return systems == 1 || m_planner.IsSystemFreeForAction(system, true);
 }
 
 bool StitchPasses::IsFollowUpSystemRequested(int system, int requested) const {
     if (system == 1) {
-        return m_core.m_planner.IsSystemInRange() || requested == 0 || requested == 1;
+        return m_planner.IsSystemInRange() || requested == 0 || requested == 1;
     }
-    return !m_core.m_planner.IsSystemInRange() && (requested == 0 || requested == system);
+    return !m_planner.IsSystemInRange() && (requested == 0 || requested == system);
 }
 
 // Both beds of the system work through one PAT line, or its back bed idles.
 bool StitchPasses::IsSystemSettled(int system) const {
-    return m_core.m_pages.m_CurPage.GetPatLine(system, true) ==
-               m_core.m_pages.m_CurPage.GetPatLine(system, false) ||
-           (m_core.m_pages.m_CurPage.GetActionKind(system, false) == 0 &&
-            m_core.m_pages.m_CurPage.GetCamCode(system, false) == 0);
+    return m_pages.m_CurPage.GetPatLine(system, true) ==
+               m_pages.m_CurPage.GetPatLine(system, false) ||
+           (m_pages.m_CurPage.GetActionKind(system, false) == 0 &&
+            m_pages.m_CurPage.GetCamCode(system, false) == 0);
 }
 
 bool StitchPasses::HasIdleBed(int system) const {
     for (const bool front : {true, false}) {
-        if (m_core.m_pages.m_CurPage.GetSelectWord(system, front, 0) == 0 &&
-            m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1) == 0) {
+        if (m_pages.m_CurPage.GetSelectWord(system, front, 0) == 0 &&
+            m_pages.m_CurPage.GetSelectWord(system, front, 1) == 0) {
             return true;
         }
     }
@@ -303,7 +302,7 @@ bool StitchPasses::HasIdleBed(int system) const {
 // The page is racked for `amount` already, or for nothing and transfers
 // nothing yet.
 bool StitchPasses::IsPageFreeForAmount(std::uint16_t amount, int systems) const {
-    const std::uint16_t pageAmount = m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode);
+    const std::uint16_t pageAmount = m_pages.m_CurPage.GetWord(CntWord::FollowUpCode);
     if (pageAmount == amount) {
         return true;
     }
@@ -312,7 +311,7 @@ bool StitchPasses::IsPageFreeForAmount(std::uint16_t amount, int systems) const 
     }
     for (int system = 1; system <= systems; ++system) {
         for (const bool front : {true, false}) {
-            if (m_core.m_pages.m_CurPage.GetActionKind(system, front) >= kTransferKind) {
+            if (m_pages.m_CurPage.GetActionKind(system, front) >= kTransferKind) {
                 return false;
             }
         }
@@ -322,10 +321,10 @@ bool StitchPasses::IsPageFreeForAmount(std::uint16_t amount, int systems) const 
 
 // Knits on both beds with a code that both beds select.
 bool StitchPasses::KnitsBothBedsOnOneNeedle(int system) const {
-    return m_core.m_pages.m_CurPage.IsActionKind1or3(system, true) &&
-           m_core.m_pages.m_CurPage.IsActionKind1or3(system, false) &&
-           (m_core.m_pages.m_CurPage.GetSelectWord(system, true, 1) &
-            m_core.m_pages.m_CurPage.GetSelectWord(system, false, 1)) != 0;
+    return m_pages.m_CurPage.IsActionKind1or3(system, true) &&
+           m_pages.m_CurPage.IsActionKind1or3(system, false) &&
+           (m_pages.m_CurPage.GetSelectWord(system, true, 1) &
+            m_pages.m_CurPage.GetSelectWord(system, false, 1)) != 0;
 }
 
 void StitchPasses::PlaceFollowUpMove(int system, const FollowUpMove& move, std::uint16_t patLine) {
@@ -333,13 +332,12 @@ void StitchPasses::PlaceFollowUpMove(int system, const FollowUpMove& move, std::
         return;
     }
     const bool front = move.sourceBed == kFrontSourceBed;
-    m_core.m_pages.m_CurPage.SetActionKind(system, front, kTransferKind);
-    m_core.m_pages.m_CurPage.SetPatLine(system, false, patLine);
-    m_core.m_pages.m_CurPage.SetPatLine(system, true, patLine);
-    m_core.m_pages.m_CurPage.OrSelectWord(system, front, 1,
-                                          static_cast<std::uint16_t>(1U << move.code));
-    m_core.m_pages.m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
-    m_core.m_pages.m_CurPage.SetSystemAuxA(system, move.amount);
+    m_pages.m_CurPage.SetActionKind(system, front, kTransferKind);
+    m_pages.m_CurPage.SetPatLine(system, false, patLine);
+    m_pages.m_CurPage.SetPatLine(system, true, patLine);
+    m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << move.code));
+    m_pages.m_CurPage.SetWord(CntWord::FollowUpCode, move.amount);
+    m_pages.m_CurPage.SetSystemAuxA(system, move.amount);
     SetSystemRowNumbers(system);
 }
 
@@ -349,7 +347,7 @@ void StitchPasses::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
     RunCatchingFaults([&] {
         int requested = 0;
         std::vector<std::uint8_t> half(subPlan.begin(), subPlan.end());
-        if (!m_core.m_planner.HasAdjacentCodes(subPlan)) {
+        if (!m_planner.HasAdjacentCodes(subPlan)) {
             if (HasCode(half)) {
                 GenerateFollowUpActions(colours, half, patLine, &requested);
             }
@@ -358,17 +356,17 @@ void StitchPasses::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
         FirstFollowUpHalf(colours, subPlan, patLine, half);
         if (HasCode(half)) {
             const int placed = GenerateFollowUpActions(colours, half, patLine, &requested);
-            const int systems = m_core.m_state.KnitSystemCount();
+            const int systems = m_state.KnitSystemCount();
             if (requested != 0) {
                 requested = requested % systems + 1;
             }
-            if ((m_core.m_planner.IsSystemInRange() || systems == 1) && placed != 0) {
-                m_core.EmitPage(false);
+            if ((m_planner.IsSystemInRange() || systems == 1) && placed != 0) {
+                m_emitter.EmitPage(false);
             }
         }
         for (std::size_t pair = 0; pair < half.size(); ++pair) {
-            half[pair] = m_core.m_planner.SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair])
-                                                         : subPlan[pair];
+            half[pair] = m_planner.SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair])
+                                                  : subPlan[pair];
         }
         if (HasCode(half)) {
             GenerateFollowUpActions(colours, half, patLine, &requested);
@@ -383,14 +381,14 @@ void StitchPasses::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
                                      std::span<const std::uint8_t> subPlan, std::uint16_t patLine,
                                      std::vector<std::uint8_t>& half) {
     const std::size_t needles =
-        std::min({std::size_t{m_core.m_state.m_nWidth}, colours.size(), 2 * subPlan.size()});
+        std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * subPlan.size()});
     std::vector<std::uint8_t> unserved(colours.begin(),
                                        colours.begin() + static_cast<std::ptrdiff_t>(needles));
     std::fill(half.begin(), half.end(), 0);
     std::optional<bool> evenPage;
     const auto isEvenPage = [&] {
         if (!evenPage) {
-            evenPage = m_core.m_planner.PredictPlanPage(patLine, 0) % 2 == 0;
+            evenPage = m_planner.PredictPlanPage(patLine, 0) % 2 == 0;
         }
         return *evenPage;
     };
@@ -400,9 +398,9 @@ void StitchPasses::FirstFollowUpHalf(std::span<const std::uint8_t> colours,
             continue;
         }
         const auto sameMove = [&](std::size_t other) {
-            return m_core.m_planner.IsSameColumn4Move(unserved[other], colour);
+            return m_planner.IsSameColumn4Move(unserved[other], colour);
         };
-        const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
+        const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
         const bool fromHighest =
             direction == kTowardLower || (direction != kTowardHigher && isEvenPage());
         // One past the last needle of the walk.

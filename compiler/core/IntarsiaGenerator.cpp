@@ -35,17 +35,17 @@ bool ColorPasses::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partne
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            m_core.m_stitches.RecordEmptyPass(patLine, patLine);
+            m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         placement.yarn = yarn;
         placement.partner = partner;
         placement.sideMark = sideMark;
-        placement.carriers = m_core.m_yarns.YarnMask(yarn, partner);
+        placement.carriers = m_yarns.YarnMask(yarn, partner);
         placement.togglesOnOpen = true;
         const int system = PlaceYarnPassCodes(colours, plan, placement);
-        m_core.AssembleRowActions(system);
-        m_core.m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByPass);
+        m_rowActions.AssembleRowActions(system);
+        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByPass);
     });
     return true;
 }
@@ -59,7 +59,7 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
     constexpr std::uint8_t kKnitsPlain = 2;
     std::array<std::uint8_t, 256> traitsOf{};
     for (std::size_t colour = 0; colour < traitsOf.size(); ++colour) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         const bool acts = Stitches(action.frontCode) || Stitches(action.backCode);
         const bool plain = KnitsPlain(action.frontCode) && KnitsPlain(action.backCode);
         traitsOf[colour] =
@@ -67,7 +67,7 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
     }
     // The needles with a code, a byte of the plan at a time, until both
     // traits are found.
-    const std::size_t needles = std::min<std::size_t>(m_core.m_state.m_nWidth, colours.size());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
     std::uint8_t traits = 0;
     for (std::size_t pair = 0; 2 * pair < needles && traits != (kActs | kKnitsPlain); ++pair) {
         const std::uint8_t codes = GetNeedlePair(plan, pair);
@@ -80,7 +80,7 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
     }
     placement.acts = (traits & kActs) != 0;
     placement.plainKnit = (traits & kKnitsPlain) != 0;
-    placement.line21 = m_core.m_planner.IsLine21SetInSystems();
+    placement.line21 = m_planner.IsLine21SetInSystems();
     return placement;
 }
 
@@ -90,10 +90,10 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
 int ColorPasses::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
                                     std::span<const std::uint8_t> plan,
                                     YarnPassPlacement& placement) {
-    placement.systems = m_core.m_state.KnitSystemCount();
+    placement.systems = m_state.KnitSystemCount();
     int system = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
+    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_state.m_ColorActions[entry.colour];
         if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
             continue;
         }
@@ -117,24 +117,24 @@ int ColorPasses::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
 // an intarsia pass only when its yarns can come across.
 int ColorPasses::PlaceYarnPassCodeOnPage(const StitchPasses::StitchCode& code,
                                          const YarnPassPlacement& placement) {
-    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
         return 0;
     }
     for (int system = 1; system <= placement.systems; ++system) {
-        if (system >= 2 && m_core.m_planner.IsSystemInRange()) {
+        if (system >= 2 && m_planner.IsSystemInRange()) {
             return 0;
         }
         if (!MayTakeYarnPass(system, placement)) {
             continue;
         }
-        const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, false);
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, false);
         if (line == placement.patLine) {
             PlaceYarnPassCode(system, code, placement, false);
             return system;
         }
-        if (line == 0 && (!placement.togglesOnOpen ||
-                          m_core.m_yarns.SetYarnPairAndToggle(placement.yarn, placement.partner,
-                                                              m_core.m_pages.m_nPageNo))) {
+        if (line == 0 &&
+            (!placement.togglesOnOpen ||
+             m_yarns.SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo))) {
             PlaceYarnPassCode(system, code, placement, true);
             return system;
         }
@@ -147,23 +147,22 @@ int ColorPasses::PlaceYarnPassCodeOnPage(const StitchPasses::StitchCode& code,
 // fails; a yarn-plan pass waits one page more when its first yarn stands
 // wrong.
 int ColorPasses::StartYarnPassOnNextPage(const YarnPassPlacement& placement) {
-    m_core.EmitPage(false);
+    m_emitter.EmitPage(false);
     if (!placement.togglesOnOpen) {
         const std::uint8_t side =
-            placement.yarn == 0 ? std::uint8_t{0} : m_core.m_yarns.m_yarnTable[placement.yarn - 1U];
-        if (side != (m_core.m_pages.m_nPageNo % 2 != 0 ? 1 : 2)) {
-            m_core.EmitPage(false);
+            placement.yarn == 0 ? std::uint8_t{0} : m_yarns.m_yarnTable[placement.yarn - 1U];
+        if (side != (m_pages.m_nPageNo % 2 != 0 ? 1 : 2)) {
+            m_emitter.EmitPage(false);
         }
         return 1;
     }
     const auto yarnsCross = [&] {
-        return m_core.m_yarns.SetYarnPairAndToggle(placement.yarn, placement.partner,
-                                                   m_core.m_pages.m_nPageNo);
+        return m_yarns.SetYarnPairAndToggle(placement.yarn, placement.partner, m_pages.m_nPageNo);
     };
     if (!yarnsCross()) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
         if (!yarnsCross()) {
-            throw CCompileException(kErrorYarnArray3, {m_core.m_state.CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray3, {m_state.CurrentUserRow()});
         }
     }
     return 1;
@@ -175,34 +174,33 @@ bool ColorPasses::MayTakeYarnPass(int system, const YarnPassPlacement& placement
         // the rows ask for it with function line 21.
         if (placement.plainKnit && !placement.line21 &&
             AnyOtherSystem(system, placement.systems, [&](int other) {
-                return m_core.m_pages.m_CurPage.IsSystemActionKind2(other);
+                return m_pages.m_CurPage.IsSystemActionKind2(other);
             })) {
             return false;
         }
-        if (!m_core.m_planner.AreSystemsSameRowClass(system) ||
-            !m_core.m_planner.IsSystemFreeForAction(system, false)) {
+        if (!m_planner.AreSystemsSameRowClass(system) ||
+            !m_planner.IsSystemFreeForAction(system, false)) {
             return false;
         }
     }
-    return !m_core.m_pages.m_CurPage.IsSystemActionKind2(system);
+    return !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 void ColorPasses::PlaceYarnPassCode(int system, const StitchPasses::StitchCode& code,
                                     const YarnPassPlacement& placement, bool open) {
     for (const bool front : {true, false}) {
-        if (!m_core.m_stitches.PlaceBedStitch(system, front, front ? code.front : code.back,
-                                              code)) {
+        if (!m_stitches.PlaceBedStitch(system, front, front ? code.front : code.back, code)) {
             continue;
         }
         if (open) {
-            m_core.m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
-            m_core.m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
-            m_core.m_pages.m_CurPage.SetYarnMask(system, placement.carriers);
+            m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+            m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+            m_pages.m_CurPage.SetYarnMask(system, placement.carriers);
         }
-        m_core.m_stitches.SetSystemRowNumbers(system);
+        m_stitches.SetSystemRowNumbers(system);
     }
     if (placement.sideMark) {
-        m_core.m_pages.m_CurPage.SetSystemAuxE(system, *placement.sideMark);
+        m_pages.m_CurPage.SetSystemAuxE(system, *placement.sideMark);
     }
 }
 

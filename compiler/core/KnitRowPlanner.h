@@ -6,7 +6,9 @@
 
 #include "compiler/core/ColorPassRow.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
@@ -33,8 +35,13 @@ enum PlanKind : std::uint8_t {
 
 class VEK_EXPORT KnitRowPlanner {
 public:
-    KnitRowPlanner(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    KnitRowPlanner(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter,
+                   RowActionTracker& rowActions)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_emitter(emitter),
+          m_rowActions(rowActions) {}
     KnitRowPlanner(const KnitRowPlanner&) = delete;
     KnitRowPlanner& operator=(const KnitRowPlanner&) = delete;
 
@@ -364,10 +371,11 @@ private:
     bool IsSystemBlockedForPlan(int system) const;
     bool DoesPlanFitSystem(int system, std::uint16_t patLine) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    PageEmitter& m_emitter;
+    RowActionTracker& m_rowActions;
 };
 
 }  // namespace compile

@@ -54,44 +54,44 @@ std::int32_t KnitRowPlanner::FrontRackOffset(std::uint8_t direction, std::uint8_
 }
 
 bool KnitRowPlanner::IsSystemMergeAllowed(int system, bool front) const {
-    if (!m_core.m_state.IsOptionSet(OptionFBTransfer)) {
+    if (!m_state.IsOptionSet(OptionFBTransfer)) {
         return true;
     }
-    const std::uint16_t otherKind = m_core.m_pages.m_CurPage.GetActionKind(system, !front);
+    const std::uint16_t otherKind = m_pages.m_CurPage.GetActionKind(system, !front);
     return otherKind != kTransferKind && otherKind != kKnitOverKind;
 }
 
 // Every other system of the machine is examined, the last one too.
 bool KnitRowPlanner::IsSystemFreeForAction(int system, bool strict) const {
-    if (m_core.m_state.IsOptionSet(OptionMergeKnitTransfer)) {
+    if (m_state.IsOptionSet(OptionMergeKnitTransfer)) {
         return true;
     }
     const auto busyBed = [&](int other, bool front) {
-        const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(other, front);
-        const std::uint16_t cam = m_core.m_pages.m_CurPage.GetCamCode(other, front);
+        const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(other, front);
+        const std::uint16_t cam = m_pages.m_CurPage.GetCamCode(other, front);
         return strict ? IsKnitKind(kind) || (cam >= 1 && cam <= 5 && cam != kMoveCam)
                       : kind == kTransferKind;
     };
-    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), [&](int other) {
+    return !AnyOtherSystem(system, m_state.KnitSystemCount(), [&](int other) {
         return busyBed(other, true) || busyBed(other, false);
     });
 }
 
 std::optional<std::uint32_t> KnitRowPlanner::ComparableSystemRow(int system) const {
     for (const bool front : {true, false}) {
-        if (!IsPlainKind(m_core.m_pages.m_CurPage.GetActionKind(system, front)) ||
-            !IsPlainCam(m_core.m_pages.m_CurPage.GetCamCode(system, front))) {
+        if (!IsPlainKind(m_pages.m_CurPage.GetActionKind(system, front)) ||
+            !IsPlainCam(m_pages.m_CurPage.GetCamCode(system, front))) {
             return std::nullopt;
         }
     }
-    if (m_core.m_pages.m_CurPage.IsSystemSelectEmpty(system)) {
+    if (m_pages.m_CurPage.IsSystemSelectEmpty(system)) {
         return std::nullopt;
     }
-    return m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
+    return m_pages.SystemRow(m_pages.m_CurPage, system);
 }
 
 bool KnitRowPlanner::AreSystemRowsCompatible(int system) const {
-    if (m_core.m_state.IsOptionSet(OptionMergeDifferSpeed)) {
+    if (m_state.IsOptionSet(OptionMergeDifferSpeed)) {
         return true;
     }
     static constexpr std::array<std::uint32_t, 6> kLines{9, 10, 11, 12, 13, 19};
@@ -99,11 +99,11 @@ bool KnitRowPlanner::AreSystemRowsCompatible(int system) const {
         const std::optional<std::uint32_t> row = ComparableSystemRow(other);
         return row && std::ranges::any_of(kLines, [&](std::uint32_t line) {
                    return OneForZero(m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), *row)) !=
-                          OneForZero(m_state.GetFuncLineRaw(funcline::ItemOf(line, 1),
-                                                            m_core.m_state.m_nRow));
+                          OneForZero(
+                              m_state.GetFuncLineRaw(funcline::ItemOf(line, 1), m_state.m_nRow));
                });
     };
-    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), differs);
+    return !AnyOtherSystem(system, m_state.KnitSystemCount(), differs);
 }
 
 bool KnitRowPlanner::CanJoinSystems(int system, bool a, bool b) const {
@@ -114,10 +114,9 @@ bool KnitRowPlanner::CanJoinSystems(int system, bool a, bool b) const {
         }
         return (m_state.GetFuncLineRaw(funcline::kRackingFraction, *row) == 1 && (a || b)) ||
                (HasSystemRackingCollision(other) &&
-                (b ||
-                 m_state.GetFuncLineRaw(funcline::kRackingFraction, m_core.m_state.m_nRow) == 1));
+                (b || m_state.GetFuncLineRaw(funcline::kRackingFraction, m_state.m_nRow) == 1));
     };
-    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), blocks);
+    return !AnyOtherSystem(system, m_state.KnitSystemCount(), blocks);
 }
 
 // A system knitting the same PAT line on both beds with the same codes would
@@ -126,21 +125,20 @@ bool KnitRowPlanner::IsSameNeedleFree(int system) const {
     // The needles a bed of a system knits on, by its select words.
     const auto knitMask = [&](int other, bool front) {
         std::uint16_t mask = 0;
-        if (IsKnitKind(m_core.m_pages.m_CurPage.GetActionKind(other, front))) {
-            mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 1);
+        if (IsKnitKind(m_pages.m_CurPage.GetActionKind(other, front))) {
+            mask |= m_pages.m_CurPage.GetSelectWord(other, front, 1);
         }
-        if (IsStitchCam(m_core.m_pages.m_CurPage.GetCamCode(other, front))) {
-            mask |= m_core.m_pages.m_CurPage.GetSelectWord(other, front, 0);
+        if (IsStitchCam(m_pages.m_CurPage.GetCamCode(other, front))) {
+            mask |= m_pages.m_CurPage.GetSelectWord(other, front, 0);
         }
         return mask;
     };
     const auto knitsTwice = [&](int other) {
         return (knitMask(other, false) & knitMask(other, true) & kSelectingBits) != 0 &&
-               m_core.m_pages.FuncAtRow(
-                   funcline::kSeparateSystems,
-                   m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other)) != 1;
+               m_pages.FuncAtRow(funcline::kSeparateSystems,
+                                 m_pages.SystemRow(m_pages.m_CurPage, other)) != 1;
     };
-    return !AnyOtherSystem(system, m_core.m_state.KnitSystemCount(), knitsTwice);
+    return !AnyOtherSystem(system, m_state.KnitSystemCount(), knitsTwice);
 }
 
 // The front and back selections of systems 1 to `lastSystem` grow together:
@@ -149,27 +147,26 @@ bool KnitRowPlanner::AreBedsApartUnderOffset(int lastSystem, std::int32_t offset
     std::uint16_t frontMask = 0;
     std::uint16_t backMask = 0;
     for (int system = 1; system <= lastSystem; ++system) {
-        const std::uint16_t frontLine = m_core.m_pages.m_CurPage.GetPatLine(system, true);
-        const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
-        if (m_core.m_pages.FuncAtRow(funcline::kSeparateSystems,
-                                     m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system)) ==
-                1 ||
+        const std::uint16_t frontLine = m_pages.m_CurPage.GetPatLine(system, true);
+        const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
+        if (m_pages.FuncAtRow(funcline::kSeparateSystems,
+                              m_pages.SystemRow(m_pages.m_CurPage, system)) == 1 ||
             frontLine == 0 || backLine == 0) {
             continue;
         }
-        if (m_core.m_pages.m_CurPage.GetActionKind(system, true) == kKnitKind) {
-            frontMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, true, 1);
+        if (m_pages.m_CurPage.GetActionKind(system, true) == kKnitKind) {
+            frontMask |= m_pages.m_CurPage.GetSelectWord(system, true, 1);
         }
-        const std::uint16_t frontCam = m_core.m_pages.m_CurPage.GetCamCode(system, true);
+        const std::uint16_t frontCam = m_pages.m_CurPage.GetCamCode(system, true);
         if ((frontCam >= 1 && frontCam <= 3) || frontCam == 100 || frontCam == 101) {
-            frontMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, true, 0);
+            frontMask |= m_pages.m_CurPage.GetSelectWord(system, true, 0);
         }
-        if (m_core.m_pages.m_CurPage.GetActionKind(system, false) == kKnitKind) {
-            backMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, false, 1);
+        if (m_pages.m_CurPage.GetActionKind(system, false) == kKnitKind) {
+            backMask |= m_pages.m_CurPage.GetSelectWord(system, false, 1);
         }
-        const std::uint16_t backCam = m_core.m_pages.m_CurPage.GetCamCode(system, false);
+        const std::uint16_t backCam = m_pages.m_CurPage.GetCamCode(system, false);
         if (backCam >= 1 && backCam <= 3) {
-            backMask |= m_core.m_pages.m_CurPage.GetSelectWord(system, false, 0);
+            backMask |= m_pages.m_CurPage.GetSelectWord(system, false, 0);
         }
         if (frontMask == 0 || backMask == 0) {
             continue;
@@ -185,13 +182,13 @@ bool KnitRowPlanner::HaveFacingSelections(std::uint16_t frontLine, std::uint16_t
                                           std::uint16_t backLine, std::uint16_t backMask,
                                           std::int32_t offset) const {
     if ((backMask & kSelectingBits) == 0 || (frontMask & kSelectingBits) == 0 || backLine == 0 ||
-        backLine > m_core.m_pages.m_PatLines.size() || frontLine == 0 ||
-        frontLine > m_core.m_pages.m_PatLines.size()) {
+        backLine > m_pages.m_PatLines.size() || frontLine == 0 ||
+        frontLine > m_pages.m_PatLines.size()) {
         return false;
     }
-    const std::span<const std::uint8_t> backCodes = m_core.m_pages.m_PatLines[backLine - 1];
-    const std::span<const std::uint8_t> frontCodes = m_core.m_pages.m_PatLines[frontLine - 1];
-    const auto width = static_cast<std::int32_t>(m_core.m_state.m_nWidth);
+    const std::span<const std::uint8_t> backCodes = m_pages.m_PatLines[backLine - 1];
+    const std::span<const std::uint8_t> frontCodes = m_pages.m_PatLines[frontLine - 1];
+    const auto width = static_cast<std::int32_t>(m_state.m_nWidth);
     // The back needles whose facing front needle lies on the pattern.
     const std::int32_t first = std::max(0, -offset);
     const std::int32_t end = std::min(width, width - offset);
@@ -212,20 +209,20 @@ bool KnitRowPlanner::CanMergeIntoSystems(int system) const {
     std::optional<std::uint32_t> racked;
     bool stopped = false;
     for (int lower = 1; lower < system && !stopped; ++lower) {
-        racked = m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
+        racked = m_pages.SystemRow(m_pages.m_CurPage, lower);
         stopped = racked && m_state.GetRackingNeedlesAt(*racked) != 0;
     }
     if (!stopped) {
         bool sameLines = true;
         for (int any = 1; any <= CntMaxSystems; ++any) {
-            sameLines = sameLines && m_core.m_pages.m_CurPage.GetPatLine(any, true) ==
-                                         m_core.m_pages.m_CurPage.GetPatLine(any, false);
+            sameLines = sameLines && m_pages.m_CurPage.GetPatLine(any, true) ==
+                                         m_pages.m_CurPage.GetPatLine(any, false);
         }
         if (sameLines) {
-            if (m_state.GetRackingNeedlesAt(m_core.m_state.m_nRow) == 0) {
+            if (m_state.GetRackingNeedlesAt(m_state.m_nRow) == 0) {
                 return IsSameNeedleFree(system);
             }
-            racked = m_core.m_state.m_nRow;
+            racked = m_state.m_nRow;
         }
     }
     const std::int32_t offset =
@@ -237,13 +234,12 @@ bool KnitRowPlanner::CanMergeIntoSystems(int system) const {
 
 bool KnitRowPlanner::IsLine21SetInSystems() const {
     for (int system = 1; system <= CntMaxSystems; ++system) {
-        if (const std::optional<std::uint32_t> row =
-                m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
+        if (const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
             row && m_state.GetFuncLineAt(funcline::kSeparateSystems, *row) == 1) {
             return true;
         }
     }
-    return m_state.GetFuncLineAt(funcline::kSeparateSystems, m_core.m_state.m_nRow) == 1;
+    return m_state.GetFuncLineAt(funcline::kSeparateSystems, m_state.m_nRow) == 1;
 }
 
 KnitRowPlanner::RowRacking KnitRowPlanner::RackingOfRow(std::uint32_t row) const {
@@ -253,15 +249,14 @@ KnitRowPlanner::RowRacking KnitRowPlanner::RackingOfRow(std::uint32_t row) const
 }
 
 bool KnitRowPlanner::CanShareLine8SystemsEx(int system, bool connect, bool strict) const {
-    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_core.m_state.m_nRow);
+    const RowRacking current = connect ? RowRacking{} : RackingOfRow(m_state.m_nRow);
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
-        const std::optional<std::uint32_t> row =
-            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
+        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, lower);
         if (!row) {
             continue;
         }
         const RowRacking held =
-            m_core.m_pages.m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
+            m_pages.m_CurPage.GetSystemAuxB(lower) != 0 ? RowRacking{} : RackingOfRow(*row);
         if (held == current) {
             continue;
         }
@@ -277,9 +272,9 @@ bool KnitRowPlanner::CanShareLine8SystemsEx(int system, bool connect, bool stric
 
 bool KnitRowPlanner::HasMoveAction(int system) const {
     for (const bool front : {true, false}) {
-        const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(system, front);
+        const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(system, front);
         if (kind == kTransferKind || kind == kKnitOverKind ||
-            m_core.m_pages.m_CurPage.GetCamCode(system, front) == kMoveCam) {
+            m_pages.m_CurPage.GetCamCode(system, front) == kMoveCam) {
             return true;
         }
     }
@@ -290,16 +285,16 @@ bool KnitRowPlanner::IsSystemRackSensitive(int system) const {
     if (HasMoveAction(system)) {
         return true;
     }
-    if (m_core.m_pages.m_CurPage.GetActionKind(system, true) == 0 &&
-        m_core.m_pages.m_CurPage.GetCamCode(system, true) == 0) {
+    if (m_pages.m_CurPage.GetActionKind(system, true) == 0 &&
+        m_pages.m_CurPage.GetCamCode(system, true) == 0) {
         return false;
     }
-    return m_core.m_pages.m_CurPage.GetActionKind(system, false) != 0 ||
-           m_core.m_pages.m_CurPage.GetCamCode(system, false) != 0;
+    return m_pages.m_CurPage.GetActionKind(system, false) != 0 ||
+           m_pages.m_CurPage.GetCamCode(system, false) != 0;
 }
 
 bool KnitRowPlanner::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
-    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == code) {
         return true;
     }
     const int highest = system >= 1 && system <= 3 ? system : CntMaxSystems;
@@ -312,7 +307,7 @@ bool KnitRowPlanner::AreSystemsFreeUpTo(int system, std::uint16_t code) const {
 }
 
 bool KnitRowPlanner::IsSystemFreeForFollowUp(int system, std::uint16_t code) const {
-    const std::uint16_t ownCode = m_core.m_pages.m_CurPage.GetSystemAuxA(system);
+    const std::uint16_t ownCode = m_pages.m_CurPage.GetSystemAuxA(system);
     if (ownCode != 0 && ownCode != code) {
         return false;
     }
@@ -321,13 +316,10 @@ bool KnitRowPlanner::IsSystemFreeForFollowUp(int system, std::uint16_t code) con
     }
     bool bedIdle = false;
     for (const bool front : {true, false}) {
-        const bool kindSelects =
-            (m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
-        const bool camSelects =
-            (m_core.m_pages.m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
-        const bool hasKind =
-            kindSelects && m_core.m_pages.m_CurPage.GetActionKind(system, front) != 0;
-        const bool hasCam = camSelects && m_core.m_pages.m_CurPage.GetCamCode(system, front) != 0;
+        const bool kindSelects = (m_pages.m_CurPage.GetSelectWord(system, front, 1) & 0x7FFF) != 0;
+        const bool camSelects = (m_pages.m_CurPage.GetSelectWord(system, front, 0) & 0x7FFF) != 0;
+        const bool hasKind = kindSelects && m_pages.m_CurPage.GetActionKind(system, front) != 0;
+        const bool hasCam = camSelects && m_pages.m_CurPage.GetCamCode(system, front) != 0;
         bedIdle = bedIdle || (!hasKind && !hasCam);
     }
     return bedIdle ||
@@ -343,32 +335,29 @@ bool KnitRowPlanner::IsFollowUpOffsetClear(int system, std::uint16_t code) const
 }
 
 bool KnitRowPlanner::AreSystemsSameRowClass(int system) const {
-    const int fixed = m_core.m_pages.GetRowFixedSystem(m_core.m_state.m_nRow);
+    const int fixed = m_pages.GetRowFixedSystem(m_state.m_nRow);
     return !AnyOtherSystem(system, CntMaxSystems, [&](int other) {
-        const std::optional<std::uint32_t> row =
-            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
-        return row && m_core.m_pages.GetRowFixedSystem(*row) != fixed;
+        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, other);
+        return row && m_pages.GetRowFixedSystem(*row) != fixed;
     });
 }
 
 bool KnitRowPlanner::AreSystemsSameLine19(int system) const {
     const std::uint8_t current =
-        OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, m_core.m_state.m_nRow));
+        OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, m_state.m_nRow));
     return !AnyOtherSystem(system, CntMaxSystems, [&](int other) {
-        if (m_core.m_pages.m_CurPage.GetYarnMask(other) == 0) {
+        if (m_pages.m_CurPage.GetYarnMask(other) == 0) {
             return false;
         }
-        const std::optional<std::uint32_t> row =
-            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, other);
+        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, other);
         return row && OneForZero(m_state.GetFuncLineAt(funcline::kPageGroup, *row)) != current;
     });
 }
 
 bool KnitRowPlanner::CanShareLine8Systems(int system) const {
     for (int lower = std::min(system, CntMaxSystems) - 1; lower >= 1; --lower) {
-        const std::optional<std::uint32_t> row =
-            m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, lower);
-        if (!row || m_core.m_pages.m_CurPage.GetSystemAuxB(lower) != 0) {
+        const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, lower);
+        if (!row || m_pages.m_CurPage.GetSystemAuxB(lower) != 0) {
             continue;
         }
         if (m_state.GetFuncLineAt(funcline::kRackingDirection, *row) != 0 ||
@@ -386,13 +375,13 @@ bool KnitRowPlanner::HasRackingCollision(std::span<const std::uint8_t> colours,
         return false;
     }
     const std::int32_t offset =
-        FrontRackOffset(m_state.GetFuncLineAt(funcline::kRackingDirection, m_core.m_state.m_nRow),
-                        m_state.GetRackingNeedlesAt(m_core.m_state.m_nRow));
+        FrontRackOffset(m_state.GetFuncLineAt(funcline::kRackingDirection, m_state.m_nRow),
+                        m_state.GetRackingNeedlesAt(m_state.m_nRow));
     const auto knitsOn = [](std::uint32_t stitch) {
         return stitch == 1 || (stitch >= 4 && stitch <= 6);
     };
     const auto needles =
-        static_cast<std::int32_t>(std::min<std::size_t>(m_core.m_state.m_nWidth, colours.size()));
+        static_cast<std::int32_t>(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
     for (std::int32_t front = 0; front < needles; ++front) {
         const std::int32_t back = front - offset;
         if (back < 0 || back >= needles ||
@@ -400,10 +389,8 @@ bool KnitRowPlanner::HasRackingCollision(std::span<const std::uint8_t> colours,
             !IsSelected(GetNeedleCode(plan, static_cast<std::size_t>(back)), maskB)) {
             continue;
         }
-        if (knitsOn(m_core.m_state.m_ColorActions[colours[static_cast<std::size_t>(front)]]
-                        .frontCode) &&
-            knitsOn(
-                m_core.m_state.m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
+        if (knitsOn(m_state.m_ColorActions[colours[static_cast<std::size_t>(front)]].frontCode) &&
+            knitsOn(m_state.m_ColorActions[colours[static_cast<std::size_t>(back)]].backCode)) {
             return true;
         }
     }
@@ -411,21 +398,20 @@ bool KnitRowPlanner::HasRackingCollision(std::span<const std::uint8_t> colours,
 }
 
 bool KnitRowPlanner::HasSystemRackingCollision(int system) const {
-    const std::optional<std::uint32_t> row =
-        m_core.m_pages.SystemRow(m_core.m_pages.m_CurPage, system);
-    const std::uint16_t frontLine = m_core.m_pages.m_CurPage.GetPatLine(system, true);
-    const std::uint16_t backLine = m_core.m_pages.m_CurPage.GetPatLine(system, false);
-    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_core.m_pages.m_PatLines.size() ||
-        backLine > m_core.m_pages.m_PatLines.size()) {
+    const std::optional<std::uint32_t> row = m_pages.SystemRow(m_pages.m_CurPage, system);
+    const std::uint16_t frontLine = m_pages.m_CurPage.GetPatLine(system, true);
+    const std::uint16_t backLine = m_pages.m_CurPage.GetPatLine(system, false);
+    if (!row || frontLine == 0 || backLine == 0 || frontLine > m_pages.m_PatLines.size() ||
+        backLine > m_pages.m_PatLines.size()) {
         return false;
     }
     const std::int32_t offset =
         FrontRackOffset(m_state.GetFuncLineRaw(funcline::kRackingDirection, *row),
                         m_state.GetFuncLineRaw(funcline::kRackingNeedles, *row));
     const auto bedMask = [this, system](bool front) {
-        std::uint16_t mask = m_core.m_pages.m_CurPage.GetSelectWord(system, front, 1);
-        if (m_core.m_pages.m_CurPage.GetCamCode(system, front) != kMoveCam) {
-            mask |= m_core.m_pages.m_CurPage.GetSelectWord(system, front, 0);
+        std::uint16_t mask = m_pages.m_CurPage.GetSelectWord(system, front, 1);
+        if (m_pages.m_CurPage.GetCamCode(system, front) != kMoveCam) {
+            mask |= m_pages.m_CurPage.GetSelectWord(system, front, 0);
         }
         return mask;
     };

@@ -29,16 +29,16 @@ void KnitRowPlanner::EmitPlanCopy(const std::uint8_t* plan) {
     if (plan == nullptr) {
         return;
     }
-    m_core.m_pages.CheckRoomForPatLines(1);
-    m_core.m_pages.m_PatLines.emplace_back(plan, plan + m_core.m_state.m_nPlanBytes);
+    m_pages.CheckRoomForPatLines(1);
+    m_pages.m_PatLines.emplace_back(plan, plan + m_state.m_nPlanBytes);
 }
 
 bool KnitRowPlanner::HasAdjacentPair(std::span<const std::uint8_t> colours,
                                      std::uint32_t tagColorAction::*column) const {
-    const std::span<const std::uint8_t> pass = PassNeedles(colours, m_core.m_state.m_nWidth);
+    const std::span<const std::uint8_t> pass = PassNeedles(colours, m_state.m_nWidth);
     return std::adjacent_find(pass.begin(), pass.end(), [&](std::uint8_t left, std::uint8_t right) {
-               return m_core.m_state.m_ColorActions[left].*column != 0 &&
-                      m_core.m_state.m_ColorActions[right].*column != 0;
+               return m_state.m_ColorActions[left].*column != 0 &&
+                      m_state.m_ColorActions[right].*column != 0;
            }) != pass.end();
 }
 
@@ -51,33 +51,33 @@ bool KnitRowPlanner::HasAdjacentColumn3Pair(std::span<const std::uint8_t> colour
 }
 
 bool KnitRowPlanner::HasStitchCode3(std::uint8_t colour) const {
-    return HasStitchCode(m_core.m_state.m_ColorActions[colour], 3);
+    return HasStitchCode(m_state.m_ColorActions[colour], 3);
 }
 
 bool KnitRowPlanner::HasStitchCode8(std::uint8_t colour) const {
-    return HasStitchCode(m_core.m_state.m_ColorActions[colour], 8);
+    return HasStitchCode(m_state.m_ColorActions[colour], 8);
 }
 
 bool KnitRowPlanner::HasStitchCode4or6(std::uint8_t colour) const {
-    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     return HasStitchCode(action, 4) || HasStitchCode(action, 6);
 }
 
 bool KnitRowPlanner::IsPrimaryStitchColor(std::uint8_t colour) const {
-    return colour < 18 || m_core.m_state.m_ColorActions[colour].specialClass != 0 ||
+    return colour < 18 || m_state.m_ColorActions[colour].specialClass != 0 ||
            HasStitchCode3(colour) || HasStitchCode8(colour) || HasStitchCode4or6(colour);
 }
 
 bool KnitRowPlanner::IsSameColumn4Move(std::uint8_t a, std::uint8_t b) const {
-    const tagColorAction& first = m_core.m_state.m_ColorActions[a];
-    const tagColorAction& second = m_core.m_state.m_ColorActions[b];
+    const tagColorAction& first = m_state.m_ColorActions[a];
+    const tagColorAction& second = m_state.m_ColorActions[b];
     return second.moveSide != 0 && first.moveSide == second.moveSide &&
            first.moveAmount == second.moveAmount && first.moveDirection == second.moveDirection;
 }
 
 bool KnitRowPlanner::IsSameColumn3Move(std::uint8_t a, std::uint8_t b) const {
-    const tagColorAction& first = m_core.m_state.m_ColorActions[a];
-    const tagColorAction& second = m_core.m_state.m_ColorActions[b];
+    const tagColorAction& first = m_state.m_ColorActions[a];
+    const tagColorAction& second = m_state.m_ColorActions[b];
     if (second.moveClass != 0) {
         return first.moveClass == second.moveClass;
     }
@@ -86,14 +86,14 @@ bool KnitRowPlanner::IsSameColumn3Move(std::uint8_t a, std::uint8_t b) const {
 }
 
 bool KnitRowPlanner::IsSameColumn7Class(std::uint8_t a, std::uint8_t b) const {
-    const std::uint32_t second = m_core.m_state.m_ColorActions[b].secondMoveClass;
-    return second != 0 && m_core.m_state.m_ColorActions[a].secondMoveClass == second;
+    const std::uint32_t second = m_state.m_ColorActions[b].secondMoveClass;
+    return second != 0 && m_state.m_ColorActions[a].secondMoveClass == second;
 }
 
 // A move of its own side, amount and direction, or a bed move that racks
 // nothing.
 bool KnitRowPlanner::IsMoveColor(std::uint8_t colour) const {
-    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     return (action.moveSide != 0 && action.moveAmount != 0 && action.moveDirection != 0) ||
            (action.moveClass != 0 && action.moveAmount == UnrackedAmount);
 }
@@ -102,7 +102,7 @@ bool KnitRowPlanner::IsMoveColor(std::uint8_t colour) const {
 // its own later needles are taken out of the walk, so every pair of colours
 // is looked at from the leftmost needle of the first.
 bool KnitRowPlanner::HasSharedMoveColors(std::span<const std::uint8_t> colours) const {
-    const std::span<const std::uint8_t> needles = PassNeedles(colours, m_core.m_state.m_nWidth);
+    const std::span<const std::uint8_t> needles = PassNeedles(colours, m_state.m_nWidth);
     std::vector<std::uint8_t> pass(needles.begin(), needles.end());
     for (std::size_t i = 0; i < pass.size(); ++i) {
         const std::uint8_t a = pass[i];

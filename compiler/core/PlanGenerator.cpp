@@ -19,8 +19,8 @@ constexpr std::uint16_t PlanActionKind = 2;
 }  // namespace
 
 bool KnitRowPlanner::IsSystemInRange() const {
-    const std::uint32_t systems = m_core.m_state.m_pMachineInfo->knittingSystems;
-    const int fixed = m_core.m_pages.GetRowFixedSystem(m_core.m_state.m_nRow);
+    const std::uint32_t systems = m_state.m_pMachineInfo->knittingSystems;
+    const int fixed = m_pages.GetRowFixedSystem(m_state.m_nRow);
     return systems >= 2 && systems <= CntMaxSystems && fixed != 0 &&
            static_cast<std::uint32_t>(fixed) <= systems;
 }
@@ -50,18 +50,18 @@ int KnitRowPlanner::PlacePlanCodes(std::span<const std::uint8_t> colours,
                                    std::span<const std::uint8_t> plan, PlanPlacement& placement) {
     std::uint8_t used = 0;
     int last = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
+    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth, colours)) {
         const std::uint32_t bedClass = PlanCodeClass(placement.kind, entry.code, entry.colour);
         if (bedClass != FrontClass && bedClass != BackClass) {
             continue;
         }
-        placement.systems = m_core.m_state.KnitSystemCount();
+        placement.systems = m_state.KnitSystemCount();
         const bool front = bedClass == FrontClass;
         int taker = FindPlanSystem(front, placement);
         if (taker == 0) {
             AssembleSystems(used);
             used = 0;
-            m_core.EmitPage(false);
+            m_emitter.EmitPage(false);
             taker = 1;
         }
         PlacePlanCode(taker, front, entry.code, placement);
@@ -76,9 +76,9 @@ std::uint32_t KnitRowPlanner::PlanCodeClass(PlanKind kind, std::uint8_t code,
                                             std::uint8_t colour) const {
     switch (kind) {
         case PlanKindColumn0:
-            return m_core.m_state.m_ColorActions[colour].specialClass;
+            return m_state.m_ColorActions[colour].specialClass;
         case PlanKindMove:
-            return m_core.m_state.m_ColorActions[colour].moveClass;
+            return m_state.m_ColorActions[colour].moveClass;
         case PlanKindColumn7:
         case PlanKindConnect:
             if (code == 4 || code == 13) {
@@ -117,11 +117,11 @@ bool KnitRowPlanner::AcceptsPlanCode(int system, bool front, const PlanPlacement
     if (several && !AreSystemsSameRowClass(system)) {
         return false;
     }
-    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 ||
-        m_core.m_pages.m_CurPage.GetYarnMask(system) != 0) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 ||
+        m_pages.m_CurPage.GetYarnMask(system) != 0) {
         return false;
     }
-    const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, front);
+    const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, front);
     if (line != 0 && line != placement.patLine) {
         return false;
     }
@@ -138,7 +138,7 @@ bool KnitRowPlanner::AcceptsPlanCode(int system, bool front, const PlanPlacement
 // No higher system has a PAT line on the bed.
 bool KnitRowPlanner::IsBedFreeAbove(int system, bool front, int systems) const {
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_core.m_pages.m_CurPage.GetPatLine(higher, front) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(higher, front) != 0) {
             return false;
         }
     }
@@ -147,22 +147,20 @@ bool KnitRowPlanner::IsBedFreeAbove(int system, bool front, int systems) const {
 
 void KnitRowPlanner::PlacePlanCode(int system, bool front, std::uint8_t code,
                                    const PlanPlacement& placement) {
-    m_core.m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << code));
-    m_core.m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
-    m_core.m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
-    m_core.m_pages.m_CurPage.SetActionKind(system, front, PlanActionKind);
-    m_core.m_pages.m_CurPage.SetRowNo(
-        system, static_cast<std::uint16_t>(m_core.m_state.m_nRow - m_core.m_state.m_nSkippedRows),
-        true);
-    m_core.m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_core.m_state.m_nRow),
-                                          true);
-    m_core.m_pages.m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
+    m_pages.m_CurPage.OrSelectWord(system, front, 1, static_cast<std::uint16_t>(1U << code));
+    m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+    m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+    m_pages.m_CurPage.SetActionKind(system, front, PlanActionKind);
+    m_pages.m_CurPage.SetRowNo(
+        system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
+    m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
+    m_pages.m_CurPage.SetSystemAuxB(system, placement.kind == PlanKindConnect ? 1 : 0);
 }
 
 void KnitRowPlanner::AssembleSystems(std::uint8_t systems) {
     for (int system = 1; system <= CntMaxSystems; ++system) {
         if ((systems & 1U << (system - 1)) != 0) {
-            m_core.AssembleRowActions(system);
+            m_rowActions.AssembleRowActions(system);
         }
     }
 }

@@ -54,35 +54,35 @@ void KnitRowPlanner::ApplyFuncLine22ColorMarks() {
 void KnitRowPlanner::SetRowWeaveMode() {
     NoStitchForAmounts = m_state.GetFuncLine(funcline::kNarrowingMark);
     NextNoStitchForAmounts =
-        m_core.m_state.m_nRow + 1 == m_core.m_state.m_nRows
+        m_state.m_nRow + 1 == m_state.m_nRows
             ? 0
-            : m_state.ReadFuncLine(funcline::kNarrowingMark, m_core.m_state.m_nRow + 1,
-                                   m_core.m_state.m_nUwdItem, m_core.m_state.m_nUwdSubRow + 1);
+            : m_state.ReadFuncLine(funcline::kNarrowingMark, m_state.m_nRow + 1, m_state.m_nUwdItem,
+                                   m_state.m_nUwdSubRow + 1);
     WeaveMode2 = m_state.GetFuncLine(funcline::kWeaveMode2);
     const std::optional<std::uint8_t> mode =
         WeaveModeOfLine14(m_state.GetFuncLine(funcline::kWeaveMode), WeaveMode2);
     if (mode) {
         EnterWeaveMode(*mode);
     }
-    m_core.m_yarns.RowYarnPairA = 0;
-    m_core.m_yarns.RowYarnPairB = 0;
+    m_yarns.RowYarnPairA = 0;
+    m_yarns.RowYarnPairB = 0;
     if (!mode) {
-        m_core.m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
-        m_core.m_yarns.RowYarnPairB = RowYarnPairOfItem(2);
-        if (m_core.m_yarns.RowYarnPairA == 0 && m_core.m_yarns.RowYarnPairB == 0) {
+        m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
+        m_yarns.RowYarnPairB = RowYarnPairOfItem(2);
+        if (m_yarns.RowYarnPairA == 0 && m_yarns.RowYarnPairB == 0) {
             CheckPassNeedsNoYarn();
         }
         WeaveMode = kPlainRow;
     } else if (*mode == kStructureSteps) {
-        m_core.m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
+        m_yarns.RowYarnPairA = RowYarnPairOfItem(1);
     }
-    if (m_state.GetFuncLineRaw(funcline::kEndMark, m_core.m_state.m_nRow) == 1 ||
-        m_core.m_state.m_nRow + 1 == m_core.m_state.m_nRows) {
+    if (m_state.GetFuncLineRaw(funcline::kEndMark, m_state.m_nRow) == 1 ||
+        m_state.m_nRow + 1 == m_state.m_nRows) {
         IsLastRow = true;
     }
-    SplitMode = m_state.GetFuncLineRaw(funcline::kSeparateTransition, m_core.m_state.m_nRow);
+    SplitMode = m_state.GetFuncLineRaw(funcline::kSeparateTransition, m_state.m_nRow);
     if (m_state.GetFuncLine(funcline::kKnitCode) == 1) {
-        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()));
+        PlaceAllSystemsRow(static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
     }
 }
 
@@ -100,7 +100,7 @@ std::optional<std::uint8_t> KnitRowPlanner::WeaveModeOfLine14(std::uint8_t mode,
             case 3:
                 return kIntarsiaTicks2;
             default:
-                throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
+                throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
         }
     }
     if (IsVNeckWeaveMode(mode)) {
@@ -113,7 +113,7 @@ std::optional<std::uint8_t> KnitRowPlanner::WeaveModeOfLine14(std::uint8_t mode,
             case 2:
                 return kVNeckTicks;
             default:
-                throw CCompileException(kErrorKnitMode2, {m_core.m_state.CurrentUserRow()});
+                throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
         }
     }
     return std::nullopt;
@@ -133,9 +133,8 @@ void KnitRowPlanner::EnterWeaveMode(std::uint8_t mode) {
 
 std::uint32_t KnitRowPlanner::RowYarnPairOfItem(std::uint32_t item) const {
     const std::uint32_t first =
-        m_core.m_yarns.GetColorYarnNo(m_state.GetFuncLine(funcline::ItemOf(15, item)));
-    return first << 8 |
-           m_core.m_yarns.GetColorYarnNo(m_state.GetFuncLine(funcline::ItemOf(16, item)));
+        m_yarns.GetColorYarnNo(m_state.GetFuncLine(funcline::ItemOf(15, item)));
+    return first << 8 | m_yarns.GetColorYarnNo(m_state.GetFuncLine(funcline::ItemOf(16, item)));
 }
 
 void KnitRowPlanner::CheckPassNeedsNoYarn() const {
@@ -145,58 +144,55 @@ void KnitRowPlanner::CheckPassNeedsNoYarn() const {
     const bool amountsKnitNone = NoStitchForAmounts == 1;
     const bool needsYarn =
         std::any_of(m_pPassColors.begin(), m_pPassColors.end(), [&](std::uint8_t colour) {
-            return NeedsYarn(m_core.m_state.m_ColorActions[colour], amountsKnitNone);
+            return NeedsYarn(m_state.m_ColorActions[colour], amountsKnitNone);
         });
     if (needsYarn) {
-        throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
 }
 
 void KnitRowPlanner::FlushPageIfUsed() {
-    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
-        m_core.EmitPage(false);
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
+        m_emitter.EmitPage(false);
     }
-    if (m_core.m_pages.HasFrontPatLine()) {
-        m_core.EmitPage(false);
+    if (m_pages.HasFrontPatLine()) {
+        m_emitter.EmitPage(false);
     }
 }
 
 void KnitRowPlanner::PlaceAllSystemsRow(std::uint16_t line) {
     const std::uint16_t patLine = line == 0 ? 1 : line;
-    const int systems = m_core.m_state.KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     int highestUsed = 0;
     for (int system = 1; system <= systems; ++system) {
-        if (m_core.m_pages.m_CurPage.GetPatLine(system, true) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(system, true) != 0) {
             highestUsed = system;
         }
     }
     if (highestUsed == 0) {
         FillSystemsWithLine(1, systems, patLine);
-        m_core.m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
-        m_core.EmitPage(false);
+        m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+        m_emitter.EmitPage(false);
         return;
     }
     FillSystemsWithLine(highestUsed + 1, systems, patLine);
-    m_core.EmitPage(false);
+    m_emitter.EmitPage(false);
     FillSystemsWithLine(1, highestUsed, patLine);
-    m_core.m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
+    m_pages.m_CurPage.SetWord(CntWord::AllSystemsRowMark, 1);
 }
 
 void KnitRowPlanner::FillSystemsWithLine(int first, int last, std::uint16_t line) {
     for (int system = first; system <= last; ++system) {
-        m_core.m_pages.m_CurPage.SetPatLine(system, true, line);
-        m_core.m_pages.m_CurPage.SetPatLine(system, false, line);
-        m_core.m_pages.m_CurPage.SetRowNo(
-            system,
-            static_cast<std::uint16_t>(m_core.m_state.m_nRow - m_core.m_state.m_nSkippedRows),
-            true);
-        m_core.m_pages.m_CurPage.SetSourceRow(
-            system, static_cast<std::uint16_t>(m_core.m_state.m_nRow), true);
+        m_pages.m_CurPage.SetPatLine(system, true, line);
+        m_pages.m_CurPage.SetPatLine(system, false, line);
+        m_pages.m_CurPage.SetRowNo(
+            system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
+        m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
     }
 }
 
 int KnitRowPlanner::GetYarnEntrySystem(const tagYarnArrayEntry* entry) const {
-    const int systems = m_core.m_state.KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     if (entry == nullptr || entry->system == 0) {
         return 1;
     }

@@ -17,7 +17,7 @@
 
 namespace compile {
 int KnitRowPlanner::GetColumn7RackOffset(std::uint8_t colour) const {
-    const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+    const tagColorAction& action = m_state.m_ColorActions[colour];
     if (action.secondMoveClass != 1 && action.secondMoveClass != 2) {
         return 0;
     }
@@ -43,20 +43,20 @@ bool KnitRowPlanner::IsSameMoveForKind(PlanKind kind, std::uint8_t candidate,
 // A system that knits both beds through one selection stands in the way of
 // every other system; the prediction reads only the front bed.
 bool KnitRowPlanner::IsSystemBlockedForPlan(int system) const {
-    const tagCntDataPage& page = m_core.m_pages.m_CurPage;
+    const tagCntDataPage& page = m_pages.m_CurPage;
     return page.GetActionKind(system, true) != 0 && page.GetActionKind(system, false) != 0 &&
            (page.GetSelectWord(system, true, 1) & page.GetSelectWord(system, false, 1)) != 0;
 }
 
 bool KnitRowPlanner::DoesPlanFitSystem(int system, std::uint16_t patLine) const {
-    const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, true);
-    return m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == 0 &&
-           m_core.m_pages.m_CurPage.GetYarnMask(system) == 0 && (line == 0 || line == patLine);
+    const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, true);
+    return m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) == 0 &&
+           m_pages.m_CurPage.GetYarnMask(system) == 0 && (line == 0 || line == patLine);
 }
 
 int KnitRowPlanner::PredictPlanPage(std::uint16_t patLine, int requestedSystem) const {
-    const int systems = m_core.m_state.KnitSystemCount();
-    const int page = m_core.m_pages.m_nPageNo;
+    const int systems = m_state.KnitSystemCount();
+    const int page = m_pages.m_nPageNo;
     if (systems == 1) {
         return DoesPlanFitSystem(1, patLine) ? page : page + 1;
     }
@@ -82,8 +82,7 @@ bool KnitRowPlanner::GenerateSplitPlanActions(PlanKind kind, std::span<const std
                                               std::span<const std::uint8_t> plan,
                                               std::uint16_t patLine) {
     try {
-        SplitPlan split(kind, colours, plan, patLine, m_core.m_state.m_nPlanBytes,
-                        m_core.m_state.m_nWidth);
+        SplitPlan split(kind, colours, plan, patLine, m_state.m_nPlanBytes, m_state.m_nWidth);
         if (!HasAdjacentCodes(split.plan)) {
             PlaceHalf(split);
             return true;
@@ -115,7 +114,7 @@ KnitRowPlanner::SplitPlan::SplitPlan(PlanKind planKind, std::span<const std::uin
 }
 
 bool KnitRowPlanner::HasAdjacentCodes(std::span<const std::uint8_t> plan) const {
-    for (std::uint32_t needle = 1; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 1; needle < m_state.m_nWidth; ++needle) {
         if (GetNeedleCode(plan, needle - 1) != 0 && GetNeedleCode(plan, needle) != 0) {
             return true;
         }
@@ -142,16 +141,15 @@ void KnitRowPlanner::PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne) {
     if (placed == 0) {
         return;
     }
-    const int systems = m_core.m_state.KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     if (split.requestedSystem != 0) {
         split.requestedSystem = split.requestedSystem % systems + 1;
     }
-    if (freeAfterSystemOne && split.requestedSystem == 1 &&
-        m_core.m_state.IsOptionSet(OptionFBTransfer)) {
+    if (freeAfterSystemOne && split.requestedSystem == 1 && m_state.IsOptionSet(OptionFBTransfer)) {
         split.requestedSystem = 0;
     }
     if (IsSystemInRange() || systems == 1) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
 }
 
@@ -159,7 +157,7 @@ void KnitRowPlanner::PlaceFirstHalf(SplitPlan& split, bool freeAfterSystemOne) {
 // mode places the whole plan once more.
 void KnitRowPlanner::PlaceSecondHalf(SplitPlan& split) {
     if (SplitMode == 1) {
-        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const bool inFirst = GetNeedleCode(split.half, needle) != 0;
             SetNeedleCode(split.half, needle, inFirst ? 0 : GetNeedleCode(split.plan, needle));
         }
@@ -174,13 +172,13 @@ void KnitRowPlanner::PlaceSecondHalf(SplitPlan& split) {
 void KnitRowPlanner::PlaceParityHalves(SplitPlan& split) {
     const bool fromRight = PredictPlanPage(split.patLine, split.requestedSystem) % 2 == 0;
     std::optional<std::uint32_t> start;
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (GetNeedleCode(split.plan, needle) != 0 && (fromRight || !start)) {
             start = needle;
         }
     }
     const std::uint32_t parity = start.value_or(0) % 2;
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (needle % 2 != parity) {
             SetNeedleCode(split.half, needle, 0);
         }
@@ -191,7 +189,7 @@ void KnitRowPlanner::PlaceParityHalves(SplitPlan& split) {
 
 void KnitRowPlanner::PlaceGroupHalves(SplitPlan& split) {
     std::fill(split.half.begin(), split.half.end(), 0);
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (split.unserved[needle] != 0) {
             TakeMoveGroup(split, needle);
         }
@@ -207,7 +205,7 @@ std::optional<std::uint32_t> KnitRowPlanner::GroupTarget(const SplitPlan& split,
     const int offset =
         split.kind == PlanKindColumn7 ? GetColumn7RackOffset(split.unserved[member]) : 0;
     const std::int64_t target = std::int64_t(member) + offset;
-    if (target < 0 || target >= std::int64_t(m_core.m_state.m_nWidth)) {
+    if (target < 0 || target >= std::int64_t(m_state.m_nWidth)) {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(target);
@@ -220,28 +218,28 @@ std::optional<std::uint32_t> KnitRowPlanner::GroupTarget(const SplitPlan& split,
 void KnitRowPlanner::TakeMoveGroup(SplitPlan& split, std::uint32_t needle) {
     const std::uint8_t reference = split.unserved[needle];
     const bool column7 = split.kind == PlanKindColumn7;
-    if (column7 && m_core.m_state.m_ColorActions[reference].secondMoveClass == 0) {
+    if (column7 && m_state.m_ColorActions[reference].secondMoveClass == 0) {
         return;
     }
     const std::optional<std::uint32_t> own = GroupTarget(split, needle);
     if (!own || GetNeedleCode(split.plan, *own) == 0) {
         return;
     }
-    const std::uint32_t direction = m_core.m_state.m_ColorActions[reference].moveDirection;
+    const std::uint32_t direction = m_state.m_ColorActions[reference].moveDirection;
     const auto isMember = [&](std::uint32_t member) {
         const std::uint8_t colour = split.unserved[member];
         return IsSameMoveForKind(split.kind, colour, reference) &&
-               (!column7 || m_core.m_state.m_ColorActions[colour].moveDirection == direction);
+               (!column7 || m_state.m_ColorActions[colour].moveDirection == direction);
     };
     std::vector<std::uint32_t> members;
     if (direction == DirectionDown) {
-        for (std::uint32_t member = m_core.m_state.m_nWidth; member-- > needle;) {
+        for (std::uint32_t member = m_state.m_nWidth; member-- > needle;) {
             if (isMember(member)) {
                 members.push_back(member);
             }
         }
     } else {
-        for (std::uint32_t member = needle; member < m_core.m_state.m_nWidth; ++member) {
+        for (std::uint32_t member = needle; member < m_state.m_nWidth; ++member) {
             if (member == needle || isMember(member)) {
                 members.push_back(member);
             }

@@ -73,7 +73,7 @@ StitchPasses::StitchPlacement StitchPasses::SurveyStitchPass(
     std::uint16_t frontMask = 0;
     std::uint16_t backMask = 0;
     std::uint16_t knitsBothMask = 0;
-    const std::size_t needles = std::min<std::size_t>(m_core.m_state.m_nWidth, colours.size());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
     const std::span<const std::uint8_t> rowColours = colours.first(needles);
     // A run of one colour at a time, with the codes of all its needles.
     for (std::size_t needle = 0; needle < needles;) {
@@ -86,7 +86,7 @@ StitchPasses::StitchPlacement StitchPasses::SurveyStitchPass(
         const std::uint16_t bit = NeedleCodeBits(plan, runStart, needle);
         std::uint8_t& use = colourUse[colour];
         if (use == 0) {
-            const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+            const tagColorAction& action = m_state.m_ColorActions[colour];
             use = static_cast<std::uint8_t>(
                 Known | (action.frontCode != 0 ? OnFront : 0) |
                 (action.backCode != 0 ? OnBack : 0) |
@@ -108,25 +108,25 @@ StitchPasses::StitchPlacement StitchPasses::SurveyStitchPass(
     placement.usesBothBeds = anyFront && anyBack;
     placement.frontOnly = anyFront && !anyBack;
     placement.crossKnit =
-        bothBedsKnit || m_core.m_planner.HasRackingCollision(colours, plan, frontMask, backMask);
-    placement.line21 = m_core.m_planner.IsLine21SetInSystems();
+        bothBedsKnit || m_planner.HasRackingCollision(colours, plan, frontMask, backMask);
+    placement.line21 = m_planner.IsLine21SetInSystems();
     return placement;
 }
 
 // The PAT line of a pass that stitches nothing still goes on a system, so
 // that the pass keeps its place among the rows of the page.
 void StitchPasses::RecordEmptyPass(std::uint16_t frontLine, std::uint16_t backLine) {
-    const int systems = m_core.m_state.KnitSystemCount();
+    const int systems = m_state.KnitSystemCount();
     int system = 1;
-    while (system <= systems && m_core.m_pages.m_CurPage.GetPatLine(system, true) != 0) {
+    while (system <= systems && m_pages.m_CurPage.GetPatLine(system, true) != 0) {
         ++system;
     }
     if (system > systems) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
         system = 1;
     }
-    m_core.m_pages.m_CurPage.SetPatLine(system, true, frontLine);
-    m_core.m_pages.m_CurPage.SetPatLine(system, false, backLine);
+    m_pages.m_CurPage.SetPatLine(system, true, frontLine);
+    m_pages.m_CurPage.SetPatLine(system, false, backLine);
     SetSystemRowNumbers(system);
 }
 
@@ -134,8 +134,8 @@ void StitchPasses::PlaceStitchCodes(std::span<const std::uint8_t> colours,
                                     std::span<const std::uint8_t> plan,
                                     StitchPlacement& placement) {
     std::uint8_t used = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_core.m_state.m_nWidth, colours)) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[entry.colour];
+    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth, colours)) {
+        const tagColorAction& action = m_state.m_ColorActions[entry.colour];
         if (action.frontCode == 0 && action.backCode == 0) {
             continue;
         }
@@ -149,12 +149,12 @@ void StitchPasses::PlaceStitchCodes(std::span<const std::uint8_t> colours,
             .strictLine8 = IsStrictLine8Stitch(action.frontCode) ||
                            IsStrictLine8Stitch(action.backCode) || placement.usesBothBeds,
         };
-        placement.systems = m_core.m_state.KnitSystemCount();
-        m_core.m_planner.PlacePassCode(
+        placement.systems = m_state.KnitSystemCount();
+        m_planner.PlacePassCode(
             used, [&] { return PlaceStitchOnPage(code, placement); },
             [&] { return StartStitchOnNextPage(code, placement); });
     }
-    m_core.m_planner.AssembleSystems(used);
+    m_planner.AssembleSystems(used);
 }
 
 // The first system that passes the acceptance rule and either holds the
@@ -164,7 +164,7 @@ int StitchPasses::PlaceStitchOnPage(const StitchCode& code, const StitchPlacemen
         if (!AcceptsStitchCode(system, code, placement)) {
             continue;
         }
-        const std::uint16_t line = m_core.m_pages.m_CurPage.GetPatLine(system, false);
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, false);
         if (line == placement.patLine) {
             PlaceStitch(system, code, placement, false);
             return system;
@@ -180,24 +180,23 @@ int StitchPasses::PlaceStitchOnPage(const StitchCode& code, const StitchPlacemen
 // The yarns stand on one side only every second page, so a code that found
 // no system may have to wait one page more for them.
 int StitchPasses::StartStitchOnNextPage(const StitchCode& code, const StitchPlacement& placement) {
-    m_core.EmitPage(false);
+    m_emitter.EmitPage(false);
     if (!SelectStitchYarns(code, placement)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
         if (!SelectStitchYarns(code, placement)) {
-            throw CCompileException(kErrorYarnArray2, {m_core.m_state.CurrentUserRow()});
+            throw CCompileException(kErrorYarnArray2, {m_state.CurrentUserRow()});
         }
     }
-    const int system = m_core.m_planner.GetYarnEntrySystem(placement.yarnEntry);
+    const int system = m_planner.GetYarnEntrySystem(placement.yarnEntry);
     PlaceStitch(system, code, placement, true);
     return system;
 }
 
 bool StitchPasses::SelectStitchYarns(const StitchCode& code, const StitchPlacement& placement) {
     if (code.withYarn) {
-        return m_core.m_yarns.SelectYarnPairAndToggle(m_core.m_pages.m_nPageNo,
-                                                      placement.yarnEntry);
+        return m_yarns.SelectYarnPairAndToggle(m_pages.m_nPageNo, placement.yarnEntry);
     }
-    m_core.m_yarns.SwapYarnPairs();
+    m_yarns.SwapYarnPairs();
     return true;
 }
 
@@ -205,32 +204,30 @@ bool StitchPasses::AcceptsStitchCode(int system, const StitchCode& code,
                                      const StitchPlacement& placement) const {
     const int systems = placement.systems;
     for (int higher = system + 1; higher <= systems; ++higher) {
-        if (m_core.m_pages.m_CurPage.GetPatLine(higher, false) != 0) {
+        if (m_pages.m_CurPage.GetPatLine(higher, false) != 0) {
             return false;
         }
     }
     // A page racked for a follow-up pass takes no pass that stitches on the
     // back bed while the beds are racked.
     const bool followUpFits = systems == 1 ? placement.frontOnly : !placement.usesBothBeds;
-    if (m_core.m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 && !followUpFits) {
+    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0 && !followUpFits) {
         return false;
     }
     if (systems >= 2) {
-        if (!m_core.m_planner.IsSystemFreeForAction(system, false) ||
-            !m_core.m_planner.AreSystemRowsCompatible(system) ||
-            !m_core.m_planner.CanJoinSystems(system, placement.crossKnit, code.tuck)) {
+        if (!m_planner.IsSystemFreeForAction(system, false) ||
+            !m_planner.AreSystemRowsCompatible(system) ||
+            !m_planner.CanJoinSystems(system, placement.crossKnit, code.tuck)) {
             return false;
         }
-        if (system >= 2 &&
-            (m_core.m_planner.IsSystemInRange() ||
-             !m_core.m_planner.CanShareLine8SystemsEx(system, false, code.strictLine8))) {
+        if (system >= 2 && (m_planner.IsSystemInRange() ||
+                            !m_planner.CanShareLine8SystemsEx(system, false, code.strictLine8))) {
             return false;
         }
         if (placement.crossKnit && !placement.line21 && HasOtherSystemMoves(system, systems)) {
             return false;
         }
-        if (!m_core.m_planner.AreSystemsSameRowClass(system) ||
-            !m_core.m_planner.AreSystemsSameLine19(system)) {
+        if (!m_planner.AreSystemsSameRowClass(system) || !m_planner.AreSystemsSameLine19(system)) {
             return false;
         }
     }
@@ -238,14 +235,14 @@ bool StitchPasses::AcceptsStitchCode(int system, const StitchCode& code,
     if (systems <= 2 && entry != nullptr && entry->system != 0 && entry->system != system) {
         return false;
     }
-    return !m_core.m_pages.m_CurPage.IsSystemActionKind2(system);
+    return !m_pages.m_CurPage.IsSystemActionKind2(system);
 }
 
 // Another system transfers or knits over on a bed.
 bool StitchPasses::HasOtherSystemMoves(int system, int systems) const {
     return AnyOtherSystem(system, systems, [&](int other) {
-        return m_core.m_pages.m_CurPage.IsSystemActionKind2(other) ||
-               m_core.m_pages.m_CurPage.IsSystemActionKind3(other);
+        return m_pages.m_CurPage.IsSystemActionKind2(other) ||
+               m_pages.m_CurPage.IsSystemActionKind3(other);
     });
 }
 
@@ -258,44 +255,41 @@ void StitchPasses::PlaceStitch(int system, const StitchCode& code, const StitchP
             continue;
         }
         if (start) {
-            m_core.m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
-            m_core.m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
-            m_core.m_pages.m_CurPage.SetYarnMask(system,
-                                                 code.withYarn ? m_core.m_yarns.CurYarnMask() : 0);
+            m_pages.m_CurPage.SetPatLine(system, true, placement.patLine);
+            m_pages.m_CurPage.SetPatLine(system, false, placement.patLine);
+            m_pages.m_CurPage.SetYarnMask(system, code.withYarn ? m_yarns.CurYarnMask() : 0);
         }
         SetSystemRowNumbers(system);
     }
-    m_core.m_pages.m_CurPage.SetSystemAuxD(system, placement.auxD);
-    m_core.m_pages.m_CurPage.SetSystemAuxE(system, placement.auxE);
-    m_core.m_pages.m_CurPage.SetSystemAuxC(system, placement.auxC);
+    m_pages.m_CurPage.SetSystemAuxD(system, placement.auxD);
+    m_pages.m_CurPage.SetSystemAuxE(system, placement.auxE);
+    m_pages.m_CurPage.SetSystemAuxC(system, placement.auxC);
 }
 
 bool StitchPasses::PlaceBedStitch(int system, bool front, std::uint32_t stitch,
                                   const StitchCode& code) {
     const auto bit = static_cast<std::uint16_t>(1U << code.code);
     if (stitch == 1 || stitch == kTuckStitch) {
-        m_core.m_pages.m_CurPage.OrSelectWord(system, front, 1, bit);
-        const std::uint16_t kind = m_core.m_pages.m_CurPage.GetActionKind(system, front);
-        m_core.m_pages.m_CurPage.SetActionKind(system, front,
-                                               std::max(kind, static_cast<std::uint16_t>(stitch)));
+        m_pages.m_CurPage.OrSelectWord(system, front, 1, bit);
+        const std::uint16_t kind = m_pages.m_CurPage.GetActionKind(system, front);
+        m_pages.m_CurPage.SetActionKind(system, front,
+                                        std::max(kind, static_cast<std::uint16_t>(stitch)));
         return true;
     }
     if (stitch > kLastKindStitch) {
         const auto cam = static_cast<std::uint16_t>(stitch - kCamStitchBase);
-        m_core.m_planner.CheckCamConflict(system, front, cam, code.needle);
-        m_core.m_pages.m_CurPage.OrSelectWord(system, front, 0, bit);
-        m_core.m_pages.m_CurPage.SetCamCode(system, front, cam);
+        m_planner.CheckCamConflict(system, front, cam, code.needle);
+        m_pages.m_CurPage.OrSelectWord(system, front, 0, bit);
+        m_pages.m_CurPage.SetCamCode(system, front, cam);
         return true;
     }
     return false;
 }
 
 void StitchPasses::SetSystemRowNumbers(int system) {
-    m_core.m_pages.m_CurPage.SetRowNo(
-        system, static_cast<std::uint16_t>(m_core.m_state.m_nRow - m_core.m_state.m_nSkippedRows),
-        true);
-    m_core.m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_core.m_state.m_nRow),
-                                          true);
+    m_pages.m_CurPage.SetRowNo(
+        system, static_cast<std::uint16_t>(m_state.m_nRow - m_state.m_nSkippedRows), true);
+    m_pages.m_CurPage.SetSourceRow(system, static_cast<std::uint16_t>(m_state.m_nRow), true);
 }
 
 }  // namespace compile

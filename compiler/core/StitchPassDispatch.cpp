@@ -109,13 +109,12 @@ bool StitchPasses::GenerateStitchPass(std::span<const std::uint8_t> sourceColour
                                   .auxE = auxE,
                                   .runStitch = runStitch,
                                   .runMoves = runMoves};
-        const auto known =
-            colours.first(std::min<std::size_t>(colours.size(), m_core.m_state.m_nWidth));
+        const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
         request.colours.assign(known.begin(), known.end());
-        request.colours.resize(m_core.m_state.m_nWidth, 0);
-        const bool split = m_core.m_planner.SplitMode != 0 &&
-                           (m_core.m_planner.HasAdjacentColumn4Pair(request.colours) ||
-                            m_core.m_planner.HasAdjacentColumn3Pair(request.colours));
+        request.colours.resize(m_state.m_nWidth, 0);
+        const bool split =
+            m_planner.SplitMode != 0 && (m_planner.HasAdjacentColumn4Pair(request.colours) ||
+                                         m_planner.HasAdjacentColumn3Pair(request.colours));
         RunStitchPass(request, split);
     } catch (const CCompileException&) {
         throw;
@@ -139,7 +138,7 @@ std::array<std::vector<std::uint8_t>, 2> StitchPasses::GroupColors(
     std::span<const std::uint8_t> colours) const {
     std::array<std::vector<std::uint8_t>, 2> groups;
     for (std::uint8_t group = 0; group < 2; ++group) {
-        groups[group].assign(m_core.m_state.m_nWidth, 0);
+        groups[group].assign(m_state.m_nWidth, 0);
         SelectPlanColors(colours, groups[group], group);
     }
     return groups;
@@ -150,9 +149,9 @@ std::array<std::vector<std::uint8_t>, 2> StitchPasses::GroupColors(
 // with a stitch or an amount after them; within each, the needles of bone
 // group 0 before those of group 1. A needle is numbered once at most.
 StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequest& request) {
-    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_core.m_state.m_nPlanBytes, 0)};
+    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_state.m_nPlanBytes, 0)};
     StitchCodeTable table;
-    StitchCodeCounter counter(m_core.m_state.m_ColorActions, m_core.m_state.CurrentUserRow());
+    StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
     const std::vector<std::uint8_t>& colours = request.colours;
     constexpr std::uint8_t Unranked = 0xFF;
     constexpr std::uint8_t NotNumbered = 0;
@@ -163,12 +162,11 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
     const auto rank = [&](std::uint8_t colour) {
         std::uint8_t& known = rankOf[colour];
         if (known == Unranked) {
-            const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
-            known = colour == 0 ? NotNumbered
-                    : HasStitch(action) && m_core.m_planner.IsPrimaryStitchColor(colour)
-                        ? NumberedFirst
-                    : HasStitchOrAmount(action) ? NumberedAfter
-                                                : NotNumbered;
+            const tagColorAction& action = m_state.m_ColorActions[colour];
+            known = colour == 0                                                   ? NotNumbered
+                    : HasStitch(action) && m_planner.IsPrimaryStitchColor(colour) ? NumberedFirst
+                    : HasStitchOrAmount(action)                                   ? NumberedAfter
+                                                                                  : NotNumbered;
         }
         return known;
     };
@@ -176,12 +174,12 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
         return needle < m_needleGroups.size() ? m_needleGroups[needle] : 0;
     };
     // A code a needle, packed into the plan at the end.
-    std::vector<std::uint8_t> codes(m_core.m_state.m_nWidth, 0);
+    std::vector<std::uint8_t> codes(m_state.m_nWidth, 0);
     const auto number = [&](std::uint32_t needle) {
         const std::uint8_t colour = colours[needle];
         std::uint8_t& code = table.At(groupOf(needle), colour);
         if (code == Unnumbered) {
-            code = counter.Next(colour, SharedCode(m_core.m_state.m_ColorActions[colour], false));
+            code = counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
         }
         codes[needle] = code;
     };
@@ -195,8 +193,7 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
         number(run.first);
         std::fill(codes.begin() + run.first + 1, codes.begin() + run.end, codes[run.first]);
     };
-    const std::span<const std::uint8_t> rowColours =
-        std::span(colours).first(m_core.m_state.m_nWidth);
+    const std::span<const std::uint8_t> rowColours = std::span(colours).first(m_state.m_nWidth);
     const std::span<const std::uint8_t> groups(m_needleGroups);
     // The end of the run of one colour and one group from `needle`.
     const auto runEnd = [&](std::uint32_t needle) {
@@ -209,7 +206,7 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
     // The first round is numbered as the needles are met; the other three
     // wait for it, in their order.
     std::array<std::vector<Run>, 3> laterRounds;
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth;) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth;) {
         const Run run{needle, runEnd(needle)};
         needle = run.end;
         const std::uint8_t colourRank = rank(colours[run.first]);
@@ -237,19 +234,19 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
 // of different tables: by needle parity, and along a run of a move colour
 // by the position in the run, counted from the end the move starts from.
 StitchPasses::NumberedPass StitchPasses::NumberSplitStitchColors(const StitchPassRequest& request) {
-    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_core.m_state.m_nPlanBytes, 0)};
-    SplitStitchCodes codes(m_core.m_state.m_ColorActions, m_core.m_state.CurrentUserRow());
+    NumberedPass numbered{.plan = std::vector<std::uint8_t>(m_state.m_nPlanBytes, 0)};
+    SplitStitchCodes codes(m_state.m_ColorActions, m_state.CurrentUserRow());
     const auto groups = GroupColors(request.colours);
-    std::vector<bool> marked(m_core.m_state.m_nWidth, false);
+    std::vector<bool> marked(m_state.m_nWidth, false);
     const auto put = [&](std::uint32_t needle, std::uint8_t code) {
         SetNeedleCode(numbered.plan, needle, code);
         marked[needle] = true;
     };
     for (std::uint8_t group = 0; group < 2; ++group) {
-        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = groups[group][needle];
-            if (colour == 0 || !HasStitch(m_core.m_state.m_ColorActions[colour]) ||
-                !m_core.m_planner.IsPrimaryStitchColor(colour)) {
+            if (colour == 0 || !HasStitch(m_state.m_ColorActions[colour]) ||
+                !m_planner.IsPrimaryStitchColor(colour)) {
                 continue;
             }
             const bool odd = needle % 2 != 0;
@@ -259,13 +256,13 @@ StitchPasses::NumberedPass StitchPasses::NumberSplitStitchColors(const StitchPas
     }
     for (std::uint8_t group = 0; group < 2; ++group) {
         const std::vector<std::uint8_t>& colours = groups[group];
-        for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
+        for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = colours[needle];
             if (marked[needle] || colour == 0 ||
-                !HasStitchOrAmount(m_core.m_state.m_ColorActions[colour])) {
+                !HasStitchOrAmount(m_state.m_ColorActions[colour])) {
                 continue;
             }
-            const std::uint32_t direction = m_core.m_state.m_ColorActions[colour].moveDirection;
+            const std::uint32_t direction = m_state.m_ColorActions[colour].moveDirection;
             if (direction != DirectionDown && direction != DirectionUp) {
                 const bool odd = needle % 2 != 0;
                 put(needle, codes.Code(odd, group, colour, !odd, false));
@@ -280,11 +277,11 @@ StitchPasses::NumberedPass StitchPasses::NumberSplitStitchColors(const StitchPas
                 put(at, codes.Code(odd, group, colour, !odd, true));
             };
             if (direction == DirectionDown) {
-                for (std::uint32_t at = m_core.m_state.m_nWidth; at-- > needle;) {
+                for (std::uint32_t at = m_state.m_nWidth; at-- > needle;) {
                     step(at);
                 }
             } else {
-                for (std::uint32_t at = needle; at < m_core.m_state.m_nWidth; ++at) {
+                for (std::uint32_t at = needle; at < m_state.m_nWidth; ++at) {
                     step(at);
                 }
             }
@@ -299,11 +296,11 @@ void StitchPasses::SettleOverflow(const StitchPassRequest& request, NumberedPass
     const std::vector<std::uint8_t>& colours = request.colours;
     if (numbered.overflow) {
         numbered.overflow = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
-            return m_core.m_state.m_ColorActions[colour].moveAmount != 0;
+            return m_state.m_ColorActions[colour].moveAmount != 0;
         });
     }
     if (split && !numbered.overflow) {
-        numbered.overflow = m_core.m_planner.HasSharedMoveColors(colours);
+        numbered.overflow = m_planner.HasSharedMoveColors(colours);
     }
     if (request.deferredMoves != nullptr) {
         *request.deferredMoves = numbered.overflow;
@@ -311,10 +308,9 @@ void StitchPasses::SettleOverflow(const StitchPassRequest& request, NumberedPass
     if (!numbered.overflow) {
         return;
     }
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colours[needle]];
-        const bool noStitchHere =
-            m_core.m_planner.NoStitchForAmounts == 1 && action.moveAmount != 0;
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        const tagColorAction& action = m_state.m_ColorActions[colours[needle]];
+        const bool noStitchHere = m_planner.NoStitchForAmounts == 1 && action.moveAmount != 0;
         if (action.actionFlag == 0 || noStitchHere) {
             SetNeedleCode(numbered.plan, needle, 0);
         }
@@ -323,11 +319,11 @@ void StitchPasses::SettleOverflow(const StitchPassRequest& request, NumberedPass
 
 std::vector<std::uint8_t> StitchPasses::StitchPlanOf(std::span<const std::uint8_t> colours,
                                                      std::vector<std::uint8_t> plan) const {
-    if (m_core.m_planner.NoStitchForAmounts != 1) {
+    if (m_planner.NoStitchForAmounts != 1) {
         return plan;
     }
-    for (std::uint32_t needle = 0; needle < m_core.m_state.m_nWidth; ++needle) {
-        if (m_core.m_state.m_ColorActions[colours[needle]].moveAmount != 0) {
+    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        if (m_state.m_ColorActions[colours[needle]].moveAmount != 0) {
             SetNeedleCode(plan, needle, 0);
         }
     }
@@ -341,9 +337,9 @@ void StitchPasses::PlaceNumberedPass(const StitchPassRequest& request, const Num
     const std::vector<std::uint8_t> stitchPlan = StitchPlanOf(request.colours, numbered.plan);
     const bool placeMoves = request.runMoves && !numbered.overflow;
     if (request.runStitch || (placeMoves && (split || stitchPlan != numbered.plan))) {
-        m_core.m_planner.EmitPlanCopy(numbered.plan.data());
+        m_planner.EmitPlanCopy(numbered.plan.data());
     }
-    const auto patLine = static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size());
+    const auto patLine = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
     if (request.runStitch) {
         GenerateStitchActions(IsAllZero(request.colours), request.colours, stitchPlan, patLine,
                               request.yarnEntry, request.auxC, request.auxD, request.auxE);
@@ -352,11 +348,10 @@ void StitchPasses::PlaceNumberedPass(const StitchPassRequest& request, const Num
         return;
     }
     if (split) {
-        m_core.m_planner.GenerateSplitPlanActions(PlanKindMove, request.colours, numbered.plan,
-                                                  patLine);
+        m_planner.GenerateSplitPlanActions(PlanKindMove, request.colours, numbered.plan, patLine);
     } else {
-        m_core.m_planner.GeneratePlanActions(PlanKindMove, request.colours, numbered.plan, patLine,
-                                             nullptr);
+        m_planner.GeneratePlanActions(PlanKindMove, request.colours, numbered.plan, patLine,
+                                      nullptr);
     }
     const auto followUp = [&](std::span<const std::uint8_t> groupColours) {
         if (!IsAllZero(groupColours)) {
@@ -376,20 +371,20 @@ void StitchPasses::PlaceNumberedPass(const StitchPassRequest& request, const Num
 }
 
 bool StitchPasses::GenerateSpecialColorPass() {
-    std::vector<std::uint8_t> special(m_core.m_state.m_nWidth, 0);
+    std::vector<std::uint8_t> special(m_state.m_nWidth, 0);
     bool moved = false;
     const std::size_t needles =
-        std::min<std::size_t>(m_core.m_planner.m_pPassColors.size(), m_core.m_state.m_nWidth);
-    const std::span<const std::uint8_t> colours(m_core.m_planner.m_pPassColors.data(), needles);
+        std::min<std::size_t>(m_planner.m_pPassColors.size(), m_state.m_nWidth);
+    const std::span<const std::uint8_t> colours(m_planner.m_pPassColors.data(), needles);
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t colour = m_core.m_planner.m_pPassColors[needle];
+        const std::uint8_t colour = m_planner.m_pPassColors[needle];
         if (!IsSpecialStitchColor(colour) && !IsSpecialTransferColor(colour)) {
             // The rest of the run is of the same colour.
             needle = platform::runEnd(colours, needle) - 1;
             continue;
         }
         special[needle] = colour;
-        m_core.m_planner.m_pPassColors[needle] = 0;
+        m_planner.m_pPassColors[needle] = 0;
         if (needle < m_pConnectFlags.size()) {
             m_pConnectFlags[needle] &= KeptLoops(colour);
         }
@@ -399,7 +394,7 @@ bool StitchPasses::GenerateSpecialColorPass() {
         return false;
     }
     GenerateStitchPass(m_pPassColorsIn, special, nullptr, nullptr, 0, 0, 0, true, true);
-    return IsAllZero(m_core.m_planner.m_pPassColors);
+    return IsAllZero(m_planner.m_pPassColors);
 }
 
 }  // namespace compile

@@ -5,7 +5,9 @@
 
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/RowActionTracker.h"
 #include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
 
@@ -21,8 +23,14 @@ class CCompileCore;
 
 class VEK_EXPORT StitchPasses {
 public:
-    StitchPasses(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    StitchPasses(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter,
+                 RowActionTracker& rowActions, KnitRowPlanner& planner)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_emitter(emitter),
+          m_rowActions(rowActions),
+          m_planner(planner) {}
     StitchPasses(const StitchPasses&) = delete;
     StitchPasses& operator=(const StitchPasses&) = delete;
 
@@ -343,10 +351,12 @@ private:
     // Appends `plan` as the next PAT line and gives its number.
     std::uint16_t AppendPassPlan(const std::vector<std::uint8_t>& plan);
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    PageEmitter& m_emitter;
+    RowActionTracker& m_rowActions;
+    KnitRowPlanner& m_planner;
 };
 
 }  // namespace compile

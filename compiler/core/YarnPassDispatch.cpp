@@ -21,8 +21,7 @@ bool ColorPasses::GenerateIntarsiaPass(std::uint8_t yarn, std::uint8_t partner,
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
         GenerateIntarsiaActions(yarn, partner == yarn ? std::uint8_t{0} : partner, colours, plan,
-                                static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()),
-                                sideMark);
+                                static_cast<std::uint16_t>(m_pages.m_PatLines.size()), sideMark);
     });
     return true;
 }
@@ -33,7 +32,7 @@ bool ColorPasses::GenerateVNeckPass(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
         GenerateVNeckActions(colours, plan, ticks, yarnA, yarnB,
-                             static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()));
+                             static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
     });
     return true;
 }
@@ -45,8 +44,7 @@ bool ColorPasses::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
         GenerateYarnPlanActions(colours, plan, ticks, yarns,
-                                static_cast<std::uint16_t>(m_core.m_pages.m_PatLines.size()),
-                                partners);
+                                static_cast<std::uint16_t>(m_pages.m_PatLines.size()), partners);
     });
     return true;
 }
@@ -54,20 +52,19 @@ bool ColorPasses::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
 // The colours that stitch, the primary ones first, each group in the order
 // of its first needle; the plan is appended to the PAT lines.
 std::vector<std::uint8_t> ColorPasses::NumberYarnPassColors(std::span<const std::uint8_t> colours) {
-    std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
+    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
     std::array<std::uint8_t, 256> codes = FixedStitchCodes();
-    StitchCodeCounter counter(m_core.m_state.m_ColorActions, m_core.m_state.CurrentUserRow());
-    const std::size_t needles = std::min<std::size_t>(m_core.m_state.m_nWidth, colours.size());
+    StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
+    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
     // Each colour stitches as a primary colour, as another or not at all.
     enum class Stitches : std::uint8_t { No, Primary, Other };
     std::array<Stitches, 256> stitchesAs{};
     for (std::size_t colour = 0; colour < stitchesAs.size(); ++colour) {
-        const tagColorAction& action = m_core.m_state.m_ColorActions[colour];
+        const tagColorAction& action = m_state.m_ColorActions[colour];
         if (action.frontCode != 0 || action.backCode != 0) {
-            stitchesAs[colour] =
-                m_core.m_planner.IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
-                    ? Stitches::Primary
-                    : Stitches::Other;
+            stitchesAs[colour] = m_planner.IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
+                                     ? Stitches::Primary
+                                     : Stitches::Other;
         }
     }
     // The primary colours are numbered as they come, the others after them
@@ -84,8 +81,8 @@ std::vector<std::uint8_t> ColorPasses::NumberYarnPassColors(std::span<const std:
                  needle = platform::runEnd(stitched, needle)) {
                 const std::uint8_t colour = colours[needle];
                 if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
-                    codes[colour] = counter.Next(
-                        colour, SharedCode(m_core.m_state.m_ColorActions[colour], false));
+                    codes[colour] =
+                        counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
                 }
             }
         };
@@ -107,7 +104,7 @@ std::vector<std::uint8_t> ColorPasses::NumberYarnPassColors(std::span<const std:
                 static_cast<std::uint8_t>((codeAt(2 * pair) << 4) | (codeAt(2 * pair + 1) & 0x0F));
         }
     }
-    m_core.m_planner.EmitPlanCopy(plan.data());
+    m_planner.EmitPlanCopy(plan.data());
     return plan;
 }
 

@@ -66,15 +66,15 @@ bool ColorPasses::GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            m_core.m_stitches.RecordEmptyPass(patLine, patLine);
+            m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         // Every yarn must stand on a side before the pass takes it across.
         ForEachPassYarn(yarns, partners, [&](std::uint8_t yarn) {
-            placement.carriers |= m_core.m_yarns.YarnMask(yarn, 0);
-            const std::uint8_t side = m_core.m_yarns.m_yarnTable[yarn - 1U];
+            placement.carriers |= m_yarns.YarnMask(yarn, 0);
+            const std::uint8_t side = m_yarns.m_yarnTable[yarn - 1U];
             if (side != 1 && side != 2) {
-                throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
+                throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
             }
         });
         placement.yarn = yarns.empty() ? std::uint8_t{0} : yarns.front();
@@ -82,12 +82,12 @@ bool ColorPasses::GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
         // Each carried yarn crosses once, however often the list names it.
         for (std::size_t yarn = 0; yarn < 32; ++yarn) {
             if ((placement.carriers >> yarn & 1U) != 0) {
-                m_core.m_yarns.m_yarnTable[yarn] = m_core.m_yarns.m_yarnTable[yarn] == 1 ? 2 : 1;
+                m_yarns.m_yarnTable[yarn] = m_yarns.m_yarnTable[yarn] == 1 ? 2 : 1;
             }
         }
         CheckIntarsiaTick(ticks, system, yarns, partners);
-        m_core.m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
-        m_core.AssembleRowActions(system);
+        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        m_rowActions.AssembleRowActions(system);
     });
     return true;
 }
@@ -99,14 +99,14 @@ bool ColorPasses::GenerateVNeckActions(std::span<const std::uint8_t> colours,
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
         if (!placement.acts) {
-            m_core.m_stitches.RecordEmptyPass(patLine, patLine);
+            m_stitches.RecordEmptyPass(patLine, patLine);
             return;
         }
         // The pair crosses when it opens the pass's system, as an intarsia
         // yarn and its partner do.
         placement.yarn = yarnA;
         placement.partner = yarnB;
-        placement.carriers = m_core.m_yarns.YarnMask(yarnA, yarnB);
+        placement.carriers = m_yarns.YarnMask(yarnA, yarnB);
         placement.togglesOnOpen = true;
         const int system = PlaceYarnPassCodes(colours, plan, placement);
         std::array<std::uint8_t, 256> partners{};
@@ -115,8 +115,8 @@ bool ColorPasses::GenerateVNeckActions(std::span<const std::uint8_t> colours,
         }
         const std::array<std::uint8_t, 1> pair{yarnA};
         CheckIntarsiaTick(ticks, system, pair, partners);
-        m_core.m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
-        m_core.AssembleRowActions(system);
+        m_pages.m_CurPage.SetWord(CntWord::TickFlag, kTicksByNeedlePosition);
+        m_rowActions.AssembleRowActions(system);
     });
     return true;
 }
@@ -128,7 +128,7 @@ void ColorPasses::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int 
         throw CCompileException(kErrorSystemCount);
     }
     std::size_t position = CountLoopEntries();
-    const std::uint32_t carried = m_core.m_pages.m_CurPage.GetYarnMask(system);
+    const std::uint32_t carried = m_pages.m_CurPage.GetYarnMask(system);
     ForEachPassYarn(yarns, partners, [&](std::uint8_t yarn) {
         if ((carried >> (yarn - 1U) & 1U) != 0) {
             CopyYarnTicks(ticks, system, yarn, position);
@@ -136,8 +136,8 @@ void ColorPasses::CheckIntarsiaTick(std::span<const tagIntarsiaTick> ticks, int 
     });
     if (position < kPageTicks) {
         const auto [table, index] = TickSlot(position);
-        m_core.m_pages.m_CurPage.SetTick(table, index,
-                                         {tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+        m_pages.m_CurPage.SetTick(table, index,
+                                  {tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
 }
 
@@ -155,10 +155,10 @@ void ColorPasses::CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int syst
         if (position == kPageTicks) {
             throw CCompileException(
                 kErrorIntarsiaTick,
-                {static_cast<int>(m_core.m_pages.m_CurPage.GetRowNo(system, true)) + 1});
+                {static_cast<int>(m_pages.m_CurPage.GetRowNo(system, true)) + 1});
         }
         const auto [table, index] = TickSlot(position++);
-        m_core.m_pages.m_CurPage.SetTick(
+        m_pages.m_CurPage.SetTick(
             table, index,
             {static_cast<std::uint16_t>((tick.Code & ~kTickSystemBits) | systemBits), tick.Needle});
     }
@@ -169,7 +169,7 @@ std::size_t ColorPasses::CountLoopEntries() const {
     for (const TickTable table : {TickTable::First, TickTable::Second}) {
         const std::size_t size = tagCntDataPage::TickCount(table);
         for (std::size_t index = 0; index < size; ++index) {
-            const std::uint16_t code = m_core.m_pages.m_CurPage.GetTick(table, index).Code;
+            const std::uint16_t code = m_pages.m_CurPage.GetTick(table, index).Code;
             if (code == 0 || code == tagIntarsiaTick::EndMark) {
                 break;
             }

@@ -124,9 +124,9 @@ void SetStartBed(tagCntDataPage& page, int system, bool front, const std::option
 }  // namespace
 
 void StartPages::EmitStartPages() {
-    std::vector<std::uint8_t> plan(m_core.m_state.m_nPlanBytes, 0);
-    const std::span<const std::uint8_t> bottomRow = m_core.m_state.Slot(KnitImageSlot).GetRowPtr(0);
-    const std::size_t needles = std::min<std::size_t>(bottomRow.size(), m_core.m_state.m_nWidth);
+    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
+    const std::span<const std::uint8_t> bottomRow = m_state.Slot(KnitImageSlot).GetRowPtr(0);
+    const std::size_t needles = std::min<std::size_t>(bottomRow.size(), m_state.m_nWidth);
     for (std::size_t needle = 0; needle < needles; ++needle) {
         SetNeedleCode(plan, needle, static_cast<std::uint8_t>(bottomRow[needle] & 0x0F));
     }
@@ -138,9 +138,9 @@ void StartPages::EmitStartPatLines(std::span<const std::uint8_t> plan) {
     std::int32_t first = -1;
     std::int32_t last = -1;
     m_core.GetPlanNeedleRange(plan, first, last);
-    const std::size_t step = m_core.m_state.IsOptionSet(OptionField19) ? 2 : 1;
+    const std::size_t step = m_state.IsOptionSet(OptionField19) ? 2 : 1;
     for (auto sequence = kStartSequences.rbegin(); sequence != kStartSequences.rend(); ++sequence) {
-        std::vector<std::uint8_t> line(m_core.m_state.m_nPlanBytes, 0);
+        std::vector<std::uint8_t> line(m_state.m_nPlanBytes, 0);
         // A bottom row that codes no needle gives empty lines, so that the
         // start pages still name lines that exist.
         if (first >= 0) {
@@ -157,26 +157,25 @@ void StartPages::EmitStartPatLines(std::span<const std::uint8_t> plan) {
 
 void StartPages::EmitStartPageTable() {
     for (const StartPage& record : kStartPages) {
-        m_core.m_pages.InitPage(m_core.m_pages.m_CurPage);
-        SetStartBed(m_core.m_pages.m_CurPage, 1, true, record.front1);
-        SetStartBed(m_core.m_pages.m_CurPage, 1, false, record.back1);
-        SetStartBed(m_core.m_pages.m_CurPage, 2, true, record.front2);
-        SetStartBed(m_core.m_pages.m_CurPage, 2, false, record.back2);
-        m_core.m_pages.m_CurPage.SetYarnMask(1, record.carriers1);
-        m_core.m_pages.m_CurPage.SetYarnMask(2, record.carriers2);
-        m_core.m_pages.m_CurPage.SetDword(CntWord::CarriersOutDword, record.carriersOut);
-        m_core.m_pages.m_CurPage.SetDword(CntWord::CarriersInDword, record.carriersIn);
+        m_pages.InitPage(m_pages.m_CurPage);
+        SetStartBed(m_pages.m_CurPage, 1, true, record.front1);
+        SetStartBed(m_pages.m_CurPage, 1, false, record.back1);
+        SetStartBed(m_pages.m_CurPage, 2, true, record.front2);
+        SetStartBed(m_pages.m_CurPage, 2, false, record.back2);
+        m_pages.m_CurPage.SetYarnMask(1, record.carriers1);
+        m_pages.m_CurPage.SetYarnMask(2, record.carriers2);
+        m_pages.m_CurPage.SetDword(CntWord::CarriersOutDword, record.carriersOut);
+        m_pages.m_CurPage.SetDword(CntWord::CarriersInDword, record.carriersIn);
         for (const int system : {1, 2}) {
-            m_core.m_pages.m_CurPage.SetDensityNo(system, true, kStartDensity);
-            m_core.m_pages.m_CurPage.SetDensityNo(system, false, kStartDensity);
+            m_pages.m_CurPage.SetDensityNo(system, true, kStartDensity);
+            m_pages.m_CurPage.SetDensityNo(system, false, kStartDensity);
         }
         for (const std::size_t word : {CntWord::MachineValue69, CntWord::MachineValue71,
                                        CntWord::MachineValue72, CntWord::MachineValue73}) {
-            m_core.m_pages.m_CurPage.SetWord(word, kStartValue);
+            m_pages.m_CurPage.SetWord(word, kStartValue);
         }
-        m_core.m_pages.CheckPackageRockingNeedle(m_core.m_pages.m_CurPage, 1, record.group,
-                                                 record.step);
-        ++m_core.m_pages.m_nPageNo;
+        m_pages.CheckPackageRockingNeedle(m_pages.m_CurPage, 1, record.group, record.step);
+        ++m_pages.m_nPageNo;
     }
 }
 

@@ -10,7 +10,7 @@ namespace compile {
 void PlainRows::CompileRowPlain() {
     RequireRowYarnsReady();
     m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
-    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
     m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
                                          m_core.m_planner.m_pPassColors, &deferredMoves, nullptr, 0,
@@ -24,9 +24,9 @@ void PlainRows::CompileRowPlain() {
 }
 
 void PlainRows::RequireRowYarnsReady() const {
-    for (const std::uint32_t pair : {m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB}) {
+    for (const std::uint32_t pair : {m_yarns.RowYarnPairA, m_yarns.RowYarnPairB}) {
         if (!IsYarnPairReady(pair)) {
-            throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
+            throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
 }
@@ -34,15 +34,13 @@ void PlainRows::RequireRowYarnsReady() const {
 bool PlainRows::IsYarnPairReady(std::uint32_t pair) const {
     const std::uint8_t first = FirstYarnOf(pair);
     const std::uint8_t second = SecondYarnOf(pair);
-    const auto inWork = [this](std::uint8_t yarn) {
-        return m_core.m_yarns.m_yarnTable[yarn - 1] != 0;
-    };
+    const auto inWork = [this](std::uint8_t yarn) { return m_yarns.m_yarnTable[yarn - 1] != 0; };
     if ((first != 0 && !inWork(first)) || (second != 0 && !inWork(second))) {
         return false;
     }
     return first == 0 || second == 0 ||
-           !m_core.m_yarns.AreYarnSidesDifferent(static_cast<std::uint8_t>(first - 1),
-                                                 static_cast<std::uint8_t>(second - 1));
+           !m_yarns.AreYarnSidesDifferent(static_cast<std::uint8_t>(first - 1),
+                                          static_cast<std::uint8_t>(second - 1));
 }
 
 }  // namespace compile

@@ -96,7 +96,7 @@ void StructureRows::StructureStitch() {
         return;
     }
     m_core.m_plain.RequireRowYarnsReady();
-    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     KnitStructureStitches(m_core.m_planner.m_pPassColors, true);
 }
 
@@ -109,8 +109,8 @@ void StructureRows::StructureStitchOnly() {
 void StructureRows::StructureExtraColors() {
     for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
         std::uint8_t& colour = m_core.m_planner.m_pPassColors[needle];
-        if ((colour == kFromFront && m_core.m_pages.m_FrontNeedles.State(needle) == 0) ||
-            (colour == kFromBack && m_core.m_pages.m_BackNeedles.State(needle) == 0)) {
+        if ((colour == kFromFront && m_pages.m_FrontNeedles.State(needle) == 0) ||
+            (colour == kFromBack && m_pages.m_BackNeedles.State(needle) == 0)) {
             colour = 0;
         }
     }
@@ -136,7 +136,7 @@ void StructureRows::StructureCastOn() {
         }
     }
     m_core.m_plain.RequireRowYarnsReady();
-    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     KnitStructureStitches(m_core.m_intarsia.WorkColors(), true);
     KnitStructureStitches(tucks, true);
 }
@@ -146,11 +146,10 @@ void StructureRows::StructureCastOn() {
 std::vector<std::uint8_t> StructureRows::CastOnColours() const {
     std::vector<std::uint8_t> castOn(m_core.m_planner.m_pPassColors.size(), 0);
     const auto takes = [&](std::uint32_t needle, bool front) {
-        const tagNeedleLoopTable& loops =
-            front ? m_core.m_pages.m_FrontNeedles : m_core.m_pages.m_BackNeedles;
+        const tagNeedleLoopTable& loops = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles;
         const auto code = [&](std::uint8_t colour) {
-            return front ? m_core.m_state.m_ColorActions[colour].frontCode
-                         : m_core.m_state.m_ColorActions[colour].backCode;
+            return front ? m_state.m_ColorActions[colour].frontCode
+                         : m_state.m_ColorActions[colour].backCode;
         };
         return code(m_core.m_planner.m_pPassColors[needle]) == kKnitCode &&
                loops.State(needle) == 0 && loops.State(needle + 1) == 0 &&
@@ -169,7 +168,7 @@ std::vector<std::uint8_t> StructureRows::CastOnColours() const {
 // without such a loop hands its tuck on to the next one.
 std::vector<std::uint8_t> StructureRows::CastOnTucks(std::span<const std::uint8_t> castOn) const {
     std::vector<std::uint8_t> tucks(castOn.size(), 0);
-    const std::int32_t interval = (*m_core.m_state.m_pParameter)[OptionJacquardTuckInterval];
+    const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
     const auto start =
         std::find_if(m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
                      [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
@@ -180,11 +179,10 @@ std::vector<std::uint8_t> StructureRows::CastOnTucks(std::span<const std::uint8_
         if (!pending && (interval <= 0 || needle % static_cast<std::uint32_t>(interval) != 0)) {
             continue;
         }
-        const tagColorAction& action = m_core.m_state.m_ColorActions[castOn[needle]];
-        if (m_core.m_pages.m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
+        const tagColorAction& action = m_state.m_ColorActions[castOn[needle]];
+        if (m_pages.m_FrontNeedles.State(needle) != 0 && action.frontCode != kTuckCode) {
             tucks[needle] = kFrontTuckKnit;
-        } else if (m_core.m_pages.m_BackNeedles.State(needle) != 0 &&
-                   action.backCode != kTuckCode) {
+        } else if (m_pages.m_BackNeedles.State(needle) != 0 && action.backCode != kTuckCode) {
             tucks[needle] = kBackTuckKnit;
         }
         pending = tucks[needle] == 0;
@@ -199,7 +197,7 @@ void StructureRows::StructureResolve254() {
             m_core.m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
         }
     }
-    m_core.m_yarns.SetYarnPairs(m_core.m_yarns.RowYarnPairA, m_core.m_yarns.RowYarnPairB);
+    m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     KnitStructureStitches(m_core.m_planner.m_pPassColors,
                           m_state.GetFuncLine(funcline::kNarrowingMark) == 0, false);
 }
@@ -208,7 +206,7 @@ void StructureRows::StructureResolve254() {
 // on the bed holding a loop (the back first), the weave mode 2 choosing
 // between them for 4 and 7; plain knitting without a loop.
 std::uint8_t StructureRows::ResolvedMarkerCode(std::uint32_t needle) const {
-    const std::int32_t rule = (*m_core.m_state.m_pParameter)[OptionTieColor];
+    const std::int32_t rule = (*m_state.m_pParameter)[OptionTieColor];
     if (rule > 7) {
         return kResolvedColour;
     }
@@ -232,10 +230,10 @@ std::uint8_t StructureRows::ResolvedMarkerCode(std::uint32_t needle) const {
         default:
             break;
     }
-    if (m_core.m_pages.m_BackNeedles.State(needle) != 0) {
+    if (m_pages.m_BackNeedles.State(needle) != 0) {
         return tuck ? kBackTuck : kBackTuckKnit;
     }
-    if (m_core.m_pages.m_FrontNeedles.State(needle) != 0) {
+    if (m_pages.m_FrontNeedles.State(needle) != 0) {
         return tuck ? kFrontTuck : kFrontTuckKnit;
     }
     return kPlainKnit;
@@ -249,8 +247,8 @@ void StructureRows::StructureTransfer() {
 
 void StructureRows::StructureSpecial() {
     for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
-        const bool front = m_core.m_pages.m_FrontNeedles.State(needle) != 0;
-        const bool back = m_core.m_pages.m_BackNeedles.State(needle) != 0;
+        const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
+        const bool back = m_pages.m_BackNeedles.State(needle) != 0;
         std::uint8_t& colour = m_core.m_planner.m_pPassColors[needle];
         if (colour == kEitherSpecial) {
             colour = front ? kFrontSpecial : back ? kBackSpecial : 0;
@@ -262,8 +260,7 @@ void StructureRows::StructureSpecial() {
     if (HasAnyColour(m_core.m_planner.m_pPassColors)) {
         m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
         m_core.m_stitches.m_pPassColorsIn = m_core.m_planner.m_pPassColors;
-        const std::int32_t repeats =
-            std::max((*m_core.m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
+        const std::int32_t repeats = std::max((*m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
         for (std::int32_t pass = 0; pass < repeats; ++pass) {
             m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
                                                  m_core.m_planner.m_pPassColors, nullptr, nullptr,
@@ -284,7 +281,7 @@ void StructureRows::KnitStructureStitches(std::span<const std::uint8_t> colours,
                                           bool runMoves) {
     if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, colours, nullptr,
                                               nullptr, 0, 0, 0, runStitch, runMoves)) {
-        throw CCompileException(kErrorRowYarn, {m_core.m_state.CurrentUserRow()});
+        throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
 }
 

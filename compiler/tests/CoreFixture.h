@@ -200,4 +200,23 @@ private:
     compile::PageList& WorkedPages() override { return pages; }
 };
 
+// Stands for the core where a stage closes a page, and counts the pages it
+// was asked to emit.
+class CountingEmitter final : public compile::PageEmitter {
+public:
+    void EmitPage(bool /*final*/) override { ++emitted; }
+
+    int emitted = 0;
+};
+
+// The stage parts with the planner of the row pass over them.
+class PlannerParts : public StageParts {
+public:
+    PlannerParts(std::uint32_t width, int systems) : StageParts(width, systems) {}
+
+    CountingEmitter emitter;
+    compile::RowActionTracker rowActions{state, pages};
+    compile::KnitRowPlanner planner{state, pages, yarns, emitter, rowActions};
+};
+
 }  // namespace compiletest

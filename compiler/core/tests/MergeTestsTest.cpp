@@ -10,29 +10,30 @@ namespace {
 using compile::CompileOption;
 using compile::tagCntDataPage;
 using compiletest::CompileFailure;
-using compiletest::PageCore;
 
 constexpr std::uint32_t kMergeTestsWidth = 16;
 // Pattern rows the systems of the page hold; row 0 is the current row.
 constexpr std::uint32_t kHeldRow = 1;
 
-// A page of a core over 16 needles whose systems the tests fill by hand.
+// A page over 16 needles whose systems the tests fill by hand, asked by the
+// planner alone.
 class MergePage {
 public:
     // Options 38 and 59 are on by default and would pass their tests.
-    explicit MergePage(int systems) : m_core(kMergeTestsWidth, systems) {
+    explicit MergePage(int systems) : m_parts(kMergeTestsWidth, systems) {
         Option(compile::OptionMergeKnitTransfer, 0);
         Option(compile::OptionMergeDifferSpeed, 0);
-        core().State().SetCurrentRow(0);
+        m_parts.state.SetCurrentRow(0);
     }
 
-    compile::CCompileCore& core() { return *m_core.core; }
-    tagCntDataPage& page() { return core().Pages().CurPage(); }
+    compile::KnitRowPlanner& planner() { return m_parts.planner; }
+    compile::CoreState& state() { return m_parts.state; }
+    tagCntDataPage& page() { return m_parts.pages.CurPage(); }
     void Func(std::uint32_t row, std::uint32_t line, std::uint32_t item, std::uint8_t value) {
-        m_core.pattern.Func(row, line, item, value);
+        m_parts.pattern.Func(row, line, item, value);
     }
     void Option(CompileOption option, std::int32_t value) {
-        m_core.pattern.options[option] = value;
+        m_parts.pattern.options[option] = value;
     }
 
     void Hold(int system, std::uint32_t row) {
@@ -42,7 +43,7 @@ public:
     // needles `first` to `last` of one bed.
     void Act(int system, bool front, std::uint32_t first, std::uint32_t last, std::uint16_t kind,
              std::uint32_t row = kHeldRow) {
-        m_core.Work(system, front, first, last, kind, 0);
+        m_parts.Work(system, front, first, last, kind, 0);
         Hold(system, row);
     }
     // The same bed takes cam code `cam` through code 1 with selector 0.
@@ -51,7 +52,7 @@ public:
         page().OrSelectWord(system, front, 0, 0x0002);
     }
     // A PAT line with code 1 on `needle`.
-    std::uint16_t Line(std::uint32_t needle) { return m_core.AddLine(needle, needle, 1); }
+    std::uint16_t Line(std::uint32_t needle) { return m_parts.AddLine(needle, needle, 1); }
     // One PAT line with code 1 on `needle`, on both beds of `system`.
     void ShareLine(int system, std::uint32_t needle) {
         const std::uint16_t line = Line(needle);
@@ -65,24 +66,23 @@ public:
     }
 
 private:
-    PageCore m_core;
+    compiletest::PlannerParts m_parts;
 };
 
 TEST(SystemMergeTests, FreeSystemExaminesEveryOtherSystemTheLastIncluded) {
     MergePage two(2);
-    EXPECT_TRUE(two.core().Planner().IsSystemFreeForAction(1, false));
+    EXPECT_TRUE(two.planner().IsSystemFreeForAction(1, false));
     two.Act(2, true, 0, 3, 2);
-    EXPECT_FALSE(two.core().Planner().IsSystemFreeForAction(1, false));
-    EXPECT_TRUE(two.core().Planner().IsSystemFreeForAction(2, false))
-        << "its own system is not examined";
+    EXPECT_FALSE(two.planner().IsSystemFreeForAction(1, false));
+    EXPECT_TRUE(two.planner().IsSystemFreeForAction(2, false)) << "its own system is not examined";
 
     MergePage four(4);
     four.Act(4, false, 0, 3, 2);
     for (int system = 1; system <= 3; ++system) {
-        EXPECT_FALSE(four.core().Planner().IsSystemFreeForAction(system, false)) << system;
+        EXPECT_FALSE(four.planner().IsSystemFreeForAction(system, false)) << system;
     }
     four.Option(compile::OptionMergeKnitTransfer, 1);
-    EXPECT_TRUE(four.core().Planner().IsSystemFreeForAction(1, false));
+    EXPECT_TRUE(four.planner().IsSystemFreeForAction(1, false));
 }
 
 TEST(SystemMergeTests, FreeSystemStrictnessDecidesWhatConflicts) {
@@ -101,9 +101,9 @@ TEST(SystemMergeTests, FreeSystemStrictnessDecidesWhatConflicts) {
         MergePage page(3);
         page.Act(3, false, 0, 3, c.kind);
         page.Cam(3, true, c.cam);
-        EXPECT_EQ(page.core().Planner().IsSystemFreeForAction(1, true), c.freeStrict)
+        EXPECT_EQ(page.planner().IsSystemFreeForAction(1, true), c.freeStrict)
             << c.kind << "/" << c.cam;
-        EXPECT_EQ(page.core().Planner().IsSystemFreeForAction(1, false), c.freeLoose)
+        EXPECT_EQ(page.planner().IsSystemFreeForAction(1, false), c.freeLoose)
             << c.kind << "/" << c.cam;
     }
 }
@@ -111,25 +111,22 @@ TEST(SystemMergeTests, FreeSystemStrictnessDecidesWhatConflicts) {
 TEST(SystemMergeTests, MachinesOutsideOneToFourSystemsAreRefused) {
     for (const int systems : {0, 5}) {
         MergePage page(systems);
-        EXPECT_EQ(
-            CompileFailure([&] { page.core().Planner().IsSystemFreeForAction(1, true); }).first,
-            2u);
-        EXPECT_EQ(CompileFailure([&] { page.core().Planner().AreSystemRowsCompatible(1); }).first,
-                  2u);
+        EXPECT_EQ(CompileFailure([&] { page.planner().IsSystemFreeForAction(1, true); }).first, 2u);
+        EXPECT_EQ(CompileFailure([&] { page.planner().AreSystemRowsCompatible(1); }).first, 2u);
     }
 }
 
 TEST(SystemMergeTests, MergeRefusesTheOtherBedsTransfersOnlyWithOption18) {
     MergePage page(2);
     page.Act(1, false, 0, 3, 2);
-    EXPECT_TRUE(page.core().Planner().IsSystemMergeAllowed(1, true)) << "option 18 off";
+    EXPECT_TRUE(page.planner().IsSystemMergeAllowed(1, true)) << "option 18 off";
     page.Option(compile::OptionFBTransfer, 1);
-    EXPECT_FALSE(page.core().Planner().IsSystemMergeAllowed(1, true)) << "front reads the back bed";
-    EXPECT_TRUE(page.core().Planner().IsSystemMergeAllowed(1, false)) << "back reads the front bed";
+    EXPECT_FALSE(page.planner().IsSystemMergeAllowed(1, true)) << "front reads the back bed";
+    EXPECT_TRUE(page.planner().IsSystemMergeAllowed(1, false)) << "back reads the front bed";
     page.page().SetActionKind(1, false, 3);
-    EXPECT_FALSE(page.core().Planner().IsSystemMergeAllowed(1, true));
+    EXPECT_FALSE(page.planner().IsSystemMergeAllowed(1, true));
     page.page().SetActionKind(1, false, 1);
-    EXPECT_TRUE(page.core().Planner().IsSystemMergeAllowed(1, true));
+    EXPECT_TRUE(page.planner().IsSystemMergeAllowed(1, true));
 }
 
 TEST(SystemMergeTests, RowsCompareTheirSpeedLinesWithZeroReadAsOne) {
@@ -137,12 +134,12 @@ TEST(SystemMergeTests, RowsCompareTheirSpeedLinesWithZeroReadAsOne) {
         MergePage page(2);
         page.Act(2, true, 0, 3, 1);
         page.Func(kHeldRow, line, 1, 1);
-        EXPECT_TRUE(page.core().Planner().AreSystemRowsCompatible(1)) << line << ": 0 against 1";
+        EXPECT_TRUE(page.planner().AreSystemRowsCompatible(1)) << line << ": 0 against 1";
         page.Func(kHeldRow, line, 1, 2);
-        EXPECT_FALSE(page.core().Planner().AreSystemRowsCompatible(1)) << line;
-        EXPECT_TRUE(page.core().Planner().AreSystemRowsCompatible(2)) << line << ": itself";
+        EXPECT_FALSE(page.planner().AreSystemRowsCompatible(1)) << line;
+        EXPECT_TRUE(page.planner().AreSystemRowsCompatible(2)) << line << ": itself";
         page.Option(compile::OptionMergeDifferSpeed, 1);
-        EXPECT_TRUE(page.core().Planner().AreSystemRowsCompatible(1)) << line << ": option 59";
+        EXPECT_TRUE(page.planner().AreSystemRowsCompatible(1)) << line << ": option 59";
     }
 }
 
@@ -150,21 +147,21 @@ TEST(SystemMergeTests, RowsOfSystemsThatTransferOrSelectNothingAreNotCompared) {
     MergePage transfer(2);
     transfer.Act(2, true, 0, 3, 2);
     transfer.Func(kHeldRow, 9, 1, 5);
-    EXPECT_TRUE(transfer.core().Planner().AreSystemRowsCompatible(1));
+    EXPECT_TRUE(transfer.planner().AreSystemRowsCompatible(1));
 
     MergePage idle(2);
     idle.Hold(2, kHeldRow);
     idle.Func(kHeldRow, 9, 1, 5);
-    EXPECT_TRUE(idle.core().Planner().AreSystemRowsCompatible(1));
+    EXPECT_TRUE(idle.planner().AreSystemRowsCompatible(1));
 }
 
 TEST(SystemMergeTests, JoiningRefusesRowsAskingForLine8Item3) {
     MergePage page(2);
     page.Act(2, true, 0, 3, 1);
     page.Func(kHeldRow, 8, 3, 1);
-    EXPECT_TRUE(page.core().Planner().CanJoinSystems(1, false, false));
-    EXPECT_FALSE(page.core().Planner().CanJoinSystems(1, true, false));
-    EXPECT_FALSE(page.core().Planner().CanJoinSystems(1, false, true));
+    EXPECT_TRUE(page.planner().CanJoinSystems(1, false, false));
+    EXPECT_FALSE(page.planner().CanJoinSystems(1, true, false));
+    EXPECT_FALSE(page.planner().CanJoinSystems(1, false, true));
 }
 
 // Racked by 2 needles in direction 1, the front needle 5 stands over the back
@@ -185,8 +182,8 @@ TEST_P(RackedPair, SystemCollisionMeetsWhereTheRackingBringsTheBedsTogether) {
         page.Act(1, true, front, front, 1);
         page.Act(1, false, kBackNeedle, kBackNeedle, 1);
         page.Rack(kHeldRow, GetParam(), 2);
-        EXPECT_EQ(page.core().Planner().HasSystemRackingCollision(1), meets);
-        EXPECT_EQ(page.core().Planner().CanJoinSystems(2, false, true), !meets);
+        EXPECT_EQ(page.planner().HasSystemRackingCollision(1), meets);
+        EXPECT_EQ(page.planner().CanJoinSystems(2, false, true), !meets);
     }
 }
 
@@ -197,7 +194,7 @@ TEST_P(RackedPair, MergeIntoHigherSystemMeetsTheSamePair) {
         page.Act(1, true, front, front, 1);
         page.Act(1, false, kBackNeedle, kBackNeedle, 1);
         page.Rack(kHeldRow, GetParam(), 2);
-        EXPECT_EQ(page.core().Planner().CanMergeIntoSystems(2), !meets);
+        EXPECT_EQ(page.planner().CanMergeIntoSystems(2), !meets);
     }
 }
 
@@ -205,8 +202,8 @@ TEST_P(RackedPair, PassCollisionMeetsTheSamePair) {
     for (const bool meets : {true, false}) {
         MergePage page(1);
         const std::uint32_t front = meets ? MeetingFrontNeedle() : MissingFrontNeedle();
-        ASSERT_EQ(page.core().State().m_ColorActions[1].frontCode, 1u);
-        ASSERT_EQ(page.core().State().m_ColorActions[2].backCode, 1u);
+        ASSERT_EQ(page.state().m_ColorActions[1].frontCode, 1u);
+        ASSERT_EQ(page.state().m_ColorActions[2].backCode, 1u);
         std::vector<std::uint8_t> colours(kMergeTestsWidth, 0);
         std::vector<std::uint8_t> plan(kMergeTestsWidth / 2, 0);
         colours[front] = 1;
@@ -214,8 +211,8 @@ TEST_P(RackedPair, PassCollisionMeetsTheSamePair) {
         compile::SetNeedleCode(plan, front, 1);
         compile::SetNeedleCode(plan, kBackNeedle, 2);
         page.Rack(0, GetParam(), 2);
-        EXPECT_EQ(page.core().Planner().HasRackingCollision(colours, plan, 0x0002, 0x0004), meets);
-        EXPECT_FALSE(page.core().Planner().HasRackingCollision(colours, plan, 0x0004, 0x0002));
+        EXPECT_EQ(page.planner().HasRackingCollision(colours, plan, 0x0002, 0x0004), meets);
+        EXPECT_FALSE(page.planner().HasRackingCollision(colours, plan, 0x0004, 0x0002));
     }
 }
 
@@ -225,8 +222,8 @@ TEST(SystemMergeTests, MergeIntoTheFirstSystemAlwaysPasses) {
     MergePage page(2);
     page.Act(1, true, 3, 3, 1);
     page.Act(1, false, 3, 3, 1);
-    EXPECT_TRUE(page.core().Planner().CanMergeIntoSystems(1));
-    EXPECT_FALSE(page.core().Planner().CanMergeIntoSystems(2));
+    EXPECT_TRUE(page.planner().CanMergeIntoSystems(1));
+    EXPECT_FALSE(page.planner().CanMergeIntoSystems(2));
 }
 
 TEST(SystemMergeTests, SameLineOnBothBedsRefusesOneNeedleTwiceUnlessLine21Asks) {
@@ -237,22 +234,22 @@ TEST(SystemMergeTests, SameLineOnBothBedsRefusesOneNeedleTwiceUnlessLine21Asks) 
     page.page().SetSelectWord(1, true, 1, 0x0002);
     page.page().SetActionKind(1, false, 3);
     page.page().SetSelectWord(1, false, 1, 0x0002);
-    EXPECT_FALSE(page.core().Planner().CanMergeIntoSystems(2));
+    EXPECT_FALSE(page.planner().CanMergeIntoSystems(2));
     page.Func(kHeldRow, 21, 1, 1);
-    EXPECT_TRUE(page.core().Planner().CanMergeIntoSystems(2));
+    EXPECT_TRUE(page.planner().CanMergeIntoSystems(2));
 }
 
 TEST(SystemMergeTests, RackingAmount100ActsAsNone) {
     MergePage page(2);
     page.Act(1, true, 0, 3, 1);
     page.Rack(kHeldRow, 0, 100);
-    EXPECT_TRUE(page.core().Planner().CanShareLine8Systems(2));
-    EXPECT_TRUE(page.core().Planner().CanShareLine8SystemsEx(2, false, true));
+    EXPECT_TRUE(page.planner().CanShareLine8Systems(2));
+    EXPECT_TRUE(page.planner().CanShareLine8SystemsEx(2, false, true));
     page.Rack(kHeldRow, 0, 3);
-    EXPECT_FALSE(page.core().Planner().CanShareLine8Systems(2));
-    EXPECT_FALSE(page.core().Planner().CanShareLine8SystemsEx(2, false, true));
+    EXPECT_FALSE(page.planner().CanShareLine8Systems(2));
+    EXPECT_FALSE(page.planner().CanShareLine8SystemsEx(2, false, true));
     page.page().SetSystemAuxB(1, 1);
-    EXPECT_TRUE(page.core().Planner().CanShareLine8Systems(2)) << "a connect pass racks none";
+    EXPECT_TRUE(page.planner().CanShareLine8Systems(2)) << "a connect pass racks none";
 }
 
 TEST(SystemMergeTests, RackingAmount100ActsAsNoneInTheSystemCollision) {
@@ -261,9 +258,9 @@ TEST(SystemMergeTests, RackingAmount100ActsAsNoneInTheSystemCollision) {
     page.Act(1, false, 6, 6, 1);
     for (const std::uint8_t direction : {std::uint8_t{1}, std::uint8_t{2}}) {
         page.Rack(kHeldRow, direction, 100);
-        EXPECT_TRUE(page.core().Planner().HasSystemRackingCollision(1)) << int{direction};
+        EXPECT_TRUE(page.planner().HasSystemRackingCollision(1)) << int{direction};
         page.Rack(kHeldRow, direction, 1);
-        EXPECT_FALSE(page.core().Planner().HasSystemRackingCollision(1)) << int{direction};
+        EXPECT_FALSE(page.planner().HasSystemRackingCollision(1)) << int{direction};
     }
 }
 
@@ -271,11 +268,11 @@ TEST(SystemMergeTests, CurrentRowRackingMattersOnlyToRackSensitiveSystems) {
     MergePage page(2);
     page.Act(1, true, 0, 3, 1);
     page.Rack(0, 1, 2);
-    EXPECT_TRUE(page.core().Planner().CanShareLine8SystemsEx(2, false, false)) << "front bed alone";
-    EXPECT_TRUE(page.core().Planner().CanShareLine8SystemsEx(1, false, false));
+    EXPECT_TRUE(page.planner().CanShareLine8SystemsEx(2, false, false)) << "front bed alone";
+    EXPECT_TRUE(page.planner().CanShareLine8SystemsEx(1, false, false));
     page.Act(1, false, 0, 3, 1);
-    EXPECT_FALSE(page.core().Planner().CanShareLine8SystemsEx(2, false, false));
-    EXPECT_TRUE(page.core().Planner().CanShareLine8SystemsEx(2, true, false)) << "connect";
+    EXPECT_FALSE(page.planner().CanShareLine8SystemsEx(2, false, false));
+    EXPECT_TRUE(page.planner().CanShareLine8SystemsEx(2, true, false)) << "connect";
 }
 
 TEST(SystemMergeTests, RackSensitivityFollowsKindsAndCams) {
@@ -293,7 +290,7 @@ TEST(SystemMergeTests, RackSensitivityFollowsKindsAndCams) {
         page.page().SetCamCode(1, true, c.frontCam);
         page.page().SetActionKind(1, false, c.backKind);
         page.page().SetCamCode(1, false, c.backCam);
-        EXPECT_EQ(page.core().Planner().IsSystemRackSensitive(1), c.sensitive)
+        EXPECT_EQ(page.planner().IsSystemRackSensitive(1), c.sensitive)
             << c.frontKind << c.frontCam << c.backKind << c.backCam;
     }
 }
@@ -306,56 +303,54 @@ TEST(SystemMergeTests, FollowUpOffsetMeetsWithTheMasksOfLowerSystems) {
     page.page().SetPatLine(1, false, page.page().GetPatLine(1, true));
     page.Act(2, false, 3, 3, 1);
     page.page().SetPatLine(2, true, page.Line(4));
-    EXPECT_FALSE(page.core().Planner().IsFollowUpOffsetClear(2, 13))
-        << "odd code: front one further";
-    EXPECT_TRUE(page.core().Planner().IsFollowUpOffsetClear(2, 14)) << "even code: one back";
-    EXPECT_TRUE(page.core().Planner().IsFollowUpOffsetClear(1, 13)) << "system 1 alone has no back";
+    EXPECT_FALSE(page.planner().IsFollowUpOffsetClear(2, 13)) << "odd code: front one further";
+    EXPECT_TRUE(page.planner().IsFollowUpOffsetClear(2, 14)) << "even code: one back";
+    EXPECT_TRUE(page.planner().IsFollowUpOffsetClear(1, 13)) << "system 1 alone has no back";
     for (const std::uint16_t code : {std::uint16_t{0}, std::uint16_t{15}}) {
-        EXPECT_TRUE(page.core().Planner().IsFollowUpOffsetClear(2, code)) << code;
+        EXPECT_TRUE(page.planner().IsFollowUpOffsetClear(2, code)) << code;
     }
 }
 
 TEST(SystemMergeTests, FollowUpCodesOfThePageAndItsSystems) {
     MergePage page(4);
     page.Act(2, true, 0, 3, 2);
-    EXPECT_FALSE(page.core().Planner().AreSystemsFreeUpTo(2, 5));
-    EXPECT_TRUE(page.core().Planner().AreSystemsFreeUpTo(1, 5)) << "system 2 is not asked";
-    EXPECT_FALSE(page.core().Planner().AreSystemsFreeUpTo(7, 5)) << "past 3 every system is asked";
+    EXPECT_FALSE(page.planner().AreSystemsFreeUpTo(2, 5));
+    EXPECT_TRUE(page.planner().AreSystemsFreeUpTo(1, 5)) << "system 2 is not asked";
+    EXPECT_FALSE(page.planner().AreSystemsFreeUpTo(7, 5)) << "past 3 every system is asked";
     page.page().SetWord(compile::CntWord::FollowUpCode, 5);
-    EXPECT_TRUE(page.core().Planner().AreSystemsFreeUpTo(2, 5))
-        << "the page already follows up with 5";
+    EXPECT_TRUE(page.planner().AreSystemsFreeUpTo(2, 5)) << "the page already follows up with 5";
 
     MergePage own(2);
     own.Act(1, true, 0, 3, 1);
-    EXPECT_TRUE(own.core().Planner().IsSystemFreeForFollowUp(1, 5)) << "the back bed is idle";
+    EXPECT_TRUE(own.planner().IsSystemFreeForFollowUp(1, 5)) << "the back bed is idle";
     own.page().SetSystemAuxA(1, 6);
-    EXPECT_FALSE(own.core().Planner().IsSystemFreeForFollowUp(1, 5));
-    EXPECT_TRUE(own.core().Planner().IsSystemFreeForFollowUp(1, 6));
+    EXPECT_FALSE(own.planner().IsSystemFreeForFollowUp(1, 5));
+    EXPECT_TRUE(own.planner().IsSystemFreeForFollowUp(1, 6));
 }
 
 TEST(SystemMergeTests, RowClassLine19AndLine21OfHeldRows) {
     MergePage page(3);
     page.Act(2, true, 0, 3, 1);
-    EXPECT_TRUE(page.core().Planner().AreSystemsSameRowClass(1));
+    EXPECT_TRUE(page.planner().AreSystemsSameRowClass(1));
     page.Func(kHeldRow, 15, 7, 2);
-    EXPECT_FALSE(page.core().Planner().AreSystemsSameRowClass(1));
-    EXPECT_TRUE(page.core().Planner().AreSystemsSameRowClass(2));
+    EXPECT_FALSE(page.planner().AreSystemsSameRowClass(1));
+    EXPECT_TRUE(page.planner().AreSystemsSameRowClass(2));
     page.Func(0, 15, 7, 2);
-    EXPECT_TRUE(page.core().Planner().AreSystemsSameRowClass(1));
+    EXPECT_TRUE(page.planner().AreSystemsSameRowClass(1));
 
     page.Func(kHeldRow, 19, 1, 1);
-    EXPECT_TRUE(page.core().Planner().AreSystemsSameLine19(1)) << "no yarn on system 2";
+    EXPECT_TRUE(page.planner().AreSystemsSameLine19(1)) << "no yarn on system 2";
     page.page().SetYarnMask(2, 1);
-    EXPECT_TRUE(page.core().Planner().AreSystemsSameLine19(1)) << "0 against 1";
+    EXPECT_TRUE(page.planner().AreSystemsSameLine19(1)) << "0 against 1";
     page.Func(kHeldRow, 19, 1, 2);
-    EXPECT_FALSE(page.core().Planner().AreSystemsSameLine19(1));
+    EXPECT_FALSE(page.planner().AreSystemsSameLine19(1));
 
-    EXPECT_FALSE(page.core().Planner().IsLine21SetInSystems());
+    EXPECT_FALSE(page.planner().IsLine21SetInSystems());
     page.Func(0, 21, 1, 1);
-    EXPECT_TRUE(page.core().Planner().IsLine21SetInSystems()) << "the current row";
+    EXPECT_TRUE(page.planner().IsLine21SetInSystems()) << "the current row";
     page.Func(0, 21, 1, 0);
     page.Func(kHeldRow, 21, 1, 1);
-    EXPECT_TRUE(page.core().Planner().IsLine21SetInSystems()) << "a held row";
+    EXPECT_TRUE(page.planner().IsLine21SetInSystems()) << "a held row";
 }
 
 }  // namespace
