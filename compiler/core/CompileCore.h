@@ -258,7 +258,6 @@ private:
     friend class MarkerRows;
     friend class StructureRows;
     friend class PlainRows;
-    friend class StartPages;
     friend class VNeckRows;
 
     CoreState m_state;
@@ -267,9 +266,9 @@ private:
     RowActionTracker m_rowActions{m_state, m_pages};
     KnitRowPlanner m_planner{m_state, m_pages, m_yarns, *this, m_rowActions};
     StitchPasses m_stitches{m_state, m_pages, m_yarns, *this, m_rowActions, m_planner};
+    StartPages m_startPages{m_state, m_pages, m_planner};
     ColorPasses m_colorPasses{m_state,      m_pages,   m_yarns,   *this,
                               m_rowActions, m_planner, m_stitches};
-    StartPages m_startPages{*this, m_state, m_pages, m_yarns};
     PlainRows m_plain{*this, m_state, m_pages, m_yarns};
     StructureRows m_structure{*this, m_state, m_pages, m_yarns};
     ColorRows m_colorRows{*this, m_state, m_pages, m_yarns};

@@ -137,7 +137,7 @@ void StartPages::EmitStartPages() {
 void StartPages::EmitStartPatLines(std::span<const std::uint8_t> plan) {
     std::int32_t first = -1;
     std::int32_t last = -1;
-    m_core.GetPlanNeedleRange(plan, first, last);
+    CCompileCore::GetPlanNeedleRange(plan, first, last);
     const std::size_t step = m_state.IsOptionSet(OptionField19) ? 2 : 1;
     for (auto sequence = kStartSequences.rbegin(); sequence != kStartSequences.rend(); ++sequence) {
         std::vector<std::uint8_t> line(m_state.m_nPlanBytes, 0);
@@ -151,7 +151,7 @@ void StartPages::EmitStartPatLines(std::span<const std::uint8_t> plan) {
                               sequence->codes[visited % sequence->period]);
             }
         }
-        m_core.m_planner.EmitPlanCopy(line.data());
+        m_planner.EmitPlanCopy(line.data());
     }
 }
 

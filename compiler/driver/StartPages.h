@@ -6,7 +6,6 @@
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PageList.h"
-#include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -17,12 +16,10 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT StartPages {
 public:
-    StartPages(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    StartPages(CoreState& state, PageList& pages, KnitRowPlanner& planner)
+        : m_state(state), m_pages(pages), m_planner(planner) {}
     StartPages(const StartPages&) = delete;
     StartPages& operator=(const StartPages&) = delete;
 
@@ -37,12 +34,9 @@ public:
     void EmitStartPageTable();
 
 private:
-    friend class CCompileCore;
-
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
-    YarnTables& m_yarns;
+    KnitRowPlanner& m_planner;
 };
 
 }  // namespace compile
