@@ -10,6 +10,7 @@
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace compile {
@@ -65,6 +66,30 @@ constexpr std::array<std::uint8_t, 256> kTriangleClasses = [] {
 
 bool Has(unsigned classes, unsigned wanted) {
     return (classes & wanted) != 0;
+}
+
+// The triangle classes of all of a row's cells. Rows are mostly runs of one
+// colour, and eight cells that repeat the eight before them add no class.
+std::uint8_t RowTriangleClasses(std::span<const std::uint8_t> cells) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::uint8_t classes = 0;
+    const auto addClasses = [&](std::span<const std::uint8_t> some) {
+        for (const std::uint8_t cell : some) {
+            classes |= kTriangleClasses[cell];
+        }
+    };
+    std::size_t at = 0;
+    std::optional<std::uint64_t> previous;
+    for (; at + kWord <= cells.size(); at += kWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, cells.data() + at, kWord);
+        if (word != previous) {
+            previous = word;
+            addClasses(cells.subspan(at, kWord));
+        }
+    }
+    addClasses(cells.subspan(at));
+    return classes;
 }
 
 bool TrianglesClash(unsigned classes) {
@@ -165,6 +190,11 @@ std::uint32_t FirstChecks::CheckEndPoint() {
 }
 
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
+    // Clashing only grows with the classes met, so a row whose classes all
+    // together do not clash needs no walk for the needle of the clash.
+    if (!TrianglesClash(RowTriangleClasses(cells))) {
+        return;
+    }
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {
         // Only a class not met before can make the row clash.
