@@ -68,14 +68,16 @@ bool Has(unsigned classes, unsigned wanted) {
     return (classes & wanted) != 0;
 }
 
-// The triangle classes of all of a row's cells. Rows are mostly runs of one
-// colour, and eight cells that repeat the eight before them add no class.
-std::uint8_t RowTriangleClasses(std::span<const std::uint8_t> cells) {
+// The entries of `table` of all of a row's cells, ORed. Rows are mostly runs
+// of one colour, and eight cells that repeat the eight before them add
+// nothing.
+std::uint8_t OrOfCells(std::span<const std::uint8_t> cells,
+                       const std::array<std::uint8_t, 256>& table) {
     constexpr std::size_t kWord = sizeof(std::uint64_t);
-    std::uint8_t classes = 0;
-    const auto addClasses = [&](std::span<const std::uint8_t> some) {
+    std::uint8_t entries = 0;
+    const auto add = [&](std::span<const std::uint8_t> some) {
         for (const std::uint8_t cell : some) {
-            classes |= kTriangleClasses[cell];
+            entries |= table[cell];
         }
     };
     std::size_t at = 0;
@@ -85,12 +87,20 @@ std::uint8_t RowTriangleClasses(std::span<const std::uint8_t> cells) {
         std::memcpy(&word, cells.data() + at, kWord);
         if (word != previous) {
             previous = word;
-            addClasses(cells.subspan(at, kWord));
+            add(cells.subspan(at, kWord));
         }
     }
-    addClasses(cells.subspan(at));
-    return classes;
+    add(cells.subspan(at));
+    return entries;
 }
+
+constexpr std::array<std::uint8_t, 256> kBoneColourBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (std::size_t colour = 0; colour < bytes.size(); ++colour) {
+        bytes[colour] = bones::kBoneColours[colour] ? 1 : 0;
+    }
+    return bytes;
+}();
 
 bool TrianglesClash(unsigned classes) {
     return (Has(classes, A | C) && Has(classes, F)) || (Has(classes, B | D) && Has(classes, E)) ||
@@ -192,7 +202,7 @@ std::uint32_t FirstChecks::CheckEndPoint() {
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
     // Clashing only grows with the classes met, so a row whose classes all
     // together do not clash needs no walk for the needle of the clash.
-    if (!TrianglesClash(RowTriangleClasses(cells))) {
+    if (!TrianglesClash(OrOfCells(cells, kTriangleClasses))) {
         return;
     }
     unsigned classes = 0;
@@ -266,7 +276,8 @@ void FirstChecks::CheckItemOptions() {
 }
 
 int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
-    if (m_state.IsSpecialWeaveRow()) {
+    // A row without a bone colour has no crossing to check.
+    if (m_state.IsSpecialWeaveRow() || OrOfCells(row, kBoneColourBytes) == 0) {
         return 0;
     }
     const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
