@@ -14,16 +14,11 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
 void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
                                    std::int32_t kind, std::int32_t valueA) {
     to = std::min(to, Count());
-    if (from >= to) {
-        return;
-    }
-    std::fill(m_states.begin() + static_cast<std::ptrdiff_t>(from),
-              m_states.begin() + static_cast<std::ptrdiff_t>(to), state);
-    std::fill(m_pageOf.begin() + static_cast<std::ptrdiff_t>(from),
-              m_pageOf.begin() + static_cast<std::ptrdiff_t>(to), m_page);
     for (std::size_t i = from; i < to; ++i) {
+        m_states[i] = state;
         const auto needle = static_cast<std::int32_t>(i);
         m_loops[i] = {.kind = kind, .valueA = valueA, .valueB = needle, .age = 1, .result = needle};
+        m_pageOf[i] = m_page;
     }
 }
 
