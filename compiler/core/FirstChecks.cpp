@@ -8,9 +8,9 @@
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 namespace compile {
@@ -66,32 +66,6 @@ constexpr std::array<std::uint8_t, 256> kTriangleClasses = [] {
 
 bool Has(unsigned classes, unsigned wanted) {
     return (classes & wanted) != 0;
-}
-
-// The entries of `table` of all of a row's cells, ORed. Rows are mostly runs
-// of one colour, and eight cells that repeat the eight before them add
-// nothing.
-std::uint8_t OrOfCells(std::span<const std::uint8_t> cells,
-                       const std::array<std::uint8_t, 256>& table) {
-    constexpr std::size_t kWord = sizeof(std::uint64_t);
-    std::uint8_t entries = 0;
-    const auto add = [&](std::span<const std::uint8_t> some) {
-        for (const std::uint8_t cell : some) {
-            entries |= table[cell];
-        }
-    };
-    std::size_t at = 0;
-    std::optional<std::uint64_t> previous;
-    for (; at + kWord <= cells.size(); at += kWord) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, cells.data() + at, kWord);
-        if (word != previous) {
-            previous = word;
-            add(cells.subspan(at, kWord));
-        }
-    }
-    add(cells.subspan(at));
-    return entries;
 }
 
 constexpr std::array<std::uint8_t, 256> kBoneColourBytes = [] {
@@ -202,7 +176,7 @@ std::uint32_t FirstChecks::CheckEndPoint() {
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
     // Clashing only grows with the classes met, so a row whose classes all
     // together do not clash needs no walk for the needle of the clash.
-    if (!TrianglesClash(OrOfCells(cells, kTriangleClasses))) {
+    if (!TrianglesClash(platform::entriesOr(cells, kTriangleClasses))) {
         return;
     }
     unsigned classes = 0;
@@ -277,7 +251,7 @@ void FirstChecks::CheckItemOptions() {
 
 int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
     // A row without a bone colour has no crossing to check.
-    if (m_state.IsSpecialWeaveRow() || OrOfCells(row, kBoneColourBytes) == 0) {
+    if (m_state.IsSpecialWeaveRow() || platform::entriesOr(row, kBoneColourBytes) == 0) {
         return 0;
     }
     const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;
