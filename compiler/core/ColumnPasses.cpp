@@ -11,6 +11,7 @@
 #include "compiler/core/StitchPasses.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,14 @@ constexpr std::uint8_t HighestAmount = 14;
 constexpr std::uint8_t AutoTransferColor = 199;
 constexpr std::uint8_t FrontToBackColor = 100;
 constexpr std::uint8_t BackToFrontColor = 110;
+
+// The end of the run of one colour at `from`, whose needles all take the
+// colour's action; a run of one needle is not scanned for.
+std::size_t ColourRunEnd(std::span<const std::uint8_t> colours, std::size_t from) {
+    return from + 1 < colours.size() && colours[from + 1] == colours[from]
+               ? platform::runEnd(colours, from)
+               : from + 1;
+}
 
 // The code each colour was given, per table.
 template <std::size_t Tables>
@@ -171,9 +180,11 @@ std::uint16_t StitchPasses::AppendPassPlan(const std::vector<std::uint8_t>& plan
 }
 
 void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
-    const bool anyTransfer = std::any_of(colours.begin(), colours.end(), [&](std::uint8_t colour) {
-        return m_state.m_ColorActions[colour].specialClass != 0;
-    });
+    bool anyTransfer = false;
+    for (std::size_t needle = 0; needle < colours.size() && !anyTransfer;
+         needle = ColourRunEnd(colours, needle)) {
+        anyTransfer = m_state.m_ColorActions[colours[needle]].specialClass != 0;
+    }
     if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0 || !anyTransfer) {
         return;
     }
@@ -210,6 +221,7 @@ void StitchPasses::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
         for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
             const std::uint8_t colour = resolved[needle];
             if (m_state.m_ColorActions[colour].specialClass == 0) {
+                needle = static_cast<std::uint32_t>(ColourRunEnd(resolved, needle) - 1);
                 continue;
             }
             std::uint8_t& code = codes.At(0, colour);
@@ -476,6 +488,7 @@ void StitchPasses::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
         for (std::uint32_t source = 0; source < m_state.m_nWidth; ++source) {
             const std::uint32_t secondClass = m_state.m_ColorActions[pass[source]].secondMoveClass;
             if (!IsTransferBackClass(secondClass)) {
+                source = static_cast<std::uint32_t>(ColourRunEnd(pass, source) - 1);
                 continue;
             }
             const std::int64_t target =

@@ -9,6 +9,7 @@
 #include "compiler/core/StitchPasses.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/records/NeedleLoopTable.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
@@ -62,6 +63,24 @@ std::uint8_t ConnectCode(bool front, std::size_t needle, bool split) {
     return odd ? 14 : 5;
 }
 
+// A needle that holds no loop on either bed has no loops to move.
+void ClearEmptyNeedles(std::span<std::uint8_t> needleFlags, const tagNeedleLoopTable& front,
+                       const tagNeedleLoopTable& back) {
+    const std::span<const std::uint8_t> frontStates = front.States();
+    const std::span<const std::uint8_t> backStates = back.States();
+    const std::size_t onBoth =
+        std::min({needleFlags.size(), frontStates.size(), backStates.size()});
+    for (std::size_t needle = 0; needle < onBoth; ++needle) {
+        needleFlags[needle] =
+            (frontStates[needle] | backStates[needle]) != 0 ? needleFlags[needle] : 0;
+    }
+    for (std::size_t needle = onBoth; needle < needleFlags.size(); ++needle) {
+        if (front.State(needle) == 0 && back.State(needle) == 0) {
+            needleFlags[needle] = 0;
+        }
+    }
+}
+
 }  // namespace
 
 bool StitchPasses::BuildBedPlan(std::span<std::uint8_t> bedPlan,
@@ -75,12 +94,17 @@ bool StitchPasses::BuildBedPlan(std::span<std::uint8_t> bedPlan,
     bedOfColour.fill(Unknown);
     const std::size_t width =
         std::min({bedPlan.size(), colours.size(), std::size_t{m_state.m_nWidth}});
-    for (std::size_t needle = 0; needle < width; ++needle) {
-        std::uint8_t& bed = bedOfColour[colours[needle]];
+    // Colours come in runs: each run takes one bed.
+    const std::span<const std::uint8_t> given = colours.first(width);
+    for (std::size_t needle = 0; needle < width;) {
+        std::uint8_t& bed = bedOfColour[given[needle]];
         if (bed == Unknown) {
-            bed = BedOfColour(colours[needle], allBoth);
+            bed = BedOfColour(given[needle], allBoth);
         }
-        bedPlan[needle] = bed;
+        const std::size_t end = platform::runEnd(given, needle);
+        std::fill(bedPlan.begin() + static_cast<std::ptrdiff_t>(needle),
+                  bedPlan.begin() + static_cast<std::ptrdiff_t>(end), bed);
+        needle = end;
     }
     return true;
 }
@@ -103,12 +127,8 @@ bool StitchPasses::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
             colours.size() < m_state.m_nWidth) {
             throw CCompileException(kErrorRuntime);
         }
-        for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-            if (m_pages.m_FrontNeedles.State(needle) == 0 &&
-                m_pages.m_BackNeedles.State(needle) == 0) {
-                needleFlags[needle] = 0;
-            }
-        }
+        ClearEmptyNeedles(needleFlags.first(m_state.m_nWidth), m_pages.m_FrontNeedles,
+                          m_pages.m_BackNeedles);
         const bool split = m_planner.SplitMode != 0;
         const std::vector<std::uint8_t> state = LoopStateAfterPass(needleFlags, colours);
         std::copy(state.begin(), state.end(), needleFlags.begin());

@@ -24,12 +24,14 @@ struct MacroColours {
     explicit MacroColours(std::span<const std::uint8_t> cells) {
         constexpr unsigned kMicroCount = LastUserMicroColor - FirstUserMicroColor + 1;
         constexpr unsigned kPackageCount = LastFixedPackageColor - FirstFixedPackageColor + 1;
-        unsigned micro = 0;
-        unsigned package = 0;
+        // Byte-wide flags let the compiler scan many cells at once.
+        std::uint8_t micro = 0;
+        std::uint8_t package = 0;
         for (const std::uint8_t cell : cells) {
-            micro |= static_cast<std::uint8_t>(cell - FirstUserMicroColor) < kMicroCount ? 1U : 0U;
-            package |=
-                static_cast<std::uint8_t>(cell - FirstFixedPackageColor) < kPackageCount ? 1U : 0U;
+            micro |= static_cast<std::uint8_t>(
+                static_cast<std::uint8_t>(cell - FirstUserMicroColor) < kMicroCount);
+            package |= static_cast<std::uint8_t>(
+                static_cast<std::uint8_t>(cell - FirstFixedPackageColor) < kPackageCount);
         }
         userMicro = micro != 0;
         fixedPackage = package != 0;

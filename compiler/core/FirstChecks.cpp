@@ -8,6 +8,7 @@
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <optional>
@@ -66,6 +67,14 @@ constexpr std::array<std::uint8_t, 256> kTriangleClasses = [] {
 bool Has(unsigned classes, unsigned wanted) {
     return (classes & wanted) != 0;
 }
+
+constexpr std::array<std::uint8_t, 256> kBoneColourBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (std::size_t colour = 0; colour < bytes.size(); ++colour) {
+        bytes[colour] = bones::kBoneColours[colour] ? 1 : 0;
+    }
+    return bytes;
+}();
 
 bool TrianglesClash(unsigned classes) {
     return (Has(classes, A | C) && Has(classes, F)) || (Has(classes, B | D) && Has(classes, E)) ||
@@ -165,6 +174,11 @@ std::uint32_t FirstChecks::CheckEndPoint() {
 }
 
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
+    // Clashing only grows with the classes met, so a row whose classes all
+    // together do not clash needs no walk for the needle of the clash.
+    if (!TrianglesClash(platform::entriesOr(cells, kTriangleClasses))) {
+        return;
+    }
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {
         // Only a class not met before can make the row clash.
@@ -236,7 +250,8 @@ void FirstChecks::CheckItemOptions() {
 }
 
 int FirstChecks::FindBoneError(std::span<std::uint8_t> row) {
-    if (m_state.IsSpecialWeaveRow()) {
+    // A row without a bone colour has no crossing to check.
+    if (m_state.IsSpecialWeaveRow() || platform::entriesOr(row, kBoneColourBytes) == 0) {
         return 0;
     }
     const bool everySecond = (*m_state.m_pParameter)[OptionField19] != 0;

@@ -42,6 +42,28 @@ std::uint8_t SecondHalfPair(std::uint8_t subPlanPair, std::uint8_t firstHalfPair
     return pair;
 }
 
+// Whether any of the first `needles` needles moves by an amount: one with a
+// colour, a code in the plan and an amount of 1 to the highest. Most rows
+// have none, and a scan without branches finds that at once.
+bool AnyNeedleOfAmount(std::span<const std::uint8_t> amounts, std::span<const std::uint8_t> colours,
+                       std::span<const std::uint8_t> plan, std::size_t needles) {
+    const auto moves = [&](std::size_t needle, std::uint8_t code) {
+        return static_cast<std::uint8_t>(
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(amounts[needle] - 1) <
+                                      kHighestAmount) &
+            static_cast<std::uint8_t>(colours[needle] != 0) & static_cast<std::uint8_t>(code != 0));
+    };
+    std::uint8_t any = 0;
+    for (std::size_t pair = 0; pair < needles / 2; ++pair) {
+        any |= moves(2 * pair, PairCode(plan[pair], 0));
+        any |= moves(2 * pair + 1, PairCode(plan[pair], 1));
+    }
+    if (needles % 2 != 0) {
+        any |= moves(needles - 1, GetNeedleCode(plan, needles - 1));
+    }
+    return any != 0;
+}
+
 // The needles of each code of a plan, in order, as one chain a code.
 class CodeChains {
 public:
@@ -129,6 +151,9 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
         RefreshBoneSlots(coloursBefore);
         const std::size_t needles =
             std::min({std::size_t{m_state.m_nWidth}, colours.size(), 2 * plan.size()});
+        if (!AnyNeedleOfAmount(m_needleAmounts, colours, plan, needles)) {
+            return;
+        }
         std::array<std::vector<std::uint32_t>, kHighestAmount + 1> needlesOfAmount;
         bool anyAmount = false;
         for (std::size_t needle = 0; needle < needles; ++needle) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -121,11 +122,14 @@ void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>&
     }
     const std::vector<std::uint8_t>& packed = m_pages.m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * packed.size());
-    // Two needles a byte, the even one in the high half.
+    // Two needles a byte, the even one in the high half: each byte's two
+    // kept codes are looked up at once, in the order they stand in the plan.
+    std::array<std::array<std::uint8_t, 2>, 256> keptPair{};
+    for (std::size_t codes = 0; codes < keptPair.size(); ++codes) {
+        keptPair[codes] = {kept[codes >> 4], kept[codes & 0x0F]};
+    }
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
-        const std::uint8_t codes = packed[pair];
-        plan[2 * pair] = kept[codes >> 4];
-        plan[2 * pair + 1] = kept[codes & 0x0F];
+        std::memcpy(plan.data() + 2 * pair, keptPair[packed[pair]].data(), 2);
     }
     if (needles % 2 != 0) {
         plan[needles - 1] = kept[GetNeedleCode(packed, needles - 1)];

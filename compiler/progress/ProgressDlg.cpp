@@ -45,11 +45,22 @@ CProgressDlg::~CProgressDlg() = default;
 void CProgressDlg::SetProgress(int position, std::uint32_t code) {
     // The bar stops at its ends, as the text goes on counting.
     m_position = std::clamp(position, 0, m_upper);
-    m_text = FormatCompileMessage(code, {position});
-    if (m_view) {
-        m_view->showPosition(m_position);
-        m_view->showText(m_text);
+    if (!m_view) {
+        m_unformatted = UnformattedText{code, position};
+        return;
     }
+    m_unformatted.reset();
+    m_text = FormatCompileMessage(code, {position});
+    m_view->showPosition(m_position);
+    m_view->showText(m_text);
+}
+
+const QString& CProgressDlg::text() const {
+    if (m_unformatted) {
+        m_text = FormatCompileMessage(m_unformatted->code, {m_unformatted->position});
+        m_unformatted.reset();
+    }
+    return m_text;
 }
 
 void CProgressDlg::SetRange(int upper) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -37,13 +38,21 @@ public:
 
     int range() const { return m_upper; }
     int position() const { return m_position; }
-    const QString& text() const { return m_text; }
+    const QString& text() const;
 
 private:
+    // The compile message of a position no window showed yet, formatted
+    // only when the text is asked for: stages move the bar once a row.
+    struct UnformattedText {
+        std::uint32_t code;
+        int position;
+    };
+
     std::unique_ptr<ProgressView> m_view;
     int m_upper = 0;
     int m_position = 0;
-    QString m_text;
+    mutable QString m_text;
+    mutable std::optional<UnformattedText> m_unformatted;
 };
 
 }  // namespace compile

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace compile {
@@ -42,6 +43,7 @@ public:
 
     // The state byte of needle i; 0 past the end.
     std::uint8_t State(std::size_t i) const { return i < Count() ? m_states[i] : 0; }
+    std::span<const std::uint8_t> States() const { return m_states; }
     void SetState(std::size_t i, std::uint8_t state) {
         if (i < Count()) {
             CatchUp(i);

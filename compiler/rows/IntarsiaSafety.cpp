@@ -6,7 +6,9 @@
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/IntarsiaRows.h"
+#include "platform/support/ByteRuns.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -47,14 +49,21 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     const auto colourAt = [&](std::size_t needle) {
         return area[needle] != 0 ? area[needle] : connectFlags[needle];
     };
-    std::array<bool, 256> moves{};
+    std::array<std::uint8_t, 256> moves{};
     for (std::size_t colour = 0; colour < moves.size(); ++colour) {
-        moves[colour] = m_state.m_ColorActions[colour].actionKind > 3;
+        moves[colour] = m_state.m_ColorActions[colour].actionKind > 3 ? 1 : 0;
     }
     const std::size_t width = m_state.m_nWidth;
+    // Without a moving colour in either row no needle's colour moves.
     bool anyMoves = false;
-    for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {
-        anyMoves = moves[colourAt(needle)];
+    const auto within = [width](std::span<const std::uint8_t> row) {
+        return row.first(std::min(width, row.size()));
+    };
+    if (platform::entriesOr(within(area), moves) != 0 ||
+        platform::entriesOr(within(connectFlags), moves) != 0) {
+        for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {
+            anyMoves = moves[colourAt(needle)] != 0;
+        }
     }
     std::vector<std::uint8_t> targets;
     if (anyMoves) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +86,33 @@ inline void repeatForward(std::span<std::uint8_t> bytes, std::size_t from, std::
         std::memcpy(bytes.data() + from + filled, bytes.data() + from, copied);
         filled += copied;
     }
+}
+
+// The entries of `table` for all of `bytes`, ORed. Eight bytes that repeat
+// the eight before them add nothing, so a run costs a compare a word.
+inline std::uint8_t entriesOr(std::span<const std::uint8_t> bytes,
+                              const std::array<std::uint8_t, 256>& table) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::uint8_t entries = 0;
+    const auto add = [&](std::span<const std::uint8_t> some) {
+        for (const std::uint8_t byte : some) {
+            entries |= table[byte];
+        }
+    };
+    std::size_t at = 0;
+    bool anyBefore = false;
+    std::uint64_t previous = 0;
+    for (; at + kWord <= bytes.size(); at += kWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, kWord);
+        if (!anyBefore || word != previous) {
+            anyBefore = true;
+            previous = word;
+            add(bytes.subspan(at, kWord));
+        }
+    }
+    add(bytes.subspan(at));
+    return entries;
 }
 
 }  // namespace platform
