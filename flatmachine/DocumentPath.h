@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 class QWidget;
 
 namespace velmar {
@@ -28,6 +31,10 @@ inline QString CompileFile(const QString& path, QStringView suffix) {
 inline QString RowDirectionsFile(const QString& path) {
     return CompileFile(path, u".YND");
 }
+
+// The row directions in `file`, one byte a compiled row; none when there
+// are none or they do not read.
+std::vector<std::uint8_t> ReadRowDirections(const QString& file);
 
 // Saves the active document through the main window and answers its path
 // afterwards; empty when it was not saved (a failed save has told the user).

@@ -96,13 +96,7 @@ void KeepRowDirections(const QString& compileName, const std::vector<std::uint8_
 // The row directions kept beside the machine files of `compileName`, from
 // this run or an earlier one; none when there are none or they do not read.
 std::vector<std::uint8_t> KeptRowDirections(const QString& compileName) {
-    // One byte a compiled row: far more than any canvas has rows.
-    constexpr qint64 kMostRowDirectionBytes = qint64{1} << 26;
-    const auto read =
-        platform::readRegularFile(RowDirectionsFile(compileName), kMostRowDirectionBytes);
-    const QByteArray* bytes = std::get_if<QByteArray>(&read);
-    return bytes != nullptr ? std::vector<std::uint8_t>(bytes->begin(), bytes->end())
-                            : std::vector<std::uint8_t>{};
+    return ReadRowDirections(RowDirectionsFile(compileName));
 }
 
 QString JoinedMessages(const CompileRunOutcome& outcome) {

@@ -6,9 +6,7 @@
 #include "flatmachine/VelmarType.h"
 #include "flatmachine/commands/CommandForms.h"
 #include "flatmachine/funclines/FuncLineFind.h"
-#include "platform/support/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -62,12 +60,8 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& path, const Ca
     if (end == 0 || funcline::FindItem(canvas, item) == nullptr) {
         return nullptr;
     }
-    QFile file;
-    if (platform::openRegularFile(file, path)) {
-        return nullptr;
-    }
-    const QByteArray rows = file.read(end);
-    if (rows.size() < end) {
+    const std::vector<std::uint8_t> rows = ReadRowDirections(path);
+    if (rows.size() < static_cast<std::size_t>(end)) {
         return nullptr;
     }
     const int height = canvas.szCanvas.height();
@@ -78,7 +72,7 @@ std::unique_ptr<QImage> CVelmarType::YarnDirection(const QString& path, const Ca
     directions->setColorTable(GetCanvasPalette(u"VIEW_TYPE_KNIT"_qs)->colorTable());
     directions->fill(0);
     for (int k = 0; k < end && k < height; ++k) {
-        directions->scanLine(height - 1 - k)[0] = static_cast<std::uint8_t>(rows[k]);
+        directions->scanLine(height - 1 - k)[0] = rows[static_cast<std::size_t>(k)];
     }
     return directions;
 }
