@@ -39,27 +39,6 @@ void CCompileCore::EmitPage(bool final) {
     m_pages.AppendPage();
 }
 
-bool CCompileCore::EmitPendingSystemRows(bool transfersToo) {
-    if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
-        EmitPage(false);
-    }
-    for (int system = CntMaxSystems; system >= 2; --system) {
-        if (m_pages.m_CurPage.GetPatLine(system, true) != 0 ||
-            m_pages.m_CurPage.GetPatLine(system, false) != 0) {
-            EmitPage(false);
-        }
-    }
-    if (!transfersToo) {
-        return false;
-    }
-    if (m_pages.m_CurPage.GetActionKind(1, true) == kTransferKind ||
-        m_pages.m_CurPage.GetActionKind(1, false) == kTransferKind) {
-        EmitPage(false);
-        return true;
-    }
-    return false;
-}
-
 void CCompileCore::GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
                                       std::int32_t& last) {
     first = -1;

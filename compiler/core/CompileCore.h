@@ -9,6 +9,7 @@
 #include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
 #include "compiler/core/RowActionTracker.h"
 #include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
@@ -79,6 +80,8 @@ public:
     // The parts, for the tests of one stage.
     CoreState& State() { return m_state; }
     YarnTables& Yarns() { return m_yarns; }
+    PassFrames& Frames() { return m_frames; }
+    const PassFrames& Frames() const { return m_frames; }
     PageList& Pages() { return m_pages; }
     const PageList& Pages() const { return m_pages; }
     KnitRowPlanner& Planner() { return m_planner; }
@@ -146,10 +149,6 @@ public:
     // appends it and starts the next one. With `final` it marks the last
     // page of the part.
     void EmitPage(bool final) override;
-    // Emits the current page while it holds a follow-up pass or work on
-    // systems 4, 3 or 2, and with `transfersToo` one of system 1's
-    // transfers; true only when the last of these closed a page.
-    bool EmitPendingSystemRows(bool transfersToo);
 
     // The stages RunEndStages calls in its fixed order, each on the part that
     // owns it.
@@ -187,26 +186,6 @@ public:
 
     // --- Frames of a pass ------------------------------------------------------
 
-    // The connect step after a row pass: the loops the pass left on the wrong
-    // bed for the colours that follow are connected, as `source` knitted
-    // them. None after the last pass of a row whose passes its UWD colour
-    // rows count, where the bed plan and loop state are cleared instead, nor
-    // when the row's function line 4 item 1 is set. `generate` false builds
-    // the bed plan of the next row without knitting the connect pass.
-    void ConnectPass(std::span<const std::uint8_t> source, bool generate = true);
-    // The connect step towards `next` in place of the next row's colours;
-    // true when it built the bed plan.
-    bool ConnectPassTo(std::span<const std::uint8_t> next, std::span<const std::uint8_t> source,
-                       bool generate = true);
-    // A copy of the pass colours as they enter a pattern row's handler;
-    // under function line 3 item 1 the colours that move then leave the
-    // pass colours.
-    std::vector<std::uint8_t> SetAsidePassColors();
-    // The moves, transfers back and connect pass of `colours`, connected
-    // towards `next`; paired transfer colours of the row hold over them.
-    void FinishPatternTransfers(std::span<const std::uint8_t> colours,
-                                std::span<const std::uint8_t> next);
-
     // First and last needle with a non-zero code in a PAT line; -1 for both
     // when it selects none.
     static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
@@ -233,23 +212,8 @@ private:
     void RunRowHandler();
     // Drops what a failed compile wrote into the parts it makes.
     void ReleaseCompiledParts();
-    // The pass colours before preparation become `colours`, with the row's
-    // paired transfer colours kept over them.
-    void KeepPassColorsIn(std::span<const std::uint8_t> colours);
-    // The moves and transfers back of `coloursSaved` after a pass that
-    // knitted `passColours`.
-    void FinishPassTransfers(std::span<const std::uint8_t> passColours,
-                             std::span<const std::uint8_t> coloursSaved);
-    // Under function line 3 item 1 the colours that move leave `colours`.
-    void ClearMoveColors(std::span<std::uint8_t> colours) const;
 
-    // The UWD passes of the current row and the pass being compiled.
-    std::uint8_t m_nUwdPasses = 0;
-    bool m_bUwdPassesByValue = false;
-    std::uint32_t m_nPassCount = 1;
-    std::uint32_t m_nPass = 0;
     std::int32_t m_nRowWidth = 0;
-    std::vector<std::uint8_t> m_pPassColorsPre;
 
     // The parts that still reach the driver's frames and each other through
     // the core.
@@ -267,6 +231,7 @@ private:
     KnitRowPlanner m_planner{m_state, m_pages, m_yarns, *this, m_rowActions};
     StitchPasses m_stitches{m_state, m_pages, m_yarns, *this, m_rowActions, m_planner};
     StartPages m_startPages{m_state, m_pages, m_planner};
+    PassFrames m_frames{m_state, m_pages, *this, m_planner, m_stitches};
     ColorPasses m_colorPasses{m_state,      m_pages,   m_yarns,   *this,
                               m_rowActions, m_planner, m_stitches};
     PlainRows m_plain{*this, m_state, m_pages, m_yarns};

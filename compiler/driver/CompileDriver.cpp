@@ -104,7 +104,7 @@ void CCompileCore::AllocWorkArrays() {
     try {
         for (std::vector<std::uint8_t>* needles :
              {&m_planner.m_pRowColors, &m_stitches.m_pNextColors, &m_planner.m_pPassColors,
-              &m_stitches.m_pPassColorsIn, &m_pPassColorsPre, &m_stitches.m_pBedPlan,
+              &m_stitches.m_pPassColorsIn, &m_frames.m_pPassColorsPre, &m_stitches.m_pBedPlan,
               &m_stitches.m_pConnectFlags, &m_intarsia.ExtraColors(), &m_intarsia.WorkColors()}) {
             needles->assign(m_state.m_nWidth, 0);
         }
@@ -141,15 +141,15 @@ void CCompileCore::CompileCanvasRow() {
     }
     m_pages.ArmRowSystemMarks();
     CountUwdPasses();
-    m_nPassCount = m_nUwdPasses >= 2 ? m_nUwdPasses : 1;
-    for (m_nPass = 0; m_nPass < m_nPassCount; ++m_nPass) {
+    m_frames.m_nPassCount = m_frames.m_nUwdPasses >= 2 ? m_frames.m_nUwdPasses : 1;
+    for (m_frames.m_nPass = 0; m_frames.m_nPass < m_frames.m_nPassCount; ++m_frames.m_nPass) {
         CompilePass();
     }
 }
 
 void CCompileCore::CountUwdPasses() {
-    m_nUwdPasses = 0;
-    m_bUwdPassesByValue = false;
+    m_frames.m_nUwdPasses = 0;
+    m_frames.m_bUwdPassesByValue = false;
     if (m_state.m_nUwdItem == 0) {
         return;
     }
@@ -166,28 +166,29 @@ void CCompileCore::CountUwdPasses() {
             }
         }
     }
-    m_nUwdPasses = static_cast<std::uint8_t>(passes);
+    m_frames.m_nUwdPasses = static_cast<std::uint8_t>(passes);
     if (passes == 0) {
         return;
     }
     const auto passValue = static_cast<int>(CCompileAssist::GetUwdOffset(kUwdPassItem));
     for (int uwdRow = 0; uwdRow < UwdItemRows; ++uwdRow) {
         if (CCompileAssist::GetUwdValue(m_state.m_nUwdItem, passValue, uwd, uwdRow) != 0) {
-            m_nUwdPasses = static_cast<std::uint8_t>(uwdRow + 1);
-            m_bUwdPassesByValue = true;
+            m_frames.m_nUwdPasses = static_cast<std::uint8_t>(uwdRow + 1);
+            m_frames.m_bUwdPassesByValue = true;
             return;
         }
     }
 }
 
 void CCompileCore::CompilePass() {
-    m_state.SetUwdState(m_state.m_nUwdItem, m_nUwdPasses, static_cast<int>(m_nPass));
+    m_state.SetUwdState(m_state.m_nUwdItem, m_frames.m_nUwdPasses,
+                        static_cast<int>(m_frames.m_nPass));
     FillNextColors();
     m_planner.ApplyFuncLine22ColorMarks();
     m_planner.m_pPassColors = m_planner.m_pRowColors;
-    if (m_nUwdPasses != 0) {
-        ResolveUwdColors(m_planner.m_pPassColors, m_state.m_nUwdItem, static_cast<int>(m_nPass),
-                         m_nPass != 0);
+    if (m_frames.m_nUwdPasses != 0) {
+        ResolveUwdColors(m_planner.m_pPassColors, m_state.m_nUwdItem,
+                         static_cast<int>(m_frames.m_nPass), m_frames.m_nPass != 0);
     }
     m_stitches.m_pPassColorsIn = m_planner.m_pPassColors;
     if (const int needle = FindBoneError(m_planner.m_pPassColors); needle != 0) {
@@ -201,9 +202,9 @@ void CCompileCore::CompilePass() {
         EmitPage(false);
     }
     m_planner.SetRowWeaveMode();
-    m_pPassColorsPre = m_planner.m_pPassColors;
+    m_frames.m_pPassColorsPre = m_planner.m_pPassColors;
     if (m_planner.WeaveMode != kStructureSteps && m_stitches.GenerateSpecialColorPass()) {
-        ConnectPass(m_pPassColorsPre);
+        m_frames.ConnectPass(m_frames.m_pPassColorsPre);
         return;
     }
     if (m_nRowWidth != 0) {
@@ -215,14 +216,14 @@ void CCompileCore::CompilePass() {
 
 void CCompileCore::FillNextColors() {
     std::fill(m_stitches.m_pNextColors.begin(), m_stitches.m_pNextColors.end(), 0);
-    if (m_nPass + 1 < m_nPassCount) {
+    if (m_frames.m_nPass + 1 < m_frames.m_nPassCount) {
         for (std::size_t needle = 0; needle < m_planner.m_pRowColors.size(); ++needle) {
             if (CCompileAssist::IsUserMicroColor(m_planner.m_pRowColors[needle])) {
                 m_stitches.m_pNextColors[needle] = m_planner.m_pRowColors[needle];
             }
         }
         ResolveUwdColors(m_stitches.m_pNextColors, m_state.m_nUwdItem,
-                         static_cast<int>(m_nPass + 1), true);
+                         static_cast<int>(m_frames.m_nPass + 1), true);
         return;
     }
     if (m_state.m_nRow + 1 >= m_state.m_nRows) {
@@ -284,62 +285,6 @@ void CCompileCore::RunRowHandler() {
         return;
     }
     m_plain.CompileRowPlain();
-}
-
-void CCompileCore::ConnectPass(std::span<const std::uint8_t> source, bool generate) {
-    ConnectPassTo(m_stitches.m_pNextColors, source, generate);
-}
-
-bool CCompileCore::ConnectPassTo(std::span<const std::uint8_t> next,
-                                 std::span<const std::uint8_t> source, bool generate) {
-    if (m_nPass + 1 == m_nPassCount && !m_bUwdPassesByValue && m_nUwdPasses != 0) {
-        std::fill(m_stitches.m_pBedPlan.begin(), m_stitches.m_pBedPlan.end(), 0);
-        std::fill(m_stitches.m_pConnectFlags.begin(), m_stitches.m_pConnectFlags.end(), 0);
-        return false;
-    }
-    if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0) {
-        return false;
-    }
-    m_stitches.BuildBedPlan(m_stitches.m_pBedPlan, next, false);
-    if (generate) {
-        m_stitches.GenerateConnectPass(m_stitches.m_pBedPlan, m_stitches.m_pConnectFlags, source);
-    }
-    return true;
-}
-
-std::vector<std::uint8_t> CCompileCore::SetAsidePassColors() {
-    std::vector<std::uint8_t> saved = m_planner.m_pPassColors;
-    ClearMoveColors(m_planner.m_pPassColors);
-    return saved;
-}
-
-void CCompileCore::ClearMoveColors(std::span<std::uint8_t> colours) const {
-    if (m_state.GetFuncLine(funcline::kNarrowingMark) != 1) {
-        return;
-    }
-    for (std::uint8_t& colour : colours) {
-        if (m_state.m_ColorActions[colour].moveAmount != 0) {
-            colour = 0;
-        }
-    }
-}
-
-void CCompileCore::FinishPatternTransfers(std::span<const std::uint8_t> colours,
-                                          std::span<const std::uint8_t> next) {
-    FinishPassTransfers(colours, colours);
-    ConnectPassTo(next, colours);
-}
-
-void CCompileCore::FinishPassTransfers(std::span<const std::uint8_t> passColours,
-                                       std::span<const std::uint8_t> coloursSaved) {
-    KeepPassColorsIn(passColours);
-    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, coloursSaved);
-    m_stitches.GenerateColumn7Pass(coloursSaved);
-}
-
-void CCompileCore::KeepPassColorsIn(std::span<const std::uint8_t> colours) {
-    m_stitches.m_pPassColorsIn.assign(colours.begin(), colours.end());
-    IntarsiaRows::KeepPairedTransferColors(m_stitches.m_pPassColorsIn, m_planner.m_pRowColors);
 }
 
 void CCompileCore::RunEndStages() {

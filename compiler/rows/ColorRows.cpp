@@ -61,7 +61,7 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 
 void ColorRows::CompileRowColors() {
     const int colours = CountRowColors(m_core.m_planner.WeaveMode, m_state.m_nRow);
-    const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
+    const std::vector<std::uint8_t> coloursSaved = m_core.m_frames.SetAsidePassColors();
     m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
     m_nWeaveMode3 = m_state.GetFuncLine(funcline::kWeaveMode3);
     if (m_nWeaveMode3 > kLastYarnPage) {
@@ -83,7 +83,8 @@ void ColorRows::CompileRowColors() {
     KnitRowColors(colours);
     m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
     m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
-    m_core.ConnectPass(m_core.m_planner.m_pPassColors, m_state.IsOptionSet(OptionJacquardConnect));
+    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors,
+                                m_state.IsOptionSet(OptionJacquardConnect));
 }
 
 // The row's colours and yarns, taken on from the sequence's index over its
@@ -217,23 +218,24 @@ void ColorRows::KnitSeparatorPass(std::uint8_t separatorMode,
     constexpr std::uint8_t FrontTuck = 4;
     constexpr std::uint8_t BackTuck = 5;
     m_nSeparatorToggle ^= 1U;
-    std::fill(m_core.m_pPassColorsPre.begin(), m_core.m_pPassColorsPre.end(), std::uint8_t{0});
+    std::fill(m_core.m_frames.m_pPassColorsPre.begin(), m_core.m_frames.m_pPassColorsPre.end(),
+              std::uint8_t{0});
     std::size_t count = 0;
     for (std::size_t needle = 0;
-         needle < intarsia.size() && needle < m_core.m_pPassColorsPre.size(); ++needle) {
+         needle < intarsia.size() && needle < m_core.m_frames.m_pPassColorsPre.size(); ++needle) {
         if (intarsia[needle] != 0 && intarsia[needle] != kIntarsiaKnitColour) {
-            m_core.m_pPassColorsPre[needle] =
+            m_core.m_frames.m_pPassColorsPre[needle] =
                 SeparatorColour(separatorMode, m_nSeparatorToggle, ++count, needle);
         }
     }
     const auto knit = [&] {
         m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                             m_core.m_pPassColorsPre, nullptr, &entry, 1, flags, 0,
-                                             true, true);
+                                             m_core.m_frames.m_pPassColorsPre, nullptr, &entry, 1,
+                                             flags, 0, true, true);
     };
     knit();
     if (separatorMode == 7) {
-        for (std::uint8_t& colour : m_core.m_pPassColorsPre) {
+        for (std::uint8_t& colour : m_core.m_frames.m_pPassColorsPre) {
             if (colour == FrontTuck || colour == BackTuck) {
                 colour = colour == FrontTuck ? BackTuck : FrontTuck;
             }

@@ -59,7 +59,7 @@ void IntarsiaRows::KnitYarnAreaPass(
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(plainPassError, knitAreas);
     if (keepPairedTransfers) {
-        m_core.FinishPatternTransfers(coloursSaved, m_core.m_stitches.m_pNextColors);
+        m_core.m_frames.FinishPatternTransfers(coloursSaved, m_core.m_stitches.m_pNextColors);
         return;
     }
     CloseYarnAreaPass(coloursSaved);
@@ -68,7 +68,7 @@ void IntarsiaRows::KnitYarnAreaPass(
 std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
     std::uint32_t plainPassError,
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
-    std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
+    std::vector<std::uint8_t> coloursSaved = m_core.m_frames.SetAsidePassColors();
     m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
     if (std::any_of(
             m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
@@ -85,7 +85,7 @@ std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
 void IntarsiaRows::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved) {
     m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
     m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
-    m_core.ConnectPass(coloursSaved);
+    m_core.m_frames.ConnectPass(coloursSaved);
 }
 
 std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_t row) const {
@@ -212,7 +212,7 @@ void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
         return KnitsOrTucksKnit(m_state.m_ColorActions[colour].frontCode) &&
                KnitsOrTucksKnit(m_state.m_ColorActions[colour].backCode);
     });
-    if (knitsBothBeds && m_core.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
+    if (knitsBothBeds && m_core.m_frames.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
         m_core.EmitPage(false);
     }
@@ -304,7 +304,7 @@ void IntarsiaRows::FinishAreaEarly(const IntarsiaPass& pass,
         m_pWorkColors[needle] =
             pass.area[needle] != 0 ? m_core.m_stitches.m_pNextColors[needle] : 0;
     }
-    m_core.FinishPatternTransfers(pass.area, m_pWorkColors);
+    m_core.m_frames.FinishPatternTransfers(pass.area, m_pWorkColors);
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
         if (pass.area[needle] != 0) {
             coloursSaved[needle] = 0;

@@ -108,17 +108,17 @@ void MarkerRows::StructureMarkerRow() {
     }
     m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
     m_intarsia.GenerateExtraColorsPass();
-    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void MarkerRows::PrepareMarkerStitchPass() {
     m_core.m_plain.RequireRowYarnsReady();
     const auto yarn = static_cast<std::uint8_t>(m_yarns.RowYarnPairA >> 8 & 0xFF);
     if ((*m_state.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
-        m_core.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
-        MarkerRunCodes(0, yarn, m_core.m_planner.m_pPassColors, m_core.m_pPassColorsPre);
-        if (HasAnyColour(m_core.m_pPassColorsPre)) {
-            m_core.m_stitches.GenerateColumn0Pass(m_core.m_pPassColorsPre);
+        m_core.m_frames.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
+        MarkerRunCodes(0, yarn, m_core.m_planner.m_pPassColors, m_core.m_frames.m_pPassColorsPre);
+        if (HasAnyColour(m_core.m_frames.m_pPassColorsPre)) {
+            m_core.m_stitches.GenerateColumn0Pass(m_core.m_frames.m_pPassColorsPre);
         }
     }
     if (const std::uint8_t mode = m_state.GetFuncLine(funcline::kWeaveValue);
@@ -167,7 +167,7 @@ void MarkerRows::StructureIntarsiaRow() {
     m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
                                           m_core.m_planner.m_pPassColors);
     m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
-    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void MarkerRows::CheckStructureYarns() const {

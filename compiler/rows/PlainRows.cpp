@@ -20,7 +20,7 @@ void PlainRows::CompileRowPlain() {
                                               m_core.m_planner.m_pPassColors);
     }
     m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
-    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void PlainRows::RequireRowYarnsReady() const {

@@ -91,7 +91,7 @@ void StructureRows::StructureConnect() {
 }
 
 void StructureRows::StructureStitch() {
-    m_core.m_stitches.GenerateColumn0Pass(m_core.SetAsidePassColors());
+    m_core.m_stitches.GenerateColumn0Pass(m_core.m_frames.SetAsidePassColors());
     if (m_state.GetFuncLine(funcline::kNarrowingMark) == 1) {
         return;
     }
@@ -240,7 +240,7 @@ std::uint8_t StructureRows::ResolvedMarkerCode(std::uint32_t needle) const {
 }
 
 void StructureRows::StructureTransfer() {
-    const std::vector<std::uint8_t> saved = m_core.SetAsidePassColors();
+    const std::vector<std::uint8_t> saved = m_core.m_frames.SetAsidePassColors();
     m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, saved);
     m_core.m_stitches.GenerateColumn7Pass(saved);
 }
@@ -267,14 +267,14 @@ void StructureRows::StructureSpecial() {
                                                  0, 0, 0, true, true);
         }
     }
-    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void StructureRows::StructureTransferConnect() {
     m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
                                           m_core.m_planner.m_pPassColors);
     m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
-    m_core.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
 }
 
 void StructureRows::KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,

@@ -23,7 +23,7 @@ void VNeckRows::CompileRow191() {
 }
 
 void VNeckRows::KnitVNeckPairs() {
-    m_core.EmitPendingSystemRows(false);
+    m_core.m_frames.EmitPendingSystemRows(false);
     const VNeckYarns mains = FindVNeckYarns();
     const VNeckYarns alternates = FindAlternateYarns(mains);
     CheckVNeckPairs(mains, alternates);

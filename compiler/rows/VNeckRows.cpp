@@ -41,7 +41,7 @@ int OtherHalf(int half) {
 
 void VNeckRows::CompileRow91() {
     m_yarns.LoadYarnSwapTable();
-    m_core.EmitPendingSystemRows(false);
+    m_core.m_frames.EmitPendingSystemRows(false);
     if (m_bVNeckSplit) {
         m_core.EmitPage(false);
     }
@@ -189,7 +189,7 @@ void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondS
 void VNeckRows::KnitVNeckInOnePass(const VNeckYarns& yarns) {
     const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
         kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
-    m_core.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
+    m_core.m_frames.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
     ConnectVNeckPass(yarns, coloursSaved);
 }
 
@@ -236,10 +236,10 @@ std::vector<std::uint8_t> VNeckRows::VNeckHalfColours(const VNeckYarns& yarns, i
 void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
                                  std::span<const std::uint8_t> coloursSaved) {
     if (!m_bVNeckSplit || m_nVNeckSide == 0) {
-        m_core.ConnectPass(coloursSaved);
+        m_core.m_frames.ConnectPass(coloursSaved);
         return;
     }
-    if (!m_core.ConnectPassTo(m_core.m_stitches.m_pNextColors, coloursSaved, false)) {
+    if (!m_core.m_frames.ConnectPassTo(m_core.m_stitches.m_pNextColors, coloursSaved, false)) {
         return;
     }
     const std::uint8_t held = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
@@ -280,13 +280,13 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         m_core.m_planner.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
-    const std::vector<std::uint8_t> coloursSaved = m_core.SetAsidePassColors();
+    const std::vector<std::uint8_t> coloursSaved = m_core.m_frames.SetAsidePassColors();
     m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
     m_core.m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
                                               m_core.m_planner.m_pPassColors,
                                               static_cast<std::uint16_t>(half));
-    m_core.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
-    m_core.ConnectPass(coloursSaved);
+    m_core.m_frames.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
+    m_core.m_frames.ConnectPass(coloursSaved);
     m_nVNeckSide = 0;
 }
 
@@ -301,16 +301,16 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
     };
     m_core.m_stitches.GenerateColumn0Pass(inRange(m_core.m_planner.m_pPassColors));
     if (first <= last) {
-        m_core.ClearMoveColors(std::span(m_core.m_planner.m_pPassColors)
-                                   .subspan(static_cast<std::size_t>(first),
-                                            static_cast<std::size_t>(last - first + 1)));
+        m_core.m_frames.ClearMoveColors(std::span(m_core.m_planner.m_pPassColors)
+                                            .subspan(static_cast<std::size_t>(first),
+                                                     static_cast<std::size_t>(last - first + 1)));
     }
     // The moves left the pass colours: none of the passes below knits them.
     const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_planner.m_pPassColors);
     const std::vector<std::uint8_t> next = inRange(m_core.m_stitches.m_pNextColors);
     m_yarns.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    m_core.KeepPassColorsIn(coloursSaved);
+    m_core.m_frames.KeepPassColorsIn(coloursSaved);
     bool deferredMoves = false;
     if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, coloursSaved,
                                               &deferredMoves, nullptr, 0, 0,
@@ -321,7 +321,7 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
         m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
     }
     m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
-    m_core.ConnectPassTo(next, coloursSaved);
+    m_core.m_frames.ConnectPassTo(next, coloursSaved);
 }
 
 }  // namespace compile

@@ -284,29 +284,30 @@ private:
 
 TEST_F(PendingSystemRows, SystemOneWithoutTransfersStays) {
     Work(1, true, 1);
-    EXPECT_FALSE(core().EmitPendingSystemRows(true));
+    EXPECT_FALSE(core().Frames().EmitPendingSystemRows(true));
     EXPECT_TRUE(core().Pages().Emitted().empty());
     Work(1, false, 2);
-    EXPECT_FALSE(core().EmitPendingSystemRows(false));
+    EXPECT_FALSE(core().Frames().EmitPendingSystemRows(false));
     EXPECT_TRUE(core().Pages().Emitted().empty());
-    EXPECT_TRUE(core().EmitPendingSystemRows(true));
+    EXPECT_TRUE(core().Frames().EmitPendingSystemRows(true));
     EXPECT_EQ(core().Pages().Emitted().size(), 1u);
 }
 
 TEST_F(PendingSystemRows, EachHigherSystemAndAFollowUpCloseTheirPage) {
     core().Pages().CurPage().SetWord(compile::CntWord::FollowUpCode, 3);
-    EXPECT_FALSE(core().EmitPendingSystemRows(true));
+    EXPECT_FALSE(core().Frames().EmitPendingSystemRows(true));
     EXPECT_EQ(core().Pages().Emitted().size(), 1u);
 
     Work(3, false, 1);
-    EXPECT_FALSE(core().EmitPendingSystemRows(false));
+    EXPECT_FALSE(core().Frames().EmitPendingSystemRows(false));
     EXPECT_EQ(core().Pages().Emitted().size(), 2u);
     EXPECT_EQ(core().Pages().CurPage().GetPatLine(3, false), 0u) << "a fresh page";
 
     Work(2, true, 1);
     Work(4, true, 1);
     Work(1, true, 2);
-    EXPECT_FALSE(core().EmitPendingSystemRows(true)) << "system 1's transfer left with system 4";
+    EXPECT_FALSE(core().Frames().EmitPendingSystemRows(true))
+        << "system 1's transfer left with system 4";
     EXPECT_EQ(core().Pages().Emitted().size(), 3u);
 }
 
