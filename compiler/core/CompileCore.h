@@ -184,8 +184,6 @@ public:
     void WriteCntPart() { m_closing.WriteCntPart(); }
     void ShowCompileReport() { m_closing.ShowCompileReport(); }
 
-    // --- Frames of a pass ------------------------------------------------------
-
     // First and last needle with a non-zero code in a PAT line; -1 for both
     // when it selects none.
     static void GetPlanNeedleRange(std::span<const std::uint8_t> plan, std::int32_t& first,
@@ -215,15 +213,8 @@ private:
 
     std::int32_t m_nRowWidth = 0;
 
-    // The parts that still reach the driver's frames and each other through
-    // the core.
-    friend class ColorRows;
-    friend class IntarsiaRows;
-    friend class MarkerRows;
-    friend class StructureRows;
-    friend class PlainRows;
-    friend class VNeckRows;
-
+    // The parts, each handed the parts it reads; the core stands for the
+    // page emission of those that close a page.
     CoreState m_state;
     YarnTables m_yarns{m_state};
     PageList m_pages{m_state, m_yarns};
@@ -234,17 +225,22 @@ private:
     PassFrames m_frames{m_state, m_pages, *this, m_planner, m_stitches};
     ColorPasses m_colorPasses{m_state,      m_pages,   m_yarns,   *this,
                               m_rowActions, m_planner, m_stitches};
-    PlainRows m_plain{*this, m_state, m_pages, m_yarns};
-    StructureRows m_structure{*this, m_state, m_pages, m_yarns};
-    ColorRows m_colorRows{*this, m_state, m_pages, m_yarns};
     GlovesRows m_gloves{m_state, m_pages, m_planner.m_pPassColors};
     EconomyBlocks m_economy{m_state, m_pages, m_yarns, *this};
     FirstChecks m_firstChecks{m_state, m_gloves};
     ConvertingStage m_converting{m_state, m_firstChecks};
     ClosingStages m_closing{m_state, m_pages, m_yarns, m_gloves, m_economy};
-    IntarsiaRows m_intarsia{*this, m_state, m_pages, m_yarns};
-    MarkerRows m_markers{*this, m_state, m_pages, m_yarns, m_colorRows, m_intarsia};
-    VNeckRows m_vNeck{*this, m_state, m_pages, m_yarns, m_intarsia};
+    PlainRows m_plain{m_state, m_pages, m_yarns, m_planner, m_stitches, m_frames};
+    ColorRows m_colorRows{m_state,    m_pages,       m_yarns, m_planner,
+                          m_stitches, m_colorPasses, m_frames};
+    IntarsiaRows m_intarsia{m_state,   m_pages,    m_yarns,       *this,
+                            m_planner, m_stitches, m_colorPasses, m_frames};
+    MarkerRows m_markers{m_state,   m_pages,    m_yarns,       m_colorRows, m_intarsia, *this,
+                         m_planner, m_stitches, m_colorPasses, m_frames,    m_plain};
+    VNeckRows m_vNeck{m_state,   m_pages,    m_yarns,       m_intarsia, *this,
+                      m_planner, m_stitches, m_colorPasses, m_frames};
+    StructureRows m_structure{m_state,  m_pages, m_yarns,   m_planner, m_stitches,
+                              m_frames, m_plain, m_markers, m_intarsia};
 };
 
 }  // namespace compile

@@ -60,31 +60,30 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
 }  // namespace
 
 void ColorRows::CompileRowColors() {
-    const int colours = CountRowColors(m_core.m_planner.WeaveMode, m_state.m_nRow);
-    const std::vector<std::uint8_t> coloursSaved = m_core.m_frames.SetAsidePassColors();
-    m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
+    const int colours = CountRowColors(m_planner.WeaveMode, m_state.m_nRow);
+    const std::vector<std::uint8_t> coloursSaved = m_frames.SetAsidePassColors();
+    m_stitches.GenerateColumn0Pass(coloursSaved);
     m_nWeaveMode3 = m_state.GetFuncLine(funcline::kWeaveMode3);
     if (m_nWeaveMode3 > kLastYarnPage) {
         throw CCompileException(kErrorYarnPage, {m_state.CurrentUserRow()});
     }
     const bool sameSetUp = m_nWeaveMode3 == m_nPrevWeaveMode3 &&
-                           m_core.m_planner.WeaveMode == m_nPrevWeaveMode &&
-                           m_core.m_planner.WeaveMode2 == m_nPrevWeaveMode2;
-    if (sameSetUp && !IsTransferWeaveMode(m_core.m_planner.WeaveMode)) {
+                           m_planner.WeaveMode == m_nPrevWeaveMode &&
+                           m_planner.WeaveMode2 == m_nPrevWeaveMode2;
+    if (sameSetUp && !IsTransferWeaveMode(m_planner.WeaveMode)) {
         ++m_nRepeatCount;
     } else {
         ResetYarnSequence();
     }
     ChooseRowColors(colours, sameSetUp);
-    m_nPrevWeaveMode = m_core.m_planner.WeaveMode;
-    m_nPrevWeaveMode2 = m_core.m_planner.WeaveMode2;
+    m_nPrevWeaveMode = m_planner.WeaveMode;
+    m_nPrevWeaveMode2 = m_planner.WeaveMode2;
     m_nPrevWeaveMode3 = m_nWeaveMode3;
 
     KnitRowColors(colours);
-    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
-    m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
-    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors,
-                                m_state.IsOptionSet(OptionJacquardConnect));
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, coloursSaved);
+    m_stitches.GenerateColumn7Pass(coloursSaved);
+    m_frames.ConnectPass(m_planner.m_pPassColors, m_state.IsOptionSet(OptionJacquardConnect));
 }
 
 // The row's colours and yarns, taken on from the sequence's index over its
@@ -127,7 +126,7 @@ void ColorRows::ChooseRowColors(int colours, bool sameSetUp) {
         return std::nullopt;
     };
     const bool keepsSlots =
-        sameSetUp && m_core.m_planner.WeaveMode2 != 6 && m_core.m_planner.WeaveMode2 != 106 &&
+        sameSetUp && m_planner.WeaveMode2 != 6 && m_planner.WeaveMode2 != 106 &&
         std::all_of(m_RowColors.yarns.begin(), m_RowColors.yarns.begin() + m_RowColors.count,
                     [&](std::uint8_t yarn) { return oldSlotOfYarn(yarn).has_value(); });
     for (std::size_t index = 0; index < m_RowColors.count; ++index) {
@@ -153,15 +152,15 @@ void ColorRows::KnitRowColors(int colours) {
     };
     takeRow(m_state.Slot(IntarsiaImageSlot), intarsia);
     takeRow(m_state.Slot(JacquardImageSlot), mode2);
-    if (!IsBackJacquardMode(m_core.m_planner.WeaveMode2)) {
+    if (!IsBackJacquardMode(m_planner.WeaveMode2)) {
         for (std::size_t needle = 0; needle < needles; ++needle) {
             if (intarsia[needle] != 0 && mode2[needle] == 0) {
-                mode2[needle] = m_core.m_planner.WeaveMode2;
+                mode2[needle] = m_planner.WeaveMode2;
             }
         }
     }
     const tagColorPassRow row{
-        .passColors = m_core.m_planner.m_pPassColors,
+        .passColors = m_planner.m_pPassColors,
         .intarsiaColors = intarsia,
         .mode2Colors = mode2,
         .tieInMarks = tieInMarks,
@@ -195,18 +194,18 @@ void ColorRows::KnitRowColors(int colours) {
         const auto step = static_cast<std::uint32_t>(pass - separators);
         const std::uint8_t colour = m_RowColors.colours[step];
         const std::span<const std::uint8_t> passColours =
-            std::span<const std::uint8_t>(m_core.m_planner.m_pPassColors).first(needles);
+            std::span<const std::uint8_t>(m_planner.m_pPassColors).first(needles);
         for (std::size_t needle = 0; needle < needles; ++needle) {
             const std::uint8_t passColour = passColours[needle];
             stepNeedles[needle] =
                 intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
         }
-        m_core.m_colorPasses.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
+        m_colorPasses.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
     }
-    if (m_core.m_planner.WeaveMode2 == kTieInMode &&
+    if (m_planner.WeaveMode2 == kTieInMode &&
         std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {
-        m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, tieInMarks, nullptr,
-                                             nullptr, 0, 0, 0, true, true);
+        m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0,
+                                      0, 0, true, true);
     }
 }
 
@@ -218,24 +217,22 @@ void ColorRows::KnitSeparatorPass(std::uint8_t separatorMode,
     constexpr std::uint8_t FrontTuck = 4;
     constexpr std::uint8_t BackTuck = 5;
     m_nSeparatorToggle ^= 1U;
-    std::fill(m_core.m_frames.m_pPassColorsPre.begin(), m_core.m_frames.m_pPassColorsPre.end(),
-              std::uint8_t{0});
+    std::fill(m_frames.m_pPassColorsPre.begin(), m_frames.m_pPassColorsPre.end(), std::uint8_t{0});
     std::size_t count = 0;
     for (std::size_t needle = 0;
-         needle < intarsia.size() && needle < m_core.m_frames.m_pPassColorsPre.size(); ++needle) {
+         needle < intarsia.size() && needle < m_frames.m_pPassColorsPre.size(); ++needle) {
         if (intarsia[needle] != 0 && intarsia[needle] != kIntarsiaKnitColour) {
-            m_core.m_frames.m_pPassColorsPre[needle] =
+            m_frames.m_pPassColorsPre[needle] =
                 SeparatorColour(separatorMode, m_nSeparatorToggle, ++count, needle);
         }
     }
     const auto knit = [&] {
-        m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                             m_core.m_frames.m_pPassColorsPre, nullptr, &entry, 1,
-                                             flags, 0, true, true);
+        m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_frames.m_pPassColorsPre,
+                                      nullptr, &entry, 1, flags, 0, true, true);
     };
     knit();
     if (separatorMode == 7) {
-        for (std::uint8_t& colour : m_core.m_frames.m_pPassColorsPre) {
+        for (std::uint8_t& colour : m_frames.m_pPassColorsPre) {
             if (colour == FrontTuck || colour == BackTuck) {
                 colour = colour == FrontTuck ? BackTuck : FrontTuck;
             }
@@ -312,7 +309,7 @@ bool ColorRows::LoadYarnSequence(std::uint8_t weaveMode, std::uint32_t row, std:
         accepted.fill(true);
     }
     const int systems = m_state.KnitSystemCount();
-    const bool fixedSystem = m_core.m_planner.IsSystemInRange();
+    const bool fixedSystem = m_planner.IsSystemInRange();
     const auto systemOf = [&](std::size_t entry) {
         const auto position = static_cast<int>(entry % kGroupsPerLine);
         if (fixedSystem || systems == 1) {
@@ -371,8 +368,7 @@ void ColorRows::PairSideBySideYarns(std::uint8_t colour, std::uint8_t yarnColour
 
 void ColorRows::ResetYarnSequence() {
     m_nSeparatorToggle = 0;
-    const bool changed =
-        LoadYarnSequence(m_core.m_planner.WeaveMode, m_state.m_nRow, m_nWeaveMode3);
+    const bool changed = LoadYarnSequence(m_planner.WeaveMode, m_state.m_nRow, m_nWeaveMode3);
     // An index kept from a longer sequence would read past this one.
     if (changed || m_nYarnSequenceIndex >= m_nYarnSequenceCount) {
         m_nYarnSequenceIndex = 0;
@@ -380,8 +376,8 @@ void ColorRows::ResetYarnSequence() {
     if (m_nYarnSequenceCount == 0) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
-    const bool sameRow = m_core.m_planner.WeaveMode == m_nPrevWeaveMode &&
-                         m_core.m_planner.WeaveMode2 == m_nPrevWeaveMode2;
+    const bool sameRow =
+        m_planner.WeaveMode == m_nPrevWeaveMode && m_planner.WeaveMode2 == m_nPrevWeaveMode2;
     m_nRepeatCount = sameRow && !changed ? m_nRepeatCount + 1 : 0;
 }
 

@@ -3,8 +3,12 @@
 // Owns the yarn sequence of the n-colour rows, the set-up of the last one and its repeat count.
 // The row handler calls CompileRowColors; the marker rows count their runs with the same count.
 
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
+#include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnArrayEntry.h"
 #include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
@@ -21,8 +25,15 @@ class CCompileCore;
 class VEK_EXPORT ColorRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    ColorRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    ColorRows(CoreState& state, PageList& pages, YarnTables& yarns, KnitRowPlanner& planner,
+              StitchPasses& stitches, ColorPasses& colorPasses, PassFrames& frames)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_planner(planner),
+          m_stitches(stitches),
+          m_colorPasses(colorPasses),
+          m_frames(frames) {}
     ColorRows(const ColorRows&) = delete;
     ColorRows& operator=(const ColorRows&) = delete;
 
@@ -75,10 +86,13 @@ private:
     // throws 24 for yarns on opposite sides.
     void PairSideBySideYarns(std::uint8_t colour, std::uint8_t yarnColour);
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
+    ColorPasses& m_colorPasses;
+    PassFrames& m_frames;
     // Kept from row to row: the yarn page of the row, the set-up of the last
     // n-colour row, and the sequence walked on across rows of one set-up.
     std::uint8_t m_nWeaveMode3 = 0;

@@ -31,7 +31,7 @@ void IntarsiaRows::CompileRow181() {
 
 void IntarsiaRows::KnitAlternatingAreas() {
     if (m_pages.HasFrontPatLine()) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     CollectIntarsiaYarns(true);
     const std::span<const std::uint8_t> yarns = IntarsiaYarnList();
@@ -42,7 +42,7 @@ void IntarsiaRows::KnitAlternatingAreas() {
         }
     }
     if (!yarns.empty() && !m_yarns.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
     const auto step = static_cast<std::uint32_t>(IntarsiaNeedleStep());
@@ -64,8 +64,8 @@ void IntarsiaRows::KnitAlternatingAreas() {
         KnitRunBatch(runs, yarnOfNeedle, batches[batch]);
         if (batch + 1 < batches.size()) {
             // Back across empty, so that the next batch runs the same way.
-            m_core.EmitPage(false);
-            m_core.EmitPage(false);
+            m_emitter.EmitPage(false);
+            m_emitter.EmitPage(false);
         }
     }
 }
@@ -83,7 +83,7 @@ std::vector<std::uint8_t> IntarsiaRows::IntarsiaRowYarns() const {
 void IntarsiaRows::RequireStitchesInRuns(std::span<const YarnRun> runs,
                                          std::span<const std::uint8_t> yarnOfNeedle) const {
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        if (!HasStitch(m_state.m_ColorActions[m_core.m_planner.m_pPassColors[needle]])) {
+        if (!HasStitch(m_state.m_ColorActions[m_planner.m_pPassColors[needle]])) {
             continue;
         }
         const std::uint8_t yarn = yarnOfNeedle[needle];
@@ -111,10 +111,10 @@ void IntarsiaRows::KnitRunBatch(std::span<const YarnRun> runs,
     }
     std::vector<tagIntarsiaTick> records;
     AppendCarrierRecords(first, firstYarns, 1, records);
-    m_core.m_colorPasses.GenerateYarnPlanPass(first, records, firstYarns);
+    m_colorPasses.GenerateYarnPlanPass(first, records, firstYarns);
     if (batch.secondGroup != 0) {
         AppendCarrierRecords(second, secondYarns, 2, records);
-        m_core.m_colorPasses.GenerateYarnPlanPass(second, records, secondYarns);
+        m_colorPasses.GenerateYarnPlanPass(second, records, secondYarns);
     }
 }
 
@@ -124,7 +124,7 @@ std::vector<std::uint8_t> IntarsiaRows::GroupColours(std::span<const YarnRun> ru
                                                      std::span<const std::uint8_t> yarnOfNeedle,
                                                      std::uint32_t group,
                                                      std::vector<std::uint8_t>& yarns) const {
-    std::vector<std::uint8_t> colours(m_core.m_planner.m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> colours(m_planner.m_pPassColors.size(), 0);
     for (std::size_t index = runs.size(); index-- > 0;) {
         const YarnRun& run = runs[index];
         if ((group >> index & 1U) == 0 || run.yarn == 0) {
@@ -151,7 +151,7 @@ void IntarsiaRows::MarkRunColours(const YarnRun& run, std::span<const std::uint8
 std::vector<std::uint32_t> IntarsiaRows::GroupWalk() const {
     const std::int64_t step = IntarsiaNeedleStep();
     const auto knits = [](std::uint8_t colour) { return colour != 0; };
-    const std::optional<NeedleSpan> pass = FindNeedleSpan(m_core.m_planner.m_pPassColors, knits);
+    const std::optional<NeedleSpan> pass = FindNeedleSpan(m_planner.m_pPassColors, knits);
     std::vector<std::uint32_t> walk;
     if (m_pages.IsOddPage()) {
         for (std::int64_t needle = pass ? pass->first : 0; needle < m_state.m_nWidth;
@@ -205,11 +205,11 @@ void IntarsiaRows::LinkGroupAreas(std::vector<std::uint8_t>& colours, bool first
             continue;
         }
         const auto at = static_cast<std::uint32_t>(behind);
-        if (m_core.m_planner.m_pPassColors[at] == 0) {
+        if (m_planner.m_pPassColors[at] == 0) {
             outside = false;
         }
         if (outside && intarsia.GetAt(m_state.m_nRow, at) != 0) {
-            colours[at] = LinkColour(m_core.m_planner.m_pPassColors[at]);
+            colours[at] = LinkColour(m_planner.m_pPassColors[at]);
             outside = false;
         }
     }
@@ -236,7 +236,7 @@ void IntarsiaRows::MoveLinkFromPreviousRow(std::vector<std::uint8_t>& colours, s
     if (m_state.m_nRow == 0 ||
         m_state.GetFuncLineRaw(funcline::kWeaveMode, m_state.m_nRow - 1) != kIntarsiaMode) {
         colours[needle] = kPlainKnit;
-        colours[outer] = LinkColour(m_core.m_planner.m_pPassColors[outer]);
+        colours[outer] = LinkColour(m_planner.m_pPassColors[outer]);
         return;
     }
     const tagDataBufferInfo& intarsia = m_state.Slot(IntarsiaImageSlot);
@@ -264,9 +264,9 @@ void IntarsiaRows::MoveLinkTowardsNextRow(std::vector<std::uint8_t>& colours, st
     const auto outer = static_cast<std::uint32_t>(needle - stride);
     const std::uint32_t compared = stride < 0 ? needle : inner;
     if (intarsia.GetAt(m_state.m_nRow, inner) == intarsia.GetAt(m_state.m_nRow + 1, compared) &&
-        HasStitch(m_state.m_ColorActions[m_core.m_planner.m_pPassColors[outer]])) {
+        HasStitch(m_state.m_ColorActions[m_planner.m_pPassColors[outer]])) {
         colours[needle] = kPlainKnit;
-        colours[outer] = LinkColour(m_core.m_planner.m_pPassColors[outer]);
+        colours[outer] = LinkColour(m_planner.m_pPassColors[outer]);
     }
 }
 

@@ -25,7 +25,7 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     CheckIntarsiaYarns(true);
     if (m_nIntarsiaYarnCount != 0 &&
         !m_yarns.AreYarnsOnSide(m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
         system = 1;
     }
     const bool fromLeft =
@@ -37,8 +37,8 @@ void IntarsiaRows::KnitPairedAreas(std::span<const std::uint8_t> intarsia) {
     for (const std::uint8_t yarn : IntarsiaYarnList()) {
         AppendAreaRecords(intarsia, yarn, system, fromLeft, records);
     }
-    m_core.m_colorPasses.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, records,
-                                              IntarsiaYarnList(), m_yarns.YarnSwapTable);
+    m_colorPasses.GenerateYarnPlanPass(m_planner.m_pPassColors, records, IntarsiaYarnList(),
+                                       m_yarns.YarnSwapTable);
 }
 
 // The first system of the page without a front PAT line; a new page's
@@ -53,7 +53,7 @@ int IntarsiaRows::FirstFreeSystem() {
         }
         return system;
     }
-    m_core.EmitPage(false);
+    m_emitter.EmitPage(false);
     return 1;
 }
 

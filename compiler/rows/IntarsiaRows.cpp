@@ -37,9 +37,8 @@ void IntarsiaRows::CompileRowIntarsia() {
         }
         OrderIntarsiaYarns(pass);
         // A pass that stitches has a colour.
-        pass.needles = FindNeedleSpan(m_core.m_planner.m_pPassColors, [](std::uint8_t c) {
-                           return c != 0;
-                       }).value();
+        pass.needles =
+            FindNeedleSpan(m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
         pass.firstYarnSide = m_yarns.m_yarnTable[m_IntarsiaYarns[0] - 1U];
         pass.fromLeft = pass.firstYarnSide == 1;
         for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
@@ -59,7 +58,7 @@ void IntarsiaRows::KnitYarnAreaPass(
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
     const std::vector<std::uint8_t> coloursSaved = KnitYarnAreas(plainPassError, knitAreas);
     if (keepPairedTransfers) {
-        m_core.m_frames.FinishPatternTransfers(coloursSaved, m_core.m_stitches.m_pNextColors);
+        m_frames.FinishPatternTransfers(coloursSaved, m_stitches.m_pNextColors);
         return;
     }
     CloseYarnAreaPass(coloursSaved);
@@ -68,24 +67,23 @@ void IntarsiaRows::KnitYarnAreaPass(
 std::vector<std::uint8_t> IntarsiaRows::KnitYarnAreas(
     std::uint32_t plainPassError,
     const std::function<void(std::vector<std::uint8_t>&)>& knitAreas) {
-    std::vector<std::uint8_t> coloursSaved = m_core.m_frames.SetAsidePassColors();
-    m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
+    std::vector<std::uint8_t> coloursSaved = m_frames.SetAsidePassColors();
+    m_stitches.GenerateColumn0Pass(coloursSaved);
     if (std::any_of(
-            m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
+            m_planner.m_pPassColors.begin(), m_planner.m_pPassColors.end(),
             [this](std::uint8_t colour) { return HasStitch(m_state.m_ColorActions[colour]); })) {
         knitAreas(coloursSaved);
-    } else if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                                     m_core.m_planner.m_pPassColors, nullptr,
-                                                     nullptr, 0, 0, 0, true, true)) {
+    } else if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
+                                              nullptr, nullptr, 0, 0, 0, true, true)) {
         throw CCompileException(plainPassError, {m_state.CurrentUserRow()});
     }
     return coloursSaved;
 }
 
 void IntarsiaRows::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved) {
-    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
-    m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
-    m_core.m_frames.ConnectPass(coloursSaved);
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, coloursSaved);
+    m_stitches.GenerateColumn7Pass(coloursSaved);
+    m_frames.ConnectPass(coloursSaved);
 }
 
 std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_t row) const {
@@ -97,13 +95,13 @@ std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_
 }
 
 std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
-    const std::uint8_t colour = m_core.m_planner.m_pPassColors[needle];
+    const std::uint8_t colour = m_planner.m_pPassColors[needle];
     return colour != 0 ? colour : kNoColour;
 }
 
 std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
     std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
-    std::vector<std::uint8_t> area(m_core.m_planner.m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> area(m_planner.m_pPassColors.size(), 0);
     // A run of one intarsia colour lies in the area or out of it whole.
     const std::span<const std::uint8_t> row = intarsia.first(m_state.m_nWidth);
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth;) {
@@ -122,7 +120,7 @@ void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8
     for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         const bool knitted = std::any_of(areas.begin(), areas.end(),
                                          [&](const auto& area) { return area[needle] != 0; });
-        if (!knitted && HasStitch(m_state.m_ColorActions[m_core.m_planner.m_pPassColors[needle]])) {
+        if (!knitted && HasStitch(m_state.m_ColorActions[m_planner.m_pPassColors[needle]])) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
     }
@@ -155,7 +153,7 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
 void IntarsiaRows::ListIntarsiaYarns() {
     m_yarns.LoadYarnSwapTable();
     if (m_pages.HasFrontPatLine()) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     CollectIntarsiaYarns(!m_pages.IsOddPage());
 }
@@ -212,14 +210,14 @@ void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
         return KnitsOrTucksKnit(m_state.m_ColorActions[colour].frontCode) &&
                KnitsOrTucksKnit(m_state.m_ColorActions[colour].backCode);
     });
-    if (knitsBothBeds && m_core.m_frames.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
+    if (knitsBothBeds && m_frames.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     const std::uint8_t first = m_IntarsiaYarns[0];
     if (!m_yarns.AreYarnsOnSide(first, IntarsiaPartner(first), m_pages.m_nPageNo)) {
         ReverseIntarsiaYarns();
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     TakeYarnArea(0, pass.area);
 }
@@ -232,14 +230,14 @@ void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
     InsertFloatTucksAfter(k, pass);
 
     const std::uint8_t yarn = m_IntarsiaYarns[k];
-    if (!m_core.m_colorPasses.GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
+    if (!m_colorPasses.GenerateIntarsiaPass(yarn, IntarsiaPartner(yarn), m_pWorkColors, 0)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
-        !IsIntarsiaSafe(pass.area, m_core.m_stitches.m_pNextColors,
-                        m_core.m_stitches.m_pConnectFlags, pass.firstYarnSide)) {
+        !IsIntarsiaSafe(pass.area, m_stitches.m_pNextColors, m_stitches.m_pConnectFlags,
+                        pass.firstYarnSide)) {
         FinishAreaEarly(pass, coloursSaved);
     }
 }
@@ -301,14 +299,13 @@ void IntarsiaRows::InsertFloatTucksAfter(std::size_t k, const IntarsiaPass& pass
 void IntarsiaRows::FinishAreaEarly(const IntarsiaPass& pass,
                                    std::vector<std::uint8_t>& coloursSaved) {
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
-        m_pWorkColors[needle] =
-            pass.area[needle] != 0 ? m_core.m_stitches.m_pNextColors[needle] : 0;
+        m_pWorkColors[needle] = pass.area[needle] != 0 ? m_stitches.m_pNextColors[needle] : 0;
     }
-    m_core.m_frames.FinishPatternTransfers(pass.area, m_pWorkColors);
+    m_frames.FinishPatternTransfers(pass.area, m_pWorkColors);
     for (std::size_t needle = 0; needle < pass.area.size(); ++needle) {
         if (pass.area[needle] != 0) {
             coloursSaved[needle] = 0;
-            m_core.m_stitches.m_pNextColors[needle] = 0;
+            m_stitches.m_pNextColors[needle] = 0;
         }
     }
 }

@@ -4,9 +4,14 @@
 // The row handler calls its three row kinds; the marker and V-neck rows walk its yarn list too.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
+#include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
@@ -31,8 +36,17 @@ inline constexpr std::size_t IntarsiaYarnCapacity = 38;
 class VEK_EXPORT IntarsiaRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
-    IntarsiaRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    IntarsiaRows(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter,
+                 KnitRowPlanner& planner, StitchPasses& stitches, ColorPasses& colorPasses,
+                 PassFrames& frames)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_emitter(emitter),
+          m_planner(planner),
+          m_stitches(stitches),
+          m_colorPasses(colorPasses),
+          m_frames(frames) {}
     IntarsiaRows(const IntarsiaRows&) = delete;
     IntarsiaRows& operator=(const IntarsiaRows&) = delete;
 
@@ -272,10 +286,14 @@ private:
                               std::span<const std::uint8_t> yarns, int system,
                               std::vector<tagIntarsiaTick>& records) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    PageEmitter& m_emitter;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
+    ColorPasses& m_colorPasses;
+    PassFrames& m_frames;
     std::array<std::uint8_t, IntarsiaYarnCapacity> m_IntarsiaYarns{};
     std::uint8_t m_nIntarsiaYarnCount = 0;
     std::uint8_t m_nIntarsiaStage = 0;

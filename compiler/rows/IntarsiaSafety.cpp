@@ -38,9 +38,9 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     // The bed plan of the next row, as BuildBedPlan makes it, at the few
     // needles looked at.
     const auto nextBed = [&](std::size_t needle) -> std::uint8_t {
-        return m_core.m_planner.IsLastRow || needle >= next.size()
+        return m_planner.IsLastRow || needle >= next.size()
                    ? 0
-                   : m_core.m_stitches.BedOfColour(next[needle], false);
+                   : m_stitches.BedOfColour(next[needle], false);
     };
     // Where the area's loops land: the bits of the beds they stay on or
     // move to. A loop that moves may land on another needle, or off the
@@ -74,7 +74,7 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
         if (const std::uint32_t kind = m_state.m_ColorActions[colour].actionKind; kind <= 3) {
             targets[needle] |= static_cast<std::uint8_t>(kind);
         } else {
-            m_core.m_stitches.ApplyLoopMove(targets, needle, colour, 0);
+            m_stitches.ApplyLoopMove(targets, needle, colour, 0);
         }
     }
     const auto targetAt = [&](std::size_t needle) {

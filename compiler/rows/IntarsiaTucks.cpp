@@ -249,7 +249,7 @@ void IntarsiaRows::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64
     }
     const std::int64_t outwards = towardsLeft ? -step : step;
     const std::int64_t e = *edge + outwards;
-    if (e < 0 || e >= width || m_core.m_planner.m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
+    if (e < 0 || e >= width || m_planner.m_pPassColors[static_cast<std::size_t>(e)] == 0 ||
         m_state.Slot(IntarsiaImageSlot).GetAt(m_state.m_nRow, static_cast<std::uint32_t>(e)) == 0) {
         return;
     }
@@ -283,7 +283,7 @@ std::optional<NeedleSpan> IntarsiaRows::GetYarnAreaRange(std::uint8_t yarn, std:
 
 void IntarsiaRows::GenerateExtraColorsPass() {
     if (HasAnyColour(m_pExtraColors)) {
-        m_core.m_stitches.GenerateColumn0Pass(m_pExtraColors);
+        m_stitches.GenerateColumn0Pass(m_pExtraColors);
     }
 }
 

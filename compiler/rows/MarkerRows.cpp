@@ -83,9 +83,9 @@ void MarkerRows::StructureMarkerStitch() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    if (!m_core.m_stitches.GenerateStitchPass(
-            m_core.m_stitches.m_pPassColorsIn, m_core.m_planner.m_pPassColors, nullptr, nullptr, 0,
-            0, 0, m_state.GetFuncLine(funcline::kNarrowingMark) == 0, false)) {
+    if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors, nullptr,
+                                       nullptr, 0, 0, 0,
+                                       m_state.GetFuncLine(funcline::kNarrowingMark) == 0, false)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     m_intarsia.GenerateExtraColorsPass();
@@ -93,39 +93,38 @@ void MarkerRows::StructureMarkerStitch() {
 
 void MarkerRows::StructureMarkerRow() {
     m_intarsia.m_pExtraColors.assign(m_state.m_nWidth, 0);
-    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
     PrepareMarkerStitchPass();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
-    if (!m_core.m_stitches.GenerateStitchPass(
-            m_core.m_stitches.m_pPassColorsIn, m_core.m_planner.m_pPassColors, &deferredMoves,
-            nullptr, 0, 0, 0, m_state.GetFuncLine(funcline::kNarrowingMark) == 0, true)) {
+    if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
+                                       &deferredMoves, nullptr, 0, 0, 0,
+                                       m_state.GetFuncLine(funcline::kNarrowingMark) == 0, true)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
-        m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
-                                              m_core.m_planner.m_pPassColors);
+        m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
     }
-    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
     m_intarsia.GenerateExtraColorsPass();
-    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_frames.ConnectPass(m_planner.m_pPassColors);
 }
 
 void MarkerRows::PrepareMarkerStitchPass() {
-    m_core.m_plain.RequireRowYarnsReady();
+    m_plain.RequireRowYarnsReady();
     const auto yarn = static_cast<std::uint8_t>(m_yarns.RowYarnPairA >> 8 & 0xFF);
     if ((*m_state.m_pParameter)[OptionIntarsiaIn] == kTuckEveryRun) {
-        m_core.m_frames.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
-        MarkerRunCodes(0, yarn, m_core.m_planner.m_pPassColors, m_core.m_frames.m_pPassColorsPre);
-        if (HasAnyColour(m_core.m_frames.m_pPassColorsPre)) {
-            m_core.m_stitches.GenerateColumn0Pass(m_core.m_frames.m_pPassColorsPre);
+        m_frames.m_pPassColorsPre.assign(m_state.m_nWidth, 0);
+        MarkerRunCodes(0, yarn, m_planner.m_pPassColors, m_frames.m_pPassColorsPre);
+        if (HasAnyColour(m_frames.m_pPassColorsPre)) {
+            m_stitches.GenerateColumn0Pass(m_frames.m_pPassColorsPre);
         }
     }
     if (const std::uint8_t mode = m_state.GetFuncLine(funcline::kWeaveValue);
         mode == 0 || mode >= kFirstFarEdgeMode) {
-        EdgeTuckByMode(yarn, m_core.m_planner.m_pPassColors, mode);
+        EdgeTuckByMode(yarn, m_planner.m_pPassColors, mode);
     }
-    MarkerCodesAll(yarn, m_core.m_planner.m_pPassColors);
+    MarkerCodesAll(yarn, m_planner.m_pPassColors);
 }
 
 void MarkerRows::StructureIntarsiaPlan() {
@@ -139,12 +138,12 @@ void MarkerRows::StructureIntarsiaPlan() {
         m_intarsia.ReverseIntarsiaYarns();
     }
     if (m_pages.m_CurPage.GetWord(CntWord::FollowUpCode) != 0) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     // The carriage must leave from the side the yarns stand on.
     if (m_intarsia.m_nIntarsiaYarnCount != 0 &&
         !m_yarns.AreYarnsOnSide(m_intarsia.m_IntarsiaYarns[0], 0, m_pages.m_nPageNo)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     m_nCarrierPosCount = 0;
     m_CarrierPos.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
@@ -152,22 +151,21 @@ void MarkerRows::StructureIntarsiaPlan() {
         PlaceStructureArea(k, fromLeft);
     }
     // Two pages keep the direction the yarns leave in.
-    if (m_nCarrierPosCount + m_core.m_colorPasses.CountLoopEntries() > RowTickRecords) {
-        m_core.EmitPage(false);
-        m_core.EmitPage(false);
+    if (m_nCarrierPosCount + m_colorPasses.CountLoopEntries() > RowTickRecords) {
+        m_emitter.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
-    m_core.m_colorPasses.GenerateYarnPlanPass(m_core.m_planner.m_pPassColors, m_CarrierPos,
-                                              m_intarsia.IntarsiaYarnList(), m_yarns.YarnSwapTable);
+    m_colorPasses.GenerateYarnPlanPass(m_planner.m_pPassColors, m_CarrierPos,
+                                       m_intarsia.IntarsiaYarnList(), m_yarns.YarnSwapTable);
     m_intarsia.GenerateExtraColorsPass();
 }
 
 void MarkerRows::StructureIntarsiaRow() {
-    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
     StructureIntarsiaPlan();
-    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
-                                          m_core.m_planner.m_pPassColors);
-    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
-    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
+    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
+    m_frames.ConnectPass(m_planner.m_pPassColors);
 }
 
 void MarkerRows::CheckStructureYarns() const {
@@ -198,9 +196,9 @@ void MarkerRows::PlaceStructureArea(std::size_t k, bool fromLeft) {
     const bool otherSide = (*m_state.m_pParameter)[OptionIntarsiaPlace] != 0;
     const std::size_t outerYarn = otherSide ? m_intarsia.m_nIntarsiaYarnCount - 1U : 0;
     if (edgeMode == kEveryAreaEdgeTuck || (edgeMode == kInnerAreaEdgeTuck && k != outerYarn)) {
-        ExtendAreaEdgeTuck(fromLeft, m_core.m_planner.m_pPassColors, *area);
+        ExtendAreaEdgeTuck(fromLeft, m_planner.m_pPassColors, *area);
     }
-    MarkerCodes(yarn, m_core.m_planner.m_pPassColors, area->first, area->last);
+    MarkerCodes(yarn, m_planner.m_pPassColors, area->first, area->last);
     const std::uint32_t entry = fromLeft ? area->first : area->last;
     const std::uint32_t exit = fromLeft ? area->last : area->first;
     AddCarrierPosition(yarn, true, entry);
@@ -238,7 +236,7 @@ bool MarkerRows::IsYarnOnFirstSide(std::uint8_t yarn) const {
 }
 
 void MarkerRows::CountMarkerRun(std::uint8_t yarn) {
-    const std::uint8_t group = GetColorGroupBase(m_core.m_planner.WeaveMode2);
+    const std::uint8_t group = GetColorGroupBase(m_planner.WeaveMode2);
     const int row = m_state.CurrentUserRow();
     if (yarn != m_nMarkerYarn) {
         m_nAlternateCounter = 0;

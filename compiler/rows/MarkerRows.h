@@ -4,11 +4,17 @@
 // The structure rows call its steps; the carrier records and the count are read by nobody else.
 
 #include "compiler/cnt/CntDataPage.h"
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/NeedleSpan.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
+#include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "compiler/rows/PlainRows.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
 
@@ -29,14 +35,21 @@ public:
     // `core` holds the row, its pass colours, the yarns and the pages;
     // `colours` the set-up and repeat count the marker runs count with.
     // `intarsia` the yarn list of the intarsia row.
-    MarkerRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns,
-               ColorRows& colours, IntarsiaRows& intarsia)
-        : m_core(core),
-          m_state(state),
+    MarkerRows(CoreState& state, PageList& pages, YarnTables& yarns, ColorRows& colours,
+               IntarsiaRows& intarsia, PageEmitter& emitter, KnitRowPlanner& planner,
+               StitchPasses& stitches, ColorPasses& colorPasses, PassFrames& frames,
+               PlainRows& plain)
+        : m_state(state),
           m_pages(pages),
           m_yarns(yarns),
           m_colours(colours),
-          m_intarsia(intarsia) {}
+          m_intarsia(intarsia),
+          m_emitter(emitter),
+          m_planner(planner),
+          m_stitches(stitches),
+          m_colorPasses(colorPasses),
+          m_frames(frames),
+          m_plain(plain) {}
     MarkerRows(const MarkerRows&) = delete;
     MarkerRows& operator=(const MarkerRows&) = delete;
 
@@ -151,12 +164,17 @@ private:
     void PlaceStructureArea(std::size_t k, bool fromLeft);
     void AddCarrierPosition(std::uint8_t yarn, bool entry, std::uint32_t needle);
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
     ColorRows& m_colours;
     IntarsiaRows& m_intarsia;
+    PageEmitter& m_emitter;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
+    ColorPasses& m_colorPasses;
+    PassFrames& m_frames;
+    PlainRows& m_plain;
     std::array<tagIntarsiaTick, RowTickRecords> m_CarrierPos{};
     std::size_t m_nCarrierPosCount = 0;
     // The last marker row: its user row and yarn; the alternate codes it

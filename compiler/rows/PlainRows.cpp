@@ -9,18 +9,16 @@
 namespace compile {
 void PlainRows::CompileRowPlain() {
     RequireRowYarnsReady();
-    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
     bool deferredMoves = false;
-    m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                         m_core.m_planner.m_pPassColors, &deferredMoves, nullptr, 0,
-                                         0, 0, true, true);
+    m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
+                                  &deferredMoves, nullptr, 0, 0, 0, true, true);
     if (deferredMoves) {
-        m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
-                                              m_core.m_planner.m_pPassColors);
+        m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
     }
-    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
-    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
+    m_frames.ConnectPass(m_planner.m_pPassColors);
 }
 
 void PlainRows::RequireRowYarnsReady() const {

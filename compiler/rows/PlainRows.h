@@ -4,7 +4,10 @@
 // that the row's yarns are ready. The driver runs it; the other row kinds fall back on it.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
+#include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
 
@@ -20,8 +23,14 @@ class CCompileCore;
 
 class VEK_EXPORT PlainRows {
 public:
-    PlainRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    PlainRows(CoreState& state, PageList& pages, YarnTables& yarns, KnitRowPlanner& planner,
+              StitchPasses& stitches, PassFrames& frames)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_planner(planner),
+          m_stitches(stitches),
+          m_frames(frames) {}
     PlainRows(const PlainRows&) = delete;
     PlainRows& operator=(const PlainRows&) = delete;
 
@@ -40,10 +49,12 @@ private:
     // Each yarn of the pair (0 = none) is in work, and two stand on one side.
     bool IsYarnPairReady(std::uint32_t pair) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
+    PassFrames& m_frames;
 };
 
 }  // namespace compile

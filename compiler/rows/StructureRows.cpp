@@ -29,7 +29,7 @@ constexpr std::uint8_t kEitherSpecial = 249;
 }  // namespace
 
 void StructureRows::CompileRowStructure() {
-    switch (m_core.m_planner.WeaveMode2) {
+    switch (m_planner.WeaveMode2) {
         case 112:
             StructureConnect();
             break;
@@ -56,17 +56,17 @@ void StructureRows::CompileRowStructure() {
             StructureTransfer();
             break;
         case 131:
-            m_core.m_markers.StructureMarkerStitch();
+            m_markers.StructureMarkerStitch();
             break;
         case 132:
-            m_core.m_markers.StructureMarkerRow();
+            m_markers.StructureMarkerRow();
             break;
         case 133:
-            m_core.m_markers.StructureIntarsiaPlan();
+            m_markers.StructureIntarsiaPlan();
             break;
         case 134:
         case 143:
-            m_core.m_markers.StructureIntarsiaRow();
+            m_markers.StructureIntarsiaRow();
             break;
         case 137:
             StructureSpecial();
@@ -75,7 +75,7 @@ void StructureRows::CompileRowStructure() {
             StructureTransferConnect();
             break;
         case 142:
-            m_core.m_plain.CompileRowPlain();
+            m_plain.CompileRowPlain();
             break;
         default:
             break;
@@ -83,38 +83,35 @@ void StructureRows::CompileRowStructure() {
 }
 
 void StructureRows::StructureConnect() {
-    m_core.m_stitches.BuildBedPlan(m_core.m_stitches.m_pBedPlan, m_core.m_stitches.m_pNextColors,
-                                   false);
-    m_core.m_stitches.GenerateConnectPass(m_core.m_stitches.m_pBedPlan,
-                                          m_core.m_stitches.m_pConnectFlags,
-                                          m_core.m_planner.m_pPassColors);
+    m_stitches.BuildBedPlan(m_stitches.m_pBedPlan, m_stitches.m_pNextColors, false);
+    m_stitches.GenerateConnectPass(m_stitches.m_pBedPlan, m_stitches.m_pConnectFlags,
+                                   m_planner.m_pPassColors);
 }
 
 void StructureRows::StructureStitch() {
-    m_core.m_stitches.GenerateColumn0Pass(m_core.m_frames.SetAsidePassColors());
+    m_stitches.GenerateColumn0Pass(m_frames.SetAsidePassColors());
     if (m_state.GetFuncLine(funcline::kNarrowingMark) == 1) {
         return;
     }
-    m_core.m_plain.RequireRowYarnsReady();
+    m_plain.RequireRowYarnsReady();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_core.m_planner.m_pPassColors, true);
+    KnitStructureStitches(m_planner.m_pPassColors, true);
 }
 
 void StructureRows::StructureStitchOnly() {
-    m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                         m_core.m_planner.m_pPassColors, nullptr, nullptr, 0, 0, 0,
-                                         true, true);
+    m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors, nullptr,
+                                  nullptr, 0, 0, 0, true, true);
 }
 
 void StructureRows::StructureExtraColors() {
-    for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
-        std::uint8_t& colour = m_core.m_planner.m_pPassColors[needle];
+    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
+        std::uint8_t& colour = m_planner.m_pPassColors[needle];
         if ((colour == kFromFront && m_pages.m_FrontNeedles.State(needle) == 0) ||
             (colour == kFromBack && m_pages.m_BackNeedles.State(needle) == 0)) {
             colour = 0;
         }
     }
-    m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
 }
 
 void StructureRows::StructureCastOn() {
@@ -122,42 +119,41 @@ void StructureRows::StructureCastOn() {
     if (!HasAnyColour(castOn)) {
         return;
     }
-    m_core.m_intarsia.WorkColors() = castOn;
+    m_intarsia.WorkColors() = castOn;
     std::vector<std::uint8_t> tucks = CastOnTucks(castOn);
     const std::optional<NeedleSpan> knitted = FindNeedleSpan(
-        m_core.m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
+        m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     if (knitted) {
         for (const std::uint32_t needle : {knitted->first, knitted->last}) {
-            for (std::vector<std::uint8_t>* colours : {&m_core.m_intarsia.WorkColors(), &tucks}) {
+            for (std::vector<std::uint8_t>* colours : {&m_intarsia.WorkColors(), &tucks}) {
                 if ((*colours)[needle] == 0) {
                     (*colours)[needle] = kPlainKnit;
                 }
             }
         }
     }
-    m_core.m_plain.RequireRowYarnsReady();
+    m_plain.RequireRowYarnsReady();
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_core.m_intarsia.WorkColors(), true);
+    KnitStructureStitches(m_intarsia.WorkColors(), true);
     KnitStructureStitches(tucks, true);
 }
 
 // A needle takes its knit colour where its bed holds no loop there nor on
 // the next needle, and the needle before took nothing for that bed.
 std::vector<std::uint8_t> StructureRows::CastOnColours() const {
-    std::vector<std::uint8_t> castOn(m_core.m_planner.m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> castOn(m_planner.m_pPassColors.size(), 0);
     const auto takes = [&](std::uint32_t needle, bool front) {
         const tagNeedleLoopTable& loops = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles;
         const auto code = [&](std::uint8_t colour) {
             return front ? m_state.m_ColorActions[colour].frontCode
                          : m_state.m_ColorActions[colour].backCode;
         };
-        return code(m_core.m_planner.m_pPassColors[needle]) == kKnitCode &&
-               loops.State(needle) == 0 && loops.State(needle + 1) == 0 &&
-               code(castOn[needle - 1]) == 0;
+        return code(m_planner.m_pPassColors[needle]) == kKnitCode && loops.State(needle) == 0 &&
+               loops.State(needle + 1) == 0 && code(castOn[needle - 1]) == 0;
     };
     for (std::uint32_t needle = 1; needle + 1 < castOn.size(); ++needle) {
         if (takes(needle, true) || takes(needle, false)) {
-            castOn[needle] = m_core.m_planner.m_pPassColors[needle];
+            castOn[needle] = m_planner.m_pPassColors[needle];
         }
     }
     return castOn;
@@ -169,11 +165,10 @@ std::vector<std::uint8_t> StructureRows::CastOnColours() const {
 std::vector<std::uint8_t> StructureRows::CastOnTucks(std::span<const std::uint8_t> castOn) const {
     std::vector<std::uint8_t> tucks(castOn.size(), 0);
     const std::int32_t interval = (*m_state.m_pParameter)[OptionJacquardTuckInterval];
-    const auto start =
-        std::find_if(m_core.m_planner.m_pPassColors.begin(), m_core.m_planner.m_pPassColors.end(),
-                     [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
+    const auto start = std::find_if(m_planner.m_pPassColors.begin(), m_planner.m_pPassColors.end(),
+                                    [](std::uint8_t c) { return c != 0 && !IsMarkerColor(c); });
     bool pending = false;
-    for (auto needle = static_cast<std::uint32_t>(start - m_core.m_planner.m_pPassColors.begin());
+    for (auto needle = static_cast<std::uint32_t>(start - m_planner.m_pPassColors.begin());
          needle < tucks.size(); ++needle) {
         // Without an interval only a tuck that found no place moves on.
         if (!pending && (interval <= 0 || needle % static_cast<std::uint32_t>(interval) != 0)) {
@@ -191,14 +186,14 @@ std::vector<std::uint8_t> StructureRows::CastOnTucks(std::span<const std::uint8_
 }
 
 void StructureRows::StructureResolve254() {
-    m_core.m_plain.RequireRowYarnsReady();
-    for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
-        if (m_core.m_planner.m_pPassColors[needle] == kResolvedColour) {
-            m_core.m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
+    m_plain.RequireRowYarnsReady();
+    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
+        if (m_planner.m_pPassColors[needle] == kResolvedColour) {
+            m_planner.m_pPassColors[needle] = ResolvedMarkerCode(needle);
         }
     }
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    KnitStructureStitches(m_core.m_planner.m_pPassColors,
+    KnitStructureStitches(m_planner.m_pPassColors,
                           m_state.GetFuncLine(funcline::kNarrowingMark) == 0, false);
 }
 
@@ -210,8 +205,7 @@ std::uint8_t StructureRows::ResolvedMarkerCode(std::uint32_t needle) const {
     if (rule > 7) {
         return kResolvedColour;
     }
-    const bool firstOfPair =
-        m_core.m_planner.WeaveMode2 == 125 || m_core.m_planner.WeaveMode2 == 135;
+    const bool firstOfPair = m_planner.WeaveMode2 == 125 || m_planner.WeaveMode2 == 135;
     bool tuck = false;
     switch (rule) {
         case 0:
@@ -240,16 +234,16 @@ std::uint8_t StructureRows::ResolvedMarkerCode(std::uint32_t needle) const {
 }
 
 void StructureRows::StructureTransfer() {
-    const std::vector<std::uint8_t> saved = m_core.m_frames.SetAsidePassColors();
-    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, saved);
-    m_core.m_stitches.GenerateColumn7Pass(saved);
+    const std::vector<std::uint8_t> saved = m_frames.SetAsidePassColors();
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, saved);
+    m_stitches.GenerateColumn7Pass(saved);
 }
 
 void StructureRows::StructureSpecial() {
-    for (std::uint32_t needle = 0; needle < m_core.m_planner.m_pPassColors.size(); ++needle) {
+    for (std::uint32_t needle = 0; needle < m_planner.m_pPassColors.size(); ++needle) {
         const bool front = m_pages.m_FrontNeedles.State(needle) != 0;
         const bool back = m_pages.m_BackNeedles.State(needle) != 0;
-        std::uint8_t& colour = m_core.m_planner.m_pPassColors[needle];
+        std::uint8_t& colour = m_planner.m_pPassColors[needle];
         if (colour == kEitherSpecial) {
             colour = front ? kFrontSpecial : back ? kBackSpecial : 0;
         } else if (((colour == kFrontSpecial || colour == kFromFront) && !front) ||
@@ -257,30 +251,28 @@ void StructureRows::StructureSpecial() {
             colour = 0;
         }
     }
-    if (HasAnyColour(m_core.m_planner.m_pPassColors)) {
-        m_core.m_stitches.GenerateColumn0Pass(m_core.m_planner.m_pPassColors);
-        m_core.m_stitches.m_pPassColorsIn = m_core.m_planner.m_pPassColors;
+    if (HasAnyColour(m_planner.m_pPassColors)) {
+        m_stitches.GenerateColumn0Pass(m_planner.m_pPassColors);
+        m_stitches.m_pPassColorsIn = m_planner.m_pPassColors;
         const std::int32_t repeats = std::max((*m_state.m_pParameter)[OptionIntarsiaFallTimes], 1);
         for (std::int32_t pass = 0; pass < repeats; ++pass) {
-            m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn,
-                                                 m_core.m_planner.m_pPassColors, nullptr, nullptr,
-                                                 0, 0, 0, true, true);
+            m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors,
+                                          nullptr, nullptr, 0, 0, 0, true, true);
         }
     }
-    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_frames.ConnectPass(m_planner.m_pPassColors);
 }
 
 void StructureRows::StructureTransferConnect() {
-    m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn,
-                                          m_core.m_planner.m_pPassColors);
-    m_core.m_stitches.GenerateColumn7Pass(m_core.m_planner.m_pPassColors);
-    m_core.m_frames.ConnectPass(m_core.m_planner.m_pPassColors);
+    m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, m_planner.m_pPassColors);
+    m_stitches.GenerateColumn7Pass(m_planner.m_pPassColors);
+    m_frames.ConnectPass(m_planner.m_pPassColors);
 }
 
 void StructureRows::KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,
                                           bool runMoves) {
-    if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, colours, nullptr,
-                                              nullptr, 0, 0, 0, runStitch, runMoves)) {
+    if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, colours, nullptr, nullptr, 0, 0,
+                                       0, runStitch, runMoves)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
 }

@@ -6,8 +6,12 @@
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
 #include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
+#include "compiler/rows/IntarsiaRows.h"
+#include "compiler/rows/MarkerRows.h"
+#include "compiler/rows/PlainRows.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -22,8 +26,18 @@ class CCompileCore;
 
 class VEK_EXPORT StructureRows {
 public:
-    StructureRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns) {}
+    StructureRows(CoreState& state, PageList& pages, YarnTables& yarns, KnitRowPlanner& planner,
+                  StitchPasses& stitches, PassFrames& frames, PlainRows& plain, MarkerRows& markers,
+                  IntarsiaRows& intarsia)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_planner(planner),
+          m_stitches(stitches),
+          m_frames(frames),
+          m_plain(plain),
+          m_markers(markers),
+          m_intarsia(intarsia) {}
     StructureRows(const StructureRows&) = delete;
     StructureRows& operator=(const StructureRows&) = delete;
 
@@ -69,10 +83,15 @@ private:
     std::vector<std::uint8_t> CastOnTucks(std::span<const std::uint8_t> castOn) const;
     std::uint8_t ResolvedMarkerCode(std::uint32_t needle) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
+    PassFrames& m_frames;
+    PlainRows& m_plain;
+    MarkerRows& m_markers;
+    IntarsiaRows& m_intarsia;
 };
 
 }  // namespace compile

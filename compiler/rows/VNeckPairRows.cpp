@@ -23,13 +23,13 @@ void VNeckRows::CompileRow191() {
 }
 
 void VNeckRows::KnitVNeckPairs() {
-    m_core.m_frames.EmitPendingSystemRows(false);
+    m_frames.EmitPendingSystemRows(false);
     const VNeckYarns mains = FindVNeckYarns();
     const VNeckYarns alternates = FindAlternateYarns(mains);
     CheckVNeckPairs(mains, alternates);
     if (!m_yarns.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo) &&
         !m_yarns.AreYarnsOnSide(alternates.first, 0, m_pages.m_nPageNo)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
@@ -43,8 +43,7 @@ void VNeckRows::KnitVNeckPairs() {
     const bool mainsKnit = m_yarns.AreYarnsOnSide(mains.first, 0, m_pages.m_nPageNo);
     const VNeckYarns& pair = mainsKnit ? mains : alternates;
     AppendVNeckPairRecords(pair, mainsKnit ? 1 : 2, bounds);
-    m_core.m_colorPasses.GenerateVNeckPass(area, m_core.m_planner.RowTicks, pair.first,
-                                           pair.second);
+    m_colorPasses.GenerateVNeckPass(area, m_planner.RowTicks, pair.first, pair.second);
 }
 
 VNeckRows::VNeckYarns VNeckRows::FindAlternateYarns(const VNeckYarns& mains) {
@@ -110,10 +109,10 @@ std::array<std::uint32_t, 4> VNeckRows::VNeckStretchBounds(
 // the carriage meets first takes the first stretch.
 void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
                                        const std::array<std::uint32_t, 4>& bounds) {
-    if (m_core.m_planner.VNeckTickCount == 0) {
-        m_core.m_planner.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
+    if (m_planner.VNeckTickCount == 0) {
+        m_planner.RowTicks.fill({tagIntarsiaTick::EndMark, tagIntarsiaTick::EndMark});
     }
-    if (m_core.m_planner.VNeckTickCount + kRecordsOfPass > m_core.m_planner.RowTicks.size()) {
+    if (m_planner.VNeckTickCount + kRecordsOfPass > m_planner.RowTicks.size()) {
         throw CCompileException(kErrorIntarsiaTick, {m_state.CurrentUserRow()});
     }
     const std::uint8_t met = m_pages.IsOddPage() ? pair.first : pair.second;
@@ -123,7 +122,7 @@ void VNeckRows::AppendVNeckPairRecords(const VNeckYarns& pair, int system,
         CarrierRecord(other, system, true, bounds[2]),
         CarrierRecord(other, system, false, bounds[3])};
     for (const tagIntarsiaTick& record : records) {
-        m_core.m_planner.RowTicks[m_core.m_planner.VNeckTickCount++] = record;
+        m_planner.RowTicks[m_planner.VNeckTickCount++] = record;
     }
 }
 

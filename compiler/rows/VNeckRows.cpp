@@ -41,9 +41,9 @@ int OtherHalf(int half) {
 
 void VNeckRows::CompileRow91() {
     m_yarns.LoadYarnSwapTable();
-    m_core.m_frames.EmitPendingSystemRows(false);
+    m_frames.EmitPendingSystemRows(false);
     if (m_bVNeckSplit) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     m_bVNeckSplit = false;
     const VNeckYarns yarns = FindVNeckYarns();
@@ -124,18 +124,17 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
             }
         }
     };
-    clearWhere(intarsia, m_core.m_planner.m_pPassColors);
+    clearWhere(intarsia, m_planner.m_pPassColors);
     if (m_state.m_nRow + 1 < m_state.m_nRows) {
         clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow + 1),
-                   m_core.m_stitches.m_pNextColors);
+                   m_stitches.m_pNextColors);
     }
     if (m_state.m_nRow != 0) {
         copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
-                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1),
-                  m_core.m_planner.m_pPassColors);
+                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1), m_planner.m_pPassColors);
     }
     copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow),
-              m_core.m_stitches.m_pNextColors);
+              m_stitches.m_pNextColors);
 }
 
 // The held-back half ends or starts where the row before, which it knits,
@@ -189,7 +188,7 @@ void VNeckRows::CompileVNeckRanges(const VNeckYarns& yarns, std::int64_t secondS
 void VNeckRows::KnitVNeckInOnePass(const VNeckYarns& yarns) {
     const std::vector<std::uint8_t> coloursSaved = m_intarsia.KnitYarnAreas(
         kErrorRow, [&](std::vector<std::uint8_t>&) { KnitVNeckHalves(yarns); });
-    m_core.m_frames.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
+    m_frames.FinishPassTransfers(m_planner.m_pPassColors, coloursSaved);
     ConnectVNeckPass(yarns, coloursSaved);
 }
 
@@ -200,9 +199,9 @@ void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
     m_intarsia.RequireStitchesKnitted(halves);
     const auto knit = [&](int half) {
         const std::uint8_t yarn = yarns.OfHalf(half);
-        m_core.m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
-                                                  halves[static_cast<std::size_t>(half - 1)],
-                                                  static_cast<std::uint16_t>(half));
+        m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
+                                           halves[static_cast<std::size_t>(half - 1)],
+                                           static_cast<std::uint16_t>(half));
     };
     if (m_yarns.m_yarnTable[yarns.first - 1U] != m_yarns.m_yarnTable[yarns.second - 1U]) {
         knit(m_yarns.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo) ? 1 : 2);
@@ -210,7 +209,7 @@ void VNeckRows::KnitVNeckHalves(const VNeckYarns& yarns) {
         return;
     }
     if (!m_yarns.AreYarnsOnSide(yarns.first, 0, m_pages.m_nPageNo)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     const int firstKnitted = m_pages.IsOddPage() ? 2 : 1;
     knit(firstKnitted);
@@ -236,10 +235,10 @@ std::vector<std::uint8_t> VNeckRows::VNeckHalfColours(const VNeckYarns& yarns, i
 void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
                                  std::span<const std::uint8_t> coloursSaved) {
     if (!m_bVNeckSplit || m_nVNeckSide == 0) {
-        m_core.m_frames.ConnectPass(coloursSaved);
+        m_frames.ConnectPass(coloursSaved);
         return;
     }
-    if (!m_core.m_frames.ConnectPassTo(m_core.m_stitches.m_pNextColors, coloursSaved, false)) {
+    if (!m_frames.ConnectPassTo(m_stitches.m_pNextColors, coloursSaved, false)) {
         return;
     }
     const std::uint8_t held = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
@@ -247,18 +246,17 @@ void VNeckRows::ConnectVNeckPass(const VNeckYarns& yarns,
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     std::vector<std::uint8_t> heldPlan(m_state.m_nWidth, 0);
-    m_core.m_stitches.BuildBedPlan(heldPlan, m_core.m_planner.m_pPassColors, false);
+    m_stitches.BuildBedPlan(heldPlan, m_planner.m_pPassColors, false);
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         if (intarsia[needle] == held) {
-            m_core.m_stitches.m_pBedPlan[needle] = 0;
+            m_stitches.m_pBedPlan[needle] = 0;
         }
         if (intarsia[needle] != knitted) {
-            m_core.m_stitches.m_pBedPlan[needle] =
-                static_cast<std::uint8_t>(m_core.m_stitches.m_pBedPlan[needle] + heldPlan[needle]);
+            m_stitches.m_pBedPlan[needle] =
+                static_cast<std::uint8_t>(m_stitches.m_pBedPlan[needle] + heldPlan[needle]);
         }
     }
-    m_core.m_stitches.GenerateConnectPass(m_core.m_stitches.m_pBedPlan,
-                                          m_core.m_stitches.m_pConnectFlags, coloursSaved);
+    m_stitches.GenerateConnectPass(m_stitches.m_pBedPlan, m_stitches.m_pConnectFlags, coloursSaved);
 }
 
 bool VNeckRows::IsVNeckSectionEnd() const {
@@ -273,20 +271,19 @@ void VNeckRows::CatchUpVNeckHalf(const VNeckYarns& yarns) {
     const int half = m_nVNeckSide;
     const std::uint8_t yarn = yarns.OfHalf(half);
     const std::uint8_t colour = m_yarns.GetYarnCarrierIndex(yarn);
-    m_core.EmitPage(false);
+    m_emitter.EmitPage(false);
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
     const std::vector<std::uint8_t> knit = m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow);
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        m_core.m_planner.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
+        m_planner.m_pPassColors[needle] = intarsia[needle] == colour ? knit[needle] : 0;
     }
-    const std::vector<std::uint8_t> coloursSaved = m_core.m_frames.SetAsidePassColors();
-    m_core.m_stitches.GenerateColumn0Pass(coloursSaved);
-    m_core.m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
-                                              m_core.m_planner.m_pPassColors,
-                                              static_cast<std::uint16_t>(half));
-    m_core.m_frames.FinishPassTransfers(m_core.m_planner.m_pPassColors, coloursSaved);
-    m_core.m_frames.ConnectPass(coloursSaved);
+    const std::vector<std::uint8_t> coloursSaved = m_frames.SetAsidePassColors();
+    m_stitches.GenerateColumn0Pass(coloursSaved);
+    m_colorPasses.GenerateIntarsiaPass(yarn, m_intarsia.IntarsiaPartner(yarn),
+                                       m_planner.m_pPassColors, static_cast<std::uint16_t>(half));
+    m_frames.FinishPassTransfers(m_planner.m_pPassColors, coloursSaved);
+    m_frames.ConnectPass(coloursSaved);
     m_nVNeckSide = 0;
 }
 
@@ -299,29 +296,29 @@ void VNeckRows::CompileVNeckRange(std::uint8_t yarn, std::int64_t first, std::in
         }
         return range;
     };
-    m_core.m_stitches.GenerateColumn0Pass(inRange(m_core.m_planner.m_pPassColors));
+    m_stitches.GenerateColumn0Pass(inRange(m_planner.m_pPassColors));
     if (first <= last) {
-        m_core.m_frames.ClearMoveColors(std::span(m_core.m_planner.m_pPassColors)
-                                            .subspan(static_cast<std::size_t>(first),
-                                                     static_cast<std::size_t>(last - first + 1)));
+        m_frames.ClearMoveColors(std::span(m_planner.m_pPassColors)
+                                     .subspan(static_cast<std::size_t>(first),
+                                              static_cast<std::size_t>(last - first + 1)));
     }
     // The moves left the pass colours: none of the passes below knits them.
-    const std::vector<std::uint8_t> coloursSaved = inRange(m_core.m_planner.m_pPassColors);
-    const std::vector<std::uint8_t> next = inRange(m_core.m_stitches.m_pNextColors);
+    const std::vector<std::uint8_t> coloursSaved = inRange(m_planner.m_pPassColors);
+    const std::vector<std::uint8_t> next = inRange(m_stitches.m_pNextColors);
     m_yarns.RowYarnPairA = std::uint32_t{yarn} << 8 | m_intarsia.IntarsiaPartner(yarn);
     m_yarns.SetYarnPairs(m_yarns.RowYarnPairA, m_yarns.RowYarnPairB);
-    m_core.m_frames.KeepPassColorsIn(coloursSaved);
+    m_frames.KeepPassColorsIn(coloursSaved);
     bool deferredMoves = false;
-    if (!m_core.m_stitches.GenerateStitchPass(m_core.m_stitches.m_pPassColorsIn, coloursSaved,
-                                              &deferredMoves, nullptr, 0, 0,
-                                              static_cast<std::uint16_t>(half), true, true)) {
+    if (!m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, coloursSaved, &deferredMoves,
+                                       nullptr, 0, 0, static_cast<std::uint16_t>(half), true,
+                                       true)) {
         throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
     }
     if (deferredMoves) {
-        m_core.m_stitches.GenerateColumn3Pass(m_core.m_stitches.m_pPassColorsIn, coloursSaved);
+        m_stitches.GenerateColumn3Pass(m_stitches.m_pPassColorsIn, coloursSaved);
     }
-    m_core.m_stitches.GenerateColumn7Pass(coloursSaved);
-    m_core.m_frames.ConnectPassTo(next, coloursSaved);
+    m_stitches.GenerateColumn7Pass(coloursSaved);
+    m_frames.ConnectPassTo(next, coloursSaved);
 }
 
 }  // namespace compile

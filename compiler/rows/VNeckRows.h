@@ -3,8 +3,13 @@
 // Owns which half of a V-neck is held back a row and whether the last pass knitted one half only.
 // The row handler calls its three row kinds; nobody else reads that state.
 
+#include "compiler/core/ColorPasses.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/KnitRowPlanner.h"
+#include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
+#include "compiler/core/PassFrames.h"
+#include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
 #include "platform/support/Export.h"
 
@@ -23,9 +28,18 @@ class VEK_EXPORT VNeckRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.
     // `intarsia` the yarn list and area passes of the intarsia row.
-    VNeckRows(CCompileCore& core, CoreState& state, PageList& pages, YarnTables& yarns,
-              IntarsiaRows& intarsia)
-        : m_core(core), m_state(state), m_pages(pages), m_yarns(yarns), m_intarsia(intarsia) {}
+    VNeckRows(CoreState& state, PageList& pages, YarnTables& yarns, IntarsiaRows& intarsia,
+              PageEmitter& emitter, KnitRowPlanner& planner, StitchPasses& stitches,
+              ColorPasses& colorPasses, PassFrames& frames)
+        : m_state(state),
+          m_pages(pages),
+          m_yarns(yarns),
+          m_intarsia(intarsia),
+          m_emitter(emitter),
+          m_planner(planner),
+          m_stitches(stitches),
+          m_colorPasses(colorPasses),
+          m_frames(frames) {}
     VNeckRows(const VNeckRows&) = delete;
     VNeckRows& operator=(const VNeckRows&) = delete;
 
@@ -118,11 +132,15 @@ private:
     // carriage enters it.
     std::array<YarnRun, 2> VNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) const;
 
-    CCompileCore& m_core;
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
     IntarsiaRows& m_intarsia;
+    PageEmitter& m_emitter;
+    KnitRowPlanner& m_planner;
+    StitchPasses& m_stitches;
+    ColorPasses& m_colorPasses;
+    PassFrames& m_frames;
     // Set when the last V-neck pass knitted one half only.
     bool m_bVNeckSplit = false;
     // The half held back a row: 1, 2, or 0 for none.

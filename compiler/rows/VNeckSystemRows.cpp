@@ -22,14 +22,14 @@ void VNeckRows::CompileRow192() {
 
 bool VNeckRows::KnitVNeckOnFixedSystem() {
     if (m_pages.m_CurPage.GetPatLine(1, true) != 0) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     m_intarsia.CollectIntarsiaYarns(true);
     m_yarns.LoadYarnSwapTable();
     CheckFixedSystemYarns();
     const std::span<const std::uint8_t> yarns = m_intarsia.IntarsiaYarnList();
     if (!yarns.empty() && !m_yarns.AreYarnsOnSide(yarns.front(), 0, m_pages.m_nPageNo)) {
-        m_core.EmitPage(false);
+        m_emitter.EmitPage(false);
     }
     const std::vector<std::uint8_t> yarnOfNeedle = m_intarsia.IntarsiaRowYarns();
     const VNeckSplit split = FindFixedSystemSplit(yarnOfNeedle);
@@ -104,7 +104,7 @@ void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
         }
     }
     m_intarsia.RequireStitchesKnitted(std::array{colours});
-    m_core.m_colorPasses.GenerateYarnPlanPass(colours, records, yarns, m_yarns.YarnSwapTable);
+    m_colorPasses.GenerateYarnPlanPass(colours, records, yarns, m_yarns.YarnSwapTable);
 }
 
 // Each run ends at the last sample of its yarn from the end it starts at
