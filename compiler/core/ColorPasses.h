@@ -21,8 +21,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT ColorPasses {
 public:
     ColorPasses(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter,
@@ -198,8 +196,6 @@ public:
                                       std::uint16_t patLine, std::uint16_t passFlags);
 
 private:
-    friend class CCompileCore;
-
     // What a plan code does on its bed; a code outside the bed's table
     // does nothing.
     static ColorBedAction ColorBedActionOf(std::uint8_t code, bool front);

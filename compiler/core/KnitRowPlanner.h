@@ -21,8 +21,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 // How the plan generator finds the bed of a needle code: from colour-action
 // column 0 or 3 of the colour at the code's leftmost needle, or from the code
 // itself (4 and 13 front, 5 and 14 back). Any other value places nothing.
@@ -298,8 +296,6 @@ public:
     }
 
 private:
-    friend class CCompileCore;
-
     // Needles of the front bed minus those of the back bed that a racking
     // of `amount` in direction `direction` (function line 8 item 1) brings
     // together.

@@ -19,8 +19,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT PassFrames {
 public:
     PassFrames(CoreState& state, PageList& pages, PageEmitter& emitter, KnitRowPlanner& planner,
@@ -73,8 +71,6 @@ public:
     std::vector<std::uint8_t> m_pPassColorsPre;
 
 private:
-    friend class CCompileCore;
-
     CoreState& m_state;
     PageList& m_pages;
     PageEmitter& m_emitter;

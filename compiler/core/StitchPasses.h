@@ -19,8 +19,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT StitchPasses {
 public:
     StitchPasses(CoreState& state, PageList& pages, YarnTables& yarns, PageEmitter& emitter,
@@ -271,8 +269,6 @@ public:
                           std::uint8_t group) const;
 
 private:
-    friend class CCompileCore;
-
     int FillBoneSlots(std::span<const std::uint8_t> row, bool everySecond, bool specialWeave);
 
     // The unracked bed moves of `pass` into `plan`: codes 4 to 10 a colour,

@@ -20,8 +20,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT ColorRows {
 public:
     // `core` holds the row, its pass colours, the yarns and the pages.

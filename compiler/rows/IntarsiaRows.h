@@ -26,7 +26,6 @@
 
 namespace compile {
 
-class CCompileCore;
 struct RunBatch;
 struct YarnRun;
 

@@ -26,7 +26,6 @@
 
 namespace compile {
 
-class CCompileCore;
 class IntarsiaRows;
 class ColorRows;
 

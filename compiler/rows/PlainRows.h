@@ -19,8 +19,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT PlainRows {
 public:
     PlainRows(CoreState& state, PageList& pages, YarnTables& yarns, KnitRowPlanner& planner,
@@ -44,8 +42,6 @@ public:
     void RequireRowYarnsReady() const;
 
 private:
-    friend class CCompileCore;
-
     // Each yarn of the pair (0 = none) is in work, and two stand on one side.
     bool IsYarnPairReady(std::uint32_t pair) const;
 

@@ -22,8 +22,6 @@
 
 namespace compile {
 
-class CCompileCore;
-
 class VEK_EXPORT StructureRows {
 public:
     StructureRows(CoreState& state, PageList& pages, YarnTables& yarns, KnitRowPlanner& planner,
@@ -73,8 +71,6 @@ public:
     void StructureTransferConnect();
 
 private:
-    friend class CCompileCore;
-
     // A stitch pass of `colours` over the pass colours as they came; throws
     // 16 when it cannot be generated.
     void KnitStructureStitches(std::span<const std::uint8_t> colours, bool runStitch,

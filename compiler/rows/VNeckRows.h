@@ -20,7 +20,6 @@
 
 namespace compile {
 
-class CCompileCore;
 class IntarsiaRows;
 struct YarnRun;
 
