@@ -1,8 +1,8 @@
 #pragma once
 
 // Owns the frames of a pass and the UWD passes of the current row: the connect step, the colours
-// set aside while a row moves its loops, the transfers back. The driver counts the passes; the row
-// kinds close each pass through it.
+// set aside while a row moves its loops, the transfers back, and the emission of the pages other
+// systems still hold. The driver counts the passes; the row kinds close each pass through it.
 
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"

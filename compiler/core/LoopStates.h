@@ -1,0 +1,31 @@
+#pragma once
+
+// What the row-action tracker's two halves share: the loop states of the
+// needle tables, the select bit of a needle code and the bed of a summary.
+
+#include "compiler/cnt/CntDataPage.h"
+#include "compiler/records/NeedleLoopTable.h"
+
+#include <cstdint>
+
+namespace compile::loops {
+
+// Needle states of the loop tables.
+inline constexpr std::uint8_t LoopKnitted = 1;
+inline constexpr std::uint8_t LoopReceived = 3;
+inline constexpr std::uint8_t LoopCammed = 4;
+
+constexpr std::uint16_t CodeBit(std::uint8_t code) {
+    return static_cast<std::uint16_t>(1U << code);
+}
+
+inline bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {
+    const std::uint8_t state = table.State(static_cast<std::size_t>(needle));
+    return state == LoopKnitted || state == LoopReceived || state == LoopCammed;
+}
+
+inline const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
+    return front ? summary.front : summary.back;
+}
+
+}  // namespace compile::loops
