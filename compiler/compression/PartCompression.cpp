@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 
 namespace compile {
@@ -49,30 +50,48 @@ std::unique_ptr<std::uint8_t[]> zeroedBytes(std::size_t length) {
 
 }  // namespace
 
+void PackedBlock::PutInto(tagDataBufferInfo& buffer) && {
+    buffer.data = std::move(data);
+    buffer.size = plainLength;
+    buffer.length = length;
+    buffer.method = method;
+}
+
+std::optional<PackedBlock> PackBytes(std::span<const std::uint8_t> plain, std::uint16_t method) {
+    const Codec* codec = codecOf(method);
+    if (codec == nullptr || plain.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    const std::size_t bound = codec->bound(plain.size());
+    const std::unique_ptr<std::uint8_t[]> scratch(new (std::nothrow) std::uint8_t[bound]);
+    std::size_t written = 0;
+    if (!scratch || !codec->compress({scratch.get(), bound}, written, plain) ||
+        written > std::numeric_limits<std::uint32_t>::max() - 3) {
+        return std::nullopt;
+    }
+    std::unique_ptr<std::uint8_t[]> packed = zeroedBytes(pad4(written));
+    if (!packed) {
+        return std::nullopt;
+    }
+    std::copy_n(scratch.get(), written, packed.get());
+    return PackedBlock{.data = std::move(packed),
+                       .plainLength = static_cast<std::uint32_t>(plain.size()),
+                       .length = static_cast<std::uint32_t>(written),
+                       .method = method};
+}
+
 bool CompressBuffer(tagDataBufferInfo& buffer, std::uint16_t method) {
     if (!buffer.data || buffer.length == 0) {
         return true;
     }
-    const Codec* codec = codecOf(method);
-    if (buffer.method != MethodPlain || codec == nullptr) {
+    if (buffer.method != MethodPlain) {
         return false;
     }
-    const std::size_t bound = codec->bound(buffer.length);
-    const std::unique_ptr<std::uint8_t[]> scratch(new (std::nothrow) std::uint8_t[bound]);
-    std::size_t written = 0;
-    if (!scratch || !codec->compress({scratch.get(), bound}, written, buffer.bytes()) ||
-        written > std::numeric_limits<std::uint32_t>::max() - 3) {
-        return false;
-    }
-    std::unique_ptr<std::uint8_t[]> packed = zeroedBytes(pad4(written));
+    std::optional<PackedBlock> packed = PackBytes(buffer.bytes(), method);
     if (!packed) {
         return false;
     }
-    std::copy_n(scratch.get(), written, packed.get());
-    buffer.data = std::move(packed);
-    buffer.size = buffer.length;
-    buffer.length = static_cast<std::uint32_t>(written);
-    buffer.method = method;
+    std::move(*packed).PutInto(buffer);
     return true;
 }
 

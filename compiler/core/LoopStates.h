@@ -19,9 +19,12 @@ constexpr std::uint16_t CodeBit(std::uint8_t code) {
     return static_cast<std::uint16_t>(1U << code);
 }
 
+constexpr bool HoldsLoopState(std::uint8_t state) {
+    return (state == LoopKnitted) | (state == LoopReceived) | (state == LoopCammed);
+}
+
 inline bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {
-    const std::uint8_t state = table.State(static_cast<std::size_t>(needle));
-    return state == LoopKnitted || state == LoopReceived || state == LoopCammed;
+    return HoldsLoopState(table.State(static_cast<std::size_t>(needle)));
 }
 
 inline const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {

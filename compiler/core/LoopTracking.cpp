@@ -37,13 +37,15 @@ bool IsWorkedOnPage(const tagNeedleLoopTable& table, std::int32_t needle) {
 
 void EmptyNeedle(tagNeedleLoopTable& table, std::size_t needle) {
     table.SetState(needle, 0);
-    table.Loop(needle) = {};
+    table.SetRecord(needle, {});
 }
 
 void MoveLoop(const tagNeedleLoop& loop, tagNeedleLoopTable& to, std::size_t needle,
               std::uint8_t state) {
     to.SetState(needle, state);
-    to.Loop(needle).SetLoopRecord(loop.kind, loop.result, loop.valueA, loop.valueB, loop.age);
+    tagNeedleLoop moved;
+    moved.SetLoopRecord(loop.kind, loop.result, loop.valueA, loop.valueB, loop.age);
+    to.SetRecord(needle, moved);
 }
 
 }  // namespace

@@ -156,6 +156,8 @@ private:
     std::int32_t m_nBackShift = 0;
     std::vector<std::uint8_t> m_frontPlan;
     std::vector<std::uint8_t> m_backPlan;
+    // What each needle holds, for the long-span mark.
+    std::vector<std::uint8_t> m_holding;
 };
 
 }  // namespace compile

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 namespace compile {
 namespace {
@@ -21,11 +20,7 @@ namespace {
 using loops::Bed;
 using loops::CodeBit;
 using loops::HoldsLoop;
-
-// A loop made or moved in on this page.
-bool IsFreshLoop(const tagNeedleLoopTable& table, std::size_t needle) {
-    return table.IsNewLoop(needle) || table.IsMovedIn(needle);
-}
+using loops::HoldsLoopState;
 
 // The needles of a plan from the first to the last with a code.
 std::optional<NeedleSpan> CodedSpan(std::span<const std::uint8_t> plan) {
@@ -210,8 +205,22 @@ void RowActionTracker::UpdateReferencePage(int system) {
 void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     const auto limit = static_cast<std::int64_t>(m_state.m_pMachineInfo->inch) *
                        (*m_state.m_pParameter)[OptionKnitWhole] / 10;
+    const std::size_t width = m_state.m_nWidth;
+    // What each needle of either bed holds, a fresh loop over a held one (a
+    // held loop is 1, the bit the states give).
+    enum Holding : std::uint8_t { NoLoop = 0, HeldLoop = 1, FreshLoop = 2 };
+    m_holding.assign(width, NoLoop);
+    for (const tagNeedleLoopTable* bed : {&m_pages.m_FrontNeedles, &m_pages.m_BackNeedles}) {
+        const std::span<const std::uint8_t> states =
+            bed->States().first(std::min(width, bed->Count()));
+        // Without branches, so that the needles are taken many at a time.
+        std::uint8_t* const holding = m_holding.data();
+        for (std::size_t needle = 0; needle < states.size(); ++needle) {
+            holding[needle] |= static_cast<std::uint8_t>(HoldsLoopState(states[needle]));
+        }
+    }
     // Only the needles the loop tracking walked can hold a fresh loop.
-    std::size_t freshFrom = m_state.m_nWidth;
+    std::size_t freshFrom = width;
     std::size_t freshTo = 0;
     for (const std::optional<NeedleSpan>& bed : {walked.front, walked.back}) {
         if (bed) {
@@ -219,32 +228,37 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
             freshTo = std::max<std::size_t>(freshTo, std::size_t{bed->last} + 1);
         }
     }
-    freshTo = std::max(freshFrom, freshTo);
+    freshTo = std::min(freshTo, width);
+    if (freshFrom < freshTo) {
+        const std::span<std::uint8_t> walkedNeedles =
+            std::span(m_holding).subspan(freshFrom, freshTo - freshFrom);
+        m_pages.m_FrontNeedles.MarkFreshLoops(freshFrom, walkedNeedles, FreshLoop);
+        m_pages.m_BackNeedles.MarkFreshLoops(freshFrom, walkedNeedles, FreshLoop);
+    }
+
     bool marked = true;
     std::int64_t stretch = 0;
     std::int64_t pendingEmpty = 0;
-    const auto walk = [&](std::size_t from, std::size_t to, auto mayBeFresh) {
-        for (std::size_t needle = from; needle < to; ++needle) {
-            if (mayBeFresh && (IsFreshLoop(m_pages.m_FrontNeedles, needle) ||
-                               IsFreshLoop(m_pages.m_BackNeedles, needle))) {
-                if (stretch != 0) {
-                    stretch += pendingEmpty;
-                }
-                marked = marked && stretch <= limit;
-                stretch = 0;
-                pendingEmpty = 0;
-            } else if (HoldsLoop(m_pages.m_FrontNeedles, static_cast<std::int32_t>(needle)) ||
-                       HoldsLoop(m_pages.m_BackNeedles, static_cast<std::int32_t>(needle))) {
-                stretch += (stretch != 0 ? pendingEmpty : 0) + 1;
-                pendingEmpty = 0;
-            } else {
-                ++pendingEmpty;
+    for (std::size_t needle = 0; needle < width;) {
+        const std::size_t runEnd = platform::runEnd(m_holding, needle);
+        const auto run = static_cast<std::int64_t>(runEnd - needle);
+        if (m_holding[needle] >= FreshLoop) {
+            // The first fresh loop of a run closes the stretch; the rest
+            // find it closed.
+            if (stretch != 0) {
+                stretch += pendingEmpty;
             }
+            marked = marked && stretch <= limit;
+            stretch = 0;
+            pendingEmpty = 0;
+        } else if (m_holding[needle] != NoLoop) {
+            stretch += (stretch != 0 ? pendingEmpty : 0) + run;
+            pendingEmpty = 0;
+        } else {
+            pendingEmpty += run;
         }
-    };
-    walk(0, freshFrom, std::false_type{});
-    walk(freshFrom, freshTo, std::true_type{});
-    walk(freshTo, m_state.m_nWidth, std::false_type{});
+        needle = runEnd;
+    }
     marked = marked && stretch <= limit;
     m_pages.m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
 }

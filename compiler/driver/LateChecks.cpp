@@ -61,7 +61,7 @@ void ClosingStages::WarnDangerNeedles() {
     int entries = 0;
     for (const tagNeedleLoopTable* table : {&m_pages.m_FrontNeedles, &m_pages.m_BackNeedles}) {
         for (std::size_t i = 0; i < table->Count() && entries < kMaxDangerEntries; ++i) {
-            const tagNeedleLoop& loop = table->Loop(i);
+            const tagNeedleLoop loop = table->Loop(i);
             if (loop.age > kMaxHoldCount) {
                 message += QString::asprintf(" (%d, %d)", loop.valueB + 1, loop.valueA + 1);
                 ++entries;

@@ -9,8 +9,12 @@
 #include "compiler/hcd/HcdThumbnail.h"
 #include "compiler/records/MachineInfoFill.h"
 
+#include <algorithm>
 #include <array>
+#include <future>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace compile {
 namespace {
@@ -25,14 +29,11 @@ struct SlotMethod {
     std::uint16_t method;
 };
 
-// How each part of the file is packed; the work parameters stay plain for
-// the build, and the empty slots stay empty.
-constexpr std::array<SlotMethod, 17> kPartMethods{{
-    {CntSlot, MethodLzo},
-    {PatSlot, MethodLzo},
-    {PrmSlot, MethodLzo},
+// How each part of the file is packed, the document's own parts, which the
+// compile only reads, apart from the parts it makes. The work parameters stay
+// plain for the build, and the empty slots stay empty.
+constexpr std::array<SlotMethod, 9> kOwnPartMethods{{
     {4, MethodLzo},
-    {SetPartSlot, MethodLzo},
     {KnitImageSlot, MethodZlib},
     {IntarsiaImageSlot, MethodZlib},
     {JacquardImageSlot, MethodZlib},
@@ -41,11 +42,56 @@ constexpr std::array<SlotMethod, 17> kPartMethods{{
     {UwdSlot, MethodZlib},
     {OneByOneSlot, MethodZlib},
     {PaletteSlot, MethodZlib},
+}};
+constexpr std::array<SlotMethod, 8> kCompiledPartMethods{{
+    {CntSlot, MethodLzo},
+    {PatSlot, MethodLzo},
+    {PrmSlot, MethodLzo},
+    {SetPartSlot, MethodLzo},
     {RowMapSlot, MethodZlib},
     {ScopeRecordSlot, MethodLzo},
     {GlovesChainSlot, MethodLzo},
     {MarkedRowPagesSlot, MethodLzo},
 }};
+
+// The document's own parts, packed on threads of their own while the compile
+// runs: the knit canvas alone takes about as long to pack as a plain pattern
+// takes to compile. Each thread reads the part's block, which stays where it
+// is while the records move around it (the swap of the expanded canvases).
+class OwnPartsPacking {
+public:
+    explicit OwnPartsPacking(const tagHcdBufferInfo& documentSet) {
+        for (const SlotMethod& part : kOwnPartMethods) {
+            const tagDataBufferInfo& plain = documentSet.parts[part.slot];
+            if (plain.data && plain.length != 0 && plain.method == MethodPlain) {
+                m_packing.push_back({part.slot, std::async(std::launch::async, PackBytes,
+                                                           plain.bytes(), part.method)});
+            }
+        }
+    }
+
+    // Waits for every part and puts it in place; false when one could not
+    // be packed.
+    bool PutInPlace(tagHcdBufferInfo& documentSet) {
+        bool packed = true;
+        for (Packing& part : m_packing) {
+            std::optional<PackedBlock> block = part.block.get();
+            if (block) {
+                std::move(*block).PutInto(documentSet.parts[part.slot]);
+            }
+            packed = packed && block.has_value();
+        }
+        m_packing.clear();
+        return packed;
+    }
+
+private:
+    struct Packing {
+        std::size_t slot;
+        std::future<std::optional<PackedBlock>> block;
+    };
+    std::vector<Packing> m_packing;
+};
 
 bool IsCntOnlyCompile(const tagMachineCompileParameter& options) {
     return options[OptionCompileCnt] != 0 && options[OptionOnlineService] == 0;
@@ -72,13 +118,10 @@ void RestoreCanvases(tagHcdBufferInfo& documentSet, Canvases& own) {
     }
 }
 
-bool CompressParts(tagHcdBufferInfo& parts) {
-    for (const SlotMethod& part : kPartMethods) {
-        if (!CompressBuffer(parts.parts[part.slot], part.method)) {
-            return false;
-        }
-    }
-    return true;
+bool CompressCompiledParts(tagHcdBufferInfo& parts) {
+    return std::ranges::all_of(kCompiledPartMethods, [&](const SlotMethod& part) {
+        return CompressBuffer(parts.parts[part.slot], part.method);
+    });
 }
 
 QString HcdPathOf(const QString& documentPath) {
@@ -115,6 +158,7 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
         return false;
     }
     Canvases own;
+    OwnPartsPacking ownParts(documentSet);
     if (converted && !SwapInExpandedCanvases(documentSet, output, own)) {
         return false;
     }
@@ -127,7 +171,7 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
     }
     BuildThumbnail(documentSet.parts[KnitImageSlot], info.thumbnailWidth, info.thumbnailHeight,
                    documentSet.parts[ThumbnailSlot]);
-    if (!CompressParts(documentSet)) {
+    if (!ownParts.PutInPlace(documentSet) || !CompressCompiledParts(documentSet)) {
         return false;
     }
     HcdBuildOptions buildOptions;

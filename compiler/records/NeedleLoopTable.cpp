@@ -1,47 +1,97 @@
 #include "compiler/records/NeedleLoopTable.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace compile {
 
 void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_states.assign(count, 0);
-    m_loops.assign(count, tagNeedleLoop{});
+    for (std::vector<std::int32_t>* field :
+         {&m_kind, &m_valueA, &m_valueB, &m_age, &m_mark, &m_result, &m_extra}) {
+        field->assign(count, 0);
+    }
     m_pageOf.assign(count, 0);
     m_page = 0;
+}
+
+tagNeedleLoop tagNeedleLoopTable::Loop(std::size_t i) const {
+    const std::uint8_t state = m_states.at(i);
+    tagNeedleLoop loop{m_kind[i], m_valueA[i], m_valueB[i], m_age[i],
+                       m_mark[i], m_result[i], m_extra[i]};
+    if (!IsOfThisPage(i)) {
+        // Each page missed ages a held loop by one and clears its kind; a
+        // mark and an extra last no longer than their page.
+        if (loop.age != 0 && state != 0) {
+            loop.kind = 0;
+            loop.age += static_cast<std::int32_t>(m_page - m_pageOf[i]);
+        }
+        loop.mark = 0;
+        loop.extra = 0;
+    }
+    return loop;
+}
+
+void tagNeedleLoopTable::Store(std::size_t i, const tagNeedleLoop& loop) {
+    m_kind[i] = loop.kind;
+    m_valueA[i] = loop.valueA;
+    m_valueB[i] = loop.valueB;
+    m_age[i] = loop.age;
+    m_mark[i] = loop.mark;
+    m_result[i] = loop.result;
+    m_extra[i] = loop.extra;
+    m_pageOf[i] = m_page;
 }
 
 void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
                                    std::int32_t kind, std::int32_t valueA) {
     to = std::min(to, Count());
-    for (std::size_t i = from; i < to; ++i) {
-        m_states[i] = state;
-        const auto needle = static_cast<std::int32_t>(i);
-        m_loops[i] = {.kind = kind, .valueA = valueA, .valueB = needle, .age = 1, .result = needle};
-        m_pageOf[i] = m_page;
+    if (from >= to) {
+        return;
+    }
+    const auto run = [&](auto& field) { return std::span(field).subspan(from, to - from); };
+    std::ranges::fill(run(m_states), state);
+    std::ranges::fill(run(m_kind), kind);
+    std::ranges::fill(run(m_valueA), valueA);
+    std::iota(run(m_valueB).begin(), run(m_valueB).end(), static_cast<std::int32_t>(from));
+    std::ranges::fill(run(m_age), 1);
+    std::ranges::fill(run(m_mark), 0);
+    std::ranges::copy(run(m_valueB), run(m_result).begin());
+    std::ranges::fill(run(m_extra), 0);
+    std::ranges::fill(run(m_pageOf), m_page);
+}
+
+void tagNeedleLoopTable::MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles,
+                                        std::uint8_t mark) const {
+    if (from >= Count()) {
+        return;
+    }
+    const std::size_t count = std::min(Count() - from, needles.size());
+    const std::uint8_t* const states = m_states.data() + from;
+    const std::uint32_t* const pages = m_pageOf.data() + from;
+    const std::int32_t* const ages = m_age.data() + from;
+    const std::int32_t* const moved = m_mark.data() + from;
+    // Without branches, so that the needles are taken many at a time.
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned fresh = unsigned{states[i] != 0} & unsigned{pages[i] == m_page} &
+                               (unsigned{ages[i] == 1} | unsigned{moved[i] != 0});
+        needles[i] |= static_cast<std::uint8_t>(fresh * mark);
     }
 }
 
 void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {
     if (i < Count()) {
-        Loop(i).extra = value;
+        CatchUp(i);
+        m_extra[i] = value;
     }
-}
-
-void tagNeedleLoopTable::CatchUp(tagNeedleLoop& loop, std::size_t i) const {
-    // Each page missed ages a held loop by one and clears its kind; a mark
-    // and an extra last no longer than their page.
-    if (loop.age != 0 && m_states[i] != 0) {
-        loop.kind = 0;
-        loop.age += static_cast<std::int32_t>(m_page - m_pageOf[i]);
-    }
-    loop.mark = 0;
-    loop.extra = 0;
-    m_pageOf[i] = m_page;
 }
 
 std::int32_t tagNeedleLoopTable::GetResult(std::int32_t kind, std::size_t i) const {
-    return State(i) != 0 && Loop(i).kind == kind ? Loop(i).result : -1;
+    if (State(i) == 0) {
+        return -1;
+    }
+    const tagNeedleLoop loop = Loop(i);
+    return loop.kind == kind ? loop.result : -1;
 }
 
 }  // namespace compile

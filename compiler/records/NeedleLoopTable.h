@@ -32,9 +32,10 @@ struct tagNeedleLoop {
 };
 
 // The loops of one needle bed: a state byte per needle (0 = empty) and the
-// loop record behind it. Going a page on costs nothing at once: a needle's
-// record catches up with the pages it missed when it is next read or
-// written.
+// loop record behind it, each field of the records in an array of its own
+// (a page walks one or two fields of every needle). Going a page on costs
+// nothing at once: a needle's record catches up with the pages it missed
+// when it is next read or written.
 class VEK_EXPORT tagNeedleLoopTable {
 public:
     // Room for `count` needles, every one empty.
@@ -50,22 +51,27 @@ public:
             m_states[i] = state;
         }
     }
-    tagNeedleLoop& Loop(std::size_t i) { return CaughtUp(m_loops.at(i), i); }
-    const tagNeedleLoop& Loop(std::size_t i) const { return CaughtUp(m_loops.at(i), i); }
+    // Needle i's loop record as it stands on this page; out_of_range past
+    // the end.
+    tagNeedleLoop Loop(std::size_t i) const;
+    // Makes `loop` needle i's record on this page.
+    void SetRecord(std::size_t i, const tagNeedleLoop& loop) {
+        if (i < Count()) {
+            Store(i, loop);
+        }
+    }
 
     // A new loop at a needle that holds one; a needle without one gets an
     // empty record.
     void SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA, std::int32_t valueB) {
-        if (i >= Count()) {
-            return;
-        }
-        m_loops[i] = m_states[i] != 0 ? tagNeedleLoop{.kind = kind,
+        if (i < Count()) {
+            Store(i, m_states[i] != 0 ? tagNeedleLoop{.kind = kind,
                                                       .valueA = valueA,
                                                       .valueB = valueB,
                                                       .age = 1,
                                                       .result = valueB}
-                                      : tagNeedleLoop{};
-        m_pageOf[i] = m_page;
+                                      : tagNeedleLoop{});
+        }
     }
     // New loops of `kind` made at needles `from` up to `to` (excluded), each
     // recording `valueA` and its own needle, every needle left in `state`
@@ -78,35 +84,36 @@ public:
     // A record not brought to this page holds no new loop, mark or extra
     // of it, so these need not bring it.
     bool IsNewLoop(std::size_t i) const {
-        return State(i) != 0 && IsOfThisPage(i) && m_loops[i].age == 1;
+        return State(i) != 0 && IsOfThisPage(i) && m_age[i] == 1;
     }
-    // A loop that moved in on this page.
-    bool IsMovedIn(std::size_t i) const {
-        return State(i) != 0 && IsOfThisPage(i) && m_loops[i].mark != 0;
-    }
+    // Sets to `mark` each of `needles`, needle `from` first, that holds a
+    // fresh loop: one made or moved in on this page.
+    void MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles, std::uint8_t mark) const;
     std::int32_t GetExtra(std::size_t i) const {
-        return i < Count() && IsOfThisPage(i) ? m_loops[i].extra : 0;
+        return i < Count() && IsOfThisPage(i) ? m_extra[i] : 0;
     }
     // The needle a loop of `kind` came from; -1 when the needle holds none.
     std::int32_t GetResult(std::int32_t kind, std::size_t i) const;
 
 private:
     bool IsOfThisPage(std::size_t i) const { return m_pageOf[i] == m_page; }
-    // Brings needle i's record, `loop`, to the current page.
-    tagNeedleLoop& CaughtUp(tagNeedleLoop& loop, std::size_t i) const {
-        if (m_pageOf[i] != m_page) {
-            CatchUp(loop, i);
+    void CatchUp(std::size_t i) {
+        if (!IsOfThisPage(i)) {
+            Store(i, Loop(i));
         }
-        return loop;
     }
-    void CatchUp(std::size_t i) const { CaughtUp(m_loops[i], i); }
-    void CatchUp(tagNeedleLoop& loop, std::size_t i) const;
+    void Store(std::size_t i, const tagNeedleLoop& loop);
 
     std::vector<std::uint8_t> m_states;
-    // Records catch up on reads too, hence mutable.
-    mutable std::vector<tagNeedleLoop> m_loops;
+    std::vector<std::int32_t> m_kind;
+    std::vector<std::int32_t> m_valueA;
+    std::vector<std::int32_t> m_valueB;
+    std::vector<std::int32_t> m_age;
+    std::vector<std::int32_t> m_mark;
+    std::vector<std::int32_t> m_result;
+    std::vector<std::int32_t> m_extra;
     // The page each record was last brought to, and the current one.
-    mutable std::vector<std::uint32_t> m_pageOf;
+    std::vector<std::uint32_t> m_pageOf;
     std::uint32_t m_page = 0;
 };
 

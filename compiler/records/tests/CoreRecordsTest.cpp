@@ -136,7 +136,7 @@ TEST(CoreRecords, NeedleLoopTable) {
 
     // Needle 3 holds a loop of age 0: its kind stays.
     table.SetState(3, 1);
-    table.Loop(3) = {.kind = 7, .mark = 1, .extra = 2};
+    table.SetRecord(3, {.kind = 7, .mark = 1, .extra = 2});
     table.NextRow();
     EXPECT_EQ(table.Loop(1), (tagNeedleLoop{0, 10, 11, 2, 0, 11, 0}));
     EXPECT_EQ(table.Loop(3), (tagNeedleLoop{.kind = 7}));
