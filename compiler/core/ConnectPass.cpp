@@ -163,8 +163,9 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
             m_state.m_ColorActions[colour].actionKind <= 3) {
             const auto kind = static_cast<std::uint8_t>(m_state.m_ColorActions[colour].actionKind);
             const std::size_t end = platform::runEnd(given, needle);
+            std::uint8_t* const run = state.data();
             for (std::size_t inRun = needle; inRun < end; ++inRun) {
-                state[inRun] |= kind;
+                run[inRun] |= kind;
             }
             needle = end - 1;
             continue;
@@ -262,14 +263,29 @@ std::vector<std::uint8_t> StitchPasses::BuildConnectPlan(std::span<const std::ui
                                                          std::span<std::uint8_t> needleFlags,
                                                          bool split) const {
     std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        const std::uint8_t loops = needleFlags[needle];
-        if ((loops & FrontLoop) != 0 && bedPlan[needle] == BackBed) {
-            SetNeedleCode(plan, needle, ConnectCode(true, needle, split));
-            needleFlags[needle] = BackLoop;
-        } else if ((loops & BackLoop) != 0 && bedPlan[needle] == FrontBed) {
-            SetNeedleCode(plan, needle, ConnectCode(false, needle, split));
-            needleFlags[needle] = FrontLoop;
+    // The loop of a needle that connects to the other bed: front to back
+    // where the plan takes the back bed, back to front where it takes the
+    // front one.
+    const auto connecting = [&](std::size_t needle) {
+        const std::uint8_t bed = bedPlan[needle];
+        return static_cast<std::uint8_t>(needleFlags[needle] & ((bed == BackBed ? FrontLoop : 0) |
+                                                                (bed == FrontBed ? BackLoop : 0)));
+    };
+    // Most needles connect nothing: a block of them is looked at all at once
+    // before it is walked.
+    constexpr std::size_t Block = 64;
+    for (std::size_t block = 0; block < m_state.m_nWidth; block += Block) {
+        const std::size_t end = std::min<std::size_t>(block + Block, m_state.m_nWidth);
+        std::uint8_t any = 0;
+        for (std::size_t needle = block; needle < end; ++needle) {
+            any |= connecting(needle);
+        }
+        for (std::size_t needle = block; any != 0 && needle < end; ++needle) {
+            if (const std::uint8_t loop = connecting(needle); loop != 0) {
+                const bool fromFront = loop == FrontLoop;
+                SetNeedleCode(plan, needle, ConnectCode(fromFront, needle, split));
+                needleFlags[needle] = fromFront ? BackLoop : FrontLoop;
+            }
         }
     }
     return plan;

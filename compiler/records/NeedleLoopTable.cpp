@@ -13,6 +13,27 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     }
     m_pageOf.assign(count, 0);
     m_page = 0;
+    m_fresh.assign(count, 0);
+    m_freshFrom = 0;
+    m_freshTo = 0;
+}
+
+void tagNeedleLoopTable::NextRow() {
+    ++m_page;
+    std::fill(m_fresh.begin() + static_cast<std::ptrdiff_t>(m_freshFrom),
+              m_fresh.begin() + static_cast<std::ptrdiff_t>(m_freshTo), std::uint8_t{0});
+    m_freshFrom = 0;
+    m_freshTo = 0;
+}
+
+void tagNeedleLoopTable::NoteFresh(std::size_t from, std::size_t to) {
+    if (m_freshFrom == m_freshTo) {
+        m_freshFrom = from;
+        m_freshTo = to;
+    } else {
+        m_freshFrom = std::min(m_freshFrom, from);
+        m_freshTo = std::max(m_freshTo, to);
+    }
 }
 
 tagNeedleLoop tagNeedleLoopTable::Loop(std::size_t i) const {
@@ -41,6 +62,10 @@ void tagNeedleLoopTable::Store(std::size_t i, const tagNeedleLoop& loop) {
     m_result[i] = loop.result;
     m_extra[i] = loop.extra;
     m_pageOf[i] = m_page;
+    m_fresh[i] = loop.age == 1 || loop.mark != 0 ? 1 : 0;
+    if (m_fresh[i] != 0) {
+        NoteFresh(i, i + 1);
+    }
 }
 
 void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
@@ -59,6 +84,8 @@ void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_
     std::ranges::copy(run(m_valueB), run(m_result).begin());
     std::ranges::fill(run(m_extra), 0);
     std::ranges::fill(run(m_pageOf), m_page);
+    std::ranges::fill(run(m_fresh), 1);
+    NoteFresh(from, to);
 }
 
 void tagNeedleLoopTable::MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles,
@@ -68,14 +95,10 @@ void tagNeedleLoopTable::MarkFreshLoops(std::size_t from, std::span<std::uint8_t
     }
     const std::size_t count = std::min(Count() - from, needles.size());
     const std::uint8_t* const states = m_states.data() + from;
-    const std::uint32_t* const pages = m_pageOf.data() + from;
-    const std::int32_t* const ages = m_age.data() + from;
-    const std::int32_t* const moved = m_mark.data() + from;
+    const std::uint8_t* const fresh = m_fresh.data() + from;
     // Without branches, so that the needles are taken many at a time.
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned fresh = unsigned{states[i] != 0} & unsigned{pages[i] == m_page} &
-                               (unsigned{ages[i] == 1} | unsigned{moved[i] != 0});
-        needles[i] |= static_cast<std::uint8_t>(fresh * mark);
+        needles[i] |= static_cast<std::uint8_t>(fresh[i] * (states[i] != 0 ? mark : 0));
     }
 }
 

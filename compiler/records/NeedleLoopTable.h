@@ -80,7 +80,7 @@ public:
                    std::int32_t valueA);
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
-    void NextRow() { ++m_page; }
+    void NextRow();
     // A record not brought to this page holds no new loop, mark or extra
     // of it, so these need not bring it.
     bool IsNewLoop(std::size_t i) const {
@@ -103,6 +103,7 @@ private:
         }
     }
     void Store(std::size_t i, const tagNeedleLoop& loop);
+    void NoteFresh(std::size_t from, std::size_t to);
 
     std::vector<std::uint8_t> m_states;
     std::vector<std::int32_t> m_kind;
@@ -115,6 +116,11 @@ private:
     // The page each record was last brought to, and the current one.
     std::vector<std::uint32_t> m_pageOf;
     std::uint32_t m_page = 0;
+    // 1 where this page's record is a fresh loop's (whatever the state),
+    // and the needles where a 1 may stand, cleared when the page goes on.
+    std::vector<std::uint8_t> m_fresh;
+    std::size_t m_freshFrom = 0;
+    std::size_t m_freshTo = 0;
 };
 
 }  // namespace compile

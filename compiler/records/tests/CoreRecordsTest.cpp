@@ -185,6 +185,33 @@ TEST(CoreRecords, NeedleLoopTableRunOfNewLoops) {
     EXPECT_EQ(byRun.Loop(4), (tagNeedleLoop{3, 31, 4, 1, 0, 4, 0}));
 }
 
+// A fresh loop is one made or moved in on this page at a needle that holds
+// a loop; a page on, none is.
+TEST(CoreRecords, NeedleLoopTableMarksFreshLoops) {
+    tagNeedleLoopTable table;
+    table.Alloc(6);
+    table.MakeLoops(0, 2, 1, 1, 0);
+    table.NextRow();
+    table.SetState(2, 1);
+    table.SetLoop(1, 2, 0, 2);
+    tagNeedleLoop moved;
+    moved.SetLoopRecord(1, 0, 0, 0, 3);
+    table.SetState(3, 3);
+    table.SetRecord(3, moved);
+    table.SetLoop(1, 4, 0, 4);  // needle 4 holds no loop
+    table.MakeLoops(5, 6, 1, 1, 0);
+    table.SetState(5, 0);
+
+    std::vector<std::uint8_t> marks(5, 0x10);  // needles 1 to 5
+    table.MarkFreshLoops(1, marks, 2);
+    EXPECT_EQ(marks, (std::vector<std::uint8_t>{0x10, 0x12, 0x12, 0x10, 0x10}));
+
+    table.NextRow();
+    std::vector<std::uint8_t> later(8, 0);
+    table.MarkFreshLoops(0, later, 2);
+    EXPECT_EQ(later, std::vector<std::uint8_t>(8, 0));
+}
+
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
     tagNeedleLoop loop;
     loop.extra = 9;
