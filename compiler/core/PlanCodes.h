@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/core/PackedPlan.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -33,13 +34,10 @@ public:
         };
         // A byte like the one before it holds no code not met already, and
         // plans are long runs of one byte.
-        std::uint8_t previous = 0;
-        for (std::size_t pair = 0; pair < needles / 2 && m_count < m_codes.size(); ++pair) {
-            const std::uint8_t codes = plan[pair];
-            if (codes == previous) {
-                continue;
-            }
-            previous = codes;
+        const std::span<const std::uint8_t> pairs = plan.first(needles / 2);
+        for (std::size_t pair = 0; pair < pairs.size() && m_count < m_codes.size();
+             pair = platform::runEnd(pairs, pair)) {
+            const std::uint8_t codes = pairs[pair];
             see(2 * pair, static_cast<std::uint8_t>(codes >> 4));
             if (m_count < m_codes.size()) {
                 see(2 * pair + 1, static_cast<std::uint8_t>(codes & 0x0F));

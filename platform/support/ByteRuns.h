@@ -88,30 +88,26 @@ inline void repeatForward(std::span<std::uint8_t> bytes, std::size_t from, std::
     }
 }
 
-// The entries of `table` for all of `bytes`, ORed. Eight bytes that repeat
-// the eight before them add nothing, so a run costs a compare a word.
+// The entries of `table` for all of `bytes`, ORed. A byte like the one eight
+// before it adds nothing, so runs and repeats of up to eight bytes are
+// compared 32 bytes at a time.
 inline std::uint8_t entriesOr(std::span<const std::uint8_t> bytes,
                               const std::array<std::uint8_t, 256>& table) {
-    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    constexpr std::size_t kPeriod = 8;
     std::uint8_t entries = 0;
-    const auto add = [&](std::span<const std::uint8_t> some) {
-        for (const std::uint8_t byte : some) {
+    const auto add = [&](std::size_t from) {
+        for (const std::uint8_t byte :
+             bytes.subspan(from, std::min(kPeriod, bytes.size() - from))) {
             entries |= table[byte];
         }
     };
-    std::size_t at = 0;
-    bool anyBefore = false;
-    std::uint64_t previous = 0;
-    for (; at + kWord <= bytes.size(); at += kWord) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, kWord);
-        if (!anyBefore || word != previous) {
-            anyBefore = true;
-            previous = word;
-            add(bytes.subspan(at, kWord));
+    add(0);
+    for (std::size_t at = kPeriod; at < bytes.size(); at += kPeriod) {
+        at = repeatEnd(bytes, at, kPeriod);
+        if (at < bytes.size()) {
+            add(at);
         }
     }
-    add(bytes.subspan(at));
     return entries;
 }
 

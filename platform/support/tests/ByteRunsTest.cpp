@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -100,6 +101,34 @@ TEST(ByteRuns, RepeatForwardCopiesThePeriodUpToTheEnd) {
         }
         platform::repeatForward(bytes, c.from, c.period, c.end);
         EXPECT_EQ(bytes, expected) << c.from << " " << c.period << " " << c.end;
+    }
+}
+
+// One odd byte anywhere in a run or a repeat is met, and a table entry of
+// bytes past the end is not.
+TEST(ByteRuns, EntriesOrMeetsEveryByte) {
+    std::array<std::uint8_t, 256> table{};
+    table[7] = 0x01;
+    table[8] = 0x02;
+    table[200] = 0x40;
+    for (const std::size_t period : {1U, 3U, 8U, 11U}) {
+        for (std::size_t size = 0; size <= 80; ++size) {
+            for (std::size_t oddAt = 0; oddAt <= size; ++oddAt) {
+                std::vector<std::uint8_t> bytes(size);
+                for (std::size_t i = 0; i < size; ++i) {
+                    bytes[i] = static_cast<std::uint8_t>(7 + i % period % 2);
+                }
+                if (oddAt < size) {
+                    bytes[oddAt] = 200;
+                }
+                std::uint8_t expected = 0;
+                for (const std::uint8_t byte : bytes) {
+                    expected |= table[byte];
+                }
+                ASSERT_EQ(platform::entriesOr(bytes, table), expected)
+                    << "period " << period << ": " << size << ", odd at " << oddAt;
+            }
+        }
     }
 }
 
