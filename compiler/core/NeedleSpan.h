@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/ByteRuns.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -29,6 +31,22 @@ std::optional<NeedleSpan> FindNeedleSpan(std::span<const std::uint8_t> colours, 
     const auto last = std::find_if(colours.rbegin(), colours.rend(), counts);
     return NeedleSpan{static_cast<std::uint32_t>(first - colours.begin()),
                       static_cast<std::uint32_t>(colours.rend() - last - 1)};
+}
+
+// From the first to the last needle of `colours` with a colour (not 0); none
+// when no needle has one. The runs of 0 at either end are passed 16 needles
+// at a time.
+inline std::optional<NeedleSpan> FindColouredSpan(std::span<const std::uint8_t> colours) {
+    if (colours.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t first = colours.front() != 0 ? 0 : platform::runEnd(colours, 0);
+    if (first == colours.size()) {
+        return std::nullopt;
+    }
+    const std::size_t end =
+        colours.back() != 0 ? colours.size() : platform::runStart(colours, colours.size());
+    return NeedleSpan{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - 1)};
 }
 
 // Whether any needle of `colours` has a colour.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace compile {
@@ -24,7 +23,7 @@ using loops::HoldsLoopState;
 
 // The needles of a plan from the first to the last with a code.
 std::optional<NeedleSpan> CodedSpan(std::span<const std::uint8_t> plan) {
-    return FindNeedleSpan(plan, [](std::uint8_t code) { return code != 0; });
+    return FindColouredSpan(plan);
 }
 
 // The first and last needle with a code; first > last when none has one.
@@ -79,14 +78,25 @@ void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>&
     }
     const std::vector<std::uint8_t>& packed = m_pages.m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * packed.size());
-    // Two needles a byte, the even one in the high half: each byte's two
-    // kept codes are looked up at once, in the order they stand in the plan.
-    std::array<std::array<std::uint8_t, 2>, 256> keptPair{};
-    for (std::size_t codes = 0; codes < keptPair.size(); ++codes) {
-        keptPair[codes] = {kept[codes >> 4], kept[codes & 0x0F]};
-    }
-    for (std::size_t pair = 0; pair < needles / 2; ++pair) {
-        std::memcpy(plan.data() + 2 * pair, keptPair[packed[pair]].data(), 2);
+    // Two needles a byte, the even one in the high half. Plans are long runs
+    // of one byte, each filled at once.
+    const std::span<const std::uint8_t> pairs = std::span(packed).first(needles / 2);
+    for (std::size_t pair = 0; pair < pairs.size();) {
+        const std::uint8_t even = kept[pairs[pair] >> 4];
+        const std::uint8_t odd = kept[pairs[pair] & 0x0F];
+        const std::size_t end = pair + 1 < pairs.size() && pairs[pair + 1] == pairs[pair]
+                                    ? platform::runEnd(pairs, pair)
+                                    : pair + 1;
+        if (even == odd) {
+            std::fill(plan.begin() + static_cast<std::ptrdiff_t>(2 * pair),
+                      plan.begin() + static_cast<std::ptrdiff_t>(2 * end), even);
+        } else {
+            for (; pair < end; ++pair) {
+                plan[2 * pair] = even;
+                plan[2 * pair + 1] = odd;
+            }
+        }
+        pair = end;
     }
     if (needles % 2 != 0) {
         plan[needles - 1] = kept[GetNeedleCode(packed, needles - 1)];

@@ -47,8 +47,7 @@ void IntarsiaRows::KnitAlternatingAreas() {
     const std::vector<std::uint8_t> yarnOfNeedle = IntarsiaRowYarns();
     const auto step = static_cast<std::uint32_t>(IntarsiaNeedleStep());
     std::vector<YarnRun> runs;
-    if (const std::optional<NeedleSpan> span =
-            FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; })) {
+    if (const std::optional<NeedleSpan> span = FindColouredSpan(yarnOfNeedle)) {
         // The runs are collected against the carriage, the walks with it.
         runs = CollectYarnRuns(yarnOfNeedle, *span, step, !m_pages.IsOddPage());
     }

@@ -37,8 +37,7 @@ void IntarsiaRows::CompileRowIntarsia() {
         }
         OrderIntarsiaYarns(pass);
         // A pass that stitches has a colour.
-        pass.needles =
-            FindNeedleSpan(m_planner.m_pPassColors, [](std::uint8_t c) { return c != 0; }).value();
+        pass.needles = FindColouredSpan(m_planner.m_pPassColors).value();
         pass.firstYarnSide = m_yarns.m_yarnTable[m_IntarsiaYarns[0] - 1U];
         pass.fromLeft = pass.firstYarnSide == 1;
         for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {

@@ -311,8 +311,7 @@ void MarkerRows::MarkerCodes(std::uint8_t yarn, std::span<std::uint8_t> colours,
     if (std::none_of(area.begin(), area.end(), IsMarkerColor)) {
         return;
     }
-    const std::optional<NeedleSpan> coloured =
-        FindNeedleSpan(area, [](std::uint8_t colour) { return colour != 0; });
+    const std::optional<NeedleSpan> coloured = FindColouredSpan(area);
     const std::int32_t option = (*m_state.m_pParameter)[OptionIntarsiaIn];
     if (option == kTuckEveryRun) {
         MarkerRunCodes(1, yarn, colours, colours);

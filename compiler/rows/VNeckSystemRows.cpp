@@ -111,8 +111,7 @@ void VNeckRows::KnitVNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) {
 // towards the other end, or at the other end.
 std::array<YarnRun, 2> VNeckRows::VNeckEndRuns(std::span<const std::uint8_t> yarnOfNeedle) const {
     // The halves were told apart, so the row has yarn.
-    const NeedleSpan span =
-        FindNeedleSpan(yarnOfNeedle, [](std::uint8_t yarn) { return yarn != 0; }).value();
+    const NeedleSpan span = FindColouredSpan(yarnOfNeedle).value();
     const std::int64_t step = m_intarsia.IntarsiaNeedleStep();
     const auto runFrom = [&](std::int64_t from, std::int64_t to) {
         const std::int64_t stride = from <= to ? step : -step;

@@ -76,6 +76,26 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
     return at;
 }
 
+// Where the run of one value that ends just before `to` (above 0) starts:
+// runEnd from the other end, 16 bytes at a time.
+inline std::size_t runStart(std::span<const std::uint8_t> bytes, std::size_t to) {
+    const std::uint8_t value = bytes[to - 1];
+    const __m128i values = _mm_set1_epi8(static_cast<char>(value));
+    constexpr int AllSame = 0xFFFF;
+    std::size_t at = to - 1;
+    for (; at >= 16; at -= 16) {
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at - 16)), values));
+        if (same != AllSame) {
+            return at - static_cast<std::size_t>(std::countl_one(static_cast<std::uint16_t>(same)));
+        }
+    }
+    while (at > 0 && bytes[at - 1] == value) {
+        --at;
+    }
+    return at;
+}
+
 // Fills `bytes` from `from + period` up to `end` with the `period` bytes at
 // `from`, over and over: what a loop of `bytes[i] = bytes[i - period]`
 // leaves, in copies that double.

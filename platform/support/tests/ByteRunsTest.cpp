@@ -31,8 +31,8 @@ TEST(ByteRuns, EndAtTheFirstByteOfAnotherValue) {
     }
 }
 
-// Every start and end within and across the blocks compared at once, for
-// the lowest and highest byte values.
+// Every start and end within and across the blocks compared at once, from
+// either side, for the lowest and highest byte values.
 TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
     for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{255}}) {
         const auto other = static_cast<std::uint8_t>(value ^ 1U);
@@ -50,6 +50,13 @@ TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
                     ASSERT_EQ(platform::runEnd(bytes, from), end)
                         << int{value} << ": " << size << " from " << from << " other at "
                         << otherAt;
+                    const std::size_t to = from + 1;
+                    std::size_t start = from;
+                    while (start > 0 && bytes[start - 1] == bytes[from]) {
+                        --start;
+                    }
+                    ASSERT_EQ(platform::runStart(bytes, to), start)
+                        << int{value} << ": " << size << " to " << to << " other at " << otherAt;
                 }
             }
         }
