@@ -139,11 +139,6 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
     if (!ReadPatternDocumentFile(path, documentSet, info, document)) {
         return false;
     }
-    // Intarsia tucks look up the colours the designer drew, which the
-    // conversion may expand.
-    if (!documentSet.parts[OriginalKnitSlot].Copy(documentSet.parts[KnitImageSlot])) {
-        return false;
-    }
     output.Init();
     // A conversion that stops has shown why; its pattern is not compiled
     // with macro colours left in it.
@@ -155,6 +150,11 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
         if (!converted) {
             output = std::move(documentSet);
         }
+        return false;
+    }
+    // Intarsia tucks look up the colours the designer drew, which the
+    // conversion expanded; an unconverted canvas holds them as drawn.
+    if (converted && !documentSet.parts[OriginalKnitSlot].Copy(documentSet.parts[KnitImageSlot])) {
         return false;
     }
     Canvases own;

@@ -39,6 +39,9 @@ bool IntarsiaRows::IsOption22Split() const {
     return mode >= kFirstSplitEdgeMode && mode <= kLastSplitEdgeMode;
 }
 
+// The drawn canvas is kept apart only when the conversion expanded it; the
+// search of the canvas from the current row finds the drawn colour
+// otherwise.
 std::uint8_t IntarsiaRows::TuckReferenceColor(std::uint32_t needle) const {
     const std::uint8_t override =
         m_state.Slot(OriginalKnitSlot)
