@@ -36,7 +36,7 @@ public:
         // plans are long runs of one byte.
         const std::span<const std::uint8_t> pairs = plan.first(needles / 2);
         for (std::size_t pair = 0; pair < pairs.size() && m_count < m_codes.size();
-             pair = platform::runEnd(pairs, pair)) {
+             pair = platform::stepOver(pairs, pair)) {
             const std::uint8_t codes = pairs[pair];
             see(2 * pair, static_cast<std::uint8_t>(codes >> 4));
             if (m_count < m_codes.size()) {

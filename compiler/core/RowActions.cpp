@@ -78,15 +78,13 @@ void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>&
     }
     const std::vector<std::uint8_t>& packed = m_pages.m_PatLines[line - 1];
     const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * packed.size());
-    // Two needles a byte, the even one in the high half. Plans are long runs
-    // of one byte, each filled at once.
+    // Two needles a byte, the even one in the high half; a long run of one
+    // byte is filled at once.
     const std::span<const std::uint8_t> pairs = std::span(packed).first(needles / 2);
     for (std::size_t pair = 0; pair < pairs.size();) {
         const std::uint8_t even = kept[pairs[pair] >> 4];
         const std::uint8_t odd = kept[pairs[pair] & 0x0F];
-        const std::size_t end = pair + 1 < pairs.size() && pairs[pair + 1] == pairs[pair]
-                                    ? platform::runEnd(pairs, pair)
-                                    : pair + 1;
+        const std::size_t end = platform::stepOver(pairs, pair);
         if (even == odd) {
             std::fill(plan.begin() + static_cast<std::ptrdiff_t>(2 * pair),
                       plan.begin() + static_cast<std::ptrdiff_t>(2 * end), even);
@@ -249,8 +247,9 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     bool marked = true;
     std::int64_t stretch = 0;
     std::int64_t pendingEmpty = 0;
+    // A run taken in pieces walks as it does whole.
     for (std::size_t needle = 0; needle < width;) {
-        const std::size_t runEnd = platform::runEnd(m_holding, needle);
+        const std::size_t runEnd = platform::stepOver(m_holding, needle);
         const auto run = static_cast<std::int64_t>(runEnd - needle);
         if (m_holding[needle] >= FreshLoop) {
             // The first fresh loop of a run closes the stretch; the rest

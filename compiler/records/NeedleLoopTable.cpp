@@ -74,6 +74,19 @@ void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_
     if (from >= to) {
         return;
     }
+    NoteFresh(from, to);
+    // A short run is written a needle at a time, a long one a field at a
+    // time.
+    constexpr std::size_t LongRun = 32;
+    if (to - from < LongRun) {
+        for (std::size_t i = from; i < to; ++i) {
+            m_states[i] = state;
+            const auto needle = static_cast<std::int32_t>(i);
+            Store(i,
+                  {.kind = kind, .valueA = valueA, .valueB = needle, .age = 1, .result = needle});
+        }
+        return;
+    }
     const auto run = [&](auto& field) { return std::span(field).subspan(from, to - from); };
     std::ranges::fill(run(m_states), state);
     std::ranges::fill(run(m_kind), kind);
@@ -85,7 +98,6 @@ void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_
     std::ranges::fill(run(m_extra), 0);
     std::ranges::fill(run(m_pageOf), m_page);
     std::ranges::fill(run(m_fresh), 1);
-    NoteFresh(from, to);
 }
 
 void tagNeedleLoopTable::MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles,

@@ -76,6 +76,20 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
     return at;
 }
 
+// One past the byte at `from` (below the size of `bytes`), or past the whole
+// run of its value when the run is long (eight bytes or more): a walk that
+// steps so takes short runs a byte at a time and long ones 64 bytes at a
+// time.
+inline std::size_t stepOver(std::span<const std::uint8_t> bytes, std::size_t from) {
+    constexpr std::size_t kLong = 8;
+    if (from + kLong > bytes.size()) {
+        return from + 1;
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + from, kLong);
+    return word == bytes[from] * std::uint64_t{0x0101010101010101} ? runEnd(bytes, from) : from + 1;
+}
+
 // Where the run of one value that ends just before `to` (above 0) starts:
 // runEnd from the other end, 16 bytes at a time.
 inline std::size_t runStart(std::span<const std::uint8_t> bytes, std::size_t to) {
