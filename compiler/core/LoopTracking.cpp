@@ -36,16 +36,14 @@ bool IsWorkedOnPage(const tagNeedleLoopTable& table, std::int32_t needle) {
 }
 
 void EmptyNeedle(tagNeedleLoopTable& table, std::size_t needle) {
-    table.SetState(needle, 0);
-    table.SetRecord(needle, {});
+    table.Put(needle, 0, {});
 }
 
 void MoveLoop(const tagNeedleLoop& loop, tagNeedleLoopTable& to, std::size_t needle,
               std::uint8_t state) {
-    to.SetState(needle, state);
     tagNeedleLoop moved;
     moved.SetLoopRecord(loop.kind, loop.result, loop.valueA, loop.valueB, loop.age);
-    to.SetRecord(needle, moved);
+    to.Put(needle, state, moved);
 }
 
 }  // namespace

@@ -36,38 +36,6 @@ void tagNeedleLoopTable::NoteFresh(std::size_t from, std::size_t to) {
     }
 }
 
-tagNeedleLoop tagNeedleLoopTable::Loop(std::size_t i) const {
-    const std::uint8_t state = m_states.at(i);
-    tagNeedleLoop loop{m_kind[i], m_valueA[i], m_valueB[i], m_age[i],
-                       m_mark[i], m_result[i], m_extra[i]};
-    if (!IsOfThisPage(i)) {
-        // Each page missed ages a held loop by one and clears its kind; a
-        // mark and an extra last no longer than their page.
-        if (loop.age != 0 && state != 0) {
-            loop.kind = 0;
-            loop.age += static_cast<std::int32_t>(m_page - m_pageOf[i]);
-        }
-        loop.mark = 0;
-        loop.extra = 0;
-    }
-    return loop;
-}
-
-void tagNeedleLoopTable::Store(std::size_t i, const tagNeedleLoop& loop) {
-    m_kind[i] = loop.kind;
-    m_valueA[i] = loop.valueA;
-    m_valueB[i] = loop.valueB;
-    m_age[i] = loop.age;
-    m_mark[i] = loop.mark;
-    m_result[i] = loop.result;
-    m_extra[i] = loop.extra;
-    m_pageOf[i] = m_page;
-    m_fresh[i] = loop.age == 1 || loop.mark != 0 ? 1 : 0;
-    if (m_fresh[i] != 0) {
-        NoteFresh(i, i + 1);
-    }
-}
-
 void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
                                    std::int32_t kind, std::int32_t valueA) {
     to = std::min(to, Count());

@@ -53,10 +53,24 @@ public:
     }
     // Needle i's loop record as it stands on this page; out_of_range past
     // the end.
-    tagNeedleLoop Loop(std::size_t i) const;
-    // Makes `loop` needle i's record on this page.
-    void SetRecord(std::size_t i, const tagNeedleLoop& loop) {
+    tagNeedleLoop Loop(std::size_t i) const {
+        const std::uint8_t state = m_states.at(i);
+        tagNeedleLoop loop{m_kind[i], m_valueA[i], m_valueB[i], m_age[i],
+                           m_mark[i], m_result[i], m_extra[i]};
+        if (!IsOfThisPage(i)) {
+            if (loop.age != 0 && state != 0) {
+                loop.kind = 0;
+                loop.age += PagesMissed(i);
+            }
+            loop.mark = 0;
+            loop.extra = 0;
+        }
+        return loop;
+    }
+    // Needle i left in `state` with the record `loop`, on this page.
+    void Put(std::size_t i, std::uint8_t state, const tagNeedleLoop& loop) {
         if (i < Count()) {
+            m_states[i] = state;
             Store(i, loop);
         }
     }
@@ -97,12 +111,44 @@ public:
 
 private:
     bool IsOfThisPage(std::size_t i) const { return m_pageOf[i] == m_page; }
+    std::int32_t PagesMissed(std::size_t i) const {
+        return static_cast<std::int32_t>(m_page - m_pageOf[i]);
+    }
+    // Brings needle i's record to this page: each page missed ages a held
+    // loop by one and clears its kind; a mark and an extra last no longer
+    // than their page.
     void CatchUp(std::size_t i) {
-        if (!IsOfThisPage(i)) {
-            Store(i, Loop(i));
+        if (IsOfThisPage(i)) {
+            return;
+        }
+        if (m_age[i] != 0 && m_states[i] != 0) {
+            m_kind[i] = 0;
+            m_age[i] += PagesMissed(i);
+        }
+        m_mark[i] = 0;
+        m_extra[i] = 0;
+        m_pageOf[i] = m_page;
+        NoteFreshness(i);
+    }
+    void Store(std::size_t i, const tagNeedleLoop& loop) {
+        m_kind[i] = loop.kind;
+        m_valueA[i] = loop.valueA;
+        m_valueB[i] = loop.valueB;
+        m_age[i] = loop.age;
+        m_mark[i] = loop.mark;
+        m_result[i] = loop.result;
+        m_extra[i] = loop.extra;
+        m_pageOf[i] = m_page;
+        NoteFreshness(i);
+    }
+    // A record of this page is fresh when it is a new loop's or one that
+    // moved in.
+    void NoteFreshness(std::size_t i) {
+        m_fresh[i] = m_age[i] == 1 || m_mark[i] != 0 ? 1 : 0;
+        if (m_fresh[i] != 0) {
+            NoteFresh(i, i + 1);
         }
     }
-    void Store(std::size_t i, const tagNeedleLoop& loop);
     void NoteFresh(std::size_t from, std::size_t to);
 
     std::vector<std::uint8_t> m_states;

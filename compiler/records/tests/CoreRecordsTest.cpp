@@ -135,8 +135,7 @@ TEST(CoreRecords, NeedleLoopTable) {
     EXPECT_EQ(table.GetExtra(4), 0);
 
     // Needle 3 holds a loop of age 0: its kind stays.
-    table.SetState(3, 1);
-    table.SetRecord(3, {.kind = 7, .mark = 1, .extra = 2});
+    table.Put(3, 1, {.kind = 7, .mark = 1, .extra = 2});
     table.NextRow();
     EXPECT_EQ(table.Loop(1), (tagNeedleLoop{0, 10, 11, 2, 0, 11, 0}));
     EXPECT_EQ(table.Loop(3), (tagNeedleLoop{.kind = 7}));
@@ -196,8 +195,7 @@ TEST(CoreRecords, NeedleLoopTableMarksFreshLoops) {
     table.SetLoop(1, 2, 0, 2);
     tagNeedleLoop moved;
     moved.SetLoopRecord(1, 0, 0, 0, 3);
-    table.SetState(3, 3);
-    table.SetRecord(3, moved);
+    table.Put(3, 3, moved);
     table.SetLoop(1, 4, 0, 4);  // needle 4 holds no loop
     table.MakeLoops(5, 6, 1, 1, 0);
     table.SetState(5, 0);
