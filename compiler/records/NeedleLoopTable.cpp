@@ -26,35 +26,8 @@ void tagNeedleLoopTable::NextRow() {
     m_freshTo = 0;
 }
 
-void tagNeedleLoopTable::NoteFresh(std::size_t from, std::size_t to) {
-    if (m_freshFrom == m_freshTo) {
-        m_freshFrom = from;
-        m_freshTo = to;
-    } else {
-        m_freshFrom = std::min(m_freshFrom, from);
-        m_freshTo = std::max(m_freshTo, to);
-    }
-}
-
-void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
-                                   std::int32_t kind, std::int32_t valueA) {
-    to = std::min(to, Count());
-    if (from >= to) {
-        return;
-    }
-    NoteFresh(from, to);
-    // A short run is written a needle at a time, a long one a field at a
-    // time.
-    constexpr std::size_t LongRun = 32;
-    if (to - from < LongRun) {
-        for (std::size_t i = from; i < to; ++i) {
-            m_states[i] = state;
-            const auto needle = static_cast<std::int32_t>(i);
-            Store(i,
-                  {.kind = kind, .valueA = valueA, .valueB = needle, .age = 1, .result = needle});
-        }
-        return;
-    }
+void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state,
+                                     std::int32_t kind, std::int32_t valueA) {
     const auto run = [&](auto& field) { return std::span(field).subspan(from, to - from); };
     std::ranges::fill(run(m_states), state);
     std::ranges::fill(run(m_kind), kind);

@@ -2,6 +2,7 @@
 
 #include "platform/support/Export.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -91,7 +92,33 @@ public:
     // recording `valueA` and its own needle, every needle left in `state`
     // (not 0).
     void MakeLoops(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
-                   std::int32_t valueA);
+                   std::int32_t valueA) {
+        to = std::min(to, Count());
+        if (from >= to) {
+            return;
+        }
+        NoteFresh(from, to);
+        // Colour passes make runs of a needle or a few, written a needle at
+        // a time; a long run is written a field at a time.
+        constexpr std::size_t LongRun = 32;
+        if (to - from >= LongRun) {
+            MakeLongRun(from, to, state, kind, valueA);
+            return;
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            const auto needle = static_cast<std::int32_t>(i);
+            m_states[i] = state;
+            m_kind[i] = kind;
+            m_valueA[i] = valueA;
+            m_valueB[i] = needle;
+            m_age[i] = 1;
+            m_mark[i] = 0;
+            m_result[i] = needle;
+            m_extra[i] = 0;
+            m_pageOf[i] = m_page;
+            m_fresh[i] = 1;
+        }
+    }
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow();
@@ -149,7 +176,12 @@ private:
             NoteFresh(i, i + 1);
         }
     }
-    void NoteFresh(std::size_t from, std::size_t to);
+    void NoteFresh(std::size_t from, std::size_t to) {
+        m_freshFrom = m_freshFrom == m_freshTo ? from : std::min(m_freshFrom, from);
+        m_freshTo = std::max(m_freshTo, to);
+    }
+    void MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
+                     std::int32_t valueA);
 
     std::vector<std::uint8_t> m_states;
     std::vector<std::int32_t> m_kind;
