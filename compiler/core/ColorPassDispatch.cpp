@@ -41,7 +41,7 @@ bool IsIsolatedNeedleMode(std::uint8_t mode) {
     return mode == 7 || mode == 107;
 }
 bool IsPlanEmpty(std::span<const std::uint8_t> plan) {
-    return std::all_of(plan.begin(), plan.end(), [](std::uint8_t byte) { return byte == 0; });
+    return !HoldsCode(plan);
 }
 
 void SetIfFree(std::span<std::uint8_t> plan, std::size_t needle, std::uint8_t code) {

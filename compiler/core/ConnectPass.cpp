@@ -133,7 +133,7 @@ bool StitchPasses::GenerateConnectPass(std::span<const std::uint8_t> bedPlan,
         const std::vector<std::uint8_t> state = LoopStateAfterPass(needleFlags, colours);
         std::copy(state.begin(), state.end(), needleFlags.begin());
         const std::vector<std::uint8_t> plan = BuildConnectPlan(bedPlan, needleFlags, split);
-        if (std::all_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair == 0; })) {
+        if (!HoldsCode(plan)) {
             return true;
         }
         m_planner.EmitPlanCopy(plan.data());

@@ -8,6 +8,7 @@
 #include "compiler/core/ExpandedCanvases.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <new>
@@ -278,8 +279,7 @@ void ConvertingStage::ExpandUwdRow(std::uint32_t row, int uwdItem, ExpandedCanva
             funcLine.Clear(kYarnSpeedItems);
         }
         funcLine.Set(funcline::kUserMicroGroup, 0);
-        if ((*m_state.m_pParameter)[OptionDeleteExpandEmpty] != 0 &&
-            std::all_of(knit.begin(), knit.end(), [](std::uint8_t cell) { return cell == 0; })) {
+        if ((*m_state.m_pParameter)[OptionDeleteExpandEmpty] != 0 && !platform::anyNonZero(knit)) {
             continue;
         }
         output.AppendRow(knit, intarsia, jacquard, funcLineCells);

@@ -4,6 +4,7 @@
 
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/core/StitchPasses.h"
@@ -26,10 +27,6 @@ constexpr std::uint32_t kBackSourceBed = 2;
 
 constexpr std::uint32_t kTowardLower = 1;
 constexpr std::uint32_t kTowardHigher = 2;
-
-bool HasCode(std::span<const std::uint8_t> plan) {
-    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
-}
 
 // The sub-plan's codes of a byte on the needles the first half left free.
 std::uint8_t SecondHalfPair(std::uint8_t subPlanPair, std::uint8_t firstHalfPair) {
@@ -373,13 +370,13 @@ void StitchPasses::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
         int requested = 0;
         std::vector<std::uint8_t> half(subPlan.begin(), subPlan.end());
         if (!m_planner.HasAdjacentCodes(subPlan)) {
-            if (HasCode(half)) {
+            if (HoldsCode(half)) {
                 GenerateFollowUpActions(colours, half, patLine, &requested);
             }
             return;
         }
         FirstFollowUpHalf(colours, subPlan, patLine, half);
-        if (HasCode(half)) {
+        if (HoldsCode(half)) {
             const int placed = GenerateFollowUpActions(colours, half, patLine, &requested);
             const int systems = m_state.KnitSystemCount();
             if (requested != 0) {
@@ -393,7 +390,7 @@ void StitchPasses::GenerateSplitFollowUpActions(std::span<const std::uint8_t> co
             half[pair] = m_planner.SplitMode == 1 ? SecondHalfPair(subPlan[pair], half[pair])
                                                   : subPlan[pair];
         }
-        if (HasCode(half)) {
+        if (HoldsCode(half)) {
             GenerateFollowUpActions(colours, half, patLine, &requested);
         }
     });

@@ -51,7 +51,7 @@ inline std::optional<NeedleSpan> FindColouredSpan(std::span<const std::uint8_t> 
 
 // Whether any needle of `colours` has a colour.
 inline bool HasAnyColour(std::span<const std::uint8_t> colours) {
-    return std::any_of(colours.begin(), colours.end(), [](std::uint8_t c) { return c != 0; });
+    return platform::anyNonZero(colours);
 }
 
 // From the first to the last of the needles 0 to `needles` - 1 that

@@ -82,7 +82,7 @@ inline std::uint16_t NeedleCodeBits(std::span<const std::uint8_t> line, std::siz
 
 // Whether any needle pair of the plan holds a code.
 inline bool HoldsCode(std::span<const std::uint8_t> plan) {
-    return std::any_of(plan.begin(), plan.end(), [](std::uint8_t pair) { return pair != 0; });
+    return platform::anyNonZero(plan);
 }
 
 }  // namespace compile

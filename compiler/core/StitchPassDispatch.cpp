@@ -70,7 +70,7 @@ private:
 };
 
 bool IsAllZero(std::span<const std::uint8_t> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
+    return !platform::anyNonZero(bytes);
 }
 
 // The loop bits of a needle's flags that a special stitch colour keeps: 15
@@ -360,8 +360,7 @@ void StitchPasses::PlaceNumberedPass(const StitchPassRequest& request, const Num
         }
     };
     // With every needle in bone group 0 the pass's colours are that group's.
-    if (std::all_of(m_needleGroups.begin(), m_needleGroups.end(),
-                    [](std::uint8_t group) { return group == 0; })) {
+    if (IsAllZero(m_needleGroups)) {
         followUp(request.colours);
         return;
     }

@@ -7,6 +7,7 @@
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -202,8 +203,7 @@ void ColorRows::KnitRowColors(int colours) {
         }
         m_colorPasses.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
     }
-    if (m_planner.WeaveMode2 == kTieInMode &&
-        std::any_of(tieInMarks.begin(), tieInMarks.end(), [](std::uint8_t m) { return m != 0; })) {
+    if (m_planner.WeaveMode2 == kTieInMode && platform::anyNonZero(tieInMarks)) {
         m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0,
                                       0, 0, true, true);
     }

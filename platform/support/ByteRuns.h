@@ -76,6 +76,11 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
     return at;
 }
 
+// Whether any byte is not 0, compared 64 bytes at a time.
+inline bool anyNonZero(std::span<const std::uint8_t> bytes) {
+    return !bytes.empty() && (bytes.front() != 0 || runEnd(bytes, 0) < bytes.size());
+}
+
 // One past the byte at `from` (below the size of `bytes`), or past the whole
 // run of its value when the run is long (eight bytes or more): a walk that
 // steps so takes short runs a byte at a time and long ones 64 bytes at a

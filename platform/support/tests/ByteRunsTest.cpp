@@ -139,4 +139,16 @@ TEST(ByteRuns, EntriesOrMeetsEveryByte) {
     }
 }
 
+// A single byte that is not 0 is found wherever it stands.
+TEST(ByteRuns, AnyNonZeroFindsAByteAnywhere) {
+    for (std::size_t size = 0; size <= 80; ++size) {
+        EXPECT_FALSE(platform::anyNonZero(std::vector<std::uint8_t>(size, 0))) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            std::vector<std::uint8_t> bytes(size, 0);
+            bytes[at] = 0x80;
+            ASSERT_TRUE(platform::anyNonZero(bytes)) << size << " at " << at;
+        }
+    }
+}
+
 }  // namespace
