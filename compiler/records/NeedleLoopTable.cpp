@@ -14,16 +14,15 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_pageOf.assign(count, 0);
     m_page = 0;
     m_fresh.assign(count, 0);
-    m_freshFrom = 0;
-    m_freshTo = 0;
+    m_freshNeedles = {};
+    m_marked = {};
 }
 
 void tagNeedleLoopTable::NextRow() {
     ++m_page;
-    std::fill(m_fresh.begin() + static_cast<std::ptrdiff_t>(m_freshFrom),
-              m_fresh.begin() + static_cast<std::ptrdiff_t>(m_freshTo), std::uint8_t{0});
-    m_freshFrom = 0;
-    m_freshTo = 0;
+    std::fill(m_fresh.begin() + static_cast<std::ptrdiff_t>(m_freshNeedles.from),
+              m_fresh.begin() + static_cast<std::ptrdiff_t>(m_freshNeedles.to), std::uint8_t{0});
+    m_freshNeedles = {};
 }
 
 void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state,
@@ -34,9 +33,20 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
     std::ranges::fill(run(m_valueA), valueA);
     std::iota(run(m_valueB).begin(), run(m_valueB).end(), static_cast<std::int32_t>(from));
     std::ranges::fill(run(m_age), 1);
-    std::ranges::fill(run(m_mark), 0);
     std::ranges::copy(run(m_valueB), run(m_result).begin());
-    std::ranges::fill(run(m_extra), 0);
+    // Elsewhere marks and extras are 0 already.
+    const std::size_t markedFrom = std::max(from, m_marked.from);
+    const std::size_t markedTo = std::min(to, m_marked.to);
+    if (markedFrom < markedTo) {
+        const auto marked = [&](auto& field) {
+            return std::span(field).subspan(markedFrom, markedTo - markedFrom);
+        };
+        std::ranges::fill(marked(m_mark), 0);
+        std::ranges::fill(marked(m_extra), 0);
+    }
+    if (from <= m_marked.from && m_marked.to <= to) {
+        m_marked = {};
+    }
     std::ranges::fill(run(m_pageOf), m_page);
     std::ranges::fill(run(m_fresh), 1);
 }
@@ -59,6 +69,9 @@ void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {
     if (i < Count()) {
         CatchUp(i);
         m_extra[i] = value;
+        if (value != 0) {
+            m_marked.Add(i, i + 1);
+        }
     }
 }
 

@@ -97,7 +97,7 @@ public:
         if (from >= to) {
             return;
         }
-        NoteFresh(from, to);
+        m_freshNeedles.Add(from, to);
         // Colour passes make runs of a needle or a few, written a needle at
         // a time; a long run is written a field at a time.
         constexpr std::size_t LongRun = 32;
@@ -137,6 +137,18 @@ public:
     std::int32_t GetResult(std::int32_t kind, std::size_t i) const;
 
 private:
+    // Needles from `from` up to `to` (excluded), grown to cover the needles
+    // added; empty when both are equal.
+    struct NeedleRange {
+        std::size_t from = 0;
+        std::size_t to = 0;
+
+        void Add(std::size_t first, std::size_t end) {
+            from = from == to ? first : std::min(from, first);
+            to = std::max(to, end);
+        }
+    };
+
     bool IsOfThisPage(std::size_t i) const { return m_pageOf[i] == m_page; }
     std::int32_t PagesMissed(std::size_t i) const {
         return static_cast<std::int32_t>(m_page - m_pageOf[i]);
@@ -167,18 +179,17 @@ private:
         m_extra[i] = loop.extra;
         m_pageOf[i] = m_page;
         NoteFreshness(i);
+        if (loop.mark != 0 || loop.extra != 0) {
+            m_marked.Add(i, i + 1);
+        }
     }
     // A record of this page is fresh when it is a new loop's or one that
     // moved in.
     void NoteFreshness(std::size_t i) {
         m_fresh[i] = m_age[i] == 1 || m_mark[i] != 0 ? 1 : 0;
         if (m_fresh[i] != 0) {
-            NoteFresh(i, i + 1);
+            m_freshNeedles.Add(i, i + 1);
         }
-    }
-    void NoteFresh(std::size_t from, std::size_t to) {
-        m_freshFrom = m_freshFrom == m_freshTo ? from : std::min(m_freshFrom, from);
-        m_freshTo = std::max(m_freshTo, to);
     }
     void MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
                      std::int32_t valueA);
@@ -197,8 +208,10 @@ private:
     // 1 where this page's record is a fresh loop's (whatever the state),
     // and the needles where a 1 may stand, cleared when the page goes on.
     std::vector<std::uint8_t> m_fresh;
-    std::size_t m_freshFrom = 0;
-    std::size_t m_freshTo = 0;
+    NeedleRange m_freshNeedles;
+    // The needles whose mark or extra may be stored other than 0: a long
+    // run of new loops clears only those.
+    NeedleRange m_marked;
 };
 
 }  // namespace compile

@@ -210,6 +210,22 @@ TEST(CoreRecords, NeedleLoopTableMarksFreshLoops) {
     EXPECT_EQ(later, std::vector<std::uint8_t>(8, 0));
 }
 
+// A long run of new loops clears the marks and extras it covers, and only
+// those.
+TEST(CoreRecords, NeedleLoopTableLongRunClearsMarksAndExtras) {
+    tagNeedleLoopTable table;
+    table.Alloc(100);
+    tagNeedleLoop moved;
+    moved.SetLoopRecord(1, 0, 0, 0, 3);
+    table.Put(10, 3, moved);
+    table.SetExtra(70, 3);
+    table.MakeLoops(0, 50, 1, 2, 7);
+    EXPECT_EQ(table.Loop(10), (tagNeedleLoop{2, 7, 10, 1, 0, 10, 0}));
+    EXPECT_EQ(table.GetExtra(70), 3);
+    table.MakeLoops(40, 100, 1, 2, 7);
+    EXPECT_EQ(table.Loop(70), (tagNeedleLoop{2, 7, 70, 1, 0, 70, 0}));
+}
+
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
     tagNeedleLoop loop;
     loop.extra = 9;
