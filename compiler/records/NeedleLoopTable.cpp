@@ -16,6 +16,8 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_fresh.assign(count, 0);
     m_freshNeedles = {};
     m_marked = {};
+    m_notOwnNeedle = {};
+    m_notOwnNeedle.Add(0, count);
 }
 
 void tagNeedleLoopTable::NextRow() {
@@ -27,26 +29,23 @@ void tagNeedleLoopTable::NextRow() {
 
 void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state,
                                      std::int32_t kind, std::int32_t valueA) {
-    const auto run = [&](auto& field) { return std::span(field).subspan(from, to - from); };
+    const auto part = [](auto& field, std::size_t first, std::size_t end) {
+        return std::span(field).subspan(first, end - first);
+    };
+    const auto run = [&](auto& field) { return part(field, from, to); };
     std::ranges::fill(run(m_states), state);
     std::ranges::fill(run(m_kind), kind);
     std::ranges::fill(run(m_valueA), valueA);
-    std::iota(run(m_valueB).begin(), run(m_valueB).end(), static_cast<std::int32_t>(from));
     std::ranges::fill(run(m_age), 1);
-    std::ranges::copy(run(m_valueB), run(m_result).begin());
-    // Elsewhere marks and extras are 0 already.
-    const std::size_t markedFrom = std::max(from, m_marked.from);
-    const std::size_t markedTo = std::min(to, m_marked.to);
-    if (markedFrom < markedTo) {
-        const auto marked = [&](auto& field) {
-            return std::span(field).subspan(markedFrom, markedTo - markedFrom);
-        };
-        std::ranges::fill(marked(m_mark), 0);
-        std::ranges::fill(marked(m_extra), 0);
-    }
-    if (from <= m_marked.from && m_marked.to <= to) {
-        m_marked = {};
-    }
+    m_notOwnNeedle.WriteWithin(from, to, [&](std::size_t first, std::size_t end) {
+        std::iota(part(m_valueB, first, end).begin(), part(m_valueB, first, end).end(),
+                  static_cast<std::int32_t>(first));
+        std::ranges::copy(part(m_valueB, first, end), part(m_result, first, end).begin());
+    });
+    m_marked.WriteWithin(from, to, [&](std::size_t first, std::size_t end) {
+        std::ranges::fill(part(m_mark, first, end), 0);
+        std::ranges::fill(part(m_extra, first, end), 0);
+    });
     std::ranges::fill(run(m_pageOf), m_page);
     std::ranges::fill(run(m_fresh), 1);
 }

@@ -147,6 +147,17 @@ private:
             from = from == to ? first : std::min(from, first);
             to = std::max(to, end);
         }
+        // Calls `write(first, end)` for the part of the needles `first` up
+        // to `end` within the range, which they then leave.
+        template <typename Write>
+        void WriteWithin(std::size_t first, std::size_t end, Write write) {
+            if (std::max(first, from) < std::min(end, to)) {
+                write(std::max(first, from), std::min(end, to));
+            }
+            if (first <= from && to <= end) {
+                *this = {};
+            }
+        }
     };
 
     bool IsOfThisPage(std::size_t i) const { return m_pageOf[i] == m_page; }
@@ -182,6 +193,10 @@ private:
         if (loop.mark != 0 || loop.extra != 0) {
             m_marked.Add(i, i + 1);
         }
+        if (loop.valueB != static_cast<std::int32_t>(i) ||
+            loop.result != static_cast<std::int32_t>(i)) {
+            m_notOwnNeedle.Add(i, i + 1);
+        }
     }
     // A record of this page is fresh when it is a new loop's or one that
     // moved in.
@@ -209,9 +224,11 @@ private:
     // and the needles where a 1 may stand, cleared when the page goes on.
     std::vector<std::uint8_t> m_fresh;
     NeedleRange m_freshNeedles;
-    // The needles whose mark or extra may be stored other than 0: a long
-    // run of new loops clears only those.
+    // The needles whose mark or extra may be stored other than 0, and those
+    // whose valueB or result may not be the needle's own number: a long run
+    // of new loops writes only those.
     NeedleRange m_marked;
+    NeedleRange m_notOwnNeedle;
 };
 
 }  // namespace compile

@@ -211,7 +211,7 @@ TEST(CoreRecords, NeedleLoopTableMarksFreshLoops) {
 }
 
 // A long run of new loops clears the marks and extras it covers, and only
-// those.
+// those, and records each needle as its own.
 TEST(CoreRecords, NeedleLoopTableLongRunClearsMarksAndExtras) {
     tagNeedleLoopTable table;
     table.Alloc(100);
@@ -224,6 +224,12 @@ TEST(CoreRecords, NeedleLoopTableLongRunClearsMarksAndExtras) {
     EXPECT_EQ(table.GetExtra(70), 3);
     table.MakeLoops(40, 100, 1, 2, 7);
     EXPECT_EQ(table.Loop(70), (tagNeedleLoop{2, 7, 70, 1, 0, 70, 0}));
+
+    // A moved loop's needles are its own again after a long run over it.
+    moved.SetLoopRecord(1, 5, 0, 6, 3);
+    table.Put(80, 3, moved);
+    table.MakeLoops(60, 100, 1, 2, 8);
+    EXPECT_EQ(table.Loop(80), (tagNeedleLoop{2, 8, 80, 1, 0, 80, 0}));
 }
 
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
