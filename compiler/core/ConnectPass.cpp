@@ -154,6 +154,9 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
     std::span<const std::uint8_t> needleFlags, std::span<const std::uint8_t> colours) const {
     std::vector<std::uint8_t> state(m_state.m_nWidth, 0);
     const std::span<const std::uint8_t> given = colours.first(m_state.m_nWidth);
+    // Runs are filled through a plain pointer, which lets them be filled many
+    // needles at a time.
+    std::uint8_t* const stateBytes = state.data();
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
         // A run of a colour that keeps its loops in place takes its kind at
         // every needle.
@@ -163,9 +166,8 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
             m_state.m_ColorActions[colour].actionKind <= 3) {
             const auto kind = static_cast<std::uint8_t>(m_state.m_ColorActions[colour].actionKind);
             const std::size_t end = platform::runEnd(given, needle);
-            std::uint8_t* const run = state.data();
             for (std::size_t inRun = needle; inRun < end; ++inRun) {
-                run[inRun] |= kind;
+                stateBytes[inRun] |= kind;
             }
             needle = end - 1;
             continue;

@@ -18,7 +18,6 @@ namespace {
 
 using loops::Bed;
 using loops::CodeBit;
-using loops::HoldsLoop;
 using loops::HoldsLoopState;
 
 // The needles of a plan from the first to the last with a code.

@@ -127,8 +127,8 @@ public:
     bool IsNewLoop(std::size_t i) const {
         return State(i) != 0 && IsOfThisPage(i) && m_age[i] == 1;
     }
-    // Sets to `mark` each of `needles`, needle `from` first, that holds a
-    // fresh loop: one made or moved in on this page.
+    // Adds the bits of `mark` to each of `needles`, needle `from` first,
+    // that holds a fresh loop: one made or moved in on this page.
     void MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles, std::uint8_t mark) const;
     std::int32_t GetExtra(std::size_t i) const {
         return i < Count() && IsOfThisPage(i) ? m_extra[i] : 0;
