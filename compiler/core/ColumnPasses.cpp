@@ -167,6 +167,27 @@ bool StitchPasses::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours)
     return m_planner.HasAdjacentPair(colours, &tagColorAction::secondMoveClass);
 }
 
+// A pass without a colour that moves or a coloured needle with a move
+// amount codes nothing.
+bool StitchPasses::AnyNeedleMoves(std::span<const std::uint8_t> pass) const {
+    std::array<std::uint8_t, 256> colourMoves{};
+    for (std::size_t colour = 1; colour < colourMoves.size(); ++colour) {
+        colourMoves[colour] = m_state.m_ColorActions[colour].moveClass != 0 ? 1 : 0;
+    }
+    if (platform::entriesOr(pass, colourMoves) != 0) {
+        return true;
+    }
+    if (!platform::anyNonZero(m_needleAmounts)) {
+        return false;
+    }
+    const std::size_t needles = std::min(pass.size(), m_needleAmounts.size());
+    std::uint8_t moved = 0;
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        moved |= static_cast<std::uint8_t>((pass[needle] != 0) & (m_needleAmounts[needle] != 0));
+    }
+    return moved != 0;
+}
+
 std::vector<std::uint8_t> StitchPasses::WidthCopy(std::span<const std::uint8_t> colours) const {
     const auto known = colours.first(std::min<std::size_t>(colours.size(), m_state.m_nWidth));
     std::vector<std::uint8_t> copy(known.begin(), known.end());
@@ -296,15 +317,7 @@ void StitchPasses::GenerateColumn3Pass(std::span<const std::uint8_t> coloursBefo
         }
         RefreshBoneSlots(coloursBefore);
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
-        // A pass without a colour that moves or a needle with a move amount
-        // codes nothing.
-        bool moves = false;
-        for (std::size_t needle = 0; needle < pass.size() && !moves; ++needle) {
-            const std::uint8_t colour = pass[needle];
-            moves = colour != 0 &&
-                    (m_state.m_ColorActions[colour].moveClass != 0 || m_needleAmounts[needle] != 0);
-        }
-        if (!moves) {
+        if (!AnyNeedleMoves(pass)) {
             return;
         }
         std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);

@@ -5,10 +5,12 @@
 #include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/OtherSystems.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/core/PlanCodes.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <array>
 
@@ -57,26 +59,35 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
     placement.patLine = patLine;
     constexpr std::uint8_t kActs = 1;
     constexpr std::uint8_t kKnitsPlain = 2;
+    // Worked out for the colours the row holds only.
+    constexpr std::uint8_t kUnknown = 0x80;
     std::array<std::uint8_t, 256> traitsOf{};
-    for (std::size_t colour = 0; colour < traitsOf.size(); ++colour) {
-        const tagColorAction& action = m_state.m_ColorActions[colour];
-        const bool acts = Stitches(action.frontCode) || Stitches(action.backCode);
-        const bool plain = KnitsPlain(action.frontCode) && KnitsPlain(action.backCode);
-        traitsOf[colour] =
-            static_cast<std::uint8_t>((acts ? kActs : 0) | (plain ? kKnitsPlain : 0));
-    }
-    // The needles with a code, a byte of the plan at a time, until both
-    // traits are found.
-    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
-    std::uint8_t traits = 0;
-    for (std::size_t pair = 0; 2 * pair < needles && traits != (kActs | kKnitsPlain); ++pair) {
-        const std::uint8_t codes = GetNeedlePair(plan, pair);
-        for (std::size_t half = 0; codes != 0 && half < 2; ++half) {
-            const std::size_t needle = 2 * pair + half;
-            if (needle < needles && PairCode(codes, half) != 0) {
-                traits |= traitsOf[colours[needle]];
-            }
+    traitsOf.fill(kUnknown);
+    const auto traitsOfColour = [&](std::uint8_t colour) {
+        std::uint8_t& traits = traitsOf[colour];
+        if (traits == kUnknown) {
+            const tagColorAction& action = m_state.m_ColorActions[colour];
+            const bool acts = Stitches(action.frontCode) || Stitches(action.backCode);
+            const bool plain = KnitsPlain(action.frontCode) && KnitsPlain(action.backCode);
+            traits = static_cast<std::uint8_t>((acts ? kActs : 0) | (plain ? kKnitsPlain : 0));
         }
+        return traits;
+    };
+    // The needles with a code until both traits are found; a long run of a
+    // colour that adds no trait is passed at once.
+    const std::span<const std::uint8_t> row =
+        colours.first(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
+    std::uint8_t traits = 0;
+    for (std::size_t needle = 0; needle < row.size() && traits != (kActs | kKnitsPlain);) {
+        const auto adds = static_cast<std::uint8_t>(traitsOfColour(row[needle]) & ~traits);
+        if (adds == 0) {
+            needle = platform::stepOver(row, needle);
+            continue;
+        }
+        if (GetNeedleCode(plan, needle) != 0) {
+            traits |= adds;
+        }
+        ++needle;
     }
     placement.acts = (traits & kActs) != 0;
     placement.plainKnit = (traits & kKnitsPlain) != 0;

@@ -2,7 +2,6 @@
 
 #include "platform/support/ByteRuns.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,32 +20,28 @@ struct NeedleSpan {
 };
 
 // From the first to the last needle of `colours` that `counts`; none when
-// no needle does.
+// no needle does. `counts` sees a colour alone, so a long run of one colour
+// is passed at once from either end.
 template <typename Counts>
 std::optional<NeedleSpan> FindNeedleSpan(std::span<const std::uint8_t> colours, Counts counts) {
-    const auto first = std::find_if(colours.begin(), colours.end(), counts);
-    if (first == colours.end()) {
-        return std::nullopt;
+    std::size_t first = 0;
+    while (first < colours.size() && !counts(colours[first])) {
+        first = platform::stepOver(colours, first);
     }
-    const auto last = std::find_if(colours.rbegin(), colours.rend(), counts);
-    return NeedleSpan{static_cast<std::uint32_t>(first - colours.begin()),
-                      static_cast<std::uint32_t>(colours.rend() - last - 1)};
-}
-
-// From the first to the last needle of `colours` with a colour (not 0); none
-// when no needle has one. The runs of 0 at either end are passed 16 needles
-// at a time.
-inline std::optional<NeedleSpan> FindColouredSpan(std::span<const std::uint8_t> colours) {
-    if (colours.empty()) {
-        return std::nullopt;
-    }
-    const std::size_t first = colours.front() != 0 ? 0 : platform::runEnd(colours, 0);
     if (first == colours.size()) {
         return std::nullopt;
     }
-    const std::size_t end =
-        colours.back() != 0 ? colours.size() : platform::runStart(colours, colours.size());
+    std::size_t end = colours.size();
+    while (!counts(colours[end - 1])) {
+        end = platform::stepBack(colours, end);
+    }
     return NeedleSpan{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - 1)};
+}
+
+// From the first to the last needle of `colours` with a colour (not 0); none
+// when no needle has one.
+inline std::optional<NeedleSpan> FindColouredSpan(std::span<const std::uint8_t> colours) {
+    return FindNeedleSpan(colours, [](std::uint8_t colour) { return colour != 0; });
 }
 
 // Whether any needle of `colours` has a colour.

@@ -38,6 +38,28 @@ inline void SetNeedleCode(std::span<std::uint8_t> line, std::size_t needle, std:
                                                      : (pair & 0xF0) | (code & 0x0F));
 }
 
+// Sets the codes of needles `from` up to `to` (excluded) to `code`; needles
+// past the line are left out.
+inline void FillNeedleCodes(std::span<std::uint8_t> line, std::size_t from, std::size_t to,
+                            std::uint8_t code) {
+    to = std::min(to, 2 * line.size());
+    if (from >= to) {
+        return;
+    }
+    if (from % 2 != 0) {
+        SetNeedleCode(line, from, code);
+        ++from;
+    }
+    if (from / 2 < to / 2) {
+        std::fill(line.begin() + static_cast<std::ptrdiff_t>(from / 2),
+                  line.begin() + static_cast<std::ptrdiff_t>(to / 2),
+                  static_cast<std::uint8_t>((code << 4) | (code & 0x0F)));
+    }
+    if (to % 2 != 0) {
+        SetNeedleCode(line, to - 1, code);
+    }
+}
+
 // Packs a code a needle into `line`, two needles a byte; needles past the
 // line are left out.
 inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line) {

@@ -342,6 +342,8 @@ private:
     std::vector<std::uint8_t> BuildConnectPlan(std::span<const std::uint8_t> bedPlan,
                                                std::span<std::uint8_t> needleFlags,
                                                bool split) const;
+    // Whether a needle of `pass` moves: by its colour, or by its move amount.
+    bool AnyNeedleMoves(std::span<const std::uint8_t> pass) const;
     // `colours` over the pattern width, 0 past its end.
     std::vector<std::uint8_t> WidthCopy(std::span<const std::uint8_t> colours) const;
     // Appends `plan` as the next PAT line and gives its number.

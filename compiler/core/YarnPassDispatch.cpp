@@ -55,54 +55,49 @@ std::vector<std::uint8_t> ColorPasses::NumberYarnPassColors(std::span<const std:
     std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
     std::array<std::uint8_t, 256> codes = FixedStitchCodes();
     StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
-    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, colours.size());
-    // Each colour stitches as a primary colour, as another or not at all.
-    enum class Stitches : std::uint8_t { No, Primary, Other };
+    const std::span<const std::uint8_t> row =
+        colours.first(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
+    // Each colour stitches as a primary colour, as another or not at all;
+    // worked out for the colours the row holds only.
+    enum class Stitches : std::uint8_t { Unknown, No, Primary, Other };
     std::array<Stitches, 256> stitchesAs{};
-    for (std::size_t colour = 0; colour < stitchesAs.size(); ++colour) {
-        const tagColorAction& action = m_state.m_ColorActions[colour];
-        if (action.frontCode != 0 || action.backCode != 0) {
-            stitchesAs[colour] = m_planner.IsPrimaryStitchColor(static_cast<std::uint8_t>(colour))
-                                     ? Stitches::Primary
-                                     : Stitches::Other;
+    const auto stitchesOf = [&](std::uint8_t colour) {
+        Stitches& stitches = stitchesAs[colour];
+        if (stitches == Stitches::Unknown) {
+            const tagColorAction& action = m_state.m_ColorActions[colour];
+            stitches = action.frontCode == 0 && action.backCode == 0 ? Stitches::No
+                       : m_planner.IsPrimaryStitchColor(colour)      ? Stitches::Primary
+                                                                     : Stitches::Other;
         }
-    }
+        return stitches;
+    };
     // The primary colours are numbered as they come, the others after them
     // in the order they came. Only the needles from the first to the last
-    // that stitch can take a code.
-    const std::optional<NeedleSpan> stitching =
-        FindNeedleSpan(colours.first(needles),
-                       [&](std::uint8_t colour) { return stitchesAs[colour] != Stitches::No; });
+    // that stitch can take a code, and a run of one colour takes one.
+    const std::optional<NeedleSpan> stitching = FindNeedleSpan(
+        row, [&](std::uint8_t colour) { return stitchesOf(colour) != Stitches::No; });
     if (stitching) {
-        // A run of one colour is numbered at its first needle at most.
-        const std::span<const std::uint8_t> stitched = colours.first(stitching->last + 1);
-        const auto numberEach = [&](Stitches kind) {
-            for (std::size_t needle = stitching->first; needle <= stitching->last;
-                 needle = platform::runEnd(stitched, needle)) {
-                const std::uint8_t colour = colours[needle];
-                if (stitchesAs[colour] == kind && codes[colour] == Unnumbered) {
+        const std::span<const std::uint8_t> stitched = row.first(stitching->last + 1);
+        const auto eachRun = [&](const auto& take) {
+            for (std::size_t needle = stitching->first; needle < stitched.size();) {
+                const std::size_t end = platform::runEnd(stitched, needle);
+                take(needle, end, stitched[needle]);
+                needle = end;
+            }
+        };
+        for (const Stitches kind : {Stitches::Primary, Stitches::Other}) {
+            eachRun([&](std::size_t, std::size_t, std::uint8_t colour) {
+                if (stitchesOf(colour) == kind && codes[colour] == Unnumbered) {
                     codes[colour] =
                         counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
                 }
-            }
-        };
-        numberEach(Stitches::Primary);
-        numberEach(Stitches::Other);
-        std::array<std::uint8_t, 256> codeOf{};
-        for (std::size_t colour = 0; colour < codeOf.size(); ++colour) {
-            if (stitchesAs[colour] != Stitches::No) {
-                codeOf[colour] = codes[colour];
-            }
+            });
         }
-        // A byte a pair of needles; a needle past the pass has no code.
-        const auto codeAt = [&](std::size_t needle) {
-            return needle < needles ? codeOf[colours[needle]] : std::uint8_t{0};
-        };
-        const std::size_t endPair = std::min<std::size_t>(stitching->last / 2 + 1, plan.size());
-        for (std::size_t pair = stitching->first / 2; pair < endPair; ++pair) {
-            plan[pair] =
-                static_cast<std::uint8_t>((codeAt(2 * pair) << 4) | (codeAt(2 * pair + 1) & 0x0F));
-        }
+        eachRun([&](std::size_t from, std::size_t to, std::uint8_t colour) {
+            if (stitchesOf(colour) != Stitches::No) {
+                FillNeedleCodes(plan, from, to, codes[colour]);
+            }
+        });
     }
     m_planner.EmitPlanCopy(plan.data());
     return plan;

@@ -11,6 +11,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace compile {
@@ -20,6 +21,18 @@ constexpr std::uint32_t kErrorYarnNotInWork = 26;
 
 constexpr bool KnitsOrTucksKnit(std::uint32_t code) {
     return code == 1 || code == 4;
+}
+
+// An area keeps a needle without a pass colour apart from one outside it.
+constexpr std::uint8_t AreaColour(std::uint8_t passColour) {
+    return passColour != 0 ? passColour : kNoColour;
+}
+
+// The area colours of `count` needles, from the pass colours `from` on.
+void CopyAreaColours(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+    for (std::size_t needle = 0; needle < count; ++needle) {
+        to[needle] = AreaColour(from[needle]);
+    }
 }
 
 }  // namespace
@@ -94,8 +107,7 @@ std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_
 }
 
 std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
-    const std::uint8_t colour = m_planner.m_pPassColors[needle];
-    return colour != 0 ? colour : kNoColour;
+    return AreaColour(m_planner.m_pPassColors[needle]);
 }
 
 std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
@@ -103,12 +115,11 @@ std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
     std::vector<std::uint8_t> area(m_planner.m_pPassColors.size(), 0);
     // A run of one intarsia colour lies in the area or out of it whole.
     const std::span<const std::uint8_t> row = intarsia.first(m_state.m_nWidth);
-    for (std::uint32_t needle = 0; needle < m_state.m_nWidth;) {
-        const auto end = static_cast<std::uint32_t>(platform::runEnd(row, needle));
+    for (std::size_t needle = 0; needle < row.size();) {
+        const std::size_t end = platform::runEnd(row, needle);
         if (inArea(row[needle])) {
-            for (; needle < end; ++needle) {
-                area[needle] = AreaColourAt(needle);
-            }
+            CopyAreaColours(m_planner.m_pPassColors.data() + needle, area.data() + needle,
+                            end - needle);
         }
         needle = end;
     }
@@ -128,14 +139,17 @@ void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8
 void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
     m_IntarsiaYarns = {};
     m_nIntarsiaYarnCount = 0;
-    const HeldRow intarsia = m_state.Slot(IntarsiaImageSlot).CellsOfRow(m_state.m_nRow);
-    // A colour met again straight after itself names a yarn already dealt with.
+    // The needles past the held cells read 0 and name no yarn.
+    const std::span<const std::uint8_t> held =
+        m_state.Slot(IntarsiaImageSlot).CellsOfRow(m_state.m_nRow).Held();
+    const std::span<const std::uint8_t> row =
+        held.first(std::min<std::size_t>(held.size(), m_state.m_nWidth));
+    // A colour met again straight after itself names a yarn already dealt
+    // with, so a long run of one colour is passed at once.
     std::uint8_t previous = 0;
-    for (std::uint32_t step = 0; step < m_state.m_nWidth; ++step) {
-        const std::uint32_t needle = fromLeft ? step : m_state.m_nWidth - 1 - step;
-        const std::uint8_t colour = intarsia[needle];
+    const auto meet = [&](std::uint8_t colour) {
         if (colour == 0 || colour == previous) {
-            continue;
+            return;
         }
         previous = colour;
         const std::uint8_t yarn = m_yarns.GetColorYarnNo(colour);
@@ -143,6 +157,16 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
             m_nIntarsiaYarnCount < IntarsiaYarnCapacity) {
             m_IntarsiaYarns[m_nIntarsiaYarnCount++] = yarn;
+        }
+    };
+    if (fromLeft) {
+        for (std::size_t needle = 0; needle < row.size();
+             needle = platform::stepOver(row, needle)) {
+            meet(row[needle]);
+        }
+    } else {
+        for (std::size_t end = row.size(); end > 0; end = platform::stepBack(row, end)) {
+            meet(row[end - 1]);
         }
     }
 }
@@ -205,10 +229,13 @@ void IntarsiaRows::ReverseIntarsiaYarns() {
 // before it; and the first yarn must stand where the carriage starts.
 void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass.area);
-    const bool knitsBothBeds = std::any_of(pass.area.begin(), pass.area.end(), [&](auto colour) {
-        return KnitsOrTucksKnit(m_state.m_ColorActions[colour].frontCode) &&
-               KnitsOrTucksKnit(m_state.m_ColorActions[colour].backCode);
-    });
+    std::array<std::uint8_t, 256> bothBeds{};
+    for (std::size_t colour = 0; colour < bothBeds.size(); ++colour) {
+        const tagColorAction& action = m_state.m_ColorActions[colour];
+        bothBeds[colour] =
+            KnitsOrTucksKnit(action.frontCode) && KnitsOrTucksKnit(action.backCode) ? 1 : 0;
+    }
+    const bool knitsBothBeds = platform::entriesOr(pass.area, bothBeds) != 0;
     if (knitsBothBeds && m_frames.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
         m_emitter.EmitPage(false);

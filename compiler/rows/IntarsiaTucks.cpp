@@ -6,8 +6,10 @@
 #include "compiler/core/RowKinds.h"
 #include "compiler/rows/IntarsiaRows.h"
 #include "compiler/rows/TuckColors.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <array>
 
 namespace compile {
 
@@ -31,6 +33,15 @@ constexpr std::int32_t kLastTuckInterval = 18;
 constexpr bool HoldsTuck(std::uint32_t code) {
     return code == 1 || (code >= 3 && code <= 6);
 }
+
+// 1 for each paired transfer colour.
+constexpr std::array<std::uint8_t, 256> kPairedTransferColours = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t colour = 0; colour < table.size(); ++colour) {
+        table[colour] = IsPairedTransferColor(static_cast<std::uint8_t>(colour)) ? 1 : 0;
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -262,6 +273,10 @@ void IntarsiaRows::InsertEdgeTucks(std::size_t k, std::int64_t first, std::int64
 void IntarsiaRows::KeepPairedTransferColors(std::span<std::uint8_t> colours,
                                             std::span<const std::uint8_t> rowColours) {
     const std::size_t count = std::min(colours.size(), rowColours.size());
+    // Most rows hold no paired transfer colour at all.
+    if (platform::entriesOr(rowColours.first(count), kPairedTransferColours) == 0) {
+        return;
+    }
     for (std::size_t needle = 0; needle < count; ++needle) {
         if (colours[needle] != 0 && IsPairedTransferColor(rowColours[needle])) {
             colours[needle] = rowColours[needle];

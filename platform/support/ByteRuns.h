@@ -115,6 +115,19 @@ inline std::size_t runStart(std::span<const std::uint8_t> bytes, std::size_t to)
     return at;
 }
 
+// One before `to` (above 0), or the start of the run of its value that ends
+// just before `to` when that run is long (eight bytes or more): stepOver for
+// a walk from the other end.
+inline std::size_t stepBack(std::span<const std::uint8_t> bytes, std::size_t to) {
+    constexpr std::size_t kLong = 8;
+    if (to < kLong) {
+        return to - 1;
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + to - kLong, kLong);
+    return word == bytes[to - 1] * std::uint64_t{0x0101010101010101} ? runStart(bytes, to) : to - 1;
+}
+
 // Fills `bytes` from `from + period` up to `end` with the `period` bytes at
 // `from`, over and over: what a loop of `bytes[i] = bytes[i - period]`
 // leaves, in copies that double.

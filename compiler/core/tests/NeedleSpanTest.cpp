@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -24,26 +25,67 @@ TEST(NeedleCodeBits, AreTheBitsOfEachNeedlesCode) {
     }
 }
 
-// The coloured span of any row of up to 40 needles with colours at two
-// places (or one, or none) is the one a needle-by-needle walk finds.
-TEST(NeedleSpan, ColouredSpanIsTheWalkedOne) {
-    for (std::size_t size = 0; size <= 40; ++size) {
-        for (std::size_t first = 0; first <= size; ++first) {
-            for (std::size_t last = first; last <= size; ++last) {
-                std::vector<std::uint8_t> colours(size, 0);
-                for (const std::size_t at : {first, last}) {
-                    if (at < size) {
-                        colours[at] = 7;
+// A stretch of needles from either parity to either, and past the line,
+// takes its code as a needle-by-needle setting does, and no needle beside
+// it changes.
+TEST(NeedleCodes, FillIsEachNeedleSet) {
+    const std::vector<std::uint8_t> before{0x12, 0x34, 0x56, 0x78, 0x9A};
+    for (std::size_t from = 0; from <= 2 * before.size() + 2; ++from) {
+        for (std::size_t to = from; to <= 2 * before.size() + 2; ++to) {
+            std::vector<std::uint8_t> expected = before;
+            for (std::size_t needle = from; needle < std::min(to, 2 * before.size()); ++needle) {
+                compile::SetNeedleCode(expected, needle, 0xC);
+            }
+            std::vector<std::uint8_t> filled = before;
+            compile::FillNeedleCodes(filled, from, to, 0xC);
+            EXPECT_EQ(filled, expected) << from << ".." << to;
+        }
+    }
+}
+
+// The span of any row of up to 40 needles with counting colours at two
+// places (or one, or none) over a background of runs of colours that do
+// not count is the one a needle-by-needle walk finds, for a colour test and
+// for the coloured span.
+TEST(NeedleSpan, SpansAreTheWalkedOnes) {
+    const auto walk = [](const std::vector<std::uint8_t>& colours,
+                         auto counts) -> std::optional<compile::NeedleSpan> {
+        const auto first = std::find_if(colours.begin(), colours.end(), counts);
+        if (first == colours.end()) {
+            return std::nullopt;
+        }
+        const auto last = std::find_if(colours.rbegin(), colours.rend(), counts);
+        return compile::NeedleSpan{static_cast<std::uint32_t>(first - colours.begin()),
+                                   static_cast<std::uint32_t>(colours.rend() - last - 1)};
+    };
+    const auto odd = [](std::uint8_t c) { return c % 2 == 1; };
+    const auto coloured = [](std::uint8_t c) { return c != 0; };
+    const auto expectSame = [](const std::optional<compile::NeedleSpan>& found,
+                               const std::optional<compile::NeedleSpan>& walked) {
+        ASSERT_EQ(found.has_value(), walked.has_value());
+        if (walked) {
+            EXPECT_EQ(found->first, walked->first);
+            EXPECT_EQ(found->last, walked->last);
+        }
+    };
+    for (const std::size_t backgroundRun : {1U, 3U, 9U, 40U}) {
+        for (std::size_t size = 0; size <= 40; ++size) {
+            for (std::size_t first = 0; first <= size; ++first) {
+                for (std::size_t last = first; last <= size; ++last) {
+                    // Runs of 0 and 2 take turns: neither is odd, only 2 is coloured.
+                    std::vector<std::uint8_t> colours(size);
+                    for (std::size_t at = 0; at < size; ++at) {
+                        colours[at] = static_cast<std::uint8_t>(2 * (at / backgroundRun % 2));
                     }
-                }
-                const std::optional<compile::NeedleSpan> walked =
-                    compile::FindNeedleSpan(colours, [](std::uint8_t c) { return c != 0; });
-                const std::optional<compile::NeedleSpan> found = compile::FindColouredSpan(colours);
-                ASSERT_EQ(found.has_value(), walked.has_value())
-                    << size << " " << first << " " << last;
-                if (walked) {
-                    EXPECT_EQ(found->first, walked->first);
-                    EXPECT_EQ(found->last, walked->last);
+                    for (const std::size_t at : {first, last}) {
+                        if (at < size) {
+                            colours[at] = 7;
+                        }
+                    }
+                    SCOPED_TRACE(testing::Message()
+                                 << backgroundRun << ": " << size << " " << first << " " << last);
+                    expectSame(compile::FindNeedleSpan(colours, odd), walk(colours, odd));
+                    expectSame(compile::FindColouredSpan(colours), walk(colours, coloured));
                 }
             }
         }

@@ -63,6 +63,27 @@ TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
     }
 }
 
+// A step from either end goes a byte, or a whole run when it is long, and
+// never past the run it starts in.
+TEST(ByteRuns, StepsGoAByteOrALongRunAtATime) {
+    constexpr std::size_t kLong = 8;
+    for (std::size_t runLength = 1; runLength <= 20; ++runLength) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t run = 0; bytes.size() < 80; ++run) {
+            bytes.insert(bytes.end(), runLength + run % 3, static_cast<std::uint8_t>(run % 2));
+        }
+        for (std::size_t from = 0; from < bytes.size(); ++from) {
+            const std::size_t end = platform::runEnd(bytes, from);
+            const std::size_t expectedOver = end - from >= kLong ? end : from + 1;
+            ASSERT_EQ(platform::stepOver(bytes, from), expectedOver) << runLength << " " << from;
+            const std::size_t to = from + 1;
+            const std::size_t start = platform::runStart(bytes, to);
+            const std::size_t expectedBack = to - start >= kLong ? start : to - 1;
+            ASSERT_EQ(platform::stepBack(bytes, to), expectedBack) << runLength << " " << to;
+        }
+    }
+}
+
 // Repeats of short periods that stop anywhere within or across the blocks
 // compared at once.
 TEST(ByteRuns, RepeatsEndWhereAByteAtATimeScanEnds) {
