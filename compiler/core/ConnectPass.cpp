@@ -154,28 +154,30 @@ std::vector<std::uint8_t> StitchPasses::LoopStateAfterPass(
     std::span<const std::uint8_t> needleFlags, std::span<const std::uint8_t> colours) const {
     std::vector<std::uint8_t> state(m_state.m_nWidth, 0);
     const std::span<const std::uint8_t> given = colours.first(m_state.m_nWidth);
+    const std::span<const std::uint8_t> flagsGiven = needleFlags.first(m_state.m_nWidth);
     // Runs are filled through a plain pointer, which lets them be filled many
     // needles at a time.
     std::uint8_t* const stateBytes = state.data();
     for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        const std::uint8_t flags = flagsGiven[needle];
+        // A needle without a colour in the pass keeps its loops: colours 1
+        // to 3 knit on the beds of those flags.
+        const std::uint8_t colour = given[needle] != 0 ? given[needle] : flags;
         // A run of a colour that keeps its loops in place takes its kind at
-        // every needle.
-        if (const std::uint8_t colour = given[needle];
-            colour != ColorTakeLoops && colour != ColorDropFront && colour != ColorDropBack &&
-            colour != ColorDropBoth && colour != 0 &&
-            m_state.m_ColorActions[colour].actionKind <= 3) {
+        // every needle; without a colour, the run of one flag does.
+        if (colour != ColorTakeLoops && colour != ColorDropFront && colour != ColorDropBack &&
+            colour != ColorDropBoth && m_state.m_ColorActions[colour].actionKind <= 3) {
             const auto kind = static_cast<std::uint8_t>(m_state.m_ColorActions[colour].actionKind);
-            const std::size_t end = platform::runEnd(given, needle);
+            const std::size_t end = given[needle] != 0
+                                        ? platform::runEnd(given, needle)
+                                        : std::min(platform::runEnd(given, needle),
+                                                   platform::runEnd(flagsGiven, needle));
             for (std::size_t inRun = needle; inRun < end; ++inRun) {
                 stateBytes[inRun] |= kind;
             }
             needle = end - 1;
             continue;
         }
-        const std::uint8_t flags = needleFlags[needle];
-        // A needle without a colour in the pass keeps its loops: colours 1
-        // to 3 knit on the beds of those flags.
-        const std::uint8_t colour = colours[needle] != 0 ? colours[needle] : flags;
         switch (colour) {
             case ColorTakeLoops:
                 state[needle] = static_cast<std::uint8_t>(

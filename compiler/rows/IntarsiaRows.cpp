@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 
 namespace compile {
@@ -127,12 +128,26 @@ std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
 }
 
 void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const {
-    for (std::uint32_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        const bool knitted = std::any_of(areas.begin(), areas.end(),
-                                         [&](const auto& area) { return area[needle] != 0; });
-        if (!knitted && HasStitch(m_state.m_ColorActions[m_planner.m_pPassColors[needle]])) {
+    const std::size_t width = m_state.m_nWidth;
+    // Any area's colour knits a needle, so the areas ORed show the needles
+    // left unknitted as 0.
+    std::vector<std::uint8_t> knitted(width, 0);
+    for (const std::vector<std::uint8_t>& area : areas) {
+        const std::uint8_t* colours = area.data();
+        std::uint8_t* knits = knitted.data();
+        for (std::size_t needle = 0; needle < width; ++needle) {
+            knits[needle] |= colours[needle];
+        }
+    }
+    // A run of a pass colour that stitches must be knitted throughout.
+    const std::span<const std::uint8_t> pass = std::span(m_planner.m_pPassColors).first(width);
+    for (std::size_t needle = 0; needle < width;) {
+        const std::size_t end = platform::stepOver(pass, needle);
+        if (HasStitch(m_state.m_ColorActions[pass[needle]]) &&
+            std::memchr(knitted.data() + needle, 0, end - needle) != nullptr) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
+        needle = end;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/rows/IntarsiaRows.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 
@@ -17,17 +18,24 @@ constexpr std::uint32_t kErrorVNeck = 27;
 constexpr std::uint32_t kErrorVNeckNotStandard = 28;
 constexpr std::uint8_t kVNeckMode = 91;
 
+// The first needle of `colour`; -1 for none.
 std::int64_t FirstNeedleOf(std::span<const std::uint8_t> colours, std::uint8_t colour) {
-    const auto found = std::find(colours.begin(), colours.end(), colour);
-    return found == colours.end() ? -1 : found - colours.begin();
+    for (std::size_t needle = 0; needle < colours.size();
+         needle = platform::stepOver(colours, needle)) {
+        if (colours[needle] == colour) {
+            return static_cast<std::int64_t>(needle);
+        }
+    }
+    return -1;
 }
 
 // The last needle of `colour` before needle `end`; -1 for none.
 std::int64_t LastNeedleOf(std::span<const std::uint8_t> colours, std::uint8_t colour,
                           std::int64_t end) {
-    for (std::int64_t needle = end - 1; needle >= 0; --needle) {
-        if (colours[static_cast<std::size_t>(needle)] == colour) {
-            return needle;
+    const std::span<const std::uint8_t> before = colours.first(static_cast<std::size_t>(end));
+    for (std::size_t to = before.size(); to > 0; to = platform::stepBack(before, to)) {
+        if (before[to - 1] == colour) {
+            return static_cast<std::int64_t>(to) - 1;
         }
     }
     return -1;
@@ -76,8 +84,10 @@ void VNeckRows::KnitVNeckSplit(const VNeckYarns& yarns) {
 
 VNeckRows::VNeckYarns VNeckRows::FindVNeckYarns() const {
     VNeckYarns yarns;
-    for (const std::uint8_t colour : m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow)) {
-        const std::uint8_t yarn = m_yarns.GetColorYarnNo(colour);
+    // A needle of the colour of the needle before names the same yarn.
+    const std::vector<std::uint8_t> row = m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
+    for (std::size_t needle = 0; needle < row.size(); needle = platform::stepOver(row, needle)) {
+        const std::uint8_t yarn = m_yarns.GetColorYarnNo(row[needle]);
         if (yarn == 0 || yarn == yarns.first || yarn == yarns.second) {
             continue;
         }
@@ -109,20 +119,21 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     const std::uint8_t colour = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
     const std::vector<std::uint8_t> intarsia =
         m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
-    const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
+    // Through plain pointers, and both values read before the choice, which
+    // lets the needles be taken many at a time.
+    const auto copyWhere = [&](std::span<const std::uint8_t> area, const std::uint8_t* knit,
+                               std::vector<std::uint8_t>& to) {
+        const std::uint8_t* areaColours = area.data();
+        std::uint8_t* toColours = to.data();
         for (std::size_t needle = 0; needle < area.size(); ++needle) {
-            if (area[needle] == colour) {
-                to[needle] = 0;
-            }
+            const std::uint8_t knitted = knit[needle];
+            const std::uint8_t kept = toColours[needle];
+            toColours[needle] = areaColours[needle] == colour ? knitted : kept;
         }
     };
-    const auto copyWhere = [&](std::span<const std::uint8_t> area,
-                               std::span<const std::uint8_t> knit, std::vector<std::uint8_t>& to) {
-        for (std::size_t needle = 0; needle < area.size(); ++needle) {
-            if (area[needle] == colour) {
-                to[needle] = knit[needle];
-            }
-        }
+    const std::vector<std::uint8_t> none(m_state.m_nWidth, 0);
+    const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
+        copyWhere(area, none.data(), to);
     };
     clearWhere(intarsia, m_planner.m_pPassColors);
     if (m_state.m_nRow + 1 < m_state.m_nRows) {
@@ -131,9 +142,10 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
     }
     if (m_state.m_nRow != 0) {
         copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
-                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1), m_planner.m_pPassColors);
+                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1).data(),
+                  m_planner.m_pPassColors);
     }
-    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow),
+    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow).data(),
               m_stitches.m_pNextColors);
 }
 
