@@ -8,10 +8,12 @@
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 #include "utility/bytes/ByteArrays.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace compile {
 namespace {
@@ -168,18 +170,31 @@ KnitRowPlanner::BackingBuild KnitRowPlanner::StartBackingBuild(
         .frontPlan = frontPlan,
         .backPlan = backPlan,
         .knitMarks = !IsOption36Active(),
+        .candidates = std::vector<std::uint8_t>(m_state.m_nWidth, 0),
     };
     for (std::size_t colour = 0; colour < build.codeOfColour.size(); ++colour) {
         const auto known = static_cast<std::uint8_t>(colour);
         build.onFrontOfColour[colour] = IsFrontBacking(build.mirror, known);
         build.codeOfColour[colour] = BackingStitchCode(build.mirror, known);
     }
+    // No weave-mode-2 byte holds a value past a byte's.
+    if (value <= 0xFF) {
+        const auto mode2 = static_cast<std::uint8_t>(value);
+        const std::uint8_t* colours = step.colours.data();
+        const std::uint8_t* intarsia = step.row.intarsiaColors.data();
+        const std::uint8_t* mode2Colours = step.row.mode2Colors.data();
+        std::uint8_t* candidates = build.candidates.data();
+        const std::size_t needles = build.needles;
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            candidates[needle] = static_cast<std::uint8_t>(
+                (colours[needle] != 0) & (intarsia[needle] != 0) & (mode2Colours[needle] == mode2));
+        }
+    }
     return build;
 }
 
 bool KnitRowPlanner::IsBackingCandidate(const BackingBuild& build, std::size_t needle) const {
-    return build.step.colours[needle] != 0 && build.step.row.intarsiaColors[needle] != 0 &&
-           build.step.row.mode2Colors[needle] == build.value;
+    return build.candidates[needle] != 0;
 }
 
 // A needle of another colour whose colour does not knit on the front bed in
@@ -205,8 +220,11 @@ std::uint8_t KnitRowPlanner::PlaceBacking(const BackingBuild& build, std::size_t
 
 template <typename Takes>
 void KnitRowPlanner::PlaceBackingWhere(const BackingBuild& build, Takes takes) const {
+    const std::span<const std::uint8_t> candidates = build.candidates;
     for (std::size_t needle = 0; needle < build.needles; ++needle) {
         if (!IsBackingCandidate(build, needle)) {
+            // Past a long run of needles that are no candidates at once.
+            needle = platform::stepOver(candidates, needle) - 1;
             continue;
         }
         // A group is one needle, or two with wide needles.

@@ -73,6 +73,9 @@ public:
         std::array<std::uint8_t, 256> codeOfColour{};
         std::array<bool, 256> onFrontOfColour{};
         bool knitMarks = false;
+        // 1 at the needles that may take a backing stitch: a colour, an
+        // intarsia colour and the build's weave-mode-2 value.
+        std::vector<std::uint8_t> candidates;
     };
     // One plan on its way through the split: the plan, the half being placed,
     // the pass colours and the copy of them in which served needles are 0.

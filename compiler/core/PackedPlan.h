@@ -33,9 +33,9 @@ constexpr std::uint8_t PairCode(std::uint8_t pair, std::size_t half) {
 
 // The caller keeps `needle` on the line.
 inline void SetNeedleCode(std::span<std::uint8_t> line, std::size_t needle, std::uint8_t code) {
+    const unsigned shift = needle % 2 == 0 ? 4U : 0U;
     std::uint8_t& pair = line[needle / 2];
-    pair = static_cast<std::uint8_t>(needle % 2 == 0 ? (pair & 0x0F) | (code << 4)
-                                                     : (pair & 0xF0) | (code & 0x0F));
+    pair = static_cast<std::uint8_t>((pair & ~(0x0FU << shift)) | ((code & 0x0FU) << shift));
 }
 
 // Sets the codes of needles `from` up to `to` (excluded) to `code`; needles
