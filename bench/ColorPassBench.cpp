@@ -1,7 +1,10 @@
 // The six pass steps of a jacquard row of 2000 needles in six colours, each
 // colour backed by its own weave-mode-2 pattern, against six plain stitch
-// passes of the same row: building a step's plans is to find the values the
-// row holds in one scan, not one scan per candidate value.
+// passes of the needles each step knits, in the same runs: building a step's
+// plans is to find the values the row holds in one scan, not one scan per
+// candidate value. (A plain pass of the whole row is a single run, which the
+// loop records take in a few fills: it would measure the runs' length, not
+// the steps' work.)
 #include "bench/support/ColdAndWarm.h"
 #include "bench/support/PagePattern.h"
 
@@ -117,7 +120,8 @@ void GeneratePlainStitchPasses(benchmark::State& state, Start start) {
     vekbench::RunRounds(state, start, [&] {
         bench.StartRound();
         for (std::uint32_t step = 0; step < kSteps; ++step) {
-            bench.core->Stitching().GenerateStitchPass(bench.colours, bench.colours, nullptr,
+            bench.core->Stitching().GenerateStitchPass(bench.stepNeedles[step],
+                                                       bench.stepNeedles[step], nullptr,
                                                        &bench.entry, 0, 0, 0, true, false);
         }
         benchmark::DoNotOptimize(bench.core->Pages().CurPage());
