@@ -186,8 +186,9 @@ KnitRowPlanner::BackingBuild KnitRowPlanner::StartBackingBuild(
         std::uint8_t* candidates = build.candidates.data();
         const std::size_t needles = build.needles;
         for (std::size_t needle = 0; needle < needles; ++needle) {
-            candidates[needle] = static_cast<std::uint8_t>(
-                (colours[needle] != 0) & (intarsia[needle] != 0) & (mode2Colours[needle] == mode2));
+            candidates[needle] = std::uint8_t{colours[needle] != 0} &
+                                 std::uint8_t{intarsia[needle] != 0} &
+                                 std::uint8_t{mode2Colours[needle] == mode2};
         }
     }
     return build;

@@ -183,7 +183,8 @@ bool StitchPasses::AnyNeedleMoves(std::span<const std::uint8_t> pass) const {
     const std::size_t needles = std::min(pass.size(), m_needleAmounts.size());
     std::uint8_t moved = 0;
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        moved |= static_cast<std::uint8_t>((pass[needle] != 0) & (m_needleAmounts[needle] != 0));
+        // Without a branch, so that the needles are taken many at a time.
+        moved |= static_cast<std::uint8_t>(m_needleAmounts[needle] * (pass[needle] != 0 ? 1 : 0));
     }
     return moved != 0;
 }
