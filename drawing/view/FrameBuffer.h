@@ -1,30 +1,37 @@
 #pragma once
 
-#include <QImage>
-#include <QRgb>
-#include <QSize>
+#include "platform/support/Export.h"
 
-#include <algorithm>
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+class QPainter;
 
 namespace sketchkit {
 
-// The pixels one paint composes before they go to the window: one buffer for
-// every paint of a view, grown when a paint needs more.
-class FrameBuffer {
+// The 32-bit RGB pixels of a part of a paint, and whether they are the
+// device's own.
+struct Frame {
+    QImage pixels;
+    // Written straight into the painter's device: nothing to copy.
+    bool onDevice = false;
+};
+
+// Where one paint of a view composes its pixels before they show. A painter
+// that draws onto a 32-bit image at one pixel per device pixel, moved by
+// whole pixels at most (the window's backing store, as the widget painter
+// draws), has its pixels written in place: a frame is a view of that image,
+// and a paint copies no pixels a second time. Any other device gets frames
+// of one buffer for every paint, grown when a paint needs more, and copied to
+// the painter when shown.
+class VEK_EXPORT FrameBuffer {
 public:
-    // A 32-bit RGB frame of `size` over the buffer, valid until the next call;
-    // null when memory runs out.
-    QImage frame(QSize size) {
-        if (m_pixels.width() < size.width() || m_pixels.height() < size.height()) {
-            m_pixels = QImage(std::max(m_pixels.width(), size.width()),
-                              std::max(m_pixels.height(), size.height()), QImage::Format_RGB32);
-        }
-        if (m_pixels.isNull()) {
-            return {};
-        }
-        return {m_pixels.bits(), size.width(), size.height(), m_pixels.bytesPerLine(),
-                QImage::Format_RGB32};
-    }
+    // The frame of `client` (the painter's logical pixels); null when memory
+    // runs out. Valid until the next call.
+    Frame frame(QPainter& painter, const QRect& client);
+    // Puts the frame's pixels on the painter at `client`.
+    static void show(QPainter& painter, const QRect& client, const Frame& frame);
 
 private:
     QImage m_pixels;

@@ -488,6 +488,11 @@ void CNetworkView::paintEvent(QPaintEvent* event) {
                                   std::min(kBandHeight, exposed.bottom() + 1 - top)));
         }
     }
+    // Over every band at once: a painter for each band would cost more than
+    // the trackers.
+    if (CDrawDoc* document = GetDocument(); document && document->GetStitchbed()) {
+        document->DrawTracker(painter, *this, m_nPage, true);
+    }
     drawDropFocus(painter);
 }
 
@@ -519,7 +524,8 @@ bool CNetworkView::drawsGrid() const {
 
 void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     CDrawDoc* document = GetDocument();
-    QImage frame = m_frames.frame(client.size());
+    Frame target = m_frames.frame(painter, client);
+    QImage& frame = target.pixels;
     if (!document || !document->GetStitchbed() || frame.isNull()) {
         painter.fillRect(client, viewport()->palette().color(viewport()->backgroundRole()));
         return;
@@ -554,12 +560,7 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     drawMiddleLine(frame, client, m_ptMiddle1);
     drawMiddleLine(frame, client, m_ptMiddle2);
     drawCross(frame, client);
-    {
-        QPainter trackers(&frame);
-        trackers.translate(-client.topLeft());
-        document->DrawTracker(trackers, *this, m_nPage, true);
-    }
-    painter.drawImage(client.topLeft(), frame);
+    FrameBuffer::show(painter, client, target);
 }
 
 std::optional<QImage> CNetworkView::withObjects(const CDrawDoc& document, const QImage& picture,

@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -356,6 +357,47 @@ TEST_F(NetworkView, CellsShowAsTheSameCellsInColourWithEverythingOverThem) {
         }
     }
     colours = canvas().pBitmap->convertToFormat(QImage::Format_RGB32);
+    m_document.UpdateAllViews(nullptr, UpdateHint::Redraw);
+    expectSame();
+}
+
+// The view writes its pixels straight into the window's backing store, and
+// into a frame buffer for any other device: the window shows what a grab
+// paints, with everything over the cells, after zooms, scrolls and edits.
+TEST_F(NetworkView, TheWindowShowsWhatAGrabOfTheViewPaints) {
+    show({300, 200}, 1.0f);
+    canvas().rcData = {2, 3, 280, 190};
+    sketchkit::SelectRange(*m_view, {5, 4, 23, 17});
+    m_view->SetOldDocMiddleLinePoint({9, 0}, {14, 0});
+    const auto shownInWindow = [&] {
+        QWidget& viewport = *m_view->viewport();
+        viewport.repaint();
+        const QPoint at = viewport.mapTo(m_view.get(), QPoint());
+        return m_view->screen()
+            ->grabWindow(m_view->winId(), at.x(), at.y(), viewport.width(), viewport.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto expectSame = [&] {
+        for (const int zoom : {1, 2, 5, 16}) {
+            for (const QPoint scroll : {QPoint(0, 0), QPoint(37, 51)}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << " at " << scroll.x());
+                m_view->SetZoom(static_cast<float>(zoom));
+                m_view->ScrollToPosition(scroll);
+                m_view->DrawCross({45, 33}, CNetworkView::kCrossBoth);
+                QCoreApplication::processEvents();
+                const QImage window = shownInWindow();
+                ASSERT_FALSE(window.isNull());
+                EXPECT_TRUE(samePixels(window, render()));
+            }
+        }
+    };
+    expectSame();
+    for (int y = 10; y < 60; ++y) {
+        for (int x = 20; x < 90; ++x) {
+            canvas().pBitmap->scanLine(y)[x] = static_cast<uchar>((x + y) % 5);
+        }
+    }
     m_document.UpdateAllViews(nullptr, UpdateHint::Redraw);
     expectSame();
 }
