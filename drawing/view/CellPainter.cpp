@@ -10,17 +10,6 @@
 namespace sketchkit {
 namespace {
 
-bool holdsColours(const QImage& picture) {
-    switch (picture.format()) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The colour table of an 8-bit picture, opaque, black where it has no entry.
 std::array<QRgb, 256> colourTableOf(const QImage& picture) {
     std::array<QRgb, 256> table;
@@ -110,34 +99,53 @@ void CellPainter::layOut(std::vector<Run>& runs, const Layout& layout) {
 }
 
 template <typename SampleRow>
-void CellPainter::paintRows(QImage& frame, QRgb background, SampleRow sampleRow) const {
+void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lines,
+                            SampleRow sampleRow) {
     const FrameRows rows(frame);
     const int width = frame.width();
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
     const int left = m_columns.front().begin;
     const int right = m_columns.back().end;
-    int y = 0;
-    const auto fillRows = [&](int end) {
-        for (; y < end; ++y) {
-            std::fill_n(rows[y], width, background);
+    // Rows `begin` to `end` of one base: `writeBase` writes a row's pixels
+    // before the lines, the first time with `first` set.
+    const auto paintBlocks = [&](int begin, int end, const auto& writeBase) {
+        for (int y = begin; y < end;) {
+            const int blockEnd = std::min(end, lines.nextChange(y));
+            QRgb* first = rows[y];
+            writeBase(first, y == begin, blockEnd < end);
+            lines.paintRow(y, first);
+            for (int copy = y + 1; copy < blockEnd; ++copy) {
+                std::memcpy(rows[copy], first, rowBytes);
+            }
+            y = blockEnd;
         }
     };
+    const auto backgroundRow = [&](QRgb* line, bool, bool) {
+        std::fill_n(line, width, background);
+    };
+    int y = 0;
     for (const Run& row : m_rows) {
-        fillRows(row.begin);
-        QRgb* line = rows[row.begin];
-        std::fill(line, line + left, background);
-        std::fill(line + right, line + width, background);
-        sampleRow(row.cell, line);
-        for (y = row.begin + 1; y < row.end; ++y) {
-            std::memcpy(rows[y], line, rowBytes);
-        }
+        paintBlocks(y, row.begin, backgroundRow);
+        paintBlocks(row.begin, row.end, [&](QRgb* line, bool first, bool reused) {
+            if (!first) {
+                std::memcpy(line, m_sampled.data(), rowBytes);
+                return;
+            }
+            std::fill(line, line + left, background);
+            std::fill(line + right, line + width, background);
+            sampleRow(row.cell, line);
+            if (reused) {
+                m_sampled.assign(line, line + width);
+            }
+        });
+        y = row.end;
     }
-    fillRows(frame.height());
+    paintBlocks(y, frame.height(), backgroundRow);
 }
 
 void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping,
                         const QImage& picture, const platform::Rect& cells, QRgb background,
-                        QPoint pictureOrigin) {
+                        QPoint pictureOrigin, const LineLayer& lines) {
     const int ox = pictureOrigin.x();
     const int oy = pictureOrigin.y();
     const platform::Rect inside =
@@ -150,6 +158,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
     layOut(m_rows, {origin.y(), frame.height(), inside.top, inside.bottom, mapping});
     if (m_columns.empty() || m_rows.empty()) {
         frame.fill(background);
+        lines.paintOver(frame);
         return;
     }
     if (picture.format() == QImage::Format_Indexed8) {
@@ -158,14 +167,14 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             const int first = m_columns.front().cell;
             const int left = m_columns.front().begin;
             const auto count = static_cast<int>(m_columns.size());
-            paintRows(frame, background, [&](int row, QRgb* line) {
+            paintRows(frame, background, lines, [&](int row, QRgb* line) {
                 lookUpRow(picture.constScanLine(row - oy) + (first - ox), line + left, count,
                           colours);
             });
             return;
         }
         const int narrow = narrowRunWidth(m_columns);
-        paintRows(frame, background, [&](int row, QRgb* line) {
+        paintRows(frame, background, lines, [&](int row, QRgb* line) {
             const uchar* indexes = picture.constScanLine(row - oy);
             const auto fillRun = [&](const Run& column) {
                 std::fill(line + column.begin, line + column.end,
@@ -200,14 +209,16 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
     // the frame shows.
     const int firstColumn = m_columns.front().cell;
     const int firstRow = m_rows.front().cell;
-    const QImage shown = holdsColours(picture) ? picture
-                                               : picture
-                                                     .copy(firstColumn - ox, firstRow - oy,
-                                                           m_columns.back().cell - firstColumn + 1,
-                                                           m_rows.back().cell - firstRow + 1)
-                                                     .convertToFormat(QImage::Format_RGB32);
-    const QPoint offset = holdsColours(picture) ? pictureOrigin : QPoint(firstColumn, firstRow);
-    paintRows(frame, background, [&](int row, QRgb* line) {
+    const QImage shown =
+        holdsQRgbPixels(picture.format())
+            ? picture
+            : picture
+                  .copy(firstColumn - ox, firstRow - oy, m_columns.back().cell - firstColumn + 1,
+                        m_rows.back().cell - firstRow + 1)
+                  .convertToFormat(QImage::Format_RGB32);
+    const QPoint offset =
+        holdsQRgbPixels(picture.format()) ? pictureOrigin : QPoint(firstColumn, firstRow);
+    paintRows(frame, background, lines, [&](int row, QRgb* line) {
         const uchar* pixels = shown.constScanLine(row - offset.y());
         for (const Run& column : m_columns) {
             QRgb colour = 0;

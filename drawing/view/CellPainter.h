@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/view/LineLayer.h"
 #include "drawing/zoom/ZoomState.h"
 #include "platform/support/Export.h"
 #include "platform/support/Rect.h"
@@ -20,9 +21,11 @@ class VEK_EXPORT CellPainter {
 public:
     // `frame` (32-bit RGB) shows the device pixels from `origin` on. The
     // picture's first pixel shows cell `pictureOrigin`. Pixels whose cell
-    // lies outside `cells` or outside the picture get `background`.
+    // lies outside `cells` or outside the picture get `background`; the
+    // lines of `lines` lie over them all.
     void paint(QImage& frame, QPoint origin, const CellMapping& mapping, const QImage& picture,
-               const platform::Rect& cells, QRgb background, QPoint pictureOrigin = {});
+               const platform::Rect& cells, QRgb background, QPoint pictureOrigin = {},
+               const LineLayer& lines = {});
 
 private:
     // The frame pixels from `begin` to `end` that show one cell.
@@ -52,14 +55,20 @@ private:
     };
 
     static void layOut(std::vector<Run>& runs, const Layout& layout);
+    // Each row sampled once, the lines painted over it, and copied down
+    // while the rows below show the same cells and the lines cross them
+    // alike.
     template <typename SampleRow>
-    void paintRows(QImage& frame, QRgb background, SampleRow sampleRow) const;
+    void paintRows(QImage& frame, QRgb background, const LineLayer& lines, SampleRow sampleRow);
 
     // The columns are laid out again only when they change: the bands of one
     // paint share them.
     std::vector<Run> m_columns;
     std::optional<Layout> m_columnLayout;
     std::vector<Run> m_rows;
+    // A sampled row without its lines, for the rows of its cells that the
+    // lines cross otherwise.
+    std::vector<QRgb> m_sampled;
 };
 
 }  // namespace sketchkit

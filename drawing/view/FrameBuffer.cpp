@@ -10,19 +10,8 @@
 namespace sketchkit {
 namespace {
 
-bool holdsOpaquePixelsAsRgb32(QImage::Format format) {
-    switch (format) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The painter's own pixels of `client`, when it draws them one to one onto
-// a 32-bit image: opaque RGB32 pixels are the same pixels in each format.
+// a 32-bit image.
 std::optional<QImage> devicePixels(QPainter& painter, const QRect& client) {
     const QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
@@ -34,7 +23,7 @@ std::optional<QImage> devicePixels(QPainter& painter, const QRect& client) {
     const QPoint offset(static_cast<int>(std::lround(toDevice.dx())),
                         static_cast<int>(std::lround(toDevice.dy())));
     const QRect target = client.translated(offset);
-    if (!holdsOpaquePixelsAsRgb32(image.format()) || image.devicePixelRatio() != 1.0 ||
+    if (!holdsQRgbPixels(image.format()) || image.devicePixelRatio() != 1.0 ||
         toDevice.type() > QTransform::TxTranslate || toDevice.dx() != offset.x() ||
         toDevice.dy() != offset.y() || !image.rect().contains(target)) {
         return std::nullopt;

@@ -10,6 +10,19 @@ class QPainter;
 
 namespace sketchkit {
 
+// Whether the format keeps a pixel as one 32-bit QRgb: an opaque pixel reads
+// and writes the same in each.
+inline bool holdsQRgbPixels(QImage::Format format) {
+    switch (format) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The 32-bit RGB pixels of a part of a paint, and whether they are the
 // device's own.
 struct Frame {

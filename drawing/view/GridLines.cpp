@@ -1,7 +1,5 @@
 #include "drawing/view/GridLines.h"
 
-#include "drawing/view/FrameBuffer.h"
-
 #include <algorithm>
 
 namespace sketchkit {
@@ -43,9 +41,9 @@ std::vector<GridLine> gridLines(const platform::Rect& cells, const platform::Rec
     return lines;
 }
 
-void drawGridLines(QImage& frame, const std::vector<GridLine>& lines, const platform::Rect& cells,
-                   QPoint origin, const CellMapping& mapping, const GridColours& colours) {
-    const FrameRows rows(frame);
+void addGridLines(LineLayer& layer, const std::vector<GridLine>& lines, const platform::Rect& cells,
+                  QPoint origin, QSize frame, const CellMapping& mapping,
+                  const GridColours& colours) {
     const int width = frame.width();
     const int height = frame.height();
     const int left = toFrame(mapping.toDevice(cells.left), origin.x(), width);
@@ -59,19 +57,14 @@ void drawGridLines(QImage& frame, const std::vector<GridLine>& lines, const plat
         const std::int64_t device = mapping.toDevice(line.cell);
         if (line.vertical) {
             const std::int64_t x = device - origin.x();
-            if (x < 0 || x >= width) {
-                continue;
-            }
-            for (int y = top; y < bottom; ++y) {
-                rows[y][x] = colour;
+            if (x >= 0 && x < width) {
+                layer.addColumn(static_cast<int>(x), top, bottom, colour);
             }
         } else {
             const std::int64_t y = device - origin.y();
-            if (y < 0 || y >= height) {
-                continue;
+            if (y >= 0 && y < height) {
+                layer.addRow(static_cast<int>(y), left, right, colour);
             }
-            QRgb* row = rows[static_cast<int>(y)];
-            std::fill(row + left, row + right, colour);
         }
     }
 }

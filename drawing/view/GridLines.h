@@ -1,10 +1,10 @@
 #pragma once
 
+#include "drawing/view/LineLayer.h"
 #include "drawing/zoom/ZoomState.h"
 #include "platform/support/Export.h"
 #include "platform/support/Rect.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QRgb>
 #include <QSize>
@@ -42,10 +42,10 @@ struct GridColours {
     QRgb edge;
 };
 
-// Draws the lines one pixel wide across `cells` into `frame` (32-bit RGB),
-// which shows the device pixels from `origin` on.
-VEK_EXPORT void drawGridLines(QImage& frame, const std::vector<GridLine>& lines,
-                              const platform::Rect& cells, QPoint origin,
-                              const CellMapping& mapping, const GridColours& colours);
+// Adds the lines, one pixel wide across `cells`, to the layer of a frame of
+// `frame` pixels that shows the device pixels from `origin` on.
+VEK_EXPORT void addGridLines(LineLayer& layer, const std::vector<GridLine>& lines,
+                             const platform::Rect& cells, QPoint origin, QSize frame,
+                             const CellMapping& mapping, const GridColours& colours);
 
 }  // namespace sketchkit

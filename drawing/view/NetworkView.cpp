@@ -533,33 +533,35 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     const QPoint origin = client.topLeft() + GetScrollPosition();
     const CellMapping mapping = GetZoomState().mapping();
     const ShownCells shown = shownCells(*document);
+    const LineLayer lines = linesOver(*document, shown, client);
     if (!shown.picture) {
         frame.fill(kOutsideCanvas);
-    } else {
-        const platform::Rect visible = shown.cells.intersected(ClientToDoc(client));
-        const QPoint visibleOrigin(visible.left, visible.top);
-        const std::optional<QImage> drawn = withObjects(*document, *shown.picture, visible);
-        if (drawn) {
-            m_cellPainter.paint(frame, origin, mapping, *drawn, shown.cells, kOutsideCanvas,
-                                visibleOrigin);
-        } else {
-            m_cellPainter.paint(frame, origin, mapping, *shown.picture, shown.cells,
-                                kOutsideCanvas);
-        }
-        if (drawsIcons(*shown.picture)) {
-            const std::optional<QImage> composed =
-                drawn ? drawnIndexes(*document, *shown.picture, *drawn, visible) : std::nullopt;
-            m_iconPainter.paint(frame, origin, mapping, composed ? *composed : *shown.picture,
-                                shown.cells, document->GetCanvasRect(m_nPage), m_tipIcons,
-                                GetRGB_Color0(), composed ? visibleOrigin : QPoint());
-        }
-        if (drawsGrid()) {
-            drawGrid(frame, origin, shown.cells.intersected(ClientToDoc(client)));
-        }
+        lines.paintOver(frame);
+        FrameBuffer::show(painter, client, target);
+        return;
     }
-    drawMiddleLine(frame, client, m_ptMiddle1);
-    drawMiddleLine(frame, client, m_ptMiddle2);
-    drawCross(frame, client);
+    const platform::Rect visible = shown.cells.intersected(ClientToDoc(client));
+    const QPoint visibleOrigin(visible.left, visible.top);
+    const std::optional<QImage> drawn = withObjects(*document, *shown.picture, visible);
+    // The lines lie over the icons too: then they come after them.
+    const bool icons = drawsIcons(*shown.picture);
+    const LineLayer none;
+    const LineLayer& overCells = icons ? none : lines;
+    if (drawn) {
+        m_cellPainter.paint(frame, origin, mapping, *drawn, shown.cells, kOutsideCanvas,
+                            visibleOrigin, overCells);
+    } else {
+        m_cellPainter.paint(frame, origin, mapping, *shown.picture, shown.cells, kOutsideCanvas, {},
+                            overCells);
+    }
+    if (icons) {
+        const std::optional<QImage> composed =
+            drawn ? drawnIndexes(*document, *shown.picture, *drawn, visible) : std::nullopt;
+        m_iconPainter.paint(frame, origin, mapping, composed ? *composed : *shown.picture,
+                            shown.cells, document->GetCanvasRect(m_nPage), m_tipIcons,
+                            GetRGB_Color0(), composed ? visibleOrigin : QPoint());
+        lines.paintOver(frame);
+    }
     FrameBuffer::show(painter, client, target);
 }
 
@@ -614,17 +616,23 @@ std::optional<QImage> CNetworkView::drawnIndexes(CDrawDoc& document, const QImag
     return indexes;
 }
 
-void CNetworkView::drawGrid(QImage& frame, QPoint origin, const platform::Rect& cells) {
-    if (cells.isEmpty()) {
-        return;
+LineLayer CNetworkView::linesOver(const CDrawDoc& document, const ShownCells& shown,
+                                  const QRect& client) {
+    LineLayer lines;
+    const platform::Rect cells = shown.cells.intersected(ClientToDoc(client));
+    if (shown.picture && drawsGrid() && !cells.isEmpty()) {
+        addGridLines(lines,
+                     gridLines(cells, document.GetCanvasRect(m_nPage), m_szBigGrid, OriginIsTop()),
+                     cells, client.topLeft() + GetScrollPosition(), client.size(),
+                     GetZoomState().mapping(), {m_smallGridColor, m_bigGridColor, kDataEdgeColor});
     }
-    const std::vector<GridLine> lines =
-        gridLines(cells, GetDocument()->GetCanvasRect(m_nPage), m_szBigGrid, OriginIsTop());
-    drawGridLines(frame, lines, cells, origin, GetZoomState().mapping(),
-                  {m_smallGridColor, m_bigGridColor, kDataEdgeColor});
+    addMiddleLine(lines, client, m_ptMiddle1);
+    addMiddleLine(lines, client, m_ptMiddle2);
+    addCross(lines, client);
+    return lines;
 }
 
-void CNetworkView::drawMiddleLine(QImage& frame, const QRect& client, QPoint cell) const {
+void CNetworkView::addMiddleLine(LineLayer& lines, const QRect& client, QPoint cell) const {
     if (cell.x() < 0 || cell.y() < 0 || GetHintParameters(HintMiddle) == 0) {
         return;
     }
@@ -634,13 +642,10 @@ void CNetworkView::drawMiddleLine(QImage& frame, const QRect& client, QPoint cel
     }
     const QRgb colour =
         prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainMiddleColor))).rgb();
-    const FrameRows rows(frame);
-    for (int y = 0; y < frame.height(); ++y) {
-        rows[y][x - client.left()] = colour;
-    }
+    lines.addColumn(x - client.left(), 0, client.height(), colour);
 }
 
-void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
+void CNetworkView::addCross(LineLayer& lines, const QRect& client) const {
     if (GetMainParameters(MainDisplayCross) == 0) {
         return;
     }
@@ -649,20 +654,14 @@ void CNetworkView::drawCross(QImage& frame, const QRect& client) const {
     const QRgb bits =
         prefsmith::toQColor(static_cast<std::uint32_t>(GetMainParameters(MainCrossColor))).rgb() &
         0xFFFFFF;
-    const FrameRows rows(frame);
     if ((m_crossLines & kCrossHorizontal) != 0 && m_ptCross.y() >= client.top() &&
         m_ptCross.y() <= client.bottom()) {
-        QRgb* row = rows[m_ptCross.y() - client.top()];
-        for (int x = 0; x < frame.width(); ++x) {
-            row[x] ^= bits;
-        }
+        lines.addRow(m_ptCross.y() - client.top(), 0, client.width(), bits, LineLayer::Pen::Invert);
     }
     if ((m_crossLines & kCrossVertical) != 0 && m_ptCross.x() >= client.left() &&
         m_ptCross.x() <= client.right()) {
-        const int x = m_ptCross.x() - client.left();
-        for (int y = 0; y < frame.height(); ++y) {
-            rows[y][x] ^= bits;
-        }
+        lines.addColumn(m_ptCross.x() - client.left(), 0, client.height(), bits,
+                        LineLayer::Pen::Invert);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "drawing/view/CellIconPainter.h"
 #include "drawing/view/CellPainter.h"
 #include "drawing/view/FrameBuffer.h"
+#include "drawing/view/LineLayer.h"
 #include "drawing/zoom/ZoomView.h"
 #include "machinebase/MachineRecords.h"
 #include "machinebase/SplitParam.h"
@@ -377,9 +378,10 @@ private:
     bool showsAttachImage() const;
     bool drawsIcons(const QImage& picture);
     bool drawsGrid() const;
-    void drawGrid(QImage& frame, QPoint origin, const platform::Rect& cells);
-    void drawMiddleLine(QImage& frame, const QRect& client, QPoint cell) const;
-    void drawCross(QImage& frame, const QRect& client) const;
+    // The grid, the middle lines and the cross over the frame of `client`.
+    LineLayer linesOver(const CDrawDoc& document, const ShownCells& shown, const QRect& client);
+    void addMiddleLine(LineLayer& lines, const QRect& client, QPoint cell) const;
+    void addCross(LineLayer& lines, const QRect& client) const;
     void invalidateCross(int flags);
     void readPageSize();
     // The cells a move takes: the Move setting times the whole zoom from 2.

@@ -135,4 +135,38 @@ TEST(CellPainter, EveryZoomAndScrollPaintsThePixelsOfAPixelByPixelDraw) {
     }
 }
 
+// Lines painted with the rows, and each row copied down while they cross the
+// rows below alike, give the pixels of lines painted over the finished frame:
+// in their order, set or inverted, over cells and background alike.
+TEST(CellPainter, LinesPaintedWithTheRowsLieAsOverTheFinishedFrame) {
+    const QImage picture = greyCanvas({"1234567", "2345678", "3456789", "4567891", "5678912"});
+    const Rect cells{0, 0, 7, 5};
+    const QSize size(40, 33);
+    sketchkit::LineLayer lines;
+    using Pen = sketchkit::LineLayer::Pen;
+    for (int x = 0; x < size.width(); x += 5) {
+        lines.addColumn(x, 2, 26, 0xFF00FF00);
+    }
+    for (int y = 0; y < size.height(); y += 4) {
+        lines.addRow(y, 3, 37, 0xFF0000FF);
+    }
+    lines.addColumn(11, 0, size.height(), 0xFFFF0000);
+    lines.addRow(9, 0, size.width(), 0x00FFFFFF, Pen::Invert);
+    lines.addColumn(17, 0, size.height(), 0x00FFFFFF, Pen::Invert);
+    lines.addColumn(5, 10, 12, 0xFFFFFF00);
+    CellPainter painter;
+    for (const int extent : {100, 200, 400, 500}) {
+        for (const QPoint origin : {QPoint(0, 0), QPoint(3, 2)}) {
+            SCOPED_TRACE(testing::Message() << extent << " at " << origin.x());
+            QImage expected(size, QImage::Format_RGB32);
+            painter.paint(expected, origin, CellMapping(extent), picture, cells, kBackground);
+            lines.paintOver(expected);
+            QImage frame(size, QImage::Format_RGB32);
+            painter.paint(frame, origin, CellMapping(extent), picture, cells, kBackground, {},
+                          lines);
+            EXPECT_TRUE(frame == expected);
+        }
+    }
+}
+
 }  // namespace
