@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace sketchkit {
 namespace {
@@ -15,51 +16,62 @@ void paintPixel(QRgb& pixel, QRgb colour, LineLayer::Pen pen) {
 }  // namespace
 
 void LineLayer::addColumn(int x, int top, int bottom, QRgb colour, Pen pen) {
-    if (top < bottom) {
-        m_lines.push_back({true, x, top, bottom, colour, pen});
+    if (top >= bottom) {
+        return;
     }
+    const bool extends = !m_runs.empty() && m_runs.back().vertical && m_runs.back().begin == top &&
+                         m_runs.back().end == bottom && m_runs.back().pen == pen;
+    if (!extends) {
+        m_runs.push_back(
+            {.vertical = true, .begin = top, .end = bottom, .pen = pen, .first = m_columns.size()});
+        noteChange(top);
+        noteChange(bottom);
+    }
+    m_columns.push_back({x, colour});
+    ++m_runs.back().count;
 }
 
 void LineLayer::addRow(int y, int left, int right, QRgb colour, Pen pen) {
-    if (left < right) {
-        m_lines.push_back({false, y, left, right, colour, pen});
+    if (left >= right) {
+        return;
+    }
+    m_runs.push_back(
+        {.vertical = false, .begin = left, .end = right, .pen = pen, .row = y, .colour = colour});
+    noteChange(y);
+    noteChange(y + 1);
+}
+
+void LineLayer::noteChange(int row) {
+    const auto at = std::lower_bound(m_changes.begin(), m_changes.end(), row);
+    if (at == m_changes.end() || *at != row) {
+        m_changes.insert(at, row);
     }
 }
 
 void LineLayer::paintRow(int y, QRgb* row) const {
-    for (const Line& line : m_lines) {
-        if (line.vertical) {
-            if (y >= line.begin && y < line.end) {
-                paintPixel(row[line.at], line.colour, line.pen);
+    for (const Run& run : m_runs) {
+        if (!run.vertical) {
+            if (run.row != y) {
+                continue;
             }
-        } else if (line.at == y) {
-            if (line.pen == Pen::Set) {
-                std::fill(row + line.begin, row + line.end, line.colour);
+            if (run.pen == Pen::Set) {
+                std::fill(row + run.begin, row + run.end, run.colour);
             } else {
-                std::for_each(row + line.begin, row + line.end,
-                              [&](QRgb& pixel) { pixel ^= line.colour; });
+                std::for_each(row + run.begin, row + run.end,
+                              [&](QRgb& pixel) { pixel ^= run.colour; });
+            }
+        } else if (y >= run.begin && y < run.end) {
+            const auto columns = std::span(m_columns).subspan(run.first, run.count);
+            for (const Column& column : columns) {
+                paintPixel(row[column.x], column.colour, run.pen);
             }
         }
     }
 }
 
 int LineLayer::nextChange(int y) const {
-    int next = std::numeric_limits<int>::max();
-    const auto after = [&](int row) {
-        if (row > y) {
-            next = std::min(next, row);
-        }
-    };
-    for (const Line& line : m_lines) {
-        if (line.vertical) {
-            after(line.begin);
-            after(line.end);
-        } else {
-            after(line.at);
-            after(line.at + 1);
-        }
-    }
-    return next;
+    const auto next = std::upper_bound(m_changes.begin(), m_changes.end(), y);
+    return next != m_changes.end() ? *next : std::numeric_limits<int>::max();
 }
 
 void LineLayer::paintOver(QImage& frame) const {

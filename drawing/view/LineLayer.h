@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRgb>
 
+#include <cstddef>
 #include <vector>
 
 namespace sketchkit {
@@ -35,18 +36,33 @@ public:
     void paintOver(QImage& frame) const;
 
 private:
-    struct Line {
+    // Lines added one after another that cross the same rows alike: the
+    // columns of a vertical run share its rows and pen.
+    struct Run {
         bool vertical;
-        // The column of a vertical line, the row of a horizontal one.
-        int at;
-        // The rows (columns) it crosses.
+        // The rows (columns) its lines cross.
         int begin;
         int end;
-        QRgb colour;
         Pen pen;
+        // A vertical run's columns in m_columns; a horizontal line's row and
+        // colour.
+        std::size_t first = 0;
+        std::size_t count = 0;
+        int row = 0;
+        QRgb colour = 0;
+    };
+    struct Column {
+        int x;
+        QRgb colour;
     };
 
-    std::vector<Line> m_lines;
+    void noteChange(int row);
+
+    std::vector<Run> m_runs;
+    std::vector<Column> m_columns;
+    // The rows at which the lines start or stop crossing rows alike, in
+    // order.
+    std::vector<int> m_changes;
 };
 
 }  // namespace sketchkit
