@@ -44,6 +44,9 @@ CRulerView::CRulerView(CRulerSplitterWnd& splitter)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setMouseTracking(true);
+    // It paints every pixel: a zoom, which repaints it, need not repaint the
+    // window beneath it as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CRulerView::Update(const RulerNotice& notice) {
