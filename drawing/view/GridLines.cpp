@@ -19,6 +19,8 @@ int toFrame(std::int64_t device, int origin, int length) {
 std::vector<GridLine> gridLines(const platform::Rect& cells, const platform::Rect& data,
                                 QSize bigGrid, bool originIsTop) {
     std::vector<GridLine> lines;
+    lines.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, cells.width()) +
+                                           std::max<std::int64_t>(0, cells.height())));
     for (int x = std::max(cells.left, 1); x < cells.right; ++x) {
         GridPen pen = GridPen::Small;
         if (x == data.right || x == data.left) {
