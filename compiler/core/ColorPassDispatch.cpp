@@ -6,14 +6,17 @@
 #include "compiler/core/ColorPasses.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/JacquardCodes.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -55,15 +58,141 @@ bool IsParticipating(const tagColorPassStep& step, std::size_t needle) {
 }
 
 std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t needles) {
-    const std::span<const std::uint8_t> pass = row.passColors.first(needles);
-    std::vector<std::uint8_t> colours(pass.begin(), pass.end());
+    std::vector<std::uint8_t> colours(needles);
+    const std::uint8_t* const pass = row.passColors.first(needles).data();
+    const std::uint8_t* const intarsia = row.intarsiaColors.first(needles).data();
+    const std::uint8_t* const mode2 = row.mode2Colors.first(needles).data();
+    std::uint8_t* const out = colours.data();
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        if (colours[needle] == 0 && row.intarsiaColors[needle] != 0 &&
-            row.mode2Colors[needle] != 0) {
-            colours[needle] = kNoColour;
-        }
+        const std::uint8_t colour = pass[needle];
+        const bool noColour = (colour == 0) & (intarsia[needle] != 0) & (mode2[needle] != 0);
+        out[needle] = noColour ? kNoColour : colour;
     }
     return colours;
+}
+
+// The weave-mode-2 values that build a backing: 1 to 20 and 101 to 120.
+constexpr bool BuildsBacking(std::uint8_t value) {
+    return (static_cast<std::uint8_t>(value - 1) < 20) |
+           (static_cast<std::uint8_t>(value - 101) < 20);
+}
+
+// The weave-mode-2 values that build a backing at needles with an intarsia
+// colour. Rows hold few of them, so each is found once and then cleared
+// from the rest of the row in one pass.
+std::array<bool, 256> BackingValuesOfRow(const tagColorPassRow& row, std::size_t needles) {
+    std::vector<std::uint8_t> values(needles);
+    const std::uint8_t* const intarsia = row.intarsiaColors.first(needles).data();
+    const std::uint8_t* const mode2 = row.mode2Colors.first(needles).data();
+    std::uint8_t* const out = values.data();
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t value = mode2[needle];
+        out[needle] = (intarsia[needle] != 0) & BuildsBacking(value) ? value : 0;
+    }
+    std::array<bool, 256> present{};
+    for (std::size_t at = 0; at < needles;) {
+        const std::uint8_t value = out[at];
+        if (value == 0) {
+            at = platform::runEnd(values, at);
+            continue;
+        }
+        present[value] = true;
+        for (std::size_t needle = at; needle < needles; ++needle) {
+            const std::uint8_t held = out[needle];
+            out[needle] = held == value ? 0 : held;
+        }
+    }
+    return present;
+}
+
+// The first needle from `from` on whose byte is `value`, or the size of
+// `bytes`.
+std::size_t NextNeedleOf(std::span<const std::uint8_t> bytes, std::size_t from,
+                         std::uint8_t value) {
+    const void* found = std::memchr(bytes.data() + from, value, bytes.size() - from);
+    return found == nullptr
+               ? bytes.size()
+               : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+}
+
+// All bits where `holds`, none elsewhere: a select without a branch.
+constexpr std::uint8_t AllIf(bool holds) {
+    return static_cast<std::uint8_t>(-static_cast<int>(holds));
+}
+
+// Whether the codes of a byte of the front plan and of the back plan may
+// not share one line: a needle that acts on both beds other than knit by
+// knit or tuck by tuck. Bitwise, so that a loop over bytes vectorises.
+constexpr std::uint8_t PairClashes(std::uint8_t front, std::uint8_t back) {
+    const auto clashes = [](std::uint8_t f, std::uint8_t b) {
+        return (f != 0) & (b != 0) & ((f != 1) | (b != 2)) & ((f != 4) | (b != 5));
+    };
+    return static_cast<std::uint8_t>(clashes(PairCode(front, 0), PairCode(back, 0)) |
+                                     clashes(PairCode(front, 1), PairCode(back, 1)));
+}
+
+// What a colour of a step places on each bed.
+struct FaceStitch {
+    std::uint8_t front = 0;
+    std::uint8_t back = 0;
+    bool backMark = false;  // a mark on the back where it is free
+
+    bool Places() const { return front != 0 || back != 0 || backMark; }
+};
+
+// `stitch` at one needle.
+void PlaceFaceStitchAt(const FaceStitch& stitch, std::size_t needle,
+                       std::span<std::uint8_t> frontPlan, std::span<std::uint8_t> backPlan) {
+    if (stitch.backMark) {
+        SetIfFree(backPlan, needle, kJacquardKnitMark);
+    } else if (stitch.front != 0) {
+        SetNeedleCode(frontPlan, needle, stitch.front);
+    }
+    if (stitch.back != 0) {
+        SetNeedleCode(backPlan, needle, stitch.back);
+    }
+}
+
+// `stitch` at the needles from `from` on whose colour in `colours` is
+// `colour`, which become 0 there: two needles a byte, as PlaceFaceStitchAt
+// would place them, in a loop that vectorises.
+void PlaceFaceStitch(std::span<std::uint8_t> colours, std::size_t from, std::uint8_t colour,
+                     const FaceStitch& stitch, std::span<std::uint8_t> frontPlan,
+                     std::span<std::uint8_t> backPlan) {
+    constexpr auto both = [](std::uint8_t code) { return static_cast<std::uint8_t>(code * 0x11); };
+    const std::uint8_t frontCodes = both(stitch.front);
+    const std::uint8_t backCodes = both(stitch.back);
+    const std::uint8_t frontTaken = stitch.front != 0 ? 0xFF : 0;
+    const std::uint8_t backTaken = stitch.back != 0 ? 0xFF : 0;
+    const std::uint8_t marks = stitch.backMark ? both(kJacquardKnitMark) : 0;
+    const std::size_t pairs = std::min({colours.size() / 2, frontPlan.size(), backPlan.size()});
+    std::uint8_t* const left = colours.data();
+    std::uint8_t* const front = frontPlan.data();
+    std::uint8_t* const back = backPlan.data();
+    for (std::size_t pair = from / 2; pair < pairs; ++pair) {
+        const std::uint8_t even = left[2 * pair];
+        const std::uint8_t odd = left[2 * pair + 1];
+        const std::uint8_t frontPair = front[pair];
+        const std::uint8_t backPair = back[pair];
+        const std::uint8_t evenAt = AllIf(even == colour);
+        const std::uint8_t oddAt = AllIf(odd == colour);
+        const auto at = static_cast<std::uint8_t>((evenAt & 0xF0) | (oddAt & 0x0F));
+        left[2 * pair] = even & ~evenAt;
+        left[2 * pair + 1] = odd & ~oddAt;
+        const std::uint8_t frontAt = at & frontTaken;
+        front[pair] = static_cast<std::uint8_t>((frontPair & ~frontAt) | (frontCodes & frontAt));
+        const auto free = static_cast<std::uint8_t>((AllIf((backPair & 0xF0) == 0) & 0xF0) |
+                                                    (AllIf((backPair & 0x0F) == 0) & 0x0F));
+        const auto marked = static_cast<std::uint8_t>(backPair | (marks & at & free));
+        const std::uint8_t backAt = at & backTaken;
+        back[pair] = static_cast<std::uint8_t>((marked & ~backAt) | (backCodes & backAt));
+    }
+    for (std::size_t needle = std::max(from, 2 * pairs); needle < colours.size(); ++needle) {
+        if (colours[needle] == colour) {
+            PlaceFaceStitchAt(stitch, needle, frontPlan, backPlan);
+            colours[needle] = 0;
+        }
+    }
 }
 
 }  // namespace
@@ -150,12 +279,7 @@ void ColorPasses::BuildBackingStitches(const tagColorPassStep& step,
         build(m_planner.WeaveMode2);
         return;
     }
-    std::array<bool, 256> present{};
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        if (step.row.intarsiaColors[needle] != 0) {
-            present[step.row.mode2Colors[needle]] = true;
-        }
-    }
+    const std::array<bool, 256> present = BackingValuesOfRow(step.row, m_state.m_nWidth);
     for (const std::uint32_t first : {1U, 101U}) {
         for (std::uint32_t value = first; value < first + 20; ++value) {
             if (present[value]) {
@@ -166,41 +290,43 @@ void ColorPasses::BuildBackingStitches(const tagColorPassStep& step,
 }
 
 // The face stitches replace the backing; colour 16 knits a mark on the
-// back only where the back is free.
+// back only where the back is free. A step holds few colours, so each is
+// placed in one pass over the row.
 void ColorPasses::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
                                     std::span<std::uint8_t> frontPlan,
                                     std::span<std::uint8_t> backPlan) const {
-    // What each colour places on each bed.
-    struct FaceStitch {
-        std::uint8_t front = 0;
-        std::uint8_t back = 0;
-        bool backMark = false;  // a mark on the back where it is free
-    };
-    std::array<FaceStitch, 256> stitches{};
-    for (std::size_t colour = 0; colour < stitches.size(); ++colour) {
+    const auto stitchOf = [&](std::uint8_t colour) {
         const tagColorAction& action = m_state.m_ColorActions[colour];
-        FaceStitch& stitch = stitches[colour];
-        stitch.backMark = colour == kIntarsiaKnitColour && action.frontCode == 1;
-        stitch.front = stitch.backMark ? 0 : JacquardPlanCode(action.frontCode, true);
-        stitch.back = JacquardPlanCode(action.backCode, false);
+        const bool backMark = colour == kIntarsiaKnitColour && action.frontCode == 1;
+        return FaceStitch{
+            .front = backMark ? std::uint8_t{0} : JacquardPlanCode(action.frontCode, true),
+            .back = JacquardPlanCode(action.backCode, false),
+            .backMark = backMark,
+        };
+    };
+    const std::span<const std::uint8_t> colours = stepNeedleColors.first(m_state.m_nWidth);
+    // The colours not placed yet; 0 once placed.
+    std::vector<std::uint8_t> left(colours.begin(), colours.end());
+    if (const FaceStitch none = stitchOf(0); none.Places()) {
+        PlaceFaceStitch(left, 0, 0, none, frontPlan, backPlan);
     }
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        const FaceStitch& stitch = stitches[stepNeedleColors[needle]];
-        if (stitch.backMark) {
-            SetIfFree(backPlan, needle, kJacquardKnitMark);
-        } else if (stitch.front != 0) {
-            SetNeedleCode(frontPlan, needle, stitch.front);
+    for (std::size_t needle = 0; needle < left.size();) {
+        const std::uint8_t colour = left[needle];
+        if (colour == 0) {
+            needle = platform::runEnd(left, needle);
+            continue;
         }
-        if (stitch.back != 0) {
-            SetNeedleCode(backPlan, needle, stitch.back);
-        }
+        PlaceFaceStitch(left, needle, colour, stitchOf(colour), frontPlan, backPlan);
     }
 }
 
 void ColorPasses::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
                                           std::span<std::uint8_t> backPlan) const {
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        if (row.intarsiaColors[needle] == kIntarsiaKnitColour && row.mode2Colors[needle] != 0) {
+    const std::span<const std::uint8_t> intarsia = row.intarsiaColors.first(m_state.m_nWidth);
+    for (std::size_t needle = NextNeedleOf(intarsia, 0, kIntarsiaKnitColour);
+         needle < intarsia.size();
+         needle = NextNeedleOf(intarsia, needle + 1, kIntarsiaKnitColour)) {
+        if (row.mode2Colors[needle] != 0) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }
     }
@@ -215,12 +341,18 @@ void ColorPasses::ClearCoveredTieInMarks(std::span<std::uint8_t> tieInMarks,
         const std::uint8_t code = GetNeedleCode(plan, needle);
         return code != 0 && code != kJacquardKnitMark;
     };
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        std::uint8_t& mark = tieInMarks[needle];
-        if ((mark == kFrontFallMark && stitches(frontPlan, needle)) ||
-            (mark == kBackFallMark && stitches(backPlan, needle))) {
-            mark = 0;
+    // Runs of marks of other kinds, mostly none, are passed at once.
+    const std::span<std::uint8_t> marks = tieInMarks.first(m_state.m_nWidth);
+    for (std::size_t needle = 0; needle < marks.size();) {
+        const std::uint8_t mark = marks[needle];
+        if (mark != kFrontFallMark && mark != kBackFallMark) {
+            needle = platform::stepOver(marks, needle);
+            continue;
         }
+        if (stitches(mark == kFrontFallMark ? frontPlan : backPlan, needle)) {
+            marks[needle] = 0;
+        }
+        ++needle;
     }
 }
 
@@ -436,18 +568,12 @@ void ColorPasses::PlaceBackgroundMode(const tagColorPassStep& step,
 
 void ColorPasses::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
                                   std::span<std::uint8_t> backPlan) const {
-    std::optional<std::size_t> leftmost;
-    std::size_t rightmost = 0;
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        if (IsParticipating(step, needle)) {
-            leftmost = leftmost.value_or(needle);
-            rightmost = needle;
-        }
-    }
-    if (!leftmost) {
+    const std::optional<NeedleSpan> span = FindNeedleSpanWhere(
+        m_state.m_nWidth, [&](std::uint32_t needle) { return IsParticipating(step, needle); });
+    if (!span) {
         return;
     }
-    for (const std::size_t needle : {*leftmost, rightmost}) {
+    for (const std::size_t needle : {span->first, span->last}) {
         if (GetNeedleCode(frontPlan, needle) == 0) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }
@@ -457,32 +583,39 @@ void ColorPasses::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::u
 bool ColorPasses::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
                                   std::span<const std::uint8_t> backPlan,
                                   std::span<std::uint8_t> combinedPlan) const {
-    const auto fits = [](std::uint8_t front, std::uint8_t back) {
-        return back == 0 || front == 0 || (front == 1 && back == 2) || (front == 4 && back == 5);
-    };
     // Two needles a byte; the odd half of the last byte of an odd width is
-    // no needle of the pass.
+    // no needle of the pass. The bytes of whole pairs on both plans are
+    // taken in plain loops, the rest masked.
     const std::size_t needles = m_state.m_nWidth;
     const std::size_t pairs = (needles + 1) / 2;
-    const auto halfMask = [needles](std::size_t pair) {
-        return static_cast<std::uint8_t>(2 * pair + 1 < needles ? 0xFF : 0xF0);
+    const std::size_t whole = std::min({needles / 2, frontPlan.size(), backPlan.size()});
+    const auto maskedPair = [needles](std::span<const std::uint8_t> plan, std::size_t pair) {
+        const std::uint8_t mask = 2 * pair + 1 < needles ? 0xFF : 0xF0;
+        return static_cast<std::uint8_t>(GetNeedlePair(plan, pair) & mask);
     };
-    for (std::size_t pair = 0; pair < pairs; ++pair) {
-        const auto front =
-            static_cast<std::uint8_t>(GetNeedlePair(frontPlan, pair) & halfMask(pair));
-        const auto back = static_cast<std::uint8_t>(GetNeedlePair(backPlan, pair) & halfMask(pair));
-        if ((front != 0 && back != 0) && (!fits(PairCode(front, 0), PairCode(back, 0)) ||
-                                          !fits(PairCode(front, 1), PairCode(back, 1)))) {
-            return false;
-        }
+    const std::uint8_t* const front = frontPlan.data();
+    const std::uint8_t* const back = backPlan.data();
+    std::uint8_t clash = 0;
+    for (std::size_t pair = 0; pair < whole; ++pair) {
+        clash |= PairClashes(front[pair], back[pair]);
+    }
+    for (std::size_t pair = whole; pair < pairs; ++pair) {
+        clash |= PairClashes(maskedPair(frontPlan, pair), maskedPair(backPlan, pair));
+    }
+    if (clash != 0) {
+        return false;
     }
     std::fill(combinedPlan.begin(), combinedPlan.end(), std::uint8_t{0});
     // Codes that fit sum to at most 15 in each half: no half carries into
     // the other.
-    for (std::size_t pair = 0; pair < std::min(pairs, combinedPlan.size()); ++pair) {
-        const std::uint8_t mask = halfMask(pair);
-        combinedPlan[pair] = static_cast<std::uint8_t>((GetNeedlePair(frontPlan, pair) & mask) +
-                                                       (GetNeedlePair(backPlan, pair) & mask));
+    const std::size_t summed = std::min(whole, combinedPlan.size());
+    std::uint8_t* const combined = combinedPlan.data();
+    for (std::size_t pair = 0; pair < summed; ++pair) {
+        combined[pair] = static_cast<std::uint8_t>(front[pair] + back[pair]);
+    }
+    for (std::size_t pair = summed; pair < std::min(pairs, combinedPlan.size()); ++pair) {
+        combined[pair] =
+            static_cast<std::uint8_t>(maskedPair(frontPlan, pair) + maskedPair(backPlan, pair));
     }
     return true;
 }

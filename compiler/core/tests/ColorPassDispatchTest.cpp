@@ -58,6 +58,17 @@ TEST(ColorPassDispatch, FaceStitchesReplaceTheBacking) {
     // that on their bed, colour 16 knits a mark on a free back, and so does
     // needle 5's intarsia colour 16.
     EXPECT_EQ(Dispatch(row), (ColorPassDispatchPlans{"1...4...", "22f2.f22"}));
+
+    // An odd width: the last needle stands alone in its byte.
+    JacquardRow odd(9, 2);
+    ColorPassDispatchIntarsia(odd, "xxx.x...x");
+    odd.passColors = {FrontKnit, BackKnit, IntarsiaMark, FrontKnit, FrontTuck, 1,
+                      1,         1,        IntarsiaMark};
+    odd.intarsiaColors[5] = 16;
+    odd.mode2Colors[2] = 0;
+    odd.mode2Colors[4] = 0;
+    odd.mode2Colors[8] = 0;
+    EXPECT_EQ(Dispatch(odd), (ColorPassDispatchPlans{"1...4....", "22f2.f22f"}));
 }
 
 TEST(ColorPassDispatch, EarlierFallTieInsGiveWayToStitches) {
@@ -198,6 +209,15 @@ TEST(ColorPassDispatch, BedPlansMergeWhereBothBedsMayShareALine) {
         EXPECT_EQ(merged, c.combined != nullptr) << c.front << "+" << c.back;
         EXPECT_EQ(row.Text(combined), merged ? c.combined : "eeee") << c.front << "+" << c.back;
     }
+
+    // The odd half of the last byte of an odd width is no needle: its codes
+    // neither clash nor merge.
+    JacquardRow odd(3, 0);
+    const std::vector<std::uint8_t> front{0x10, 0x01};
+    const std::vector<std::uint8_t> back{0x20, 0x05};
+    std::vector<std::uint8_t> combined(odd.core->State().m_nPlanBytes, 0xEE);
+    ASSERT_TRUE(odd.core->Coloring().CombineBedPlans(front, back, combined));
+    EXPECT_EQ(combined, (std::vector<std::uint8_t>{0x30, 0x00}));
 }
 
 TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
