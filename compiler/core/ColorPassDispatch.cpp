@@ -57,6 +57,12 @@ bool IsParticipating(const tagColorPassStep& step, std::size_t needle) {
     return step.colours[needle] != 0 && step.row.intarsiaColors[needle] != 0;
 }
 
+// All bits where `holds`, none elsewhere: a select without a branch, and
+// truths combined bitwise, so that loops over bytes vectorise.
+constexpr std::uint8_t AllIf(bool holds) {
+    return static_cast<std::uint8_t>(-static_cast<int>(holds));
+}
+
 std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t needles) {
     std::vector<std::uint8_t> colours(needles);
     const std::uint8_t* const pass = row.passColors.first(needles).data();
@@ -65,7 +71,8 @@ std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t
     std::uint8_t* const out = colours.data();
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t colour = pass[needle];
-        const bool noColour = (colour == 0) & (intarsia[needle] != 0) & (mode2[needle] != 0);
+        const bool noColour =
+            (AllIf(colour == 0) & AllIf(intarsia[needle] != 0) & AllIf(mode2[needle] != 0)) != 0;
         out[needle] = noColour ? kNoColour : colour;
     }
     return colours;
@@ -73,8 +80,8 @@ std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t
 
 // The weave-mode-2 values that build a backing: 1 to 20 and 101 to 120.
 constexpr bool BuildsBacking(std::uint8_t value) {
-    return (static_cast<std::uint8_t>(value - 1) < 20) |
-           (static_cast<std::uint8_t>(value - 101) < 20);
+    return (AllIf(static_cast<std::uint8_t>(value - 1) < 20) |
+            AllIf(static_cast<std::uint8_t>(value - 101) < 20)) != 0;
 }
 
 // The weave-mode-2 values that build a backing at needles with an intarsia
@@ -87,7 +94,7 @@ std::array<bool, 256> BackingValuesOfRow(const tagColorPassRow& row, std::size_t
     std::uint8_t* const out = values.data();
     for (std::size_t needle = 0; needle < needles; ++needle) {
         const std::uint8_t value = mode2[needle];
-        out[needle] = (intarsia[needle] != 0) & BuildsBacking(value) ? value : 0;
+        out[needle] = (AllIf(intarsia[needle] != 0) & AllIf(BuildsBacking(value))) != 0 ? value : 0;
     }
     std::array<bool, 256> present{};
     for (std::size_t at = 0; at < needles;) {
@@ -115,17 +122,13 @@ std::size_t NextNeedleOf(std::span<const std::uint8_t> bytes, std::size_t from,
                : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
 }
 
-// All bits where `holds`, none elsewhere: a select without a branch.
-constexpr std::uint8_t AllIf(bool holds) {
-    return static_cast<std::uint8_t>(-static_cast<int>(holds));
-}
-
 // Whether the codes of a byte of the front plan and of the back plan may
 // not share one line: a needle that acts on both beds other than knit by
 // knit or tuck by tuck. Bitwise, so that a loop over bytes vectorises.
 constexpr std::uint8_t PairClashes(std::uint8_t front, std::uint8_t back) {
     const auto clashes = [](std::uint8_t f, std::uint8_t b) {
-        return (f != 0) & (b != 0) & ((f != 1) | (b != 2)) & ((f != 4) | (b != 5));
+        return AllIf(f != 0) & AllIf(b != 0) & (AllIf(f != 1) | AllIf(b != 2)) &
+               (AllIf(f != 4) | AllIf(b != 5));
     };
     return static_cast<std::uint8_t>(clashes(PairCode(front, 0), PairCode(back, 0)) |
                                      clashes(PairCode(front, 1), PairCode(back, 1)));
