@@ -207,33 +207,57 @@ bool KnitRowPlanner::IsOtherColourBacking(const BackingBuild& build, std::size_t
            build.step.row.intarsiaColors[needle] == colour;
 }
 
+std::uint8_t KnitRowPlanner::BackingCode(const BackingBuild& build, std::uint8_t colour,
+                                         std::uint8_t intarsiaColour) {
+    return build.knitMarks && intarsiaColour == kIntarsiaKnitColour ? kJacquardKnitMark
+                                                                    : build.codeOfColour[colour];
+}
+
 std::uint8_t KnitRowPlanner::PlaceBacking(const BackingBuild& build, std::size_t needle) const {
     const std::uint8_t colour = build.step.colours[needle];
     const std::span<std::uint8_t> plan =
         build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan;
-    const std::uint8_t code =
-        build.knitMarks && build.step.row.intarsiaColors[needle] == kIntarsiaKnitColour
-            ? kJacquardKnitMark
-            : build.codeOfColour[colour];
+    const std::uint8_t code = BackingCode(build, colour, build.step.row.intarsiaColors[needle]);
     SetNeedleCode(plan, needle, code);
     return code;
 }
 
+// The needles that take their backing stitch are listed with their codes
+// and beds first; each plan then takes them two needles a byte.
 template <typename Takes>
 void KnitRowPlanner::PlaceBackingWhere(const BackingBuild& build, Takes takes) const {
+    const std::size_t needles = build.needles;
+    const bool pairsOfNeedles = build.pitch == 2;
+    std::vector<std::uint8_t> codes(needles, 0);
+    std::vector<std::uint8_t> onFront(needles, 0);
+    std::vector<std::uint8_t> onBack(needles, 0);
+    // Read and written through plain pointers: a byte written could be any
+    // byte of the build to the compiler, which would read the build again
+    // at every needle.
+    const std::uint8_t* const colours = build.step.colours.data();
+    const std::uint8_t* const intarsia = build.step.row.intarsiaColors.data();
+    std::uint8_t* const code = codes.data();
+    std::uint8_t* const front = onFront.data();
+    std::uint8_t* const back = onBack.data();
     const std::span<const std::uint8_t> candidates = build.candidates;
-    for (std::size_t needle = 0; needle < build.needles; ++needle) {
-        if (!IsBackingCandidate(build, needle)) {
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        if (candidates[needle] == 0) {
             // Past a long run of needles that are no candidates at once.
             needle = platform::stepOver(candidates, needle) - 1;
             continue;
         }
         // A group is one needle, or two with wide needles.
-        const std::size_t group = build.pitch == 2 ? needle / 2 : needle;
+        const std::size_t group = pairsOfNeedles ? needle / 2 : needle;
         if (takes(static_cast<std::uint32_t>(group), needle)) {
-            PlaceBacking(build, needle);
+            const std::uint8_t colour = colours[needle];
+            code[needle] = BackingCode(build, colour, intarsia[needle]);
+            const bool toFront = build.onFrontOfColour[colour];
+            front[needle] = toFront ? 1 : 0;
+            back[needle] = toFront ? 0 : 1;
         }
     }
+    SetNeedleCodesWhere(build.frontPlan, codes, onFront);
+    SetNeedleCodesWhere(build.backPlan, codes, onBack);
 }
 
 // A needle that knits the step's own colour on one bed only loses the

@@ -348,6 +348,10 @@ private:
     bool IsBackingCandidate(const BackingBuild& build, std::size_t needle) const;
     bool IsOtherColourBacking(const BackingBuild& build, std::size_t needle,
                               std::uint8_t colour) const;
+    // The backing stitch code of a candidate needle of `colour` whose
+    // intarsia colour is `intarsiaColour`.
+    static std::uint8_t BackingCode(const BackingBuild& build, std::uint8_t colour,
+                                    std::uint8_t intarsiaColour);
     // Gives the code placed.
     std::uint8_t PlaceBacking(const BackingBuild& build, std::size_t needle) const;
     // Backs the candidates for which takes(group, needle) holds.

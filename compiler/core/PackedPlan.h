@@ -60,6 +60,28 @@ inline void FillNeedleCodes(std::span<std::uint8_t> line, std::size_t from, std:
     }
 }
 
+// Sets the code of each needle where `where` is not 0 to its byte of
+// `codes`, two needles a byte; needles past the line are left out.
+inline void SetNeedleCodesWhere(std::span<std::uint8_t> line, std::span<const std::uint8_t> codes,
+                                std::span<const std::uint8_t> where) {
+    const std::size_t needles = std::min(codes.size(), where.size());
+    const std::size_t pairs = std::min(line.size(), needles / 2);
+    const std::uint8_t* const code = codes.data();
+    const std::uint8_t* const taken = where.data();
+    std::uint8_t* const bytes = line.data();
+    // Without branches, so that the pairs are taken many at a time.
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const auto mask = static_cast<std::uint8_t>((taken[2 * pair] != 0 ? 0xF0 : 0) |
+                                                    (taken[2 * pair + 1] != 0 ? 0x0F : 0));
+        const auto both =
+            static_cast<std::uint8_t>((code[2 * pair] << 4) | (code[2 * pair + 1] & 0x0F));
+        bytes[pair] = static_cast<std::uint8_t>((bytes[pair] & ~mask) | (both & mask));
+    }
+    if (needles % 2 != 0 && pairs < line.size() && where[needles - 1] != 0) {
+        SetNeedleCode(line, needles - 1, codes[needles - 1]);
+    }
+}
+
 // Packs a code a needle into `line`, two needles a byte; needles past the
 // line are left out.
 inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line) {
