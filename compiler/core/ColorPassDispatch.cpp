@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -110,16 +109,6 @@ std::array<bool, 256> BackingValuesOfRow(const tagColorPassRow& row, std::size_t
         }
     }
     return present;
-}
-
-// The first needle from `from` on whose byte is `value`, or the size of
-// `bytes`.
-std::size_t NextNeedleOf(std::span<const std::uint8_t> bytes, std::size_t from,
-                         std::uint8_t value) {
-    const void* found = std::memchr(bytes.data() + from, value, bytes.size() - from);
-    return found == nullptr
-               ? bytes.size()
-               : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
 }
 
 // Whether the codes of a byte of the front plan and of the back plan may
@@ -326,9 +315,9 @@ void ColorPasses::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColo
 void ColorPasses::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,
                                           std::span<std::uint8_t> backPlan) const {
     const std::span<const std::uint8_t> intarsia = row.intarsiaColors.first(m_state.m_nWidth);
-    for (std::size_t needle = NextNeedleOf(intarsia, 0, kIntarsiaKnitColour);
+    for (std::size_t needle = platform::findByte(intarsia, 0, kIntarsiaKnitColour);
          needle < intarsia.size();
-         needle = NextNeedleOf(intarsia, needle + 1, kIntarsiaKnitColour)) {
+         needle = platform::findByte(intarsia, needle + 1, kIntarsiaKnitColour)) {
         if (row.mode2Colors[needle] != 0) {
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <functional>
 
 namespace compile {
@@ -144,7 +143,7 @@ void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8
     for (std::size_t needle = 0; needle < width;) {
         const std::size_t end = platform::stepOver(pass, needle);
         if (HasStitch(m_state.m_ColorActions[pass[needle]]) &&
-            std::memchr(knitted.data() + needle, 0, end - needle) != nullptr) {
+            platform::findByte(std::span(knitted).first(end), needle, 0) < end) {
             throw CCompileException(kErrorRowYarn, {m_state.CurrentUserRow()});
         }
         needle = end;

@@ -20,13 +20,8 @@ constexpr std::uint8_t kVNeckMode = 91;
 
 // The first needle of `colour`; -1 for none.
 std::int64_t FirstNeedleOf(std::span<const std::uint8_t> colours, std::uint8_t colour) {
-    for (std::size_t needle = 0; needle < colours.size();
-         needle = platform::stepOver(colours, needle)) {
-        if (colours[needle] == colour) {
-            return static_cast<std::int64_t>(needle);
-        }
-    }
-    return -1;
+    const std::size_t needle = platform::findByte(colours, 0, colour);
+    return needle == colours.size() ? -1 : static_cast<std::int64_t>(needle);
 }
 
 // The last needle of `colour` before needle `end`; -1 for none.

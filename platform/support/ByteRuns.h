@@ -76,6 +76,19 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
     return at;
 }
 
+// The first place from `from` on whose byte is `value`, or the size of
+// `bytes`.
+inline std::size_t findByte(std::span<const std::uint8_t> bytes, std::size_t from,
+                            std::uint8_t value) {
+    if (from >= bytes.size()) {
+        return bytes.size();
+    }
+    const void* found = std::memchr(bytes.data() + from, value, bytes.size() - from);
+    return found == nullptr
+               ? bytes.size()
+               : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+}
+
 // Whether any byte is not 0, compared 64 bytes at a time.
 inline bool anyNonZero(std::span<const std::uint8_t> bytes) {
     return !bytes.empty() && (bytes.front() != 0 || runEnd(bytes, 0) < bytes.size());

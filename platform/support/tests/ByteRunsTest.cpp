@@ -63,6 +63,22 @@ TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
     }
 }
 
+// A byte is found at its first place from where the search starts, and
+// not at all before it or past the end.
+TEST(ByteRuns, FindByteFindsTheFirstFromWhereItStarts) {
+    const std::vector<std::uint8_t> bytes{3, 7, 3, 0, 7};
+    struct Case {
+        std::size_t from;
+        std::uint8_t value;
+        std::size_t found;
+    };
+    for (const Case& c : {Case{0, 7, 1}, Case{2, 7, 4}, Case{0, 0, 3}, Case{4, 3, 5}, Case{0, 9, 5},
+                          Case{5, 7, 5}, Case{8, 7, 5}}) {
+        EXPECT_EQ(platform::findByte(bytes, c.from, c.value), c.found)
+            << int{c.value} << " from " << c.from;
+    }
+}
+
 // A step from either end goes a byte, or a whole run when it is long, and
 // never past the run it starts in.
 TEST(ByteRuns, StepsGoAByteOrALongRunAtATime) {
