@@ -367,6 +367,8 @@ private:
     QImage rangeCells() const;
     void OnDraw(QPainter& painter, const QRect& client);
     ShownCells shownCells(const CDrawDoc& document) const;
+    // How many cells beyond its position an object may paint.
+    static int paintReach(const CDrawObj& object);
     // The `visible` cells of the picture with the page's objects drawn over
     // them, one pixel a cell; nothing when no object touches them.
     std::optional<QImage> withObjects(const CDrawDoc& document, const QImage& picture,
