@@ -50,6 +50,16 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
     std::ranges::fill(run(m_fresh), 1);
 }
 
+void tagNeedleLoopTable::MakeRunByEights(std::size_t from, std::size_t to, std::uint8_t state,
+                                         std::int32_t kind, std::int32_t valueA) {
+    const RecordFields fields = Fields();
+    const std::uint32_t page = m_page;
+    for (std::size_t first = from; first + EightNeedles < to; first += EightNeedles) {
+        WriteNewLoops<EightNeedles>(fields, first, page, state, kind, valueA);
+    }
+    WriteNewLoops<EightNeedles>(fields, to - EightNeedles, page, state, kind, valueA);
+}
+
 void tagNeedleLoopTable::MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles,
                                         std::uint8_t mark) const {
     if (from >= Count()) {

@@ -2,6 +2,7 @@
 
 #include "platform/support/Export.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -99,24 +100,18 @@ public:
         }
         m_freshNeedles.Add(from, to);
         // Colour passes make runs of a needle or a few, written a needle at
-        // a time; a long run is written a field at a time.
+        // a time, or of eight or more, written eight needles at a time; a
+        // long run is written a field at a time.
         constexpr std::size_t LongRun = 32;
         if (to - from >= LongRun) {
             MakeLongRun(from, to, state, kind, valueA);
-            return;
-        }
-        for (std::size_t i = from; i < to; ++i) {
-            const auto needle = static_cast<std::int32_t>(i);
-            m_states[i] = state;
-            m_kind[i] = kind;
-            m_valueA[i] = valueA;
-            m_valueB[i] = needle;
-            m_age[i] = 1;
-            m_mark[i] = 0;
-            m_result[i] = needle;
-            m_extra[i] = 0;
-            m_pageOf[i] = m_page;
-            m_fresh[i] = 1;
+        } else if (to - from >= EightNeedles) {
+            MakeRunByEights(from, to, state, kind, valueA);
+        } else {
+            const RecordFields fields = Fields();
+            for (std::size_t i = from; i < to; ++i) {
+                WriteNewLoops<1>(fields, i, m_page, state, kind, valueA);
+            }
         }
     }
     void SetExtra(std::size_t i, std::int32_t value);
@@ -208,6 +203,68 @@ private:
     }
     void MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
                      std::int32_t valueA);
+    static constexpr std::size_t EightNeedles = 8;
+    // A run of eight needles or more; the last eight may overlap the eights
+    // before them.
+    void MakeRunByEights(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
+                         std::int32_t valueA);
+    // Where each field of a record is, so that writing the fields, which
+    // may alias anything a byte is, does not read them again.
+    struct RecordFields {
+        std::uint8_t* states;
+        std::int32_t* kind;
+        std::int32_t* valueA;
+        std::int32_t* valueB;
+        std::int32_t* age;
+        std::int32_t* mark;
+        std::int32_t* result;
+        std::int32_t* extra;
+        std::uint32_t* pageOf;
+        std::uint8_t* fresh;
+    };
+    RecordFields Fields() {
+        return {m_states.data(), m_kind.data(),   m_valueA.data(), m_valueB.data(), m_age.data(),
+                m_mark.data(),   m_result.data(), m_extra.data(),  m_pageOf.data(), m_fresh.data()};
+    }
+    // New loops at the `Needles` needles from `first`, within the table. A
+    // loop of its own per field, each of which a fixed count lets the
+    // compiler write in a few wide stores.
+    template <std::size_t Needles>
+    static void WriteNewLoops(const RecordFields& fields, std::size_t first, std::uint32_t page,
+                              std::uint8_t state, std::int32_t kind, std::int32_t valueA) {
+        const auto fill = [first](auto* field, auto value) {
+            for (std::size_t k = 0; k < Needles; ++k) {
+                field[first + k] = value;
+            }
+        };
+        const auto needle = static_cast<std::int32_t>(first);
+        // Compilers write needle numbers one at a time unless told.
+        const auto number = [first, needle](std::int32_t* field) {
+            if constexpr (Needles % 4 == 0) {
+                const __m128i four =
+                    _mm_add_epi32(_mm_set1_epi32(needle), _mm_setr_epi32(0, 1, 2, 3));
+                for (std::size_t k = 0; k < Needles; k += 4) {
+                    _mm_storeu_si128(
+                        reinterpret_cast<__m128i*>(field + first + k),
+                        _mm_add_epi32(four, _mm_set1_epi32(static_cast<std::int32_t>(k))));
+                }
+            } else {
+                for (std::size_t k = 0; k < Needles; ++k) {
+                    field[first + k] = needle + static_cast<std::int32_t>(k);
+                }
+            }
+        };
+        fill(fields.states, state);
+        fill(fields.kind, kind);
+        fill(fields.valueA, valueA);
+        number(fields.valueB);
+        fill(fields.age, 1);
+        fill(fields.mark, 0);
+        number(fields.result);
+        fill(fields.extra, 0);
+        fill(fields.pageOf, page);
+        fill(fields.fresh, std::uint8_t{1});
+    }
 
     std::vector<std::uint8_t> m_states;
     std::vector<std::int32_t> m_kind;

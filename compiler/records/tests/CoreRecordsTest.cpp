@@ -152,24 +152,39 @@ TEST(CoreRecords, NeedleLoopTable) {
     EXPECT_EQ(table.Loop(1), tagNeedleLoop{});
 }
 
-// Loops made over a run of needles read as those made needle by needle; the
-// run stops at the end of the table.
+// Loops made over a run of needles read as those made needle by needle,
+// whatever the run's length and whatever the needles held; the run stops at
+// the end of the table.
 TEST(CoreRecords, NeedleLoopTableRunOfNewLoops) {
+    constexpr std::size_t Needles = 60;
+    for (const std::size_t length : {1U, 4U, 8U, 13U, 16U, 31U, 32U, 59U}) {
+        tagNeedleLoopTable byRun;
+        tagNeedleLoopTable byNeedle;
+        byRun.Alloc(Needles);
+        byNeedle.Alloc(Needles);
+        tagNeedleLoop moved;
+        moved.SetLoopRecord(1, 5, 0, 6, 3);
+        for (tagNeedleLoopTable* table : {&byRun, &byNeedle}) {
+            table->SetExtra(Needles - 1, 3);
+            table->Put(Needles - 3, 3, moved);
+        }
+        const std::size_t from = Needles - length;
+        byRun.MakeLoops(from, Needles + 4, 4, 2, 30);
+        for (std::size_t needle = from; needle < Needles; ++needle) {
+            byNeedle.SetState(needle, 4);
+            byNeedle.SetLoop(2, needle, 30, static_cast<std::int32_t>(needle));
+        }
+        for (std::size_t needle = 0; needle < Needles; ++needle) {
+            EXPECT_EQ(byRun.State(needle), byNeedle.State(needle)) << length << " " << needle;
+            EXPECT_EQ(byRun.Loop(needle), byNeedle.Loop(needle)) << length << " " << needle;
+            EXPECT_EQ(byRun.IsNewLoop(needle), byNeedle.IsNewLoop(needle))
+                << length << " " << needle;
+        }
+    }
+
     tagNeedleLoopTable byRun;
-    tagNeedleLoopTable byNeedle;
     byRun.Alloc(5);
-    byNeedle.Alloc(5);
-    byRun.SetExtra(2, 3);
-    byNeedle.SetExtra(2, 3);
     byRun.MakeLoops(1, 9, 4, 2, 30);
-    for (std::size_t needle = 1; needle < 5; ++needle) {
-        byNeedle.SetState(needle, 4);
-        byNeedle.SetLoop(2, needle, 30, static_cast<std::int32_t>(needle));
-    }
-    for (std::size_t needle = 0; needle < 5; ++needle) {
-        EXPECT_EQ(byRun.State(needle), byNeedle.State(needle)) << needle;
-        EXPECT_EQ(byRun.Loop(needle), byNeedle.Loop(needle)) << needle;
-    }
     EXPECT_EQ(byRun.State(0), 0);
 
     // Pages on, a loop has aged once a page, whenever it is next read; a
