@@ -4,8 +4,10 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 // A PAT line packs two needles a byte, the even needle in the high nibble;
@@ -93,6 +95,52 @@ inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::
     if (codes.size() % 2 != 0 && pairs < line.size()) {
         SetNeedleCode(line, codes.size() - 1, codes.back());
     }
+}
+
+// Unpacks the codes of `line` into `codes`, a needle a byte; a code whose
+// bit `taken` lacks, and a needle past the line, read as 0.
+inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t taken,
+                              std::span<std::uint8_t> codes) {
+    std::array<std::uint8_t, 16> kept{};
+    for (std::uint8_t code = 0; code < kept.size(); ++code) {
+        kept[code] = (taken >> code & 1U) != 0 ? code : 0;
+    }
+    // The two needle bytes of each line byte, in the order they are written.
+    std::array<std::uint16_t, 256> needlesOf{};
+    for (std::size_t both = 0; both < needlesOf.size(); ++both) {
+        const std::array<std::uint8_t, 2> needles{kept[both >> 4], kept[both & 0x0F]};
+        std::memcpy(&needlesOf[both], needles.data(), needles.size());
+    }
+    const std::size_t pairs = std::min(line.size(), codes.size() / 2);
+    const std::uint8_t* const in = line.data();
+    std::uint8_t* const out = codes.data();
+    const auto unpackPair = [&](std::size_t pair) {
+        std::memcpy(out + 2 * pair, &needlesOf[in[pair]], 2);
+    };
+    // Eight bytes of one value, as long runs of a line are, unpack at once.
+    constexpr std::size_t Block = 8;
+    std::size_t pair = 0;
+    for (; pair + Block <= pairs; pair += Block) {
+        std::uint64_t block = 0;
+        std::memcpy(&block, in + pair, Block);
+        if (block == in[pair] * std::uint64_t{0x0101010101010101}) {
+            const std::uint64_t four = needlesOf[in[pair]] * std::uint64_t{0x0001000100010001};
+            std::memcpy(out + 2 * pair, &four, sizeof four);
+            std::memcpy(out + 2 * pair + sizeof four, &four, sizeof four);
+        } else {
+            for (std::size_t k = 0; k < Block; ++k) {
+                unpackPair(pair + k);
+            }
+        }
+    }
+    for (; pair < pairs; ++pair) {
+        unpackPair(pair);
+    }
+    std::size_t unpacked = 2 * pairs;
+    if (unpacked < codes.size() && pairs < line.size()) {
+        codes[unpacked++] = kept[PairCode(line[pairs], 0)];
+    }
+    std::fill(codes.begin() + static_cast<std::ptrdiff_t>(unpacked), codes.end(), 0);
 }
 
 // The codes of needles `from` up to `to` (excluded), a bit each (bit 0 for

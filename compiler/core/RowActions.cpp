@@ -67,37 +67,12 @@ std::int32_t RowActionTracker::RackingBaseOffset(const tagCntDataPage& page) {
 // A line the page names but the compile does not hold selects nothing.
 void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
                                   std::uint16_t taken) const {
-    plan.assign(m_state.m_nWidth, 0);
     if (line == 0 || line > m_pages.m_PatLines.size()) {
+        plan.assign(m_state.m_nWidth, 0);
         return;
     }
-    std::array<std::uint8_t, 16> kept{};
-    for (std::uint8_t code = 0; code < kept.size(); ++code) {
-        kept[code] = (CodeBit(code) & taken) != 0 ? code : 0;
-    }
-    const std::vector<std::uint8_t>& packed = m_pages.m_PatLines[line - 1];
-    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * packed.size());
-    // Two needles a byte, the even one in the high half; a long run of one
-    // byte is filled at once.
-    const std::span<const std::uint8_t> pairs = std::span(packed).first(needles / 2);
-    for (std::size_t pair = 0; pair < pairs.size();) {
-        const std::uint8_t even = kept[pairs[pair] >> 4];
-        const std::uint8_t odd = kept[pairs[pair] & 0x0F];
-        const std::size_t end = platform::stepOver(pairs, pair);
-        if (even == odd) {
-            std::fill(plan.begin() + static_cast<std::ptrdiff_t>(2 * pair),
-                      plan.begin() + static_cast<std::ptrdiff_t>(2 * end), even);
-        } else {
-            for (; pair < end; ++pair) {
-                plan[2 * pair] = even;
-                plan[2 * pair + 1] = odd;
-            }
-        }
-        pair = end;
-    }
-    if (needles % 2 != 0) {
-        plan[needles - 1] = kept[GetNeedleCode(packed, needles - 1)];
-    }
+    plan.resize(m_state.m_nWidth);
+    UnpackNeedleCodes(m_pages.m_PatLines[line - 1], taken, plan);
 }
 
 void RowActionTracker::UnpackSelectedPlan(const tagBedSummary& bed,

@@ -42,6 +42,26 @@ TEST(PackedPlan, CodesPackTwoNeedlesAByte) {
     EXPECT_EQ(line, (std::vector<std::uint8_t>{0x12, 0x34, 0x5E}));
 }
 
+// Unpacking reads each needle as GetNeedleCode does, whatever the runs of
+// the line, with the codes not taken as 0, and zeroes the needles past it.
+TEST(PackedPlan, CodesUnpackANeedleAByte) {
+    std::vector<std::uint8_t> line(40, 0x33);
+    for (std::size_t pair = 8; pair < 24; ++pair) {
+        line[pair] = static_cast<std::uint8_t>(pair * 7);
+    }
+    line[30] = 0x13;
+    const std::uint16_t taken = 0xFFFF & ~(1U << 5) & ~(1U << 1);
+    for (const std::size_t needles : {std::size_t{80}, std::size_t{67}, std::size_t{90}}) {
+        std::vector<std::uint8_t> codes(needles, 0xEE);
+        compile::UnpackNeedleCodes(line, taken, codes);
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            const std::uint8_t code = GetNeedleCode(line, needle);
+            EXPECT_EQ(codes[needle], (taken >> code & 1U) != 0 ? code : 0)
+                << needles << " needles, needle " << needle;
+        }
+    }
+}
+
 TEST(PackedPlan, EachCodeOnceAtItsLeftmostNeedle) {
     struct Case {
         std::vector<std::uint8_t> plan;
