@@ -10,8 +10,10 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace compile {
@@ -21,6 +23,103 @@ constexpr std::uint32_t kErrorYarnArray1 = 3;
 
 bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
     return (front == 1 || front == 4) && (back == 2 || back == 5);
+}
+
+// Whether the pass holds a code at any of its needles, and whether one of
+// them knits on both beds.
+struct PassSurvey {
+    bool anyCode = false;
+    bool doubleBed = false;
+};
+
+// The bytes both plans hold, sixteen at a time; the needles past either
+// plan, and the even needle of an odd width, one at a time.
+PassSurvey SurveyPass(std::span<const std::uint8_t> frontPlan,
+                      std::span<const std::uint8_t> backPlan, std::size_t needles) {
+    const std::size_t wholePairs = std::min({frontPlan.size(), backPlan.size(), needles / 2});
+    const auto load = [](std::span<const std::uint8_t> plan, std::size_t pair) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.data() + pair));
+    };
+    const auto either = [](__m128i codes, char a, char b) {
+        return _mm_or_si128(_mm_cmpeq_epi8(codes, _mm_set1_epi8(a)),
+                            _mm_cmpeq_epi8(codes, _mm_set1_epi8(b)));
+    };
+    const __m128i lowHalf = _mm_set1_epi8(0x0F);
+    const auto evenCodes = [&](__m128i pairs) {
+        return _mm_and_si128(_mm_srli_epi16(pairs, 4), lowHalf);
+    };
+    const auto knitsBoth = [&](__m128i frontCodes, __m128i backCodes) {
+        return _mm_and_si128(either(frontCodes, 1, 4), either(backCodes, 2, 5));
+    };
+    __m128i codes = _mm_setzero_si128();
+    __m128i doubleBed = _mm_setzero_si128();
+    std::size_t pair = 0;
+    for (; pair + 16 <= wholePairs; pair += 16) {
+        const __m128i front = load(frontPlan, pair);
+        const __m128i back = load(backPlan, pair);
+        codes = _mm_or_si128(codes, _mm_or_si128(front, back));
+        doubleBed = _mm_or_si128(doubleBed, knitsBoth(evenCodes(front), evenCodes(back)));
+        doubleBed = _mm_or_si128(
+            doubleBed, knitsBoth(_mm_and_si128(front, lowHalf), _mm_and_si128(back, lowHalf)));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    PassSurvey survey{.anyCode = _mm_movemask_epi8(_mm_cmpeq_epi8(codes, zero)) != 0xFFFF,
+                      .doubleBed = _mm_movemask_epi8(doubleBed) != 0};
+    for (std::size_t needle = 2 * pair; needle < needles; ++needle) {
+        const std::uint8_t frontCode = GetNeedleCode(frontPlan, needle);
+        const std::uint8_t backCode = GetNeedleCode(backPlan, needle);
+        survey.anyCode = survey.anyCode || frontCode != 0 || backCode != 0;
+        survey.doubleBed = survey.doubleBed || IsDoubleBedNeedle(frontCode, backCode);
+    }
+    return survey;
+}
+
+// Calls visit(pair) for each pair below `pairs` that holds a code on the
+// front or the back plan, but not where the bytes of all three plans are
+// those of the pair before, which took every code they hold. Sixteen pairs
+// are compared at a time where the plans hold them.
+template <typename Visit>
+void ForEachNewPair(std::span<const std::uint8_t> frontPlan, std::span<const std::uint8_t> backPlan,
+                    std::span<const std::uint8_t> combinedPlan, std::size_t pairs, Visit visit) {
+    const auto bytesAt = [&](std::size_t pair) {
+        return GetNeedlePair(frontPlan, pair) | std::uint32_t{GetNeedlePair(backPlan, pair)} << 8 |
+               std::uint32_t{GetNeedlePair(combinedPlan, pair)} << 16;
+    };
+    const auto visitIfNew = [&](std::size_t pair) {
+        const std::uint32_t bytes = bytesAt(pair);
+        if ((bytes & 0xFFFF) != 0 && (pair == 0 || bytes != bytesAt(pair - 1))) {
+            visit(pair);
+        }
+    };
+    const bool combined = !combinedPlan.empty();
+    const std::size_t held = std::min(
+        {pairs, frontPlan.size(), backPlan.size(), combined ? combinedPlan.size() : pairs});
+    const auto load = [](std::span<const std::uint8_t> plan, std::size_t pair) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.data() + pair));
+    };
+    const auto same = [&](std::span<const std::uint8_t> plan, std::size_t pair) {
+        return _mm_cmpeq_epi8(load(plan, pair), load(plan, pair - 1));
+    };
+    std::size_t pair = 0;
+    for (; pair < std::min<std::size_t>(1, pairs); ++pair) {
+        visitIfNew(pair);
+    }
+    for (; pair + 16 <= held; pair += 16) {
+        __m128i unchanged = _mm_and_si128(same(frontPlan, pair), same(backPlan, pair));
+        if (combined) {
+            unchanged = _mm_and_si128(unchanged, same(combinedPlan, pair));
+        }
+        const __m128i codeless = _mm_cmpeq_epi8(
+            _mm_or_si128(load(frontPlan, pair), load(backPlan, pair)), _mm_setzero_si128());
+        auto fresh =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(unchanged, codeless)) ^ 0xFFFF);
+        for (; fresh != 0; fresh &= fresh - 1) {
+            visit(pair + static_cast<std::size_t>(std::countr_zero(fresh)));
+        }
+    }
+    for (; pair < pairs; ++pair) {
+        visitIfNew(pair);
+    }
 }
 
 // The codes of one bed's plan that the pass has placed: a code is placed at
@@ -87,19 +186,10 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
     const auto halves = [needles](std::size_t pair) -> std::size_t {
         return 2 * pair + 1 < needles ? 2 : 1;
     };
-    bool anyCode = false;
-    for (std::size_t pair = 0; pair < pairs && !(anyCode && placement.doubleBed); ++pair) {
-        const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
-        const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
-        for (std::size_t half = 0; half < halves(pair); ++half) {
-            const std::uint8_t front = PairCode(frontPair, half);
-            const std::uint8_t back = PairCode(backPair, half);
-            anyCode = anyCode || front != 0 || back != 0;
-            placement.doubleBed = placement.doubleBed || IsDoubleBedNeedle(front, back);
-        }
-    }
+    const PassSurvey survey = SurveyPass(frontPlan, backPlan, needles);
+    placement.doubleBed = survey.doubleBed;
     placement.line21 = m_planner.IsLine21SetInSystems();
-    if (!anyCode) {
+    if (!survey.anyCode) {
         m_stitches.RecordEmptyPass(placement.frontLine, placement.backLine);
         return true;
     }
@@ -107,21 +197,10 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
     std::uint8_t used = 0;
     PlacedCodes placedFront;
     PlacedCodes placedBack;
-    // The bytes of the last pair walked; a pair with the same bytes holds
-    // only codes placed already. No pair's bytes have bit 24.
-    std::uint32_t lastBytes = 1U << 24;
-    for (std::size_t pair = 0; pair < pairs; ++pair) {
+    ForEachNewPair(frontPlan, backPlan, combinedPlan, pairs, [&](std::size_t pair) {
         const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
         const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
-        if (frontPair == 0 && backPair == 0) {
-            continue;
-        }
         const std::uint8_t combinedPair = GetNeedlePair(combinedPlan, pair);
-        const std::uint32_t bytes =
-            frontPair | std::uint32_t{backPair} << 8 | std::uint32_t{combinedPair} << 16;
-        if (bytes == std::exchange(lastBytes, bytes)) {
-            continue;
-        }
         for (std::size_t half = 0; half < halves(pair); ++half) {
             const std::uint8_t over = PairCode(combinedPair, half);
             const auto first = [&](std::uint8_t code, PlacedCodes& placed) {
@@ -153,7 +232,7 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
                 used, [&] { return PlaceColorCodeOnPage(code, placement); },
                 [&] { return StartColorCodeOnNextPage(code, placement); });
         }
-    }
+    });
     // The pass has taken every code of its needles.
     for (const std::span<std::uint8_t> plan : {frontPlan, backPlan}) {
         const std::size_t whole = std::min(plan.size(), needles / 2);

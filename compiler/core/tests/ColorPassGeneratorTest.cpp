@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,8 @@ constexpr std::uint16_t PassFlags = 3;
 // with yarns 1 and 3 parked on the left, where odd pages start.
 class ColorPassEngine : public compiletest::KnitRowCore {
 public:
-    explicit ColorPassEngine(int systems) : KnitRowCore(KnitWidth, systems), m_systems(systems) {
+    explicit ColorPassEngine(int systems, std::uint32_t width = KnitWidth)
+        : KnitRowCore(width, systems), m_systems(systems) {
         StartAt(KnitRow);
         Park(1, 1);
         Park(3, 1);
@@ -174,6 +176,19 @@ TEST(ColorPassGenerator, APairNewOnAnyPlanPlacesItsCodes) {
     ColorPassEngine combined(1);
     ASSERT_TRUE(combined.GenerateCombined("1111", "2222", "3311"));
     EXPECT_EQ(combined.Page().GetSelectWord(1, Front, 1), Bit(3) | Bit(1)) << combined.Dump();
+
+    // The same far along a wide row, where pairs are compared many at once.
+    constexpr std::uint32_t Wide = 80;
+    const std::string knits(Wide, '1');
+    ColorPassEngine farOnBack(1, Wide);
+    ASSERT_TRUE(farOnBack.Generate(knits, std::string(51, '.') + "5"));
+    EXPECT_EQ(farOnBack.Page().GetSelectWord(1, Back, 0), Bit(5)) << farOnBack.Dump();
+
+    ColorPassEngine farOnCombined(1, Wide);
+    ASSERT_TRUE(farOnCombined.GenerateCombined(knits, std::string(Wide, '2'),
+                                               std::string(61, '3') + std::string(19, '1')));
+    EXPECT_EQ(farOnCombined.Page().GetSelectWord(1, Front, 1), Bit(3) | Bit(1))
+        << farOnCombined.Dump();
 }
 
 TEST(ColorPassGenerator, CamCodesOnOneBed) {
@@ -240,25 +255,31 @@ TEST(ColorPassGenerator, TheEntrySystemUnlessAnySystemMayTakeThePass) {
 
 // Another system transfers on the page: a pass knitting both beds at one
 // needle may not join it unless the rows ask for it with function line 21.
+// Either needle of a byte, anywhere along the row, knits both beds.
 TEST(ColorPassGenerator, ADoubleBedPassWaitsForTransfersOnOtherSystems) {
+    const std::string far(44, '.');
     const struct {
-        const char* name;
-        const char* back;
+        std::string name;
+        std::string front;
+        std::string back;
         bool line21;
         std::size_t pages;
     } cases[] = {
-        {"front only", "", false, 0},
-        {"both beds at needle 0", "2", false, 2},
-        {"both beds, line 21 set", "2", true, 0},
+        {"front only", "1", "", false, 0},
+        {"both beds at needle 0", "1", "2", false, 2},
+        {"both beds, line 21 set", "1", "2", true, 0},
+        {"both beds at needle 45", "1" + far + "4", "." + far + "5", false, 2},
+        {"both beds at needle 46", "1" + far + ".1", "." + far + ".2", false, 2},
+        {"neighbours on the other bed", "1" + far + "4.", "." + far + ".5", false, 0},
     };
     for (const auto& c : cases) {
-        ColorPassEngine engine(2);
+        ColorPassEngine engine(2, 64);
         engine.Option(compile::OptionJacquardSpeed, 1);
         if (c.line21) {
             engine.Func(KnitRow, 21, 1, 1);
         }
         engine.Page().SetActionKind(1, Back, 2);
-        ASSERT_TRUE(engine.Generate("1", c.back)) << c.name;
+        ASSERT_TRUE(engine.Generate(c.front, c.back)) << c.name;
         SCOPED_TRACE(engine.Dump());
         EXPECT_EQ(engine.Pages(), c.pages) << c.name;
         EXPECT_EQ(engine.Page().GetSelectWord(c.pages == 0 ? 2 : 1, Front, 1), Bit(1)) << c.name;
