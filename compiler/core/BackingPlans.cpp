@@ -64,7 +64,7 @@ void KnitRowPlanner::BuildKnitMode2Plans(std::uint32_t value, const tagColorPass
     };
     switch (pattern) {
         case 2:
-            PlaceBackingWhere(build, [](std::uint32_t, std::size_t) { return true; });
+            PlaceBackingAt(build, build.candidates);
             break;
         case 3:
         case 4: {
@@ -222,24 +222,12 @@ std::uint8_t KnitRowPlanner::PlaceBacking(const BackingBuild& build, std::size_t
     return code;
 }
 
-// The needles that take their backing stitch are listed with their codes
-// and beds first; each plan then takes them two needles a byte.
 template <typename Takes>
 void KnitRowPlanner::PlaceBackingWhere(const BackingBuild& build, Takes takes) const {
     const std::size_t needles = build.needles;
     const bool pairsOfNeedles = build.pitch == 2;
-    std::vector<std::uint8_t> codes(needles, 0);
-    std::vector<std::uint8_t> onFront(needles, 0);
-    std::vector<std::uint8_t> onBack(needles, 0);
-    // Read and written through plain pointers: a byte written could be any
-    // byte of the build to the compiler, which would read the build again
-    // at every needle.
-    const std::uint8_t* const colours = build.step.colours.data();
-    const std::uint8_t* const intarsia = build.step.row.intarsiaColors.data();
-    std::uint8_t* const code = codes.data();
-    std::uint8_t* const front = onFront.data();
-    std::uint8_t* const back = onBack.data();
     const std::span<const std::uint8_t> candidates = build.candidates;
+    std::vector<std::uint8_t> taken(needles, 0);
     for (std::size_t needle = 0; needle < needles; ++needle) {
         if (candidates[needle] == 0) {
             // Past a long run of needles that are no candidates at once.
@@ -248,16 +236,77 @@ void KnitRowPlanner::PlaceBackingWhere(const BackingBuild& build, Takes takes) c
         }
         // A group is one needle, or two with wide needles.
         const std::size_t group = pairsOfNeedles ? needle / 2 : needle;
-        if (takes(static_cast<std::uint32_t>(group), needle)) {
-            const std::uint8_t colour = colours[needle];
-            code[needle] = BackingCode(build, colour, intarsia[needle]);
-            const bool toFront = build.onFrontOfColour[colour];
-            front[needle] = toFront ? 1 : 0;
-            back[needle] = toFront ? 0 : 1;
+        taken[needle] = takes(static_cast<std::uint32_t>(group), needle) ? 1 : 0;
+    }
+    PlaceBackingAt(build, taken);
+}
+
+// A step holds few colours, so the needles that take their backing stitch
+// are placed a colour at a time, each colour going to one bed with one code
+// but where the knit mark stands instead.
+void KnitRowPlanner::PlaceBackingAt(const BackingBuild& build,
+                                    std::span<const std::uint8_t> taken) {
+    const std::size_t needles = std::min(build.needles, taken.size());
+    // The colours of the needles left to place; 0 once placed.
+    std::vector<std::uint8_t> left(needles);
+    const std::uint8_t* const colours = build.step.colours.data();
+    const std::uint8_t* const takes = taken.data();
+    std::uint8_t* const out = left.data();
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t colour = colours[needle];
+        out[needle] = takes[needle] != 0 ? colour : 0;
+    }
+    const std::span<const std::uint8_t> intarsia = build.step.row.intarsiaColors.first(needles);
+    platform::takeEachValue(left, [&](std::uint8_t colour, std::size_t at) {
+        const ColourBacking backing{
+            .colour = colour,
+            .code = build.codeOfColour[colour],
+            .knitMarks = build.knitMarks,
+        };
+        PlaceColourBacking(left, at, backing, intarsia,
+                           build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan);
+    });
+}
+
+// Two needles a byte, in a loop that vectorises; an odd last needle alone.
+void KnitRowPlanner::PlaceColourBacking(std::span<std::uint8_t> left, std::size_t from,
+                                        const ColourBacking& backing,
+                                        std::span<const std::uint8_t> intarsia,
+                                        std::span<std::uint8_t> plan) {
+    constexpr auto both = [](std::uint8_t code) { return static_cast<std::uint8_t>(code * 0x11); };
+    const std::uint8_t codes = both(backing.code);
+    const std::uint8_t marks = both(kJacquardKnitMark);
+    const std::uint8_t marksTaken = AllIf(backing.knitMarks);
+    const std::uint8_t colour = backing.colour;
+    const std::size_t pairs = std::min(left.size() / 2, plan.size());
+    std::uint8_t* const colours = left.data();
+    const std::uint8_t* const knitColours = intarsia.data();
+    std::uint8_t* const bytes = plan.data();
+    for (std::size_t pair = from / 2; pair < pairs; ++pair) {
+        const std::uint8_t even = colours[2 * pair];
+        const std::uint8_t odd = colours[2 * pair + 1];
+        const std::uint8_t evenAt = AllIf(even == colour);
+        const std::uint8_t oddAt = AllIf(odd == colour);
+        colours[2 * pair] = even & ~evenAt;
+        colours[2 * pair + 1] = odd & ~oddAt;
+        const auto at = static_cast<std::uint8_t>((evenAt & 0xF0) | (oddAt & 0x0F));
+        const auto marked = static_cast<std::uint8_t>(
+            ((AllIf(knitColours[2 * pair] == kIntarsiaKnitColour) & 0xF0) |
+             (AllIf(knitColours[2 * pair + 1] == kIntarsiaKnitColour) & 0x0F)) &
+            marksTaken);
+        const auto placed = static_cast<std::uint8_t>((codes & ~marked) | (marks & marked));
+        bytes[pair] = static_cast<std::uint8_t>((bytes[pair] & ~at) | (placed & at));
+    }
+    for (std::size_t needle = std::max(from, 2 * pairs); needle < left.size(); ++needle) {
+        if (left[needle] != colour) {
+            continue;
+        }
+        left[needle] = 0;
+        if (needle / 2 < plan.size()) {
+            const bool marked = backing.knitMarks && intarsia[needle] == kIntarsiaKnitColour;
+            SetNeedleCode(plan, needle, marked ? kJacquardKnitMark : backing.code);
         }
     }
-    SetNeedleCodesWhere(build.frontPlan, codes, onFront);
-    SetNeedleCodesWhere(build.backPlan, codes, onBack);
 }
 
 // A needle that knits the step's own colour on one bed only loses the

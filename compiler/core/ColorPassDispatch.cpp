@@ -56,12 +56,6 @@ bool IsParticipating(const tagColorPassStep& step, std::size_t needle) {
     return step.colours[needle] != 0 && step.row.intarsiaColors[needle] != 0;
 }
 
-// All bits where `holds`, none elsewhere: a select without a branch, and
-// truths combined bitwise, so that loops over bytes vectorise.
-constexpr std::uint8_t AllIf(bool holds) {
-    return static_cast<std::uint8_t>(-static_cast<int>(holds));
-}
-
 std::vector<std::uint8_t> WorkingColours(const tagColorPassRow& row, std::size_t needles) {
     std::vector<std::uint8_t> colours(needles);
     const std::uint8_t* const pass = row.passColors.first(needles).data();
@@ -96,18 +90,13 @@ std::array<bool, 256> BackingValuesOfRow(const tagColorPassRow& row, std::size_t
         out[needle] = (AllIf(intarsia[needle] != 0) & AllIf(BuildsBacking(value))) != 0 ? value : 0;
     }
     std::array<bool, 256> present{};
-    for (std::size_t at = 0; at < needles;) {
-        const std::uint8_t value = out[at];
-        if (value == 0) {
-            at = platform::runEnd(values, at);
-            continue;
-        }
+    platform::takeEachValue(values, [&](std::uint8_t value, std::size_t at) {
         present[value] = true;
         for (std::size_t needle = at; needle < needles; ++needle) {
             const std::uint8_t held = out[needle];
             out[needle] = held == value ? 0 : held;
         }
-    }
+    });
     return present;
 }
 
@@ -302,14 +291,9 @@ void ColorPasses::PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColo
     if (const FaceStitch none = stitchOf(0); none.Places()) {
         PlaceFaceStitch(left, 0, 0, none, frontPlan, backPlan);
     }
-    for (std::size_t needle = 0; needle < left.size();) {
-        const std::uint8_t colour = left[needle];
-        if (colour == 0) {
-            needle = platform::runEnd(left, needle);
-            continue;
-        }
-        PlaceFaceStitch(left, needle, colour, stitchOf(colour), frontPlan, backPlan);
-    }
+    platform::takeEachValue(left, [&](std::uint8_t colour, std::size_t at) {
+        PlaceFaceStitch(left, at, colour, stitchOf(colour), frontPlan, backPlan);
+    });
 }
 
 void ColorPasses::MarkIntarsiaKnitNeedles(const tagColorPassRow& row,

@@ -357,6 +357,20 @@ private:
     // Backs the candidates for which takes(group, needle) holds.
     template <typename Takes>
     void PlaceBackingWhere(const BackingBuild& build, Takes takes) const;
+    // Backs the needles where `taken` is not 0, each a candidate.
+    static void PlaceBackingAt(const BackingBuild& build, std::span<const std::uint8_t> taken);
+    // The backing stitch of the needles of one colour.
+    struct ColourBacking {
+        std::uint8_t colour = 0;
+        std::uint8_t code = 0;
+        bool knitMarks = false;  // the knit mark where the intarsia knit colour stands
+    };
+    // `backing` on `plan` at the needles from `from` on whose colour in
+    // `left` is its colour, which become 0 there.
+    static void PlaceColourBacking(std::span<std::uint8_t> left, std::size_t from,
+                                   const ColourBacking& backing,
+                                   std::span<const std::uint8_t> intarsia,
+                                   std::span<std::uint8_t> plan);
     void ClearFaceBacking(const BackingBuild& build) const;
     void PlaceSpreadBacking(const BackingBuild& build) const;
     void PlaceSortedSpreadBacking(const BackingBuild& build) const;

@@ -14,6 +14,12 @@
 // each nibble is the needle's code, 0 for no selection.
 namespace compile {
 
+// All bits where `holds`, none elsewhere: a select without a branch, and
+// truths combined bitwise, so that loops over bytes vectorise.
+constexpr std::uint8_t AllIf(bool holds) {
+    return static_cast<std::uint8_t>(-static_cast<int>(holds));
+}
+
 // The code of `needle`; 0 for a needle past the line.
 inline std::uint8_t GetNeedleCode(std::span<const std::uint8_t> line, std::size_t needle) {
     if (needle / 2 >= line.size()) {

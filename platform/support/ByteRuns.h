@@ -141,6 +141,21 @@ inline std::size_t stepBack(std::span<const std::uint8_t> bytes, std::size_t to)
     return word == bytes[to - 1] * std::uint64_t{0x0101010101010101} ? runStart(bytes, to) : to - 1;
 }
 
+// Calls take(value, at) once for each value other than 0 that `bytes` holds,
+// in the order in which they first stand, `at` the first place of it. take
+// sets the value to 0 wherever it stands from `at` on: a row holds few
+// values, and each is then taken in one pass over the row.
+template <typename Take>
+void takeEachValue(std::span<std::uint8_t> bytes, Take take) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] == 0) {
+            at = runEnd(bytes, at);
+        } else {
+            take(bytes[at], at);
+        }
+    }
+}
+
 // Fills `bytes` from `from + period` up to `end` with the `period` bytes at
 // `from`, over and over: what a loop of `bytes[i] = bytes[i - period]`
 // leaves, in copies that double.

@@ -71,6 +71,30 @@ TEST(BackingPlans, TheMirrorBacksBackStitchColoursOnTheFront) {
     }
 }
 
+// The same over an odd width, whose last needle stands alone in its byte,
+// and with the knit mark there.
+TEST(BackingPlans, EachColourBacksItsNeedlesToTheLastNeedle) {
+    constexpr std::uint32_t Width = 13;
+    const struct {
+        std::uint32_t value;
+        BackingPlansPlans plans;
+    } cases[] = {
+        {2, {".............", "22.22.22.f2.f"}},
+        {102, {".1..1..1..1..", "2..2..2..f..f"}},
+    };
+    for (const auto& c : cases) {
+        JacquardRow row(Width, 0);
+        row.mode2Colors.assign(Width, static_cast<std::uint8_t>(c.value));
+        for (std::size_t needle = 0; needle < Width; ++needle) {
+            constexpr std::uint8_t colours[] = {FrontKnit, BackKnit, NoColour};
+            row.passColors[needle] = colours[needle % 3];
+        }
+        row.intarsiaColors[9] = 16;
+        row.intarsiaColors[12] = 16;
+        EXPECT_EQ(Build(row, c.value, 0), c.plans) << c.value;
+    }
+}
+
 TEST(BackingPlans, GroupPatternsMoveWithTheRowsOfTheSetUp) {
     const struct {
         std::uint32_t value;
