@@ -54,14 +54,33 @@ void fillNarrowCells(const uchar* indexes, QRgb* pixels, int count,
     }
 }
 
+// Cells `width` pixels wide, at least kFour, one after another: four pixels
+// a store, the last four of a cell over the ones before them.
+constexpr int kFour = 4;
+void fillWideCells(const uchar* indexes, QRgb* pixels, int count, int width,
+                   const std::array<QRgb, 256>& colours) {
+    for (int cell = 0; cell < count; ++cell, pixels += width) {
+        const QRgb colour = colours[indexes[cell]];
+        const auto fillFour = [colour](QRgb* at) {
+            for (int pixel = 0; pixel < kFour; ++pixel) {
+                at[pixel] = colour;
+            }
+        };
+        for (int pixel = 0; pixel + kFour < width; pixel += kFour) {
+            fillFour(pixels + pixel);
+        }
+        fillFour(pixels + width - kFour);
+    }
+}
+
 }  // namespace
 
-int CellPainter::narrowRunWidth(const std::vector<Run>& runs) {
+int CellPainter::evenRunWidth(const std::vector<Run>& runs) {
     if (runs.size() < 3) {
         return 0;
     }
     const int width = runs[1].end - runs[1].begin;
-    if (width < 2 || width > kWidestNarrowCell) {
+    if (width < 2) {
         return 0;
     }
     for (std::size_t index = 1; index + 1 < runs.size(); ++index) {
@@ -173,14 +192,14 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             });
             return;
         }
-        const int narrow = narrowRunWidth(m_columns);
+        const int even = evenRunWidth(m_columns);
         paintRows(frame, background, lines, [&](int row, QRgb* line) {
             const uchar* indexes = picture.constScanLine(row - oy);
             const auto fillRun = [&](const Run& column) {
                 std::fill(line + column.begin, line + column.end,
                           colours[indexes[column.cell - ox]]);
             };
-            if (narrow == 0) {
+            if (even == 0) {
                 std::for_each(m_columns.begin(), m_columns.end(), fillRun);
                 return;
             }
@@ -190,7 +209,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             const uchar* inner = indexes + (second.cell - ox);
             QRgb* pixels = line + second.begin;
             const auto count = static_cast<int>(m_columns.size() - 2);
-            switch (narrow) {
+            switch (even) {
                 case 2:
                     fillNarrowCells<2>(inner, pixels, count, colours);
                     break;
@@ -198,7 +217,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
                     fillNarrowCells<3>(inner, pixels, count, colours);
                     break;
                 default:
-                    fillNarrowCells<kWidestNarrowCell>(inner, pixels, count, colours);
+                    fillWideCells(inner, pixels, count, even, colours);
                     break;
             }
             fillRun(m_columns.back());

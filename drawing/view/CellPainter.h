@@ -37,12 +37,10 @@ private:
 
     // Each run one pixel of the next cell: the mapping of zoom 1.
     static bool oneCellAPixel(const std::vector<Run>& runs);
-    // Cells of up to this many pixels are filled pixel by pixel.
-    static constexpr int kWidestNarrowCell = 4;
-    // The width of every run but the first and the last when it is 2 to
-    // kWidestNarrowCell pixels and the runs follow each other cell by cell;
-    // 0 otherwise.
-    static int narrowRunWidth(const std::vector<Run>& runs);
+    // The width of every run but the first and the last when it is 2
+    // pixels or more and the runs follow each other cell by cell, which are
+    // then filled without a call per cell; 0 otherwise.
+    static int evenRunWidth(const std::vector<Run>& runs);
     // What a layout of runs depends on.
     struct Layout {
         std::int64_t origin;

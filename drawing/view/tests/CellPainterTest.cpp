@@ -122,7 +122,7 @@ TEST(CellPainter, EveryZoomAndScrollPaintsThePixelsOfAPixelByPixelDraw) {
     }
     const Rect cells{1, 2, 35, 22};
     CellPainter painter;
-    for (const int extent : {100, 150, 200, 250, 300, 400, 500, 1600}) {
+    for (const int extent : {100, 150, 200, 250, 300, 400, 500, 700, 800, 1600}) {
         const CellMapping mapping(extent);
         for (const QPoint origin : {QPoint(0, 0), QPoint(3, 1), QPoint(7, 5), QPoint(41, 2)}) {
             SCOPED_TRACE(testing::Message()
