@@ -4,11 +4,12 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
+
+#include <emmintrin.h>
 
 // A PAT line packs two needles a byte, the even needle in the high nibble;
 // each nibble is the needle's code, 0 for no selection.
@@ -104,47 +105,55 @@ inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::
 }
 
 // Unpacks the codes of `line` into `codes`, a needle a byte; a code whose
-// bit `taken` lacks, and a needle past the line, read as 0.
+// bit `taken` lacks, and a needle past the line, read as 0. Sixteen bytes
+// of the line are unpacked at a time, and the codes not taken cleared by
+// comparing with each of them, or with each code taken where those are
+// fewer.
 inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t taken,
                               std::span<std::uint8_t> codes) {
-    std::array<std::uint8_t, 16> kept{};
-    for (std::uint8_t code = 0; code < kept.size(); ++code) {
-        kept[code] = (taken >> code & 1U) != 0 ? code : 0;
-    }
-    // The two needle bytes of each line byte, in the order they are written.
-    std::array<std::uint16_t, 256> needlesOf{};
-    for (std::size_t both = 0; both < needlesOf.size(); ++both) {
-        const std::array<std::uint8_t, 2> needles{kept[both >> 4], kept[both & 0x0F]};
-        std::memcpy(&needlesOf[both], needles.data(), needles.size());
-    }
-    const std::size_t pairs = std::min(line.size(), codes.size() / 2);
-    const std::uint8_t* const in = line.data();
-    std::uint8_t* const out = codes.data();
-    const auto unpackPair = [&](std::size_t pair) {
-        std::memcpy(out + 2 * pair, &needlesOf[in[pair]], 2);
-    };
-    // Eight bytes of one value, as long runs of a line are, unpack at once.
-    constexpr std::size_t Block = 8;
-    std::size_t pair = 0;
-    for (; pair + Block <= pairs; pair += Block) {
-        std::uint64_t block = 0;
-        std::memcpy(&block, in + pair, Block);
-        if (block == in[pair] * std::uint64_t{0x0101010101010101}) {
-            const std::uint64_t four = needlesOf[in[pair]] * std::uint64_t{0x0001000100010001};
-            std::memcpy(out + 2 * pair, &four, sizeof four);
-            std::memcpy(out + 2 * pair + sizeof four, &four, sizeof four);
-        } else {
-            for (std::size_t k = 0; k < Block; ++k) {
-                unpackPair(pair + k);
-            }
+    constexpr unsigned AllCodes = 0xFFFE;  // 0 reads as 0 either way
+    const unsigned kept = taken & AllCodes;
+    const unsigned dropped = ~taken & AllCodes;
+    const bool keepByKept = std::popcount(kept) < std::popcount(dropped);
+    const auto onlyTaken = [&](__m128i needles) {
+        if (dropped == 0) {
+            return needles;
         }
+        if (keepByKept) {
+            __m128i held = _mm_setzero_si128();
+            for (unsigned bits = kept; bits != 0; bits &= bits - 1) {
+                const __m128i code = _mm_set1_epi8(static_cast<char>(std::countr_zero(bits)));
+                held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(needles, code), needles));
+            }
+            return held;
+        }
+        for (unsigned bits = dropped; bits != 0; bits &= bits - 1) {
+            const __m128i code = _mm_set1_epi8(static_cast<char>(std::countr_zero(bits)));
+            needles = _mm_andnot_si128(_mm_cmpeq_epi8(needles, code), needles);
+        }
+        return needles;
+    };
+    const std::size_t pairs = std::min(line.size(), codes.size() / 2);
+    const __m128i lowHalf = _mm_set1_epi8(0x0F);
+    std::size_t pair = 0;
+    for (; pair + 16 <= pairs; pair += 16) {
+        const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pair));
+        const __m128i even = onlyTaken(_mm_and_si128(_mm_srli_epi16(both, 4), lowHalf));
+        const __m128i odd = onlyTaken(_mm_and_si128(both, lowHalf));
+        std::uint8_t* const out = codes.data() + 2 * pair;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(even, odd));
     }
+    const auto keptCode = [taken](std::uint8_t code) {
+        return (taken >> code & 1U) != 0 ? code : std::uint8_t{0};
+    };
     for (; pair < pairs; ++pair) {
-        unpackPair(pair);
+        codes[2 * pair] = keptCode(PairCode(line[pair], 0));
+        codes[2 * pair + 1] = keptCode(PairCode(line[pair], 1));
     }
     std::size_t unpacked = 2 * pairs;
     if (unpacked < codes.size() && pairs < line.size()) {
-        codes[unpacked++] = kept[PairCode(line[pairs], 0)];
+        codes[unpacked++] = keptCode(PairCode(line[pairs], 0));
     }
     std::fill(codes.begin() + static_cast<std::ptrdiff_t>(unpacked), codes.end(), 0);
 }

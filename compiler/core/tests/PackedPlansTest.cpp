@@ -50,14 +50,17 @@ TEST(PackedPlan, CodesUnpackANeedleAByte) {
         line[pair] = static_cast<std::uint8_t>(pair * 7);
     }
     line[30] = 0x13;
-    const std::uint16_t taken = 0xFFFF & ~(1U << 5) & ~(1U << 1);
-    for (const std::size_t needles : {std::size_t{80}, std::size_t{67}, std::size_t{90}}) {
-        std::vector<std::uint8_t> codes(needles, 0xEE);
-        compile::UnpackNeedleCodes(line, taken, codes);
-        for (std::size_t needle = 0; needle < needles; ++needle) {
-            const std::uint8_t code = GetNeedleCode(line, needle);
-            EXPECT_EQ(codes[needle], (taken >> code & 1U) != 0 ? code : 0)
-                << needles << " needles, needle " << needle;
+    const std::uint16_t allBut1And5 = 0xFFFF & ~(1U << 5) & ~(1U << 1);
+    for (const std::uint16_t taken :
+         {allBut1And5, std::uint16_t{1U << 3}, std::uint16_t{0xFFFF}, std::uint16_t{0x0001}}) {
+        for (const std::size_t needles : {std::size_t{80}, std::size_t{67}, std::size_t{90}}) {
+            std::vector<std::uint8_t> codes(needles, 0xEE);
+            compile::UnpackNeedleCodes(line, taken, codes);
+            for (std::size_t needle = 0; needle < needles; ++needle) {
+                const std::uint8_t code = GetNeedleCode(line, needle);
+                EXPECT_EQ(codes[needle], (taken >> code & 1U) != 0 ? code : 0)
+                    << "taken " << taken << ", " << needles << " needles, needle " << needle;
+            }
         }
     }
 }
