@@ -256,43 +256,29 @@ void KnitRowPlanner::PlaceBackingAt(const BackingBuild& build,
         const std::uint8_t colour = colours[needle];
         out[needle] = takes[needle] != 0 ? colour : 0;
     }
-    const std::span<const std::uint8_t> intarsia = build.step.row.intarsiaColors.first(needles);
     platform::takeEachValue(left, [&](std::uint8_t colour, std::size_t at) {
-        const ColourBacking backing{
-            .colour = colour,
-            .code = build.codeOfColour[colour],
-            .knitMarks = build.knitMarks,
-        };
-        PlaceColourBacking(left, at, backing, intarsia,
-                           build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan);
+        PlaceColourBacking(build, left, at, colour);
     });
 }
 
 // Two needles a byte, in a loop that vectorises; an odd last needle alone.
-void KnitRowPlanner::PlaceColourBacking(std::span<std::uint8_t> left, std::size_t from,
-                                        const ColourBacking& backing,
-                                        std::span<const std::uint8_t> intarsia,
-                                        std::span<std::uint8_t> plan) {
-    constexpr auto both = [](std::uint8_t code) { return static_cast<std::uint8_t>(code * 0x11); };
-    const std::uint8_t codes = both(backing.code);
-    const std::uint8_t marks = both(kJacquardKnitMark);
-    const std::uint8_t marksTaken = AllIf(backing.knitMarks);
-    const std::uint8_t colour = backing.colour;
+void KnitRowPlanner::PlaceColourBacking(const BackingBuild& build, std::span<std::uint8_t> left,
+                                        std::size_t from, std::uint8_t colour) {
+    const std::uint8_t codes = BothNeedles(build.codeOfColour[colour]);
+    const std::uint8_t marks = BothNeedles(kJacquardKnitMark);
+    const std::uint8_t marksTaken = AllIf(build.knitMarks);
+    const std::span<std::uint8_t> plan =
+        build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan;
+    const std::span<const std::uint8_t> intarsia = build.step.row.intarsiaColors;
     const std::size_t pairs = std::min(left.size() / 2, plan.size());
     std::uint8_t* const colours = left.data();
     const std::uint8_t* const knitColours = intarsia.data();
     std::uint8_t* const bytes = plan.data();
     for (std::size_t pair = from / 2; pair < pairs; ++pair) {
-        const std::uint8_t even = colours[2 * pair];
-        const std::uint8_t odd = colours[2 * pair + 1];
-        const std::uint8_t evenAt = AllIf(even == colour);
-        const std::uint8_t oddAt = AllIf(odd == colour);
-        colours[2 * pair] = even & ~evenAt;
-        colours[2 * pair + 1] = odd & ~oddAt;
-        const auto at = static_cast<std::uint8_t>((evenAt & 0xF0) | (oddAt & 0x0F));
+        const std::uint8_t at = TakeColourPair(colours, pair, colour);
         const auto marked = static_cast<std::uint8_t>(
-            ((AllIf(knitColours[2 * pair] == kIntarsiaKnitColour) & 0xF0) |
-             (AllIf(knitColours[2 * pair + 1] == kIntarsiaKnitColour) & 0x0F)) &
+            PairMask(AllIf(knitColours[2 * pair] == kIntarsiaKnitColour),
+                     AllIf(knitColours[2 * pair + 1] == kIntarsiaKnitColour)) &
             marksTaken);
         const auto placed = static_cast<std::uint8_t>((codes & ~marked) | (marks & marked));
         bytes[pair] = static_cast<std::uint8_t>((bytes[pair] & ~at) | (placed & at));
@@ -303,8 +289,7 @@ void KnitRowPlanner::PlaceColourBacking(std::span<std::uint8_t> left, std::size_
         }
         left[needle] = 0;
         if (needle / 2 < plan.size()) {
-            const bool marked = backing.knitMarks && intarsia[needle] == kIntarsiaKnitColour;
-            SetNeedleCode(plan, needle, marked ? kJacquardKnitMark : backing.code);
+            SetNeedleCode(plan, needle, BackingCode(build, colour, intarsia[needle]));
         }
     }
 }

@@ -140,30 +140,23 @@ void PlaceFaceStitchAt(const FaceStitch& stitch, std::size_t needle,
 void PlaceFaceStitch(std::span<std::uint8_t> colours, std::size_t from, std::uint8_t colour,
                      const FaceStitch& stitch, std::span<std::uint8_t> frontPlan,
                      std::span<std::uint8_t> backPlan) {
-    constexpr auto both = [](std::uint8_t code) { return static_cast<std::uint8_t>(code * 0x11); };
-    const std::uint8_t frontCodes = both(stitch.front);
-    const std::uint8_t backCodes = both(stitch.back);
+    const std::uint8_t frontCodes = BothNeedles(stitch.front);
+    const std::uint8_t backCodes = BothNeedles(stitch.back);
     const std::uint8_t frontTaken = stitch.front != 0 ? 0xFF : 0;
     const std::uint8_t backTaken = stitch.back != 0 ? 0xFF : 0;
-    const std::uint8_t marks = stitch.backMark ? both(kJacquardKnitMark) : 0;
+    const std::uint8_t marks = stitch.backMark ? BothNeedles(kJacquardKnitMark) : 0;
     const std::size_t pairs = std::min({colours.size() / 2, frontPlan.size(), backPlan.size()});
     std::uint8_t* const left = colours.data();
     std::uint8_t* const front = frontPlan.data();
     std::uint8_t* const back = backPlan.data();
     for (std::size_t pair = from / 2; pair < pairs; ++pair) {
-        const std::uint8_t even = left[2 * pair];
-        const std::uint8_t odd = left[2 * pair + 1];
         const std::uint8_t frontPair = front[pair];
         const std::uint8_t backPair = back[pair];
-        const std::uint8_t evenAt = AllIf(even == colour);
-        const std::uint8_t oddAt = AllIf(odd == colour);
-        const auto at = static_cast<std::uint8_t>((evenAt & 0xF0) | (oddAt & 0x0F));
-        left[2 * pair] = even & ~evenAt;
-        left[2 * pair + 1] = odd & ~oddAt;
+        const std::uint8_t at = TakeColourPair(left, pair, colour);
         const std::uint8_t frontAt = at & frontTaken;
         front[pair] = static_cast<std::uint8_t>((frontPair & ~frontAt) | (frontCodes & frontAt));
-        const auto free = static_cast<std::uint8_t>((AllIf((backPair & 0xF0) == 0) & 0xF0) |
-                                                    (AllIf((backPair & 0x0F) == 0) & 0x0F));
+        const std::uint8_t free =
+            PairMask(AllIf((backPair & 0xF0) == 0), AllIf((backPair & 0x0F) == 0));
         const auto marked = static_cast<std::uint8_t>(backPair | (marks & at & free));
         const std::uint8_t backAt = at & backTaken;
         back[pair] = static_cast<std::uint8_t>((marked & ~backAt) | (backCodes & backAt));

@@ -21,8 +21,13 @@ namespace {
 
 constexpr std::uint32_t kErrorYarnArray1 = 3;
 
+// The front codes and the back codes of a needle that knits on both beds.
+constexpr std::array<std::uint8_t, 2> kDoubleBedFront{1, 4};
+constexpr std::array<std::uint8_t, 2> kDoubleBedBack{2, 5};
+
 bool IsDoubleBedNeedle(std::uint8_t front, std::uint8_t back) {
-    return (front == 1 || front == 4) && (back == 2 || back == 5);
+    return std::ranges::find(kDoubleBedFront, front) != kDoubleBedFront.end() &&
+           std::ranges::find(kDoubleBedBack, back) != kDoubleBedBack.end();
 }
 
 // Whether the pass holds a code at any of its needles, and whether one of
@@ -37,30 +42,23 @@ struct PassSurvey {
 PassSurvey SurveyPass(std::span<const std::uint8_t> frontPlan,
                       std::span<const std::uint8_t> backPlan, std::size_t needles) {
     const std::size_t wholePairs = std::min({frontPlan.size(), backPlan.size(), needles / 2});
-    const auto load = [](std::span<const std::uint8_t> plan, std::size_t pair) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.data() + pair));
-    };
-    const auto either = [](__m128i codes, char a, char b) {
-        return _mm_or_si128(_mm_cmpeq_epi8(codes, _mm_set1_epi8(a)),
-                            _mm_cmpeq_epi8(codes, _mm_set1_epi8(b)));
-    };
-    const __m128i lowHalf = _mm_set1_epi8(0x0F);
-    const auto evenCodes = [&](__m128i pairs) {
-        return _mm_and_si128(_mm_srli_epi16(pairs, 4), lowHalf);
+    const auto either = [](__m128i codes, const std::array<std::uint8_t, 2>& of) {
+        return _mm_or_si128(_mm_cmpeq_epi8(codes, _mm_set1_epi8(static_cast<char>(of[0]))),
+                            _mm_cmpeq_epi8(codes, _mm_set1_epi8(static_cast<char>(of[1]))));
     };
     const auto knitsBoth = [&](__m128i frontCodes, __m128i backCodes) {
-        return _mm_and_si128(either(frontCodes, 1, 4), either(backCodes, 2, 5));
+        return _mm_and_si128(either(frontCodes, kDoubleBedFront),
+                             either(backCodes, kDoubleBedBack));
     };
     __m128i codes = _mm_setzero_si128();
     __m128i doubleBed = _mm_setzero_si128();
     std::size_t pair = 0;
     for (; pair + 16 <= wholePairs; pair += 16) {
-        const __m128i front = load(frontPlan, pair);
-        const __m128i back = load(backPlan, pair);
+        const __m128i front = LoadPairs(frontPlan, pair);
+        const __m128i back = LoadPairs(backPlan, pair);
         codes = _mm_or_si128(codes, _mm_or_si128(front, back));
-        doubleBed = _mm_or_si128(doubleBed, knitsBoth(evenCodes(front), evenCodes(back)));
-        doubleBed = _mm_or_si128(
-            doubleBed, knitsBoth(_mm_and_si128(front, lowHalf), _mm_and_si128(back, lowHalf)));
+        doubleBed = _mm_or_si128(doubleBed, knitsBoth(EvenCodes(front), EvenCodes(back)));
+        doubleBed = _mm_or_si128(doubleBed, knitsBoth(OddCodes(front), OddCodes(back)));
     }
     const __m128i zero = _mm_setzero_si128();
     PassSurvey survey{.anyCode = _mm_movemask_epi8(_mm_cmpeq_epi8(codes, zero)) != 0xFFFF,
@@ -94,11 +92,8 @@ void ForEachNewPair(std::span<const std::uint8_t> frontPlan, std::span<const std
     const bool combined = !combinedPlan.empty();
     const std::size_t held = std::min(
         {pairs, frontPlan.size(), backPlan.size(), combined ? combinedPlan.size() : pairs});
-    const auto load = [](std::span<const std::uint8_t> plan, std::size_t pair) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.data() + pair));
-    };
-    const auto same = [&](std::span<const std::uint8_t> plan, std::size_t pair) {
-        return _mm_cmpeq_epi8(load(plan, pair), load(plan, pair - 1));
+    const auto same = [](std::span<const std::uint8_t> plan, std::size_t pair) {
+        return _mm_cmpeq_epi8(LoadPairs(plan, pair), LoadPairs(plan, pair - 1));
     };
     std::size_t pair = 0;
     for (; pair < std::min<std::size_t>(1, pairs); ++pair) {
@@ -109,8 +104,9 @@ void ForEachNewPair(std::span<const std::uint8_t> frontPlan, std::span<const std
         if (combined) {
             unchanged = _mm_and_si128(unchanged, same(combinedPlan, pair));
         }
-        const __m128i codeless = _mm_cmpeq_epi8(
-            _mm_or_si128(load(frontPlan, pair), load(backPlan, pair)), _mm_setzero_si128());
+        const __m128i codeless =
+            _mm_cmpeq_epi8(_mm_or_si128(LoadPairs(frontPlan, pair), LoadPairs(backPlan, pair)),
+                           _mm_setzero_si128());
         auto fresh =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(unchanged, codeless)) ^ 0xFFFF);
         for (; fresh != 0; fresh &= fresh - 1) {

@@ -359,18 +359,10 @@ private:
     void PlaceBackingWhere(const BackingBuild& build, Takes takes) const;
     // Backs the needles where `taken` is not 0, each a candidate.
     static void PlaceBackingAt(const BackingBuild& build, std::span<const std::uint8_t> taken);
-    // The backing stitch of the needles of one colour.
-    struct ColourBacking {
-        std::uint8_t colour = 0;
-        std::uint8_t code = 0;
-        bool knitMarks = false;  // the knit mark where the intarsia knit colour stands
-    };
-    // `backing` on `plan` at the needles from `from` on whose colour in
-    // `left` is its colour, which become 0 there.
-    static void PlaceColourBacking(std::span<std::uint8_t> left, std::size_t from,
-                                   const ColourBacking& backing,
-                                   std::span<const std::uint8_t> intarsia,
-                                   std::span<std::uint8_t> plan);
+    // The backing of the needles from `from` on whose colour in `left` is
+    // `colour`, which become 0 there.
+    static void PlaceColourBacking(const BackingBuild& build, std::span<std::uint8_t> left,
+                                   std::size_t from, std::uint8_t colour);
     void ClearFaceBacking(const BackingBuild& build) const;
     void PlaceSpreadBacking(const BackingBuild& build) const;
     void PlaceSortedSpreadBacking(const BackingBuild& build) const;

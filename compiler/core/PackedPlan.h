@@ -21,6 +21,43 @@ constexpr std::uint8_t AllIf(bool holds) {
     return static_cast<std::uint8_t>(-static_cast<int>(holds));
 }
 
+// The byte whose two needles both hold `code`.
+constexpr std::uint8_t BothNeedles(std::uint8_t code) {
+    return static_cast<std::uint8_t>((code << 4) | (code & 0x0F));
+}
+
+// The even needle's half of `even` and the odd needle's half of `odd`: two
+// masks of a needle each as the mask of their byte.
+constexpr std::uint8_t PairMask(std::uint8_t even, std::uint8_t odd) {
+    return static_cast<std::uint8_t>((even & 0xF0) | (odd & 0x0F));
+}
+
+// The mask of the needles of byte `pair` whose colour in `colours` (a
+// needle a byte) is `colour`, which become 0 there; without branches, so
+// that loops over the bytes of a plan vectorise.
+inline std::uint8_t TakeColourPair(std::uint8_t* colours, std::size_t pair, std::uint8_t colour) {
+    const std::uint8_t even = colours[2 * pair];
+    const std::uint8_t odd = colours[2 * pair + 1];
+    const std::uint8_t evenAt = AllIf(even == colour);
+    const std::uint8_t oddAt = AllIf(odd == colour);
+    colours[2 * pair] = even & ~evenAt;
+    colours[2 * pair + 1] = odd & ~oddAt;
+    return PairMask(evenAt, oddAt);
+}
+
+// Sixteen bytes of `line` from byte `pair` on, which the caller keeps on
+// the line, and the codes of their even and of their odd needles, a needle
+// a byte.
+inline __m128i LoadPairs(std::span<const std::uint8_t> line, std::size_t pair) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pair));
+}
+inline __m128i EvenCodes(__m128i pairs) {
+    return _mm_and_si128(_mm_srli_epi16(pairs, 4), _mm_set1_epi8(0x0F));
+}
+inline __m128i OddCodes(__m128i pairs) {
+    return _mm_and_si128(pairs, _mm_set1_epi8(0x0F));
+}
+
 // The code of `needle`; 0 for a needle past the line.
 inline std::uint8_t GetNeedleCode(std::span<const std::uint8_t> line, std::size_t needle) {
     if (needle / 2 >= line.size()) {
@@ -61,33 +98,10 @@ inline void FillNeedleCodes(std::span<std::uint8_t> line, std::size_t from, std:
     }
     if (from / 2 < to / 2) {
         std::fill(line.begin() + static_cast<std::ptrdiff_t>(from / 2),
-                  line.begin() + static_cast<std::ptrdiff_t>(to / 2),
-                  static_cast<std::uint8_t>((code << 4) | (code & 0x0F)));
+                  line.begin() + static_cast<std::ptrdiff_t>(to / 2), BothNeedles(code));
     }
     if (to % 2 != 0) {
         SetNeedleCode(line, to - 1, code);
-    }
-}
-
-// Sets the code of each needle where `where` is not 0 to its byte of
-// `codes`, two needles a byte; needles past the line are left out.
-inline void SetNeedleCodesWhere(std::span<std::uint8_t> line, std::span<const std::uint8_t> codes,
-                                std::span<const std::uint8_t> where) {
-    const std::size_t needles = std::min(codes.size(), where.size());
-    const std::size_t pairs = std::min(line.size(), needles / 2);
-    const std::uint8_t* const code = codes.data();
-    const std::uint8_t* const taken = where.data();
-    std::uint8_t* const bytes = line.data();
-    // Without branches, so that the pairs are taken many at a time.
-    for (std::size_t pair = 0; pair < pairs; ++pair) {
-        const auto mask = static_cast<std::uint8_t>((taken[2 * pair] != 0 ? 0xF0 : 0) |
-                                                    (taken[2 * pair + 1] != 0 ? 0x0F : 0));
-        const auto both =
-            static_cast<std::uint8_t>((code[2 * pair] << 4) | (code[2 * pair + 1] & 0x0F));
-        bytes[pair] = static_cast<std::uint8_t>((bytes[pair] & ~mask) | (both & mask));
-    }
-    if (needles % 2 != 0 && pairs < line.size() && where[needles - 1] != 0) {
-        SetNeedleCode(line, needles - 1, codes[needles - 1]);
     }
 }
 
@@ -134,12 +148,11 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
         return needles;
     };
     const std::size_t pairs = std::min(line.size(), codes.size() / 2);
-    const __m128i lowHalf = _mm_set1_epi8(0x0F);
     std::size_t pair = 0;
     for (; pair + 16 <= pairs; pair += 16) {
-        const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pair));
-        const __m128i even = onlyTaken(_mm_and_si128(_mm_srli_epi16(both, 4), lowHalf));
-        const __m128i odd = onlyTaken(_mm_and_si128(both, lowHalf));
+        const __m128i both = LoadPairs(line, pair);
+        const __m128i even = onlyTaken(EvenCodes(both));
+        const __m128i odd = onlyTaken(OddCodes(both));
         std::uint8_t* const out = codes.data() + 2 * pair;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(even, odd));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(even, odd));

@@ -43,30 +43,6 @@ TEST(NeedleCodes, FillIsEachNeedleSet) {
     }
 }
 
-// The needles marked take their codes as a needle-by-needle setting gives
-// them, for even and odd counts and lines shorter than the needles; no
-// other needle changes.
-TEST(NeedleCodes, SetWhereMarkedIsEachMarkedNeedleSet) {
-    const std::vector<std::uint8_t> before{0x12, 0x34, 0x56, 0x78};
-    for (std::size_t needles = 0; needles <= 2 * before.size() + 2; ++needles) {
-        for (unsigned marks = 0; marks < 1U << std::min<std::size_t>(needles, 9); ++marks) {
-            std::vector<std::uint8_t> codes(needles);
-            std::vector<std::uint8_t> where(needles);
-            std::vector<std::uint8_t> expected = before;
-            for (std::size_t needle = 0; needle < needles; ++needle) {
-                codes[needle] = static_cast<std::uint8_t>(0xA0 + needle % 16);
-                where[needle] = (marks >> (needle % 9) & 1U) != 0 ? 7 : 0;
-                if (where[needle] != 0 && needle < 2 * before.size()) {
-                    compile::SetNeedleCode(expected, needle, codes[needle]);
-                }
-            }
-            std::vector<std::uint8_t> set = before;
-            compile::SetNeedleCodesWhere(set, codes, where);
-            ASSERT_EQ(set, expected) << needles << " needles, marks " << marks;
-        }
-    }
-}
-
 // The span of any row of up to 40 needles with counting colours at two
 // places (or one, or none) over a background of runs of colours that do
 // not count is the one a needle-by-needle walk finds, for a colour test and
