@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -33,6 +34,14 @@ bool IsStatusBarGrip(const QWidget* widget) {
 
 bool TakesStyledBackground(const QWidget* widget) {
     return IsOutlookPane(widget) || qobject_cast<const QTabBar*>(widget) != nullptr;
+}
+
+// A scroll bar's groove covers the whole bar in opaque pixels (see
+// drawScrollBar): Qt need not paint the widgets under it first, which on a
+// zoom, when every bar of a pattern window changes, are the window's frames,
+// splitters and panes.
+bool PaintsEveryPixel(const QWidget* widget) {
+    return qobject_cast<const QScrollBar*>(widget) != nullptr;
 }
 
 ButtonLook ToolButtonLook(const QStyleOption& option, ButtonPlace place) {
@@ -275,11 +284,17 @@ void LookStyle::polish(QWidget* widget) {
     if (TakesStyledBackground(widget)) {
         widget->setAttribute(Qt::WA_StyledBackground, true);
     }
+    if (PaintsEveryPixel(widget)) {
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
 }
 
 void LookStyle::unpolish(QWidget* widget) {
     if (TakesStyledBackground(widget)) {
         widget->setAttribute(Qt::WA_StyledBackground, false);
+    }
+    if (PaintsEveryPixel(widget)) {
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
     QProxyStyle::unpolish(widget);
 }

@@ -237,8 +237,8 @@ TEST(ImageLook, AMissingPictureLeavesTheBarsPlainAndBrightened) {
 // The looks copy a scroll bar's groove from a pixmap drawn once and draw its
 // slider in pieces; every pixel stays Fusion's, whatever the bar's length,
 // value, slider length, state and palette (translucent too), the first time
-// and from the cache.
-TEST(LookScrollBars, KeepFusionsPixels) {
+// and from the cache; and they cover every pixel of the bar, which Qt is told.
+TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
     const std::unique_ptr<QStyle> look = MakeLookStyle(kDefaultLook);
     const auto* proxy = qobject_cast<const QProxyStyle*>(look.get());
     ASSERT_NE(proxy, nullptr);
@@ -283,19 +283,27 @@ TEST(LookScrollBars, KeepFusionsPixels) {
         option.pageStep = bar.pageStep();
         option.singleStep = bar.singleStep();
         option.subControls = QStyle::SC_All;
-        const auto drawn = [&](const QStyle& style) {
+        const auto drawn = [&](const QStyle& style, QColor under) {
             QImage image(c.size, QImage::Format_RGB32);
-            image.fill(option.palette.window().color());
+            image.fill(under);
             QPainter painter(&image);
             style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
             return image;
         };
-        const QImage expected = drawn(*fusion);
+        const QColor window = option.palette.window().color();
+        const QImage expected = drawn(*fusion, window);
         for (const char* paint : {"first", "cached"}) {
-            EXPECT_EQ(drawn(*look), expected)
+            EXPECT_EQ(drawn(*look, window), expected)
                 << paint << ": " << c.size.width() << " x " << c.size.height() << " at " << c.value;
         }
+        // Nothing under the bar shows through: Qt may leave out what lies
+        // below it.
+        EXPECT_EQ(drawn(*look, Qt::magenta), expected)
+            << "over magenta: " << c.size.width() << " x " << c.size.height();
     }
+    QScrollBar bar;
+    bar.setStyle(look.get());
+    EXPECT_TRUE(bar.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST(MacLook, AHorizontalGripperIsSixLinesDarkAndLightFromTheLeft) {
