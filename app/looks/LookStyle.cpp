@@ -212,29 +212,70 @@ void LookStyle::drawScrollBar(const QStyleOptionComplex& option, QPainter& paint
         QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &painter, widget);
         return;
     }
-    painter.drawPixmap(bar->rect.topLeft(), groovePixmap(*bar, painter.device(), widget));
+    const QPixmap groove = groovePixmap(*bar, painter.device(), widget);
+    painter.drawPixmap(bar->rect.topLeft(), groove);
     QStyleOptionSlider rest = *bar;
     rest.subControls &= ~SC_ScrollBarGroove;
     if (rest.subControls.testFlag(SC_ScrollBarSlider)) {
-        drawSliderInPieces(rest, painter, widget);
+        drawSlider(rest, groove, painter, widget);
         rest.subControls &= ~SC_ScrollBarSlider;
     }
     QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
 }
 
-// Fusion outlines the slider with translucent pens, which the raster engine
-// blends a span a pixel: along a slider of a hundred pixels or more those
-// spans too go to the thread pool. The slider is drawn clipped to pieces
-// shorter than that, before the arrows, as Fusion orders them.
-void LookStyle::drawSliderInPieces(const QStyleOptionSlider& bar, QPainter& painter,
-                                   const QWidget* widget) const {
-    constexpr int kPiece = 64;
+// The slider with the groove beneath it looks the same wherever it stands,
+// as the groove runs unchanged along the bar: it is drawn once for each
+// length of slider, size of bar, state and palette, and copied from there as
+// the slider moves or a zoom changes its length. Its outline reaches over
+// the arrow buttons, whose part of the groove differs, when it stands at an
+// end: there it keeps a pixmap of its own.
+void LookStyle::drawSlider(const QStyleOptionSlider& bar, const QPixmap& groove, QPainter& painter,
+                           const QWidget* widget) const {
     QStyleOptionSlider slider = bar;
     slider.subControls = SC_ScrollBarSlider;
     // Fusion's outline reaches a pixel beyond the slider.
-    const QRect drawn =
-        subControlRect(CC_ScrollBar, &slider, SC_ScrollBarSlider, widget).adjusted(-1, -1, 1, 1);
-    const bool horizontal = bar.orientation == Qt::Horizontal;
+    const QRect drawn = subControlRect(CC_ScrollBar, &slider, SC_ScrollBarSlider, widget)
+                            .adjusted(-1, -1, 1, 1)
+                            .intersected(bar.rect);
+    if (drawn.isEmpty()) {
+        return;
+    }
+    const auto reaches = [&](SubControl arrow) {
+        return drawn.intersects(subControlRect(CC_ScrollBar, &bar, arrow, widget)) ? 1 : 0;
+    };
+    const int ends = reaches(SC_ScrollBarSubLine) + 2 * reaches(SC_ScrollBarAddLine);
+    const QString key = u"tarvex-scrollbar-slider-%1-%2-%3-%4-%5-%6-%7-%8-%9-%10-%11"_qs.arg(
+        QString::number(bar.rect.width()), QString::number(bar.rect.height()),
+        QString::number(ends), QString::number(drawn.width()), QString::number(drawn.height()),
+        QString::number(static_cast<int>(bar.orientation)),
+        QString::number(static_cast<int>(bar.direction)),
+        QString::number(static_cast<int>(bar.state)),
+        QString::number(static_cast<int>(bar.activeSubControls)),
+        QString::number(bar.palette.cacheKey()), QString::number(groove.devicePixelRatio()));
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = sliderPixmap(slider, drawn, groove, widget);
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(drawn.topLeft(), pixmap);
+}
+
+// Fusion outlines the slider with translucent pens, which the raster engine
+// blends a span a pixel: along a slider of a hundred pixels or more those
+// spans too go to the thread pool. The slider is drawn clipped to pieces
+// shorter than that, over its part of the groove.
+QPixmap LookStyle::sliderPixmap(const QStyleOptionSlider& slider, const QRect& drawn,
+                                const QPixmap& groove, const QWidget* widget) const {
+    const qreal ratio = groove.devicePixelRatio();
+    QPixmap pixmap((QSizeF(drawn.size()) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    QPainter painter(&pixmap);
+    const QRectF underSlider(QPointF(drawn.topLeft() - slider.rect.topLeft()) * ratio,
+                             QSizeF(drawn.size()) * ratio);
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(drawn.size())), groove, underSlider);
+    painter.translate(-drawn.topLeft());
+    constexpr int kPiece = 64;
+    const bool horizontal = slider.orientation == Qt::Horizontal;
     const int length = horizontal ? drawn.width() : drawn.height();
     for (int from = 0; from < length; from += kPiece) {
         const int piece = std::min(kPiece, length - from);
@@ -246,6 +287,7 @@ void LookStyle::drawSliderInPieces(const QStyleOptionSlider& bar, QPainter& pain
         QProxyStyle::drawComplexControl(CC_ScrollBar, &slider, &painter, widget);
         painter.restore();
     }
+    return pixmap;
 }
 
 QPixmap LookStyle::groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,

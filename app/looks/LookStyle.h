@@ -118,8 +118,10 @@ private:
                        const QWidget* widget) const;
     QPixmap groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
                          const QWidget* widget) const;
-    void drawSliderInPieces(const QStyleOptionSlider& bar, QPainter& painter,
-                            const QWidget* widget) const;
+    void drawSlider(const QStyleOptionSlider& bar, const QPixmap& groove, QPainter& painter,
+                    const QWidget* widget) const;
+    QPixmap sliderPixmap(const QStyleOptionSlider& slider, const QRect& drawn,
+                         const QPixmap& groove, const QWidget* widget) const;
 };
 
 }  // namespace tarvex

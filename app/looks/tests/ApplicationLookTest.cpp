@@ -234,8 +234,8 @@ TEST(ImageLook, AMissingPictureLeavesTheBarsPlainAndBrightened) {
     EXPECT_GT(qGreen(faces[1]), qGreen(faces[0])) << "brightened";
 }
 
-// The looks copy a scroll bar's groove from a pixmap drawn once and draw its
-// slider in pieces; every pixel stays Fusion's, whatever the bar's length,
+// The looks copy a scroll bar's groove and its slider from pixmaps drawn once
+// (the slider in pieces); every pixel stays Fusion's, whatever the bar's length,
 // value, slider length, state and palette (translucent too), the first time
 // and from the cache; and they cover every pixel of the bar, which Qt is told.
 TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
@@ -291,15 +291,24 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
             return image;
         };
         const QColor window = option.palette.window().color();
-        const QImage expected = drawn(*fusion, window);
-        for (const char* paint : {"first", "cached"}) {
-            EXPECT_EQ(drawn(*look, window), expected)
-                << paint << ": " << c.size.width() << " x " << c.size.height() << " at " << c.value;
+        // Then the same bar's slider elsewhere, and a longer one.
+        for (const auto& [value, pageStep] : {std::pair{c.value, c.pageStep},
+                                              {1000 - c.value, c.pageStep},
+                                              {c.value / 2, c.pageStep},
+                                              {c.value, c.pageStep * 2}}) {
+            option.sliderPosition = option.sliderValue = value;
+            option.pageStep = pageStep;
+            const QImage expected = drawn(*fusion, window);
+            for (const char* paint : {"first", "cached"}) {
+                EXPECT_EQ(drawn(*look, window), expected)
+                    << paint << ": " << c.size.width() << " x " << c.size.height() << " at "
+                    << value << " by " << pageStep;
+            }
+            // Nothing under the bar shows through: Qt may leave out what lies
+            // below it.
+            EXPECT_EQ(drawn(*look, Qt::magenta), expected)
+                << "over magenta: " << c.size.width() << " x " << c.size.height();
         }
-        // Nothing under the bar shows through: Qt may leave out what lies
-        // below it.
-        EXPECT_EQ(drawn(*look, Qt::magenta), expected)
-            << "over magenta: " << c.size.width() << " x " << c.size.height();
     }
     QScrollBar bar;
     bar.setStyle(look.get());
