@@ -113,20 +113,24 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
     const int depth = IsHorizontal() ? height() : width();
     const QFontMetrics metrics = painter.fontMetrics();
     const auto labelWidth = [&](int label) { return LabelOf(label, metrics).width; };
-    // Lines go out together, each batch before the next label, so that the
-    // painting keeps the order of the ticks at a fraction of the calls.
-    QVarLengthArray<QLine, 512> lines;
-    const auto drawLines = [&] {
-        painter.setPen(Qt::black);
-        painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
-        lines.clear();
+    // Ticks go out together, each batch before the next label, so that the
+    // painting keeps their order at a fraction of the calls. A tick is a
+    // one-pixel line across the ruler, filled as a rectangle: the raster
+    // engine fills those on its fast path, where a line goes through its
+    // line drawing.
+    QVarLengthArray<QRect, 512> ticks;
+    const auto drawTicks = [&] {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(ticks.constData(), static_cast<int>(ticks.size()));
+        ticks.clear();
     };
     // The digits stand on the band's last pixel, clear of the finer ticks.
     const int baseline = kRulerLabelBand - 1;
     RulerLabelRoom room;
     for (const RulerTick& tick : RulerTicks(axis, 0, length, m_bigGrid, labelWidth)) {
-        lines.append(IsHorizontal() ? QLine(tick.position, tick.start, tick.position, depth)
-                                    : QLine(tick.start, tick.position, depth, tick.position));
+        ticks.append(IsHorizontal() ? QRect(tick.position, tick.start, 1, depth - tick.start)
+                                    : QRect(tick.start, tick.position, depth - tick.start, 1));
         if (!tick.labelled) {
             continue;
         }
@@ -135,7 +139,7 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
         if (!room.Take(tick.position - label.width, tick.position)) {
             continue;
         }
-        drawLines();
+        drawTicks();
         painter.setPen(tick.bigGrid ? Qt::red : Qt::black);
         if (IsHorizontal()) {
             painter.drawGlyphRun(QPointF(tick.position - label.width, baseline), label.glyphs);
@@ -148,7 +152,7 @@ void CRulerView::PaintTicks(QPainter& painter, const RulerAxis& axis) {
         painter.drawGlyphRun(QPointF(0, baseline), label.glyphs);
         painter.restore();
     }
-    drawLines();
+    drawTicks();
 }
 
 QGlyphRun BaselineGlyphs(const QString& text, const QFont& font) {
