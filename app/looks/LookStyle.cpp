@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace tarvex {
@@ -42,6 +43,24 @@ bool TakesStyledBackground(const QWidget* widget) {
 // splitters and panes.
 bool PaintsEveryPixel(const QWidget* widget) {
     return qobject_cast<const QScrollBar*>(widget) != nullptr;
+}
+
+// The key of a cached pixmap of `bar` at `ratio`: the bar's size, state and
+// palette, which its look depends on besides its value, and `more`.
+QString BarPixmapKey(QStringView kind, const QStyleOptionSlider& bar, qreal ratio,
+                     std::initializer_list<qint64> more = {}) {
+    QString key = u"tarvex-scrollbar-"_qs;
+    key += kind;
+    for (const qint64 part :
+         {qint64{bar.rect.width()}, qint64{bar.rect.height()}, qint64{bar.orientation},
+          qint64{bar.direction}, qint64{bar.state.toInt()}, qint64{bar.activeSubControls.toInt()},
+          bar.palette.cacheKey()}) {
+        key += u'-' + QString::number(part);
+    }
+    for (const qint64 part : more) {
+        key += u'-' + QString::number(part);
+    }
+    return key + u'-' + QString::number(ratio);
 }
 
 ButtonLook ToolButtonLook(const QStyleOption& option, ButtonPlace place) {
@@ -244,14 +263,8 @@ void LookStyle::drawSlider(const QStyleOptionSlider& bar, const QPixmap& groove,
         return drawn.intersects(subControlRect(CC_ScrollBar, &bar, arrow, widget)) ? 1 : 0;
     };
     const int ends = reaches(SC_ScrollBarSubLine) + 2 * reaches(SC_ScrollBarAddLine);
-    const QString key = u"tarvex-scrollbar-slider-%1-%2-%3-%4-%5-%6-%7-%8-%9-%10-%11"_qs.arg(
-        QString::number(bar.rect.width()), QString::number(bar.rect.height()),
-        QString::number(ends), QString::number(drawn.width()), QString::number(drawn.height()),
-        QString::number(static_cast<int>(bar.orientation)),
-        QString::number(static_cast<int>(bar.direction)),
-        QString::number(static_cast<int>(bar.state)),
-        QString::number(static_cast<int>(bar.activeSubControls)),
-        QString::number(bar.palette.cacheKey()), QString::number(groove.devicePixelRatio()));
+    const QString key = BarPixmapKey(u"slider", bar, groove.devicePixelRatio(),
+                                     {ends, drawn.width(), drawn.height()});
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = sliderPixmap(slider, drawn, groove, widget);
@@ -293,13 +306,7 @@ QPixmap LookStyle::sliderPixmap(const QStyleOptionSlider& slider, const QRect& d
 QPixmap LookStyle::groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
                                 const QWidget* widget) const {
     const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
-    const QString key = u"tarvex-scrollbar-groove-%1-%2-%3-%4-%5-%6-%7-%8"_qs.arg(
-        QString::number(bar.rect.width()), QString::number(bar.rect.height()),
-        QString::number(static_cast<int>(bar.orientation)),
-        QString::number(static_cast<int>(bar.direction)),
-        QString::number(static_cast<int>(bar.state)),
-        QString::number(static_cast<int>(bar.activeSubControls)),
-        QString::number(bar.palette.cacheKey()), QString::number(ratio));
+    const QString key = BarPixmapKey(u"groove", bar, ratio);
     QPixmap groove;
     if (QPixmapCache::find(key, &groove)) {
         return groove;
