@@ -73,10 +73,12 @@ public:
         QString problem;
         if (bitmap.isNull()) {
             Fail(path, CLanguageHelper::GetLangString(u"the canvas holds no cells to write"_qs));
-        } else if (const std::optional<QByteArray> bytes =
-                       handykit::BmpFileBytes(bitmap, &problem)) {
-            Write(path, *bytes);
-        } else {
+        } else if (!m_files.write(
+                       path,
+                       [&bitmap](QFileDevice& file, QString& reason) {
+                           return handykit::WriteBmp(bitmap, file, &reason);
+                       },
+                       problem)) {
             Fail(path, problem);
         }
     }
@@ -167,11 +169,18 @@ QImage CVelmarType::CompileBitmap(const CanvasInfoTag& canvas) {
     if (canvas.pBitmap->format() != QImage::Format_Indexed8 || canvas.rcData.isEmpty()) {
         return {};
     }
-    QImage copy = canvas.pBitmap->copy(canvas.rcData.toQRect());
+    // A canvas whose data fill it and that holds its palette's colours goes
+    // out as it is: the copy shares its cells until something writes to it.
+    const QImage& cells = *canvas.pBitmap;
+    const QRect data = canvas.rcData.toQRect();
+    QImage copy = data == cells.rect() ? cells : cells.copy(data);
     if (canvas.isViewType(stitchbed::kViewTypeFuncLine)) {
         ClearGroupMarkers(copy, canvas);
     }
-    copy.setColorTable(GetCanvasPalette(canvas.strViewType)->colorTable());
+    if (const QList<QRgb> colours = GetCanvasPalette(canvas.strViewType)->colorTable();
+        copy.colorTable() != colours) {
+        copy.setColorTable(colours);
+    }
     return copy;
 }
 

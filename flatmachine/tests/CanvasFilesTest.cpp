@@ -107,6 +107,18 @@ TEST_F(CanvasFiles, SideFilesCarryTheCarriersUserMicrosAndBackIntarsia) {
     EXPECT_EQ(back.pixelIndex(1, 0), 0);
 }
 
+TEST_F(CanvasFiles, TheKnitFileTakesTheMachinePaletteWhateverColoursTheCanvasHolds) {
+    constexpr QRgb kGrey = 0xFF808080;
+    Bitmap(u"VIEW_TYPE_KNIT").setColorTable(QList<QRgb>(256, kGrey));
+    ASSERT_TRUE(m_machine->CompileCanvas(m_folder + u"A.VEK"_qs));
+
+    const QImage knit(m_folder + u"A.BMP"_qs, "BMP");
+    EXPECT_EQ(knit.color(1) | 0xFF000000u,
+              m_machine->GetCanvasPalette({})->Entries[1] | 0xFF000000u);
+    EXPECT_EQ(knit.pixelIndex(5, 7), (5 + 3 * 7) % 16);
+    EXPECT_EQ(Bitmap(u"VIEW_TYPE_KNIT").color(1), kGrey) << "the canvas keeps its own colours";
+}
+
 TEST_F(CanvasFiles, TheFunctionLinesGoOutWithoutTheirGroupMarkers) {
     const CanvasInfoTag& lines = Canvas(u"VIEW_TYPE_FUNC_LINE");
     const QImage& canvas = *lines.pBitmap;

@@ -2,7 +2,6 @@
 
 #include "platform/archive/ArchiveFile.h"
 
-#include <QBuffer>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -42,36 +41,25 @@ QImage WithClearedPadding(QImage image) {
     return image;
 }
 
-// The size of the file `image` makes, or near it: the file and bitmap
-// headers, the colour table and the rows, each padded to four bytes.
-qsizetype BmpFileSize(const QImage& image) {
-    constexpr qsizetype kHeaderBytes = 14 + 40;
-    constexpr qsizetype kColourBytes = 4;
-    const qsizetype rowBytes = (qsizetype{image.width()} * image.depth() + 31) / 32 * 4;
-    return kHeaderBytes + kColourBytes * image.colorCount() + rowBytes * image.height();
-}
-
 }  // namespace
 
-std::optional<QByteArray> BmpFileBytes(const QImage& image, QString* problem) {
-    QByteArray bytes;
-    // Large canvases are written at once rather than grown into.
-    bytes.reserve(BmpFileSize(image));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(WithClearedPadding(image))) {
-        if (problem) {
-            *problem = writer.errorString();
-        }
-        return std::nullopt;
+bool WriteBmp(const QImage& image, QIODevice& device, QString* problem) {
+    QImageWriter writer(&device, "bmp");
+    if (writer.write(WithClearedPadding(image))) {
+        return true;
     }
-    return bytes;
+    if (problem) {
+        *problem = writer.error() == QImageWriter::DeviceError ? device.errorString()
+                                                               : writer.errorString();
+    }
+    return false;
 }
 
 bool SaveBmpFile(const QImage& image, const QString& path, QString* problem) {
-    const std::optional<QByteArray> bytes = BmpFileBytes(image, problem);
-    return bytes && platform::writeFileAtomically(path, *bytes, problem);
+    return platform::writeFileAtomicallyWith(
+        path,
+        [&image](QFileDevice& file, QString& reason) { return WriteBmp(image, file, &reason); },
+        problem);
 }
 
 }  // namespace handykit
