@@ -9,6 +9,7 @@
 #include "flatmachine/commands/CommandHost.h"
 #include "flatmachine/compile/CompileState.h"
 
+#include "platform/support/ByteRuns.h"
 #include "settings/boxes/Message.h"
 #include "settings/groups/VelmarSettings.h"
 #include "utility/bitmap/BitmapBounds.h"
@@ -32,31 +33,33 @@ bool IsBlank(const stitchbed::CanvasInfoTag& canvas) {
 // these are room it did not fill.
 std::uint32_t RowsInUse(const tagDataBufferInfo& buffer) {
     for (std::uint32_t row = buffer.height; row > 0; --row) {
-        const std::span<const std::uint8_t> cells = buffer.GetRowPtr(row - 1);
-        if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell != 0; })) {
+        if (platform::anyNonZero(buffer.GetRowPtr(row - 1))) {
             return row;
         }
     }
     return 0;
 }
 
-// The buffer's lowest `rows` rows in a zeroed bitmap as wide as `canvas`,
-// with its colours; a null bitmap when there is no memory for it.
+// The buffer's lowest `rows` rows in a bitmap as wide as `canvas`, zero past
+// the end of each buffer row, with its colours; a null bitmap when there is
+// no memory for it.
 QImage ExpandedCells(const tagDataBufferInfo& buffer, std::uint32_t rows, const QImage& canvas) {
     QImage cells(canvas.width(), static_cast<int>(rows), QImage::Format_Indexed8);
     if (cells.isNull()) {
         return cells;
     }
     cells.setColorTable(canvas.colorTable());
-    cells.fill(0);
     const auto width = static_cast<std::size_t>(cells.width());
     for (int y = 0; y < cells.height(); ++y) {
         // Pattern rows count from the bottom.
         const std::span<const std::uint8_t> row =
             buffer.GetRowPtr(rows - 1 - static_cast<std::uint32_t>(y));
-        if (!row.empty()) {
-            std::memcpy(cells.scanLine(y), row.data(), std::min(width, row.size()));
+        const std::size_t copied = std::min(width, row.size());
+        uchar* line = cells.scanLine(y);
+        if (copied > 0) {
+            std::memcpy(line, row.data(), copied);
         }
+        std::fill(line + copied, line + cells.bytesPerLine(), uchar{0});
     }
     return cells;
 }

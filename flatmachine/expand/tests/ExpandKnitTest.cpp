@@ -1,6 +1,7 @@
-#include "compiler/records/PartBuffers.h"
 #include "compiler/records/MachineCompileParameter.h"
+#include "compiler/records/PartBuffers.h"
 #include "flatmachine/VelmarType.h"
+#include "flatmachine/tests/BmpRowPadding.h"
 #include "flatmachine/tests/MessageLog.h"
 #include "flatmachine/tests/ShapedMachine.h"
 #include "machinebase/MainWindowMessages.h"
@@ -101,6 +102,8 @@ TEST_F(ExpandKnit, TheSavedPatternIsExpandedAndItsCanvasesHandedOverAsOneEdit) {
     const int rows = Rows();
     SetBuffer(compile::KnitImageSlot, 30, static_cast<std::uint32_t>(rows - 4), 1);
     SetBuffer(compile::FuncLineImageSlot, 106, static_cast<std::uint32_t>(rows - 4), 0);
+    std::vector<char> guard;
+    velmartest::DirtyTheHeap(guard);
 
     EXPECT_TRUE(Exec(kExpandKnit));
     EXPECT_EQ(m_converted, QStringList{m_savedPath}) << "the path the save answered";
@@ -116,7 +119,11 @@ TEST_F(ExpandKnit, TheSavedPatternIsExpandedAndItsCanvasesHandedOverAsOneEdit) {
         << "as wide as the canvas, as high as the buffer";
     EXPECT_EQ(knit.pixelIndex(0, knit.height() - 1), 2) << "pattern row 0 at the bottom";
     EXPECT_EQ(knit.pixelIndex(29, 0), 1);
-    EXPECT_EQ(knit.pixelIndex(30, 0), 0) << "beyond the buffer's width";
+    for (int y = 0; y < knit.height(); ++y) {
+        for (int x = 30; x < knit.width(); ++x) {
+            ASSERT_EQ(knit.pixelIndex(x, y), 0) << "beyond the buffer's width: " << x << ", " << y;
+        }
+    }
     EXPECT_EQ(knit.colorTable(), Canvas(u"VIEW_TYPE_KNIT"_qs).colorTable());
     EXPECT_EQ(bitmaps.at(u"VIEW_TYPE_FUNC_LINE"_qs).height(), rows - 4);
     EXPECT_TRUE(vektest::boxTextList().isEmpty());
