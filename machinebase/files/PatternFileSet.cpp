@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,10 +117,11 @@ PatternFileSet::Member& PatternFileSet::memberFor(const QString& target) {
     if (found != m_members.end()) {
         return *found;
     }
-    return m_members.emplace_back(Member{target, std::nullopt});
+    return m_members.emplace_back(Member{target, std::nullopt, nullptr});
 }
 
 void PatternFileSet::discard(Member& member) {
+    member.unsynced.reset();
     if (member.written) {
         m_steps.remove(*member.written);
         member.written.reset();
@@ -136,24 +138,27 @@ bool PatternFileSet::write(const QString& target, const platform::FileWriting& w
         return false;
     }
     platform::removeStaleSaveTemporaries(target);
-    QFile file(platform::FileSetReplacement::newWorkingCopyName(target));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        problem = file.errorString();
+    auto file = std::make_unique<QFile>(platform::FileSetReplacement::newWorkingCopyName(target));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        problem = file->errorString();
         return false;
     }
-    if (!write(file, problem) || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (!write(*file, problem) || !file->flush()) {
         if (problem.isEmpty()) {
-            problem =
-                file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
+            problem = file->error() != QFileDevice::NoError ? file->errorString()
+                                                            : qt_error_string(errno);
         }
-        file.close();
-        file.remove();
+        file->close();
+        file->remove();
         return false;
     }
-    file.close();
-    member.written = file.fileName();
+    // The disk takes this file while the next one is written; the commit
+    // waits until it has all of them.
+    ::sync_file_range(file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    member.written = file->fileName();
+    member.unsynced = std::move(file);
     if (target == CompileBitmapPath(m_documentPath)) {
-        m_newBitmapLock = std::make_unique<PatternLock>(file.fileName());
+        m_newBitmapLock = std::make_unique<PatternLock>(*member.written);
     }
     return true;
 }
@@ -190,6 +195,16 @@ void PatternFileSet::dropCompileFiles() {
 }
 
 std::optional<QString> PatternFileSet::commit() {
+    // No file takes an earlier one's place before every new one is on the
+    // disk.
+    for (Member& member : m_members) {
+        if (member.unsynced) {
+            if (::fsync(member.unsynced->handle()) != 0) {
+                return member.target;
+            }
+            member.unsynced.reset();
+        }
+    }
     std::vector<platform::Placement> placements;
     for (const Member& member : m_members) {
         // A file the set drops that is not there, or is no file, stays as it is.

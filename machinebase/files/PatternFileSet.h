@@ -7,6 +7,7 @@
 #include "platform/support/PatternLock.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -69,6 +70,8 @@ private:
     struct Member {
         QString target;
         std::optional<QString> written;
+        // The written file, open until the commit has it on the disk.
+        std::unique_ptr<QFile> unsynced;
     };
 
     PatternFileSet(QString documentPath, platform::FileSteps& steps);
