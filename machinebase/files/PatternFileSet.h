@@ -61,9 +61,9 @@ public:
     // another save.
     void dropCompileFiles();
 
-    // Puts the set in place of the earlier files. Nothing when it did;
-    // otherwise the earlier files are back and the answer names the file or
-    // folder that refused.
+    // Puts the set in place of the earlier files once every new file is on
+    // the disk. Nothing when it did; otherwise the earlier files are back (or
+    // were never moved) and the answer names the file or folder that refused.
     std::optional<QString> commit();
 
 private:
