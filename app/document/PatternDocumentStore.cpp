@@ -4,12 +4,13 @@
 #include "machinebase/files/PatternFileSet.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveFile.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
 
 #include <QFileInfo>
 
-#include <iterator>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -22,33 +23,50 @@ platform::StorageFailure Failure(const std::exception& error) {
     return {QString::fromUtf8(error.what())};
 }
 
-// The streams of the document's compound file: "Contents" and the machine
-// type's own.
-using DocumentStreams = std::vector<platform::CompoundStream>;
+// Puts the file that `write` fills where a save's file goes; false with the
+// reason in `problem`.
+using PutFile = std::function<bool(const platform::FileWriting& write, QString& problem)>;
 
-platform::StorageResult<DocumentStreams> Streams(const QString& pluginFile,
-                                                 stitchbed::CStitchbedType& machine,
-                                                 DocumentParts& parts) {
-    platform::ArchiveWriter archive;
-    try {
-        PatternDocumentFile::Write(archive, pluginFile, machine, parts);
-    } catch (const std::exception& error) {
-        return Failure(error);
+// Writes the document's compound file, "Contents" and then the machine
+// type's own streams, and has `put` put it in place. The archive goes to the
+// file as it is written; a document too large for its file, or one that
+// cannot be written, is refused before anything is put in place.
+platform::StorageStatus SaveThrough(const PutFile& put, const QString& path,
+                                    const QString& pluginFile, stitchbed::CStitchbedType& machine,
+                                    DocumentParts& parts) {
+    const std::vector<platform::CompoundStream> machineStreams = machine.GetDocumentStreams();
+    const qint64 machineBytes =
+        std::accumulate(machineStreams.begin(), machineStreams.end(), qint64{0},
+                        [](qint64 sum, const platform::CompoundStream& stream) {
+                            return sum + stream.bytes.size();
+                        });
+    // Why the document itself was refused, told as it stands.
+    std::optional<QString> refused;
+    const platform::ArchiveStream contents{
+        platform::kContentsStream.toString(), [&](platform::ArchiveWriter& archive) {
+            try {
+                PatternDocumentFile::Write(archive, pluginFile, machine, parts);
+            } catch (const std::exception& error) {
+                refused = Failure(error).reason;
+                return false;
+            }
+            refused = stitchbed::DocumentSizeRefusal(
+                archive.size() + machineBytes, 1 + static_cast<qint64>(machineStreams.size()));
+            return !refused;
+        }};
+    QString problem;
+    const bool written = put(
+        [&](QFileDevice& file, QString& reason) {
+            return platform::writeCompoundFileInto(file, contents, machineStreams, reason);
+        },
+        problem);
+    if (refused) {
+        return platform::StorageFailure{*refused};
     }
-    std::vector<platform::CompoundStream> machineStreams = machine.GetDocumentStreams();
-    DocumentStreams streams;
-    streams.reserve(1 + machineStreams.size());
-    streams.push_back({platform::kContentsStream.toString(), archive.data()});
-    std::move(machineStreams.begin(), machineStreams.end(), std::back_inserter(streams));
-    const qint64 bytes = std::accumulate(streams.begin(), streams.end(), qint64{0},
-                                         [](qint64 sum, const platform::CompoundStream& stream) {
-                                             return sum + stream.bytes.size();
-                                         });
-    if (const std::optional<QString> refusal =
-            stitchbed::DocumentSizeRefusal(bytes, static_cast<qint64>(streams.size()))) {
-        return platform::StorageFailure{*refusal};
+    if (!written) {
+        return platform::StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, problem)};
     }
-    return streams;
+    return std::monostate{};
 }
 
 }  // namespace
@@ -56,29 +74,20 @@ platform::StorageResult<DocumentStreams> Streams(const QString& pluginFile,
 platform::StorageStatus PatternDocumentStore::Save(const QString& path, const QString& pluginFile,
                                                    stitchbed::CStitchbedType& machine,
                                                    DocumentParts& parts) {
-    const platform::StorageResult<DocumentStreams> streams = Streams(pluginFile, machine, parts);
-    if (!streams) {
-        return platform::StorageFailure{streams.error()};
-    }
-    return platform::writeCompoundFile(path, *streams);
+    const auto put = [&path](const platform::FileWriting& write, QString& problem) {
+        return platform::writeFileAtomicallyWith(path, write, &problem);
+    };
+    return SaveThrough(put, path, pluginFile, machine, parts);
 }
 
 platform::StorageStatus PatternDocumentStore::Save(stitchbed::PatternFileSet& files,
                                                    const QString& path, const QString& pluginFile,
                                                    stitchbed::CStitchbedType& machine,
                                                    DocumentParts& parts) {
-    const platform::StorageResult<DocumentStreams> streams = Streams(pluginFile, machine, parts);
-    if (!streams) {
-        return platform::StorageFailure{streams.error()};
-    }
-    QString problem;
-    const auto write = [&streams](QFileDevice& file, QString& reason) {
-        return platform::writeCompoundFileInto(file, *streams, reason);
+    const auto put = [&files, &path](const platform::FileWriting& write, QString& problem) {
+        return files.write(path, write, problem);
     };
-    if (!files.write(path, write, problem)) {
-        return platform::StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, problem)};
-    }
-    return std::monostate{};
+    return SaveThrough(put, path, pluginFile, machine, parts);
 }
 
 platform::StorageResult<PatternDocumentFile::Outcome> PatternDocumentStore::Open(

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -35,6 +36,10 @@ void requireCount(qsizetype count) {
 
 ArchiveError::ArchiveError(Cause cause, const std::string& what)
     : std::runtime_error(what), m_cause(cause) {}
+
+ArchiveWriter::ArchiveWriter(Drain drain) : m_drain(std::move(drain)) {
+    m_data.reserve(kDrainPieceBytes);
+}
 
 template <typename T>
 void ArchiveWriter::writeLittleEndian(T value) {
@@ -77,22 +82,57 @@ void ArchiveWriter::writeRect(const Rect& rect) {
 }
 
 void ArchiveWriter::writeBytes(QByteArrayView bytes) {
+    // A run longer than a piece goes on a piece at a time.
+    while (m_drain && m_data.size() + bytes.size() > kDrainPieceBytes) {
+        const qsizetype room = kDrainPieceBytes - m_data.size();
+        m_data.append(bytes.first(room));
+        bytes = bytes.sliced(room);
+        handOn();
+    }
     makeRoom(bytes.size());
     m_data.append(bytes);
 }
 
 void ArchiveWriter::reserve(qsizetype count) {
+    if (m_drain) {
+        return;
+    }
     m_data.reserve(m_data.size() + count);
     adviseHugePages(m_data.constData(), static_cast<std::size_t>(m_data.capacity()));
 }
 
 void ArchiveWriter::makeRoom(qsizetype count) {
+    if (m_drain) {
+        if (m_data.size() + count > kDrainPieceBytes) {
+            handOn();
+        }
+        return;
+    }
     // Growing here rather than in append, which copies the whole array into
     // a new block whenever it runs out: reserve extends it in place where it
     // can, and the new room gets the huge-page hint.
     if (m_data.capacity() - m_data.size() < count) {
         reserve(std::max(count, m_data.size()));
     }
+}
+
+void ArchiveWriter::handOn() {
+    if (m_data.isEmpty()) {
+        return;
+    }
+    if (!m_refused && !m_drain(m_data)) {
+        m_refused = true;
+    }
+    m_handedOn += m_data.size();
+    // Keeps its block for the next piece.
+    m_data.resize(0);
+}
+
+bool ArchiveWriter::finish() {
+    if (m_drain) {
+        handOn();
+    }
+    return !m_refused;
 }
 
 void ArchiveWriter::writeString(QStringView text) {
@@ -102,8 +142,8 @@ void ArchiveWriter::writeString(QStringView text) {
     if (text.isEmpty()) {
         return;  // a null string has no units, and a null pointer to them
     }
-    const qsizetype at = m_data.size();
     makeRoom(text.size() * qsizetype{kWideUnitBytes});
+    const qsizetype at = m_data.size();
     m_data.resize(at + text.size() * qsizetype{kWideUnitBytes});
     qToLittleEndian<char16_t>(text.utf16(), text.size(), m_data.data() + at);
 }

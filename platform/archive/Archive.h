@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -37,9 +38,22 @@ private:
     Cause m_cause;
 };
 
-// Appends to a byte array in memory.
+// Appends to a byte array in memory, or hands its bytes on in pieces as
+// they are written.
 class VEK_EXPORT ArchiveWriter {
 public:
+    // Takes the bytes it is handed, in order; false when it could not.
+    using Drain = std::function<bool(QByteArrayView bytes)>;
+    // The most a writer with a drain keeps before it hands its bytes on.
+    static constexpr qsizetype kDrainPieceBytes = qsizetype{1} << 20;
+
+    // Keeps every byte in data().
+    ArchiveWriter() = default;
+    // Hands its bytes to `drain` in pieces of up to kDrainPieceBytes as they
+    // are written, and keeps only those it has not handed on yet; once the
+    // drain refuses a piece, it hands on nothing more.
+    explicit ArchiveWriter(Drain drain);
+
     void writeU8(std::uint8_t value);
     void writeU16(std::uint16_t value);
     void writeI16(std::int16_t value);
@@ -51,21 +65,34 @@ public:
     // Left, top, right, bottom as 32-bit numbers.
     void writeRect(const Rect& rect);
     void writeBytes(QByteArrayView bytes);
-    // Makes room for `count` more bytes at once, for writers of large records.
+    // Makes room for `count` more bytes at once, for writers of large
+    // records; a writer with a drain needs no room beyond a piece.
     void reserve(qsizetype count);
     // Always the wide-string record.
     void writeString(QStringView text);
 
+    // Hands the drain the bytes still kept; false when it refused any piece.
+    // Always true without a drain.
+    bool finish();
+
+    // The bytes kept: every byte for a writer without a drain.
     const QByteArray& data() const noexcept { return m_data; }
+    // Every byte written, handed on or kept.
+    qint64 size() const noexcept { return m_handedOn + m_data.size(); }
 
 private:
     template <typename T>
     void writeLittleEndian(T value);
     void writeStringLength(std::uint64_t length);
-    // Room for `count` more bytes, grown geometrically.
+    // Room for `count` more bytes, grown geometrically; a writer with a
+    // drain first hands on what it keeps when they would not fit a piece.
     void makeRoom(qsizetype count);
+    void handOn();
 
     QByteArray m_data;
+    Drain m_drain;
+    qint64 m_handedOn = 0;
+    bool m_refused = false;
 };
 
 // Reads a byte array from its start; never reads outside it. A failed read

@@ -10,9 +10,11 @@
 #include <gsf/gsf-output.h>
 
 #include <QSet>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -39,15 +41,27 @@ std::optional<QString> nameProblem(const QString& name) {
     return std::nullopt;
 }
 
-std::optional<QString> namesProblem(std::span<const CompoundStream> streams) {
-    QSet<QString> seen;
+// `first` (when given) and then the names of `streams`.
+QStringList namesOf(const ArchiveStream* first, std::span<const CompoundStream> streams) {
+    QStringList names;
+    if (first != nullptr) {
+        names << first->name;
+    }
     for (const CompoundStream& stream : streams) {
-        if (std::optional<QString> problem = nameProblem(stream.name)) {
+        names << stream.name;
+    }
+    return names;
+}
+
+std::optional<QString> namesProblem(const QStringList& names) {
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        if (std::optional<QString> problem = nameProblem(name)) {
             return problem;
         }
-        const QString folded = stream.name.toCaseFolded();
+        const QString folded = name.toCaseFolded();
         if (seen.contains(folded)) {
-            return QStringLiteral("the stream name \"%1\" is given twice").arg(stream.name);
+            return QStringLiteral("the stream name \"%1\" is given twice").arg(name);
         }
         seen.insert(folded);
     }
@@ -59,29 +73,47 @@ QString outputError(GsfOutput* output) {
     return error != nullptr ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
 }
 
-// Adds one stream to the root; the reason when libgsf refuses.
-std::optional<QString> addStream(GsfOutfile* root, const CompoundStream& stream) {
+bool writeBytes(GsfOutput* output, QByteArrayView bytes) {
+    return gsf_output_write(output, static_cast<std::size_t>(bytes.size()),
+                            reinterpret_cast<const guint8*>(bytes.data()));
+}
+
+// Adds one stream to the root, its bytes given by `write`, which puts them
+// onto the child output it is handed; the reason when libgsf refuses.
+std::optional<QString> addStream(GsfOutfile* root, const QString& name,
+                                 const std::function<bool(GsfOutput* child)>& write) {
     const gsf::ObjectPtr<GsfOutput> child(
-        gsf_outfile_new_child(root, stream.name.toUtf8().constData(), FALSE));
+        gsf_outfile_new_child(root, name.toUtf8().constData(), FALSE));
     if (!child) {
-        return QStringLiteral("cannot add the stream \"%1\"").arg(stream.name);
+        return QStringLiteral("cannot add the stream \"%1\"").arg(name);
     }
-    const bool written =
-        gsf_output_write(child.get(), static_cast<std::size_t>(stream.bytes.size()),
-                         reinterpret_cast<const guint8*>(stream.bytes.constData()));
-    if (!written || !gsf_output_close(child.get())) {
+    if (!write(child.get()) || !gsf_output_close(child.get())) {
         return QStringLiteral("cannot write the stream \"%1\" (%2)")
-            .arg(stream.name, outputError(child.get()));
+            .arg(name, outputError(child.get()));
     }
     return std::nullopt;
 }
 
-// Writes a compound file whose root holds `streams` into `sink`; the reason
-// when libgsf refuses.
-std::optional<QString> writeStreams(GsfOutput* sink, std::span<const CompoundStream> streams) {
+// Writes a compound file whose root holds `first` (when given) and then
+// `streams` into `sink`; the reason when libgsf refuses.
+std::optional<QString> writeStreams(GsfOutput* sink, const ArchiveStream* first,
+                                    std::span<const CompoundStream> streams) {
     const gsf::ObjectPtr<GsfOutfile> root(gsf_outfile_msole_new(sink));
+    if (first != nullptr) {
+        const auto fromArchive = [first](GsfOutput* child) {
+            ArchiveWriter archive(
+                [child](QByteArrayView piece) { return writeBytes(child, piece); });
+            return first->write(archive) && archive.finish();
+        };
+        if (std::optional<QString> problem = addStream(root.get(), first->name, fromArchive)) {
+            return problem;
+        }
+    }
     for (const CompoundStream& stream : streams) {
-        if (std::optional<QString> problem = addStream(root.get(), stream)) {
+        const auto fromBytes = [&stream](GsfOutput* child) {
+            return writeBytes(child, stream.bytes);
+        };
+        if (std::optional<QString> problem = addStream(root.get(), stream.name, fromBytes)) {
             return problem;
         }
     }
@@ -95,8 +127,8 @@ std::optional<QString> writeStreams(GsfOutput* sink, std::span<const CompoundStr
 // Writes the compound file straight into `file`, without a copy in memory.
 // libgsf leaves a failed write of a stream's blocks to the file's own error,
 // so that is asked too.
-bool writeStreamsInto(QFileDevice& file, std::span<const CompoundStream> streams,
-                      QString& problem) {
+bool writeStreamsInto(QFileDevice& file, const ArchiveStream* first,
+                      std::span<const CompoundStream> streams, QString& problem) {
     const gsf::StreamPtr stream = gsf::streamOver(file.handle(), "wb");
     if (!stream) {
         problem = qt_error_string(errno);
@@ -104,7 +136,7 @@ bool writeStreamsInto(QFileDevice& file, std::span<const CompoundStream> streams
     }
     const gsf::ObjectPtr<GsfOutput> sink(
         gsf_output_stdio_new_FILE(file.fileName().toUtf8().constData(), stream.get(), TRUE));
-    if (std::optional<QString> refused = writeStreams(sink.get(), streams)) {
+    if (std::optional<QString> refused = writeStreams(sink.get(), first, streams)) {
         problem = *refused;
         return false;
     }
@@ -115,15 +147,26 @@ bool writeStreamsInto(QFileDevice& file, std::span<const CompoundStream> streams
     return true;
 }
 
+// The same, once every name is one the format holds.
+bool writeNamedStreamsInto(QFileDevice& file, const ArchiveStream* first,
+                           std::span<const CompoundStream> streams, QString& problem) {
+    if (std::optional<QString> refused = namesProblem(namesOf(first, streams))) {
+        problem = *refused;
+        return false;
+    }
+    gsf::initialize();
+    return writeStreamsInto(file, first, streams, problem);
+}
+
 }  // namespace
 
 StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> streams) {
-    if (std::optional<QString> problem = namesProblem(streams)) {
+    if (std::optional<QString> problem = namesProblem(namesOf(nullptr, streams))) {
         return StorageFailure{*problem};
     }
     gsf::initialize();
     const gsf::ObjectPtr<GsfOutput> sink(gsf_output_memory_new());
-    if (std::optional<QString> problem = writeStreams(sink.get(), streams)) {
+    if (std::optional<QString> problem = writeStreams(sink.get(), nullptr, streams)) {
         return StorageFailure{*problem};
     }
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
@@ -132,19 +175,19 @@ StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> stre
 
 bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
                            QString& problem) {
-    if (std::optional<QString> refused = namesProblem(streams)) {
-        problem = *refused;
-        return false;
-    }
-    gsf::initialize();
-    return writeStreamsInto(file, streams, problem);
+    return writeNamedStreamsInto(file, nullptr, streams, problem);
+}
+
+bool writeCompoundFileInto(QFileDevice& file, const ArchiveStream& first,
+                           std::span<const CompoundStream> rest, QString& problem) {
+    return writeNamedStreamsInto(file, &first, rest, problem);
 }
 
 StorageStatus writeCompoundFile(const QString& path, std::span<const CompoundStream> streams) {
     const auto cannotWrite = [&path](const QString& reason) {
         return StorageFailure{QStringLiteral("cannot write %1: %2").arg(path, reason)};
     };
-    if (std::optional<QString> problem = namesProblem(streams)) {
+    if (std::optional<QString> problem = namesProblem(namesOf(nullptr, streams))) {
         return cannotWrite(*problem);
     }
     QString problem;

@@ -2,6 +2,7 @@
 
 #include "platform/support/Export.h"
 
+#include "platform/archive/Archive.h"
 #include "platform/storage/CompoundStream.h"
 #include "platform/storage/StorageResult.h"
 
@@ -9,6 +10,7 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 namespace platform {
@@ -49,6 +51,20 @@ VEK_EXPORT StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundS
 // file in place itself; false with the reason in `problem`.
 VEK_EXPORT bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
                                       QString& problem);
+
+// A stream whose bytes `write` puts into the archive it is given. They go to
+// the file in pieces as they are written, never all in memory at once;
+// `write` returns false when the stream cannot be written.
+struct ArchiveStream {
+    QString name;
+    std::function<bool(ArchiveWriter& archive)> write;
+};
+
+// The same, the root holding `first` and then `rest`. The file holds the
+// same bytes as when `first` had been written into memory and given with
+// `rest`. What `first.write` throws comes through, the file half written.
+VEK_EXPORT bool writeCompoundFileInto(QFileDevice& file, const ArchiveStream& first,
+                                      std::span<const CompoundStream> rest, QString& problem);
 
 // Puts a new compound file whose root holds `streams` in place of whatever
 // `path` held, whole: the file is written beside it, synced and renamed over

@@ -219,6 +219,63 @@ TEST(Archive, RawBlocksAndSkipMoveThroughTheData) {
     EXPECT_TRUE(reader.atEnd());
 }
 
+// The same records written into memory and through a drain: a string whose
+// units cross the edge of the first piece, numbers and strings across later
+// edges, a run longer than two pieces, a reserve for more than all of it.
+void WriteMixedRecords(ArchiveWriter& archive) {
+    const QByteArray run(5 * ArchiveWriter::kDrainPieceBytes / 2 + 7, '\x5A');
+    archive.reserve(4 * ArchiveWriter::kDrainPieceBytes);
+    // The string's mark and length take 4 of the last 10 bytes of the piece.
+    archive.writeBytes(QByteArray(ArchiveWriter::kDrainPieceBytes - 10, '\x11'));
+    archive.writeString(sampleText(20));
+    for (int record = 0; record < 40000; ++record) {
+        archive.writeU32(static_cast<std::uint32_t>(record));
+        archive.writeString(sampleText(record % 7));
+        archive.writeDouble(record / 3.0);
+    }
+    archive.writeBytes(run);
+    archive.writeString(sampleText(300));
+    archive.writeI64(-1);
+}
+
+TEST(Archive, AWriterWithADrainHandsOnTheBytesOfOneInMemoryInPieces) {
+    ArchiveWriter inMemory;
+    WriteMixedRecords(inMemory);
+
+    std::vector<QByteArray> pieces;
+    ArchiveWriter drained([&pieces](QByteArrayView piece) {
+        pieces.emplace_back(piece.toByteArray());
+        return true;
+    });
+    WriteMixedRecords(drained);
+    EXPECT_LE(drained.data().size(), ArchiveWriter::kDrainPieceBytes) << "keeps a piece at most";
+    EXPECT_EQ(drained.size(), inMemory.size());
+    ASSERT_TRUE(drained.finish());
+
+    QByteArray handedOn;
+    for (const QByteArray& piece : pieces) {
+        EXPECT_LE(piece.size(), ArchiveWriter::kDrainPieceBytes);
+        handedOn += piece;
+    }
+    EXPECT_GE(pieces.size(), 4u);
+    EXPECT_EQ(handedOn, inMemory.data());
+    EXPECT_TRUE(drained.data().isEmpty());
+    EXPECT_EQ(drained.size(), inMemory.size()) << "counts what it handed on";
+}
+
+TEST(Archive, ADrainThatRefusesAPieceIsHandedNothingMore) {
+    int pieces = 0;
+    ArchiveWriter drained([&pieces](QByteArrayView) { return ++pieces > 1 ? false : true; });
+    WriteMixedRecords(drained);
+    EXPECT_FALSE(drained.finish());
+    EXPECT_EQ(pieces, 2) << "the first piece taken, the second refused, no third";
+
+    ArchiveWriter inMemory;
+    WriteMixedRecords(inMemory);
+    EXPECT_TRUE(inMemory.finish()) << "nothing to hand on without a drain";
+    EXPECT_EQ(inMemory.size(), inMemory.data().size());
+}
+
 TEST(ArchiveFile, WritesReplacesAndReadsBack) {
     const QString path = vektest::scratchFolder() + u"test.bin"_qs;
     ArchiveWriter first;

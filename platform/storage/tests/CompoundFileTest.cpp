@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using platform::CompoundFileReader;
@@ -90,6 +92,68 @@ TEST(CompoundFile, StreamsReadBackAsWritten) {
         ASSERT_TRUE(inMemory);
         EXPECT_TRUE(vektest::readFile(path) == *inMemory) << "a file holds the bytes in memory";
     }
+}
+
+// `bytes` written into the archive in runs of 1 to 6000 bytes.
+bool writeInRuns(platform::ArchiveWriter& archive, const QByteArray& bytes) {
+    for (qsizetype at = 0, run = 1; at < bytes.size(); at += run, run = run * 7 % 6000 + 1) {
+        archive.writeBytes(QByteArrayView(bytes).sliced(at, std::min(run, bytes.size() - at)));
+    }
+    return true;
+}
+
+// Writes a compound file into a new file at `path` with `first` written
+// from its archive; the writer's answer and its reason.
+std::pair<bool, QString> writeFromArchive(const QString& path, const platform::ArchiveStream& first,
+                                          const std::vector<CompoundStream>& rest) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QString problem;
+    const bool written = platform::writeCompoundFileInto(file, first, rest, problem);
+    file.close();
+    return {written, problem};
+}
+
+TEST(CompoundFile, AStreamWrittenFromItsArchiveGivesTheFileOfItsBytes) {
+    const std::vector<CompoundStream> rest = {{u"Tail"_qs, patterned(10, 8)}};
+    for (const qsizetype size :
+         {qsizetype{0}, qsizetype{100}, qsizetype{4097}, platform::ArchiveWriter::kDrainPieceBytes,
+          3 * platform::ArchiveWriter::kDrainPieceBytes + 513}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = patterned(size, 9);
+        const QString path = vektest::scratchFolder() + u"pattern.VEK"_qs;
+        const auto [written, problem] = writeFromArchive(
+            path,
+            {contents(),
+             [&bytes](platform::ArchiveWriter& archive) { return writeInRuns(archive, bytes); }},
+            rest);
+        ASSERT_TRUE(written) << problem.toStdString();
+        std::vector<CompoundStream> all = {{contents(), bytes}};
+        all.insert(all.end(), rest.begin(), rest.end());
+        const auto inMemory = platform::compoundFileBytes(all);
+        ASSERT_TRUE(inMemory);
+        EXPECT_TRUE(vektest::readFile(path) == *inMemory);
+    }
+}
+
+TEST(CompoundFile, AnArchiveStreamThatFailsOrClashesFailsTheFile) {
+    const QString path = vektest::scratchFolder() + u"pattern.VEK"_qs;
+    const auto [failed, why] = writeFromArchive(path,
+                                                {contents(),
+                                                 [](platform::ArchiveWriter& archive) {
+                                                     archive.writeU32(1);
+                                                     return false;
+                                                 }},
+                                                {});
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(why.contains(contents())) << why.toStdString();
+
+    const auto [clashed, clash] =
+        writeFromArchive(path, {contents(), [](platform::ArchiveWriter&) { return true; }},
+                         {{u"CONTENTS"_qs, patterned(10, 1)}});
+    EXPECT_FALSE(clashed);
+    EXPECT_TRUE(clash.contains(u"given twice"_qs)) << clash.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 0) << "refused before anything is written";
 }
 
 TEST(CompoundFile, ASaveToTheSamePathReplacesTheWholeFile) {
