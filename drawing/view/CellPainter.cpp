@@ -73,6 +73,20 @@ void fillWideCells(const uchar* indexes, QRgb* pixels, int count, int width,
     }
 }
 
+// Rows of the picture are asked of memory this many rows before they are
+// sampled. A row of a wide view spans a dozen cache lines of its own, which
+// the processor does not foresee from one row to the next: a scroll meets
+// every row cold and, without this, waits for its lines one after another.
+constexpr std::size_t kRowsAhead = 4;
+constexpr std::size_t kCacheLine = 64;
+
+void prefetchBytes(const uchar* first, std::size_t count) {
+    for (std::size_t offset = 0; offset < count; offset += kCacheLine) {
+        __builtin_prefetch(first + offset);
+    }
+    __builtin_prefetch(first + count - 1);
+}
+
 }  // namespace
 
 int CellPainter::evenRunWidth(const std::vector<Run>& runs) {
@@ -119,7 +133,22 @@ void CellPainter::layOut(std::vector<Run>& runs, const Layout& layout) {
 
 template <typename SampleRow>
 void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lines,
-                            SampleRow sampleRow) {
+                            const SourceRows& source, SampleRow sampleRow) {
+    const std::size_t firstByte =
+        static_cast<std::size_t>(m_columns.front().cell - source.origin.x()) * source.cellBytes;
+    const std::size_t rowBytesRead =
+        static_cast<std::size_t>(m_columns.back().cell - m_columns.front().cell + 1) *
+        source.cellBytes;
+    const auto fetchRow = [&](std::size_t index) {
+        if (index < m_rows.size()) {
+            prefetchBytes(
+                source.picture.constScanLine(m_rows[index].cell - source.origin.y()) + firstByte,
+                rowBytesRead);
+        }
+    };
+    for (std::size_t index = 0; index < kRowsAhead; ++index) {
+        fetchRow(index);
+    }
     const FrameRows rows(frame);
     const int width = frame.width();
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
@@ -143,7 +172,9 @@ void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lin
         std::fill_n(line, width, background);
     };
     int y = 0;
-    for (const Run& row : m_rows) {
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
+        fetchRow(index + kRowsAhead);
+        const Run& row = m_rows[index];
         paintBlocks(y, row.begin, backgroundRow);
         paintBlocks(row.begin, row.end, [&](QRgb* line, bool first, bool reused) {
             if (!first) {
@@ -182,18 +213,19 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
     }
     if (picture.format() == QImage::Format_Indexed8) {
         const std::array<QRgb, 256> colours = colourTableOf(picture);
+        const SourceRows indexRows{picture, pictureOrigin, 1};
         if (oneCellAPixel(m_columns)) {
             const int first = m_columns.front().cell;
             const int left = m_columns.front().begin;
             const auto count = static_cast<int>(m_columns.size());
-            paintRows(frame, background, lines, [&](int row, QRgb* line) {
+            paintRows(frame, background, lines, indexRows, [&](int row, QRgb* line) {
                 lookUpRow(picture.constScanLine(row - oy) + (first - ox), line + left, count,
                           colours);
             });
             return;
         }
         const int even = evenRunWidth(m_columns);
-        paintRows(frame, background, lines, [&](int row, QRgb* line) {
+        paintRows(frame, background, lines, indexRows, [&](int row, QRgb* line) {
             const uchar* indexes = picture.constScanLine(row - oy);
             const auto fillRun = [&](const Run& column) {
                 std::fill(line + column.begin, line + column.end,
@@ -237,7 +269,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
                   .convertToFormat(QImage::Format_RGB32);
     const QPoint offset =
         holdsQRgbPixels(picture.format()) ? pictureOrigin : QPoint(firstColumn, firstRow);
-    paintRows(frame, background, lines, [&](int row, QRgb* line) {
+    paintRows(frame, background, lines, {shown, offset, sizeof(QRgb)}, [&](int row, QRgb* line) {
         const uchar* pixels = shown.constScanLine(row - offset.y());
         for (const Run& column : m_columns) {
             QRgb colour = 0;

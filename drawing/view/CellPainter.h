@@ -53,11 +53,19 @@ private:
     };
 
     static void layOut(std::vector<Run>& runs, const Layout& layout);
+    // The rows a paint samples: `picture`, whose first pixel shows cell
+    // `origin`, `cellBytes` bytes a cell.
+    struct SourceRows {
+        const QImage& picture;
+        QPoint origin;
+        std::size_t cellBytes;
+    };
     // Each row sampled once, the lines painted over it, and copied down
     // while the rows below show the same cells and the lines cross them
     // alike.
     template <typename SampleRow>
-    void paintRows(QImage& frame, QRgb background, const LineLayer& lines, SampleRow sampleRow);
+    void paintRows(QImage& frame, QRgb background, const LineLayer& lines, const SourceRows& source,
+                   SampleRow sampleRow);
 
     // The columns are laid out again only when they change: the bands of one
     // paint share them.
