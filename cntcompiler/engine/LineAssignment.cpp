@@ -11,6 +11,8 @@
 namespace pellok {
 namespace {
 
+constexpr std::size_t StoredLinesWriteBytes = std::size_t{1} << 20;
+
 // The number of the next system in the rotation 1 -> 2 -> 3 -> 1.
 int NextSystem(int system) {
     return system % SystemCount + 1;
@@ -75,15 +77,26 @@ int LineAssignment::GetRackOffset(int colour) const {
 
 int LineAssignment::StoreLine(std::span<const std::uint8_t> line, int width) {
     const std::size_t bytes = PackedBytes(width);
-    QIODevice* file = m_state.patFile;
-    if (bytes == 0 || line.size() < bytes || file == nullptr) {
+    if (bytes == 0 || line.size() < bytes || m_state.patFile == nullptr) {
         return 0;
     }
     const auto packed = line.first(bytes);
     const int number = m_lines.AddPatLine(packed);
-    const auto written =
-        file->write(reinterpret_cast<const char*>(packed.data()), static_cast<qint64>(bytes));
-    return written == static_cast<qint64>(bytes) ? number : 0;
+    m_unwritten.insert(m_unwritten.end(), packed.begin(), packed.end());
+    return m_unwritten.size() < StoredLinesWriteBytes || WriteStoredLines() ? number : 0;
+}
+
+bool LineAssignment::WriteStoredLines() {
+    if (m_unwritten.empty()) {
+        return true;
+    }
+    const auto bytes = static_cast<qint64>(m_unwritten.size());
+    QIODevice* file = m_state.patFile;
+    const bool written =
+        file != nullptr &&
+        file->write(reinterpret_cast<const char*>(m_unwritten.data()), bytes) == bytes;
+    m_unwritten.clear();
+    return written;
 }
 
 bool LineAssignment::EmitLine(int lineKind, std::span<const std::uint8_t> rowColours, int width,

@@ -59,9 +59,14 @@ public:
     int GetRackOffset(int colour) const;
 
     // Adds the first PackedBytes(width) bytes of `line` to the PAT-line list
-    // and writes them to the PAT file. Answers the line's number (the PAT
-    // line count), or 0 when the line is too short or the file refuses it.
+    // and to the bytes bound for the PAT file. Answers the line's number (the
+    // PAT line count), or 0 when the line is too short, there is no PAT file
+    // or the file refuses the bytes bound for it.
     int StoreLine(std::span<const std::uint8_t> line, int width);
+    // Writes the stored lines that are not on the PAT file yet; false when
+    // the file refuses them. The lines go a mebibyte at a time: a line a
+    // write cost a call into the system for every few lines.
+    bool WriteStoredLines();
 
     // The emit step of every builder: a line holding a code is stored and
     // assigned, whole when `oneByOne` is 0, else split. An empty line is
@@ -118,6 +123,7 @@ private:
     PatLineList& m_lines;
     const RowRequestChecks& m_checks;
     CntPageWriter& m_writer;
+    std::vector<std::uint8_t> m_unwritten;  // lines stored, not yet on the PAT file
 };
 
 }  // namespace pellok

@@ -68,6 +68,9 @@ ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& ro
       m_rowCount(rowCount) {}
 
 bool ClosingStages::Run() {
+    if (!m_engine.Assignment().WriteStoredLines()) {
+        return m_failures.File(m_outputs.File(OutputFile::Pat));
+    }
     WarnStitchesWithoutCarrier();
     if (!WriteSetFile() || !WritePatClosingLines()) {
         return false;

@@ -64,11 +64,9 @@ protected:
         EXPECT_TRUE(cntDevice.open(QIODevice::ReadOnly));
     }
 
-    // The PAT file stops taking bytes.
-    void RefusePatWrites() {
-        patDevice.close();
-        EXPECT_TRUE(patDevice.open(QIODevice::ReadOnly));
-    }
+    // Every line stored from now on is refused, as the line that finds the
+    // PAT file refusing its bytes is.
+    void RefusePatLines() { state.patFile = nullptr; }
 
     int PagesWritten() const { return static_cast<int>(cnt.size() / 128); }
 
@@ -82,25 +80,32 @@ protected:
         return cntfile::tagPellokCntPage::FromBytes(page);
     }
 
+    // The PAT file's bytes, with the lines stored so far written to it.
+    const QByteArray& WrittenPat() {
+        EXPECT_TRUE(engine.Assignment().WriteStoredLines());
+        return pat;
+    }
+
     // How many PAT lines of `width` needles the PAT file holds.
-    int PatLinesWritten(int width) const {
+    int PatLinesWritten(int width) {
         const auto bytes = static_cast<int>(LineAssignment::PackedBytes(width));
-        return bytes == 0 ? 0 : static_cast<int>(pat.size()) / bytes;
+        return bytes == 0 ? 0 : static_cast<int>(WrittenPat().size()) / bytes;
     }
 
     // The codes of PAT line `number` (from 1).
-    Bytes PatLine(int number, int width) const {
+    Bytes PatLine(int number, int width) {
+        const QByteArray& file = WrittenPat();
         const auto bytes = LineAssignment::PackedBytes(width);
         const auto at = bytes * static_cast<std::size_t>(number - 1);
-        EXPECT_GE(static_cast<std::size_t>(pat.size()), at + bytes);
-        if (static_cast<std::size_t>(pat.size()) < at + bytes) {
+        EXPECT_GE(static_cast<std::size_t>(file.size()), at + bytes);
+        if (static_cast<std::size_t>(file.size()) < at + bytes) {
             return {};
         }
-        const auto* data = reinterpret_cast<const std::uint8_t*>(pat.constData()) + at;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(file.constData()) + at;
         return cntfile::DecodePatLine(std::span(data, bytes), static_cast<std::size_t>(width));
     }
 
-    std::vector<Bytes> PatLines(int width) const {
+    std::vector<Bytes> PatLines(int width) {
         std::vector<Bytes> lines;
         for (int number = 1; number <= PatLinesWritten(width); ++number) {
             lines.push_back(PatLine(number, width));

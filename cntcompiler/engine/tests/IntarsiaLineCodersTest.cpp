@@ -206,7 +206,7 @@ TEST_F(IntarsiaLineCodersTest, ACarrierListLineThatFindsNoSystemStartsTheNextPas
 }
 
 TEST_F(IntarsiaLineCodersTest, ARefusedPatLineStopsTheCoder) {
-    RefusePatWrites();
+    RefusePatLines();
     EXPECT_EQ(coders.BuildTaggedLine(0x03, Bytes{Jersey}, 1, 0), ArrangeResult::PageWriteFailed);
 }
 

@@ -527,7 +527,7 @@ TEST_F(JacquardLineBuilderTest, ThePassGoesToOneSystemWithItsCarriers) {
 }
 
 TEST_F(JacquardLineBuilderTest, ARefusedLineFailsThePass) {
-    RefusePatWrites();
+    RefusePatLines();
     Prepare(Alternate, 2, 1);
     EXPECT_EQ(engine.JacquardLines().BuildJacquardLines(Pass()), ArrangeResult::PageWriteFailed);
 }

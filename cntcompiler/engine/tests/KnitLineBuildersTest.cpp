@@ -49,21 +49,17 @@ protected:
     static int Width(const Bytes& row) { return static_cast<int>(row.size()); }
 
     // The codes of the last line that the PAT file holds.
-    cntfile::PatLine LastPatLine(int width) const {
+    cntfile::PatLine LastPatLine(int width) {
         const auto bytes = LineAssignment::PackedBytes(width);
+        const QByteArray& written = WrittenPat();
         const std::span<const std::uint8_t> file(
-            reinterpret_cast<const std::uint8_t*>(pat.constData()),
-            static_cast<std::size_t>(pat.size()));
+            reinterpret_cast<const std::uint8_t*>(written.constData()),
+            static_cast<std::size_t>(written.size()));
         EXPECT_GE(file.size(), bytes);
         if (file.size() < bytes) {
             return {};
         }
         return cntfile::DecodePatLine(file.last(bytes), static_cast<std::size_t>(width));
-    }
-
-    void RefusePatLines() {
-        patDevice.close();
-        EXPECT_TRUE(patDevice.open(QIODevice::ReadOnly));
     }
 
     RackedTransferArrangement racked{state, engine.Checks(), engine.Assignment(), engine.Writer()};
@@ -147,7 +143,7 @@ TEST_F(KnitLineBuildersTest, CodedBedLineWithoutCodedColoursWritesNothing) {
     EXPECT_TRUE(builders.BuildCodedBedLine(Bytes{Jersey, 2, 0}, 3, 0));
     EXPECT_TRUE(builders.BuildCodedBedLine(Bytes{Jersey, 2, 0}, 3, 1));
     EXPECT_EQ(state.patLineCount, 0);
-    EXPECT_TRUE(pat.isEmpty());
+    EXPECT_TRUE(WrittenPat().isEmpty());
 }
 
 TEST_F(KnitLineBuildersTest, RefusedCodedBedLineAnswersFalse) {

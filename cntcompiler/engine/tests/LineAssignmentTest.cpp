@@ -138,7 +138,8 @@ TEST_F(LineAssignmentTest, EmitWritesTheLineToPatAndListAndAssignsIt) {
 
     ASSERT_TRUE(Emit(linekind::CodedBed, colours, line, 5));
 
-    EXPECT_EQ(Bytes(pat.begin(), pat.end()), line);
+    const QByteArray& written = WrittenPat();
+    EXPECT_EQ(Bytes(written.begin(), written.end()), line);
     EXPECT_EQ(state.patLineCount, 1);
     ASSERT_EQ(lines.Count(), 1);
     EXPECT_TRUE(std::ranges::equal(lines.Line(1), line));
@@ -147,11 +148,28 @@ TEST_F(LineAssignmentTest, EmitWritesTheLineToPatAndListAndAssignsIt) {
 
     // A line without a code is skipped altogether.
     ASSERT_TRUE(Emit(linekind::CodedBed, colours, Line({0, 0, 0, 0, 0}), 5));
-    EXPECT_EQ(pat.size(), 3);
+    EXPECT_EQ(WrittenPat().size(), 3);
     EXPECT_EQ(state.patLineCount, 1);
 }
 
-TEST_F(LineAssignmentTest, EmitFailsWhenTheLineCannotBeWritten) {
+// Stored lines wait until a mebibyte of them has gathered or the rows are
+// done, then reach the file in the order they were stored.
+TEST_F(LineAssignmentTest, StoredLinesReachThePatFileInOrderAMebibyteAtATime) {
+    constexpr int Width = 8192;  // 4 KiB a line: 256 lines fill a mebibyte
+    constexpr int Lines = 300;
+    QByteArray expected;
+    for (int number = 1; number <= Lines; ++number) {
+        const Bytes line(Width / 2, static_cast<std::uint8_t>(number));
+        ASSERT_EQ(assignment.StoreLine(line, Width), number);
+        expected.append(reinterpret_cast<const char*>(line.data()),
+                        static_cast<qsizetype>(line.size()));
+        EXPECT_EQ(pat.size(), number < 256 ? 0 : 256 * Width / 2) << number;
+    }
+    EXPECT_EQ(WrittenPat(), expected);
+    EXPECT_EQ(lines.Count(), Lines);
+}
+
+TEST_F(LineAssignmentTest, LinesFailWhenThePatFileRefusesThem) {
     const Bytes colours(4, FrontColour);
     EXPECT_FALSE(Emit(linekind::CodedBed, colours, Line({1, 0}), 4));  // shorter than the width
 
@@ -159,7 +177,14 @@ TEST_F(LineAssignmentTest, EmitFailsWhenTheLineCannotBeWritten) {
     QBuffer refusing{&readOnly};
     ASSERT_TRUE(refusing.open(QIODevice::ReadOnly));
     state.patFile = &refusing;
-    EXPECT_FALSE(Emit(linekind::CodedBed, colours, Line({1, 0, 0, 0}), 4));
+    EXPECT_TRUE(Emit(linekind::CodedBed, colours, Line({1, 0, 0, 0}), 4));
+    EXPECT_FALSE(assignment.WriteStoredLines());
+    // The line that fills a mebibyte fails at once.
+    constexpr int Width = 8192;
+    for (int line = 1; line < 256; ++line) {
+        ASSERT_NE(assignment.StoreLine(Bytes(Width / 2, 1), Width), 0) << line;
+    }
+    EXPECT_EQ(assignment.StoreLine(Bytes(Width / 2, 1), Width), 0);
 
     state.patFile = nullptr;
     EXPECT_FALSE(Emit(linekind::CodedBed, colours, Line({1, 0, 0, 0}), 4));

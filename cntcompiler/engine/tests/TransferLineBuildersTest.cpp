@@ -283,7 +283,7 @@ TEST_F(TransferLineBuildersTest, BedChangeLineHoldsItsSystemUnracked) {
 }
 
 TEST_F(TransferLineBuildersTest, RefusedPatWriteFailsEveryBuilder) {
-    RefusePatWrites();
+    RefusePatLines();
     const Bytes row{TransferLineBuildersFrontTransfer, KindTwoRight, 0};
     EXPECT_FALSE(builders.BuildTransferLines(row, row, 3, 0));
     EXPECT_FALSE(builders.BuildTransferLines(row, row, 3, 1));
