@@ -44,11 +44,16 @@ struct KnitReplaySamplesCompiledSample {
             {u"LANGUAGE=english"_qs, u"FILE="_qs + folder.filePath(u"SWATCH.BMP"_qs)});
         EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
         const QByteArray cntBytes = vektest::readFile(folder.filePath(u"SWATCH.CNT"_qs));
-        cnt = *cntfile::ReadCntFile(cntfile::Bytes(cntBytes.begin(), cntBytes.end()));
+        std::optional<cntfile::CntFile> readCnt =
+            cntfile::ReadCntFile(cntfile::Bytes(cntBytes.begin(), cntBytes.end()));
         const QByteArray patBytes = vektest::readFile(folder.filePath(u"SWATCH.PAT"_qs));
         const cntfile::Bytes patFile(patBytes.begin(), patBytes.end());
         const std::optional<cntfile::PatFile> read = cntfile::ReadPatFile(patFile);
-        EXPECT_TRUE(read.has_value());
+        if (!readCnt || !read) {
+            ADD_FAILURE() << "the compiled sample's CNT or PAT file cannot be read";
+            return;
+        }
+        cnt = std::move(*readCnt);
         const int lines = static_cast<int>(read->lines.size());
         pat = QImage(read->width, lines, QImage::Format_Indexed8);
         pat.setColorCount(256);
@@ -98,6 +103,7 @@ TEST(KnitReplaySamples, TheCableCrossesItsLoopsWithoutAConflict) {
         }
     }
     EXPECT_EQ(transferRackings, (std::set<QString>{u"L2"_qs, u"R2"_qs}));
+    ASSERT_FALSE(replay.Lines().empty());
     const std::vector<tagSimulateNeedle> last = replay.Lines().back().Needles();
     for (int x = 0; x < sample.pat.width(); ++x) {
         const tagSimulateNeedle& needle = last[static_cast<std::size_t>(x + 16)];
