@@ -64,8 +64,8 @@ public:
     // or the file refuses the bytes bound for it.
     int StoreLine(std::span<const std::uint8_t> line, int width);
     // Writes the stored lines that are not on the PAT file yet; false when
-    // the file refuses them. The lines go a mebibyte at a time: a line a
-    // write cost a call into the system for every few lines.
+    // the file refuses them. Lines go out a mebibyte at a time: writing each
+    // on its own cost a call into the system every few lines.
     bool WriteStoredLines();
 
     // The emit step of every builder: a line holding a code is stored and
