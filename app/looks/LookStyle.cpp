@@ -6,8 +6,6 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -18,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 
 namespace tarvex {
@@ -43,24 +40,6 @@ bool TakesStyledBackground(const QWidget* widget) {
 // splitters and panes.
 bool PaintsEveryPixel(const QWidget* widget) {
     return qobject_cast<const QScrollBar*>(widget) != nullptr;
-}
-
-// The key of a cached pixmap of `bar` at `ratio`: the bar's size, state and
-// palette, which its look depends on besides its value, and `more`.
-QString BarPixmapKey(QStringView kind, const QStyleOptionSlider& bar, qreal ratio,
-                     std::initializer_list<qint64> more = {}) {
-    QString key = u"tarvex-scrollbar-"_qs;
-    key += kind;
-    for (const qint64 part :
-         {qint64{bar.rect.width()}, qint64{bar.rect.height()}, qint64{bar.orientation},
-          qint64{bar.direction}, qint64{bar.state.toInt()}, qint64{bar.activeSubControls.toInt()},
-          bar.palette.cacheKey()}) {
-        key += u'-' + QString::number(part);
-    }
-    for (const qint64 part : more) {
-        key += u'-' + QString::number(part);
-    }
-    return key + u'-' + QString::number(ratio);
 }
 
 ButtonLook ToolButtonLook(const QStyleOption& option, ButtonPlace place) {
@@ -214,118 +193,6 @@ void LookStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-}
-
-// Qt's raster engine hands a fill or line that spans about a hundred rows
-// or more to its thread pool and waits for it; along a scroll bar, a strip
-// a few pixels wide, waking the pool costs more than the fill, and every
-// scroll of a pattern repaints three bars. The groove, the bar's whole
-// length, depends on the bar's size, state and palette but not on its
-// value: it is drawn once into a pixmap and copied from there, and Fusion
-// draws the slider and the arrows over it as it would. The pixels are
-// Fusion's own.
-void LookStyle::drawScrollBar(const QStyleOptionComplex& option, QPainter& painter,
-                              const QWidget* widget) const {
-    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(&option);
-    if (bar == nullptr || !bar->subControls.testFlag(SC_ScrollBarGroove)) {
-        QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &painter, widget);
-        return;
-    }
-    const QPixmap groove = groovePixmap(*bar, painter.device(), widget);
-    painter.drawPixmap(bar->rect.topLeft(), groove);
-    QStyleOptionSlider rest = *bar;
-    rest.subControls &= ~SC_ScrollBarGroove;
-    if (rest.subControls.testFlag(SC_ScrollBarSlider)) {
-        drawSlider(rest, groove, painter, widget);
-        rest.subControls &= ~SC_ScrollBarSlider;
-    }
-    QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
-}
-
-// The slider with the groove beneath it looks the same wherever it stands,
-// as the groove runs unchanged along the bar: it is drawn once for each
-// length of slider, size of bar, state and palette, and copied from there as
-// the slider moves or a zoom changes its length. Its outline reaches over
-// the arrow buttons, whose part of the groove differs, when it stands at an
-// end: there it keeps a pixmap of its own.
-void LookStyle::drawSlider(const QStyleOptionSlider& bar, const QPixmap& groove, QPainter& painter,
-                           const QWidget* widget) const {
-    QStyleOptionSlider slider = bar;
-    slider.subControls = SC_ScrollBarSlider;
-    // Fusion's outline reaches a pixel beyond the slider.
-    const QRect drawn = subControlRect(CC_ScrollBar, &slider, SC_ScrollBarSlider, widget)
-                            .adjusted(-1, -1, 1, 1)
-                            .intersected(bar.rect);
-    if (drawn.isEmpty()) {
-        return;
-    }
-    const auto reaches = [&](SubControl arrow) {
-        return drawn.intersects(subControlRect(CC_ScrollBar, &bar, arrow, widget)) ? 1 : 0;
-    };
-    const int ends = reaches(SC_ScrollBarSubLine) + 2 * reaches(SC_ScrollBarAddLine);
-    const QString key = BarPixmapKey(u"slider", bar, groove.devicePixelRatio(),
-                                     {ends, drawn.width(), drawn.height()});
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = sliderPixmap(slider, drawn, groove, widget);
-        QPixmapCache::insert(key, pixmap);
-    }
-    painter.drawPixmap(drawn.topLeft(), pixmap);
-}
-
-// Fusion outlines the slider with translucent pens, which the raster engine
-// blends a span a pixel: along a slider of a hundred pixels or more those
-// spans too go to the thread pool. The slider is drawn clipped to pieces
-// shorter than that, over its part of the groove.
-QPixmap LookStyle::sliderPixmap(const QStyleOptionSlider& slider, const QRect& drawn,
-                                const QPixmap& groove, const QWidget* widget) const {
-    const qreal ratio = groove.devicePixelRatio();
-    QPixmap pixmap((QSizeF(drawn.size()) * ratio).toSize());
-    pixmap.setDevicePixelRatio(ratio);
-    QPainter painter(&pixmap);
-    const QRectF underSlider(QPointF(drawn.topLeft() - slider.rect.topLeft()) * ratio,
-                             QSizeF(drawn.size()) * ratio);
-    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(drawn.size())), groove, underSlider);
-    painter.translate(-drawn.topLeft());
-    constexpr int kPiece = 64;
-    const bool horizontal = slider.orientation == Qt::Horizontal;
-    const int length = horizontal ? drawn.width() : drawn.height();
-    for (int from = 0; from < length; from += kPiece) {
-        const int piece = std::min(kPiece, length - from);
-        painter.save();
-        painter.setClipRect(horizontal
-                                ? QRect(drawn.left() + from, drawn.top(), piece, drawn.height())
-                                : QRect(drawn.left(), drawn.top() + from, drawn.width(), piece),
-                            Qt::IntersectClip);
-        QProxyStyle::drawComplexControl(CC_ScrollBar, &slider, &painter, widget);
-        painter.restore();
-    }
-    return pixmap;
-}
-
-QPixmap LookStyle::groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
-                                const QWidget* widget) const {
-    const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
-    const QString key = BarPixmapKey(u"groove", bar, ratio);
-    QPixmap groove;
-    if (QPixmapCache::find(key, &groove)) {
-        return groove;
-    }
-    groove = QPixmap((QSizeF(bar.rect.size()) * ratio).toSize());
-    groove.setDevicePixelRatio(ratio);
-    // Fusion's groove covers its rectangle in opaque colours, whatever the
-    // palette: an opaque pixmap is copied line by line, where a translucent
-    // one would be blended through the same path as the fills.
-    groove.fill(Qt::black);
-    QStyleOptionSlider alone = bar;
-    alone.rect = QRect(QPoint(0, 0), bar.rect.size());
-    alone.subControls = SC_ScrollBarGroove;
-    {
-        QPainter onGroove(&groove);
-        QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &onGroove, widget);
-    }
-    QPixmapCache::insert(key, groove);
-    return groove;
 }
 
 void LookStyle::polish(QWidget* widget) {

@@ -118,10 +118,20 @@ private:
                        const QWidget* widget) const;
     QPixmap groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
                          const QWidget* widget) const;
-    void drawSlider(const QStyleOptionSlider& bar, const QPixmap& groove, QPainter& painter,
-                    const QWidget* widget) const;
-    QPixmap sliderPixmap(const QStyleOptionSlider& slider, const QRect& drawn,
+    QRect sliderOutline(const QStyleOptionSlider& bar, const QWidget* widget) const;
+    // Draws the slider within `outline`; answers the pixmap it copied, null
+    // when no slider shows.
+    QPixmap drawSlider(const QStyleOptionSlider& bar, const QRect& outline, const QPixmap& groove,
+                       QPainter& painter, const QWidget* widget) const;
+    QPixmap sliderPixmap(const QStyleOptionSlider& slider, const QRect& outline,
                          const QPixmap& groove, const QWidget* widget) const;
+    // The slider as a bar's paint drew it: its outline and its pixels there.
+    struct DrawnSlider {
+        QRect outline;
+        QPixmap pixmap;
+    };
+    void drawArrow(const QStyleOptionSlider& bar, SubControl arrow, const DrawnSlider& slider,
+                   const QPixmap& groove, QPainter& painter, const QWidget* widget) const;
 };
 
 }  // namespace tarvex

@@ -234,10 +234,11 @@ TEST(ImageLook, AMissingPictureLeavesTheBarsPlainAndBrightened) {
     EXPECT_GT(qGreen(faces[1]), qGreen(faces[0])) << "brightened";
 }
 
-// The looks copy a scroll bar's groove and its slider from pixmaps drawn once
-// (the slider in pieces); every pixel stays Fusion's, whatever the bar's length,
-// value, slider length, state and palette (translucent too), the first time
-// and from the cache; and they cover every pixel of the bar, which Qt is told.
+// The looks copy a scroll bar's groove, its slider and its arrow buttons from
+// pixmaps drawn once (the slider in pieces); every pixel stays Fusion's,
+// whatever the bar's length, value, slider length, state, pressed or hovered
+// arrow and palette (translucent too), the first time and from the cache;
+// and they cover every pixel of the bar, which Qt is told.
 TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
     const std::unique_ptr<QStyle> look = MakeLookStyle(kDefaultLook);
     const auto* proxy = qobject_cast<const QProxyStyle*>(look.get());
@@ -250,6 +251,8 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
         bool enabled;
         int paletteAlpha = 255;
         int pageStep = 120;
+        QStyle::SubControl activeArrow = QStyle::SC_None;
+        QStyle::StateFlag arrowState = QStyle::State_None;
     };
     for (const Case& c :
          {Case{Qt::Vertical, {14, 837}, 0, true}, Case{Qt::Vertical, {14, 865}, 640, true},
@@ -257,7 +260,24 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
           Case{Qt::Vertical, {14, 300}, 200, true, 128},
           // Sliders longer than the pieces they are drawn in.
           Case{Qt::Horizontal, {808, 14}, 1000, true, 255, 2000},
-          Case{Qt::Vertical, {14, 837}, 300, true, 128, 700}}) {
+          Case{Qt::Vertical, {14, 837}, 300, true, 128, 700},
+          // An arrow pressed, and one under the mouse.
+          Case{Qt::Vertical,
+               {14, 837},
+               0,
+               true,
+               255,
+               120,
+               QStyle::SC_ScrollBarAddLine,
+               QStyle::State_Sunken},
+          Case{Qt::Horizontal,
+               {808, 14},
+               1000,
+               true,
+               255,
+               120,
+               QStyle::SC_ScrollBarSubLine,
+               QStyle::State_MouseOver}}) {
         QScrollBar bar(c.orientation);
         QPalette palette = bar.palette();
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -283,6 +303,8 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
         option.pageStep = bar.pageStep();
         option.singleStep = bar.singleStep();
         option.subControls = QStyle::SC_All;
+        option.activeSubControls = c.activeArrow;
+        option.state |= c.arrowState;
         const auto drawn = [&](const QStyle& style, QColor under) {
             QImage image(c.size, QImage::Format_RGB32);
             image.fill(under);
