@@ -32,6 +32,7 @@
 #include <QWidgetAction>
 
 #include <memory>
+#include <tuple>
 
 namespace tarvex {
 namespace {
@@ -251,8 +252,6 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
         bool enabled;
         int paletteAlpha = 255;
         int pageStep = 120;
-        QStyle::SubControl activeArrow = QStyle::SC_None;
-        QStyle::StateFlag arrowState = QStyle::State_None;
     };
     for (const Case& c :
          {Case{Qt::Vertical, {14, 837}, 0, true}, Case{Qt::Vertical, {14, 865}, 640, true},
@@ -260,24 +259,7 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
           Case{Qt::Vertical, {14, 300}, 200, true, 128},
           // Sliders longer than the pieces they are drawn in.
           Case{Qt::Horizontal, {808, 14}, 1000, true, 255, 2000},
-          Case{Qt::Vertical, {14, 837}, 300, true, 128, 700},
-          // An arrow pressed, and one under the mouse.
-          Case{Qt::Vertical,
-               {14, 837},
-               0,
-               true,
-               255,
-               120,
-               QStyle::SC_ScrollBarAddLine,
-               QStyle::State_Sunken},
-          Case{Qt::Horizontal,
-               {808, 14},
-               1000,
-               true,
-               255,
-               120,
-               QStyle::SC_ScrollBarSubLine,
-               QStyle::State_MouseOver}}) {
+          Case{Qt::Vertical, {14, 837}, 300, true, 128, 700}}) {
         QScrollBar bar(c.orientation);
         QPalette palette = bar.palette();
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -303,8 +285,7 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
         option.pageStep = bar.pageStep();
         option.singleStep = bar.singleStep();
         option.subControls = QStyle::SC_All;
-        option.activeSubControls = c.activeArrow;
-        option.state |= c.arrowState;
+        const QStyle::State barState = option.state;
         const auto drawn = [&](const QStyle& style, QColor under) {
             QImage image(c.size, QImage::Format_RGB32);
             image.fill(under);
@@ -313,13 +294,23 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
             return image;
         };
         const QColor window = option.palette.window().color();
-        // Then the same bar's slider elsewhere, and a longer one.
-        for (const auto& [value, pageStep] : {std::pair{c.value, c.pageStep},
-                                              {1000 - c.value, c.pageStep},
-                                              {c.value / 2, c.pageStep},
-                                              {c.value, c.pageStep * 2}}) {
+        // Then the same bar's slider elsewhere, and a longer one; and with
+        // an arrow pressed, and one under the mouse.
+        struct Arrow {
+            QStyle::SubControls active;
+            QStyle::State state;
+        };
+        for (const auto& [value, pageStep, arrow] :
+             {std::tuple{c.value, c.pageStep, Arrow{}},
+              {1000 - c.value, c.pageStep, Arrow{}},
+              {c.value / 2, c.pageStep, Arrow{}},
+              {c.value, c.pageStep * 2, Arrow{}},
+              {c.value, c.pageStep, Arrow{QStyle::SC_ScrollBarAddLine, QStyle::State_Sunken}},
+              {c.value, c.pageStep, Arrow{QStyle::SC_ScrollBarSubLine, QStyle::State_MouseOver}}}) {
             option.sliderPosition = option.sliderValue = value;
             option.pageStep = pageStep;
+            option.activeSubControls = arrow.active;
+            option.state = barState | arrow.state;
             const QImage expected = drawn(*fusion, window);
             for (const char* paint : {"first", "cached"}) {
                 EXPECT_EQ(drawn(*look, window), expected)
