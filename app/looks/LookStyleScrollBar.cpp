@@ -42,6 +42,17 @@ QString BarPixmapKey(QStringView kind, const QStyleOptionSlider& bar, qreal rati
     return key;
 }
 
+// The pixmap cached under `key`; made by `make` and cached when missing.
+template <typename Make>
+QPixmap Cached(const QString& key, Make&& make) {
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = make();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
 // A pixmap of `part` of a bar (in the bar's coordinates) holding the pixels
 // of the bar's groove there, to draw that part over.
 QPixmap OnGroove(const QPixmap& groove, const QStyleOptionSlider& bar, const QRect& part) {
@@ -117,11 +128,8 @@ QPixmap LookStyle::drawSlider(const QStyleOptionSlider& bar, const QRect& outlin
     const int ends = reaches(SC_ScrollBarSubLine) + 2 * reaches(SC_ScrollBarAddLine);
     const QString key = BarPixmapKey(u"slider", bar, groove.devicePixelRatio(),
                                      {ends, outline.width(), outline.height()});
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = sliderPixmap(slider, outline, groove, widget);
-        QPixmapCache::insert(key, pixmap);
-    }
+    const QPixmap pixmap =
+        Cached(key, [&] { return sliderPixmap(slider, outline, groove, widget); });
     painter.drawPixmap(outline.topLeft(), pixmap);
     return pixmap;
 }
@@ -170,44 +178,38 @@ void LookStyle::drawArrow(const QStyleOptionSlider& bar, SubControl arrow,
     const QString key = BarPixmapKey(
         u"arrow", bar, groove.devicePixelRatio(),
         {arrow, sliderThere.x(), sliderThere.y(), sliderThere.width(), sliderThere.height()});
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = OnGroove(groove, button, place);
-        QPainter onButton(&pixmap);
+    const QPixmap pixmap = Cached(key, [&] {
+        QPixmap drawn = OnGroove(groove, button, place);
+        QPainter onButton(&drawn);
         if (onSlider) {
             onButton.drawPixmap(sliderThere.topLeft(), slider.pixmap);
         }
         onButton.translate(-place.topLeft());
         QProxyStyle::drawComplexControl(CC_ScrollBar, &button, &onButton, widget);
         onButton.end();
-        QPixmapCache::insert(key, pixmap);
-    }
+        return drawn;
+    });
     painter.drawPixmap(place.topLeft(), pixmap);
 }
 
 QPixmap LookStyle::groovePixmap(const QStyleOptionSlider& bar, const QPaintDevice* device,
                                 const QWidget* widget) const {
     const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
-    const QString key = BarPixmapKey(u"groove", bar, ratio);
-    QPixmap groove;
-    if (QPixmapCache::find(key, &groove)) {
-        return groove;
-    }
-    groove = QPixmap((QSizeF(bar.rect.size()) * ratio).toSize());
-    groove.setDevicePixelRatio(ratio);
-    // Fusion's groove covers its rectangle in opaque colours, whatever the
-    // palette: an opaque pixmap is copied line by line, where a translucent
-    // one would be blended through the same path as the fills.
-    groove.fill(Qt::black);
-    QStyleOptionSlider alone = bar;
-    alone.rect = QRect(QPoint(0, 0), bar.rect.size());
-    alone.subControls = SC_ScrollBarGroove;
-    {
+    return Cached(BarPixmapKey(u"groove", bar, ratio), [&] {
+        QPixmap groove((QSizeF(bar.rect.size()) * ratio).toSize());
+        groove.setDevicePixelRatio(ratio);
+        // Fusion's groove covers its rectangle in opaque colours, whatever
+        // the palette: an opaque pixmap is copied line by line, where a
+        // translucent one would be blended through the same path as the fills.
+        groove.fill(Qt::black);
+        QStyleOptionSlider alone = bar;
+        alone.rect = QRect(QPoint(0, 0), bar.rect.size());
+        alone.subControls = SC_ScrollBarGroove;
         QPainter onGroove(&groove);
         QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &onGroove, widget);
-    }
-    QPixmapCache::insert(key, groove);
-    return groove;
+        onGroove.end();
+        return groove;
+    });
 }
 
 }  // namespace tarvex
