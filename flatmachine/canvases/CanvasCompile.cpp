@@ -63,31 +63,37 @@ void ClearGroupMarkers(QImage& copy, const CanvasInfoTag& canvas) {
     }
 }
 
-// Writes the compile files of one save into its file set and tells the user
-// once of every file it could not write, with the reason.
+// Gathers the compile files of one save, writes them into its file set side
+// by side and tells the user once of every file it could not write, with
+// the reason.
 class CompileFileWriter {
 public:
     explicit CompileFileWriter(stitchbed::PatternFileSet& files) : m_files(files) {}
 
-    void Write(const QString& path, const QImage& bitmap) {
-        QString problem;
+    void Add(const QString& path, QImage bitmap) {
         if (bitmap.isNull()) {
             Fail(path, CLanguageHelper::GetLangString(u"the canvas holds no cells to write"_qs));
-        } else if (!m_files.write(
-                       path,
-                       [&bitmap](QFileDevice& file, QString& reason) {
-                           return handykit::WriteBmp(bitmap, file, &reason);
-                       },
-                       problem)) {
-            Fail(path, problem);
+            return;
         }
+        m_newFiles.push_back(
+            {path, [bitmap = std::move(bitmap)](QFileDevice& file, QString& reason) {
+                 return handykit::WriteBmp(bitmap, file, &reason);
+             }});
     }
 
-    void Write(const QString& path, QByteArrayView bytes) {
-        QString problem;
-        if (!m_files.write(path, bytes, problem)) {
-            Fail(path, problem);
+    void Add(const QString& path, QByteArray bytes) {
+        m_newFiles.push_back({path, stitchbed::PatternFileSet::writingOf(std::move(bytes))});
+    }
+
+    // Writes the files gathered.
+    void Write() {
+        const std::vector<std::optional<QString>> refusals = m_files.write(m_newFiles);
+        for (std::size_t i = 0; i < m_newFiles.size(); ++i) {
+            if (refusals[i]) {
+                Fail(m_newFiles[i].target, *refusals[i]);
+            }
         }
+        m_newFiles.clear();
     }
 
     // False, after telling the user, when a file was not written: then none
@@ -116,6 +122,7 @@ private:
     }
 
     stitchbed::PatternFileSet& m_files;
+    std::vector<stitchbed::PatternFileSet::NewFile> m_newFiles;
     std::vector<QString> m_failures;
 };
 
@@ -130,7 +137,7 @@ bool CVelmarType::CompileCanvas(const QString& path, stitchbed::PatternFileSet& 
     for (const std::unique_ptr<CanvasInfoTag>& canvas : m_canvases) {
         const QString suffix = CompileSuffix(*canvas);
         if (canvas->pBitmap && !suffix.isEmpty()) {
-            files.Write(base + suffix, CompileBitmap(*canvas));
+            files.Add(base + suffix, CompileBitmap(*canvas));
         }
     }
     if (const QImage* knit =
@@ -138,22 +145,23 @@ bool CVelmarType::CompileCanvas(const QString& path, stitchbed::PatternFileSet& 
         QImage needles(knit->width(), 1, QImage::Format_Indexed8);
         needles.setColorTable(GetCanvasPalette({})->colorTable());
         needles.fill(kNeedleInUse);
-        files.Write(base + u".PXP"_qs, needles);
+        files.Add(base + u".PXP"_qs, needles);
     }
-    files.Write(base + u".YSY"_qs, m_yarns.YsyFile());
+    files.Add(base + u".YSY"_qs, m_yarns.YsyFile());
 
     const QString userMicros = base + u".UWD"_qs;
     if (m_pattern.m_uwdData.empty()) {
         compileFiles.drop(userMicros);
     } else {
-        files.Write(userMicros, QByteArrayView(m_pattern.m_uwdData));
+        files.Add(userMicros, QByteArrayView(m_pattern.m_uwdData).toByteArray());
     }
     const QString backIntarsia = base + u".1X1"_qs;
     if (m_pattern.m_nBackIntarsiaRows < 1 || m_pattern.m_nBackIntarsiaCols < 1) {
         compileFiles.drop(backIntarsia);
     } else {
-        files.Write(backIntarsia, BackIntarsiaBitmap());
+        files.Add(backIntarsia, BackIntarsiaBitmap());
     }
+    files.Write();
     return files.Report(path);
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <future>
 
 namespace stitchbed {
 namespace {
@@ -130,56 +132,110 @@ void PatternFileSet::discard(Member& member) {
 
 bool PatternFileSet::write(const QString& target, const platform::FileWriting& write,
                            QString& problem) {
-    Member& member = memberFor(target);
-    discard(member);
+    const NewFile file{target, write};
+    const std::vector<std::optional<QString>> refusals = this->write({&file, 1});
+    if (const std::optional<QString>& refused = refusals.front()) {
+        problem = *refused;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::optional<QString>> PatternFileSet::write(std::span<const NewFile> files) {
+    std::vector<std::optional<QString>> refusals(files.size());
+    std::vector<QFile*> started(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QString problem;
+        started[i] = startFile(files[i].target, problem);
+        if (started[i] == nullptr) {
+            refusals[i] = problem;
+        }
+    }
+    // The first file fills on this thread, while the others fill on theirs.
+    std::vector<std::future<std::optional<QString>>> filling(files.size());
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (started[i] != nullptr) {
+            filling[i] = std::async(std::launch::async, &PatternFileSet::fill,
+                                    std::ref(*started[i]), std::cref(files[i].write));
+        }
+    }
+    if (!files.empty() && started.front() != nullptr) {
+        refusals.front() = fill(*started.front(), files.front().write);
+    }
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (filling[i].valid()) {
+            refusals[i] = filling[i].get();
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (started[i] != nullptr) {
+            finishFile(files[i].target, !refusals[i]);
+        }
+    }
+    return refusals;
+}
+
+QFile* PatternFileSet::startFile(const QString& target, QString& problem) {
+    discard(memberFor(target));
     // Only a file gives way to a file.
     if (QFileInfo(target).isDir()) {
         problem = CLanguageHelper::GetLangString(u"a folder of that name is in the way"_qs);
-        return false;
+        return nullptr;
     }
     platform::removeStaleSaveTemporaries(target);
     auto file = std::make_unique<QFile>(platform::FileSetReplacement::newWorkingCopyName(target));
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         problem = file->errorString();
-        return false;
+        return nullptr;
     }
-    if (!write(*file, problem) || !file->flush()) {
-        if (problem.isEmpty()) {
-            problem = file->error() != QFileDevice::NoError ? file->errorString()
-                                                            : qt_error_string(errno);
-        }
-        file->close();
-        file->remove();
-        return false;
-    }
-    // The disk takes this file while the next one is written; the commit
-    // waits until it has all of them.
-    ::sync_file_range(file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    Member& member = memberFor(target);
     member.written = file->fileName();
     member.unsynced = std::move(file);
-    if (target == CompileBitmapPath(m_documentPath)) {
+    return member.unsynced.get();
+}
+
+std::optional<QString> PatternFileSet::fill(QFile& file, const platform::FileWriting& write) {
+    QString problem;
+    if (write(file, problem) && file.flush()) {
+        // The disk takes this file while the next one is written; the commit
+        // waits until it has all of them.
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        return std::nullopt;
+    }
+    if (problem.isEmpty()) {
+        problem =
+            file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
+    }
+    return problem;
+}
+
+void PatternFileSet::finishFile(const QString& target, bool filled) {
+    Member& member = memberFor(target);
+    if (!filled) {
+        discard(member);
+    } else if (target == CompileBitmapPath(m_documentPath)) {
         m_newBitmapLock = std::make_unique<PatternLock>(*member.written);
     }
-    return true;
 }
 
 bool PatternFileSet::write(const QString& target, QByteArrayView bytes, QString& problem) {
-    return write(
-        target,
-        [bytes](QFileDevice& file, QString& reason) {
-            // A write that runs out of room takes what fits; writing the rest
-            // again gives the reason.
-            for (QByteArrayView rest = bytes; !rest.isEmpty();) {
-                const qint64 written = file.write(rest.data(), rest.size());
-                if (written <= 0) {
-                    reason = file.errorString();
-                    return false;
-                }
-                rest = rest.sliced(written);
+    return write(target, writingOf(QByteArray::fromRawData(bytes.data(), bytes.size())), problem);
+}
+
+platform::FileWriting PatternFileSet::writingOf(QByteArray bytes) {
+    return [bytes = std::move(bytes)](QFileDevice& file, QString& reason) {
+        // A write that runs out of room takes what fits; writing the rest
+        // again gives the reason.
+        for (QByteArrayView rest = bytes; !rest.isEmpty();) {
+            const qint64 written = file.write(rest.data(), rest.size());
+            if (written <= 0) {
+                reason = file.errorString();
+                return false;
             }
-            return true;
-        },
-        problem);
+            rest = rest.sliced(written);
+        }
+        return true;
+    };
 }
 
 void PatternFileSet::drop(const QString& target) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The files of a pattern beside its document: the document, the compile
@@ -54,6 +55,21 @@ public:
     // after it, through `write`; false with the reason in `problem`.
     bool write(const QString& target, const platform::FileWriting& write, QString& problem);
     bool write(const QString& target, QByteArrayView bytes, QString& problem);
+    // What writes `bytes` into a file.
+    static platform::FileWriting writingOf(QByteArray bytes);
+
+    // A new file of the set: its target and what writes it.
+    struct NewFile {
+        QString target;
+        platform::FileWriting write;
+    };
+    // Writes the new files of several targets side by side, each on a thread
+    // of its own: the system takes the bytes of one while it takes those of
+    // another, and a save's compile inputs are as large as its document. The
+    // targets differ, and no `write` touches what another one does. The
+    // answer holds, in the order given, why each file that was not written
+    // was not; nothing for a file that was.
+    std::vector<std::optional<QString>> write(std::span<const NewFile> files);
     // The new set holds no file `target`: an earlier one goes at the commit.
     void drop(const QString& target);
     // Every file but the document goes: its new copy is left out and an
@@ -78,6 +94,14 @@ private:
     static QString stemOf(const QString& path);
     Member& memberFor(const QString& target);
     void discard(Member& member);
+    // The working copy of `target`, open and held by its member; null with
+    // the reason in `problem`.
+    QFile* startFile(const QString& target, QString& problem);
+    // Puts the bytes of `write` into a started working copy; the reason when
+    // it could not. Touches nothing of the set, so that copies fill side by side.
+    static std::optional<QString> fill(QFile& file, const platform::FileWriting& write);
+    // Keeps the filled copy of `target` for the commit, or discards it.
+    void finishFile(const QString& target, bool filled);
 
     QString m_documentPath;
     platform::FileSteps& m_steps;

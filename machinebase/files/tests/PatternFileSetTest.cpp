@@ -1,0 +1,96 @@
+// Several files of a pattern's set written at once: each keeps its own bytes
+// and its own refusal.
+#include "machinebase/files/PatternFileSet.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using stitchbed::PatternFileSet;
+
+class PatternFiles : public ::testing::Test {
+protected:
+    QString File(const QString& name) const { return QDir(m_folder).filePath(name); }
+
+    std::unique_ptr<PatternFileSet> OpenSet() {
+        auto files = PatternFileSet::open(File(u"P.VEK"_qs));
+        EXPECT_TRUE(files) << (files ? "" : files.error().toStdString());
+        return files ? std::move(*files) : nullptr;
+    }
+
+    QStringList Names() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden); }
+
+    const QString m_folder = vektest::scratchFolder();
+};
+
+TEST_F(PatternFiles, FilesWrittenTogetherKeepTheirOwnBytesAndRefusals) {
+    for (const QString& earlier : {u"P.BMP"_qs, u"P.INA"_qs}) {
+        vektest::writeFile(File(earlier), "earlier");
+    }
+    ASSERT_TRUE(QDir(m_folder).mkdir(u"P.OPT"_qs));
+    const QByteArray knit(3 << 20, 'k');  // several pieces of the system's write
+    const QByteArray jacquard(1 << 20, 'j');
+    const std::unique_ptr<PatternFileSet> files = OpenSet();
+    ASSERT_TRUE(files);
+    const std::vector<PatternFileSet::NewFile> written{
+        {File(u"P.BMP"_qs), PatternFileSet::writingOf(knit)},
+        {File(u"P.INA"_qs),
+         [](QFileDevice& file, QString& reason) {
+             file.write("half of it");
+             reason = u"no room"_qs;
+             return false;
+         }},
+        {File(u"P.JQD"_qs), PatternFileSet::writingOf(jacquard)},
+        {File(u"P.OPT"_qs), PatternFileSet::writingOf("options")},
+    };
+
+    const std::vector<std::optional<QString>> refusals = files->write(written);
+    ASSERT_EQ(refusals.size(), written.size());
+    EXPECT_FALSE(refusals[0]);
+    EXPECT_EQ(refusals[1], u"no room"_qs);
+    EXPECT_FALSE(refusals[2]);
+    ASSERT_TRUE(refusals[3]) << "a folder is in the way";
+    EXPECT_FALSE(refusals[3]->isEmpty());
+
+    ASSERT_EQ(files->commit(), std::nullopt);
+    EXPECT_EQ(vektest::readFile(File(u"P.BMP"_qs)), knit);
+    EXPECT_EQ(vektest::readFile(File(u"P.JQD"_qs)), jacquard);
+    // The set holds no file that was refused: its earlier one goes, as no
+    // compile may take it with the inputs of this save.
+    EXPECT_EQ(Names().filter(u"P."_qs), (QStringList{u"P.BMP"_qs, u"P.JQD"_qs}))
+        << "no working copy is left";
+}
+
+// Each writer waits for the other to start: written one after the other, the
+// first would wait in vain.
+TEST_F(PatternFiles, FilesWrittenTogetherAreWrittenAtTheSameTime) {
+    std::mutex lock;
+    std::condition_variable started;
+    int writing = 0;
+    const auto meetTheOther = [&](QFileDevice& file, QString& reason) {
+        std::unique_lock held(lock);
+        ++writing;
+        started.notify_all();
+        if (!started.wait_for(held, std::chrono::seconds(10), [&] { return writing == 2; })) {
+            reason = u"written alone"_qs;
+            return false;
+        }
+        return file.write("cells") == 5;
+    };
+    const std::unique_ptr<PatternFileSet> files = OpenSet();
+    ASSERT_TRUE(files);
+    const std::vector<PatternFileSet::NewFile> written{{File(u"P.BMP"_qs), meetTheOther},
+                                                       {File(u"P.INA"_qs), meetTheOther}};
+
+    EXPECT_EQ(files->write(written),
+              (std::vector<std::optional<QString>>{std::nullopt, std::nullopt}));
+}
+
+}  // namespace
