@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <future>
+#include <system_error>
 
 namespace stitchbed {
 namespace {
@@ -151,16 +151,22 @@ std::vector<std::optional<QString>> PatternFileSet::write(std::span<const NewFil
             refusals[i] = problem;
         }
     }
-    // The first file fills on this thread, while the others fill on theirs.
+    // The first file fills on this thread, while the others fill on theirs;
+    // a file that gets no thread fills here after the first.
+    const auto filled = [&](std::size_t i) { return fill(*started[i], files[i].write); };
     std::vector<std::future<std::optional<QString>>> filling(files.size());
     for (std::size_t i = 1; i < files.size(); ++i) {
-        if (started[i] != nullptr) {
-            filling[i] = std::async(std::launch::async, &PatternFileSet::fill,
-                                    std::ref(*started[i]), std::cref(files[i].write));
+        if (started[i] == nullptr) {
+            continue;
+        }
+        try {
+            filling[i] = std::async(std::launch::async, filled, i);
+        } catch (const std::system_error&) {
+            filling[i] = std::async(std::launch::deferred, filled, i);
         }
     }
     if (!files.empty() && started.front() != nullptr) {
-        refusals.front() = fill(*started.front(), files.front().write);
+        refusals.front() = filled(0);
     }
     for (std::size_t i = 1; i < files.size(); ++i) {
         if (filling[i].valid()) {
