@@ -122,8 +122,7 @@ public:
     std::uint32_t MeasurePattern() { return m_firstChecks.MeasurePattern(); }
     std::uint32_t CheckEndPoint() { return m_firstChecks.CheckEndPoint(); }
     void InitYarnTables() { m_yarns.InitYarnTables(); }
-    void CheckTriangles() { m_firstChecks.CheckTriangles(); }
-    void CheckUwdItems() { m_firstChecks.CheckUwdItems(); }
+    void CheckTrianglesAndUwdItems() { m_firstChecks.CheckTrianglesAndUwdItems(); }
     void CheckKnitMode2() { m_firstChecks.CheckKnitMode2(); }
     void CheckItemOptions() { m_firstChecks.CheckItemOptions(); }
     void CheckRowTriangles(std::span<const std::uint8_t> row) {

@@ -64,6 +64,17 @@ constexpr std::array<std::uint8_t, 256> kTriangleClasses = [] {
     return classes;
 }();
 
+// The triangle classes with a bit of their own for the user micro colours,
+// so that one walk along a row serves the triangle and the UWD checks.
+constexpr std::uint8_t kUserMicroBit = 64;
+constexpr std::array<std::uint8_t, 256> kRowCheckClasses = [] {
+    std::array<std::uint8_t, 256> classes = kTriangleClasses;
+    for (std::size_t colour = FirstUserMicroColor; colour <= LastUserMicroColor; ++colour) {
+        classes[colour] |= kUserMicroBit;
+    }
+    return classes;
+}();
+
 bool Has(unsigned classes, unsigned wanted) {
     return (classes & wanted) != 0;
 }
@@ -176,9 +187,12 @@ std::uint32_t FirstChecks::CheckEndPoint() {
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
     // Clashing only grows with the classes met, so a row whose classes all
     // together do not clash needs no walk for the needle of the clash.
-    if (!TrianglesClash(platform::entriesOr(cells, kTriangleClasses))) {
-        return;
+    if (TrianglesClash(platform::entriesOr(cells, kTriangleClasses))) {
+        ThrowTriangleClash(cells, userRow);
     }
+}
+
+void FirstChecks::ThrowTriangleClash(std::span<const std::uint8_t> cells, int userRow) {
     unsigned classes = 0;
     for (std::size_t needle = 0; needle < cells.size(); ++needle) {
         // Only a class not met before can make the row clash.
@@ -193,10 +207,25 @@ void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int user
     }
 }
 
-void FirstChecks::CheckTriangles() {
+// A pattern of millions of cells is walked once for both rules. A triangle
+// clash on any row is told before a user micro colour without its UWD item,
+// as when the two rules walked the pattern one after the other.
+void FirstChecks::CheckTrianglesAndUwdItems() {
     const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
+    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
+    std::optional<CCompileException> uwdFailure;
     for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        CheckTriangleRow(RowCells(knit, row, m_state.m_nWidth), m_state.UserRow(row));
+        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_state.m_nWidth);
+        const std::uint8_t classes = platform::entriesOr(cells, kRowCheckClasses);
+        if (TrianglesClash(classes)) {
+            ThrowTriangleClash(cells, m_state.UserRow(row));
+        }
+        if (!uwdFailure && (classes & kUserMicroBit) != 0) {
+            uwdFailure = FindUwdFailure(cells, row, uwd);
+        }
+    }
+    if (uwdFailure) {
+        throw *uwdFailure;
     }
 }
 
@@ -204,25 +233,16 @@ void FirstChecks::CheckRowTriangles(std::span<const std::uint8_t> row) {
     CheckTriangleRow(row, static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1));
 }
 
-void FirstChecks::CheckUwdItems() {
-    const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
-    const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
-    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_state.m_nWidth);
-        if (!MacroColours(cells).userMicro) {
-            continue;
-        }
-        const int item = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, row);
-        for (std::size_t needle = 0; needle < cells.size(); ++needle) {
-            if (!CCompileAssist::IsUserMicroColor(cells[needle])) {
-                continue;
-            }
-            if (item < 1 || item > kLastUwdItem || CCompileAssist::GetUwdHeight(item, uwd) < 1) {
-                throw CCompileException(kErrorUwd,
-                                        {m_state.UserRow(row), static_cast<int>(needle + 1)});
-            }
-        }
+std::optional<CCompileException> FirstChecks::FindUwdFailure(
+    std::span<const std::uint8_t> cells, std::uint32_t row,
+    std::span<const std::uint8_t> uwd) const {
+    const int item = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, row);
+    if (item >= 1 && item <= kLastUwdItem && CCompileAssist::GetUwdHeight(item, uwd) >= 1) {
+        return std::nullopt;
     }
+    const auto micro = std::ranges::find_if(cells, CCompileAssist::IsUserMicroColor);
+    return CCompileException(kErrorUwd,
+                             {m_state.UserRow(row), static_cast<int>(micro - cells.begin() + 1)});
 }
 
 void FirstChecks::CheckKnitMode2() {

@@ -4,10 +4,12 @@
 // throw at the first row that breaks a rule. The first stages and each pass call them.
 
 #include "compiler/core/CoreState.h"
+#include "compiler/errors/CompileException.h"
 #include "compiler/rows/GlovesRows.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace compile {
@@ -27,9 +29,10 @@ public:
     // throws 35 otherwise, and 31 when there is none. Found once.
     std::uint32_t CheckEndPoint();
     // Each check below reads every row under the end row and throws its
-    // compile error at the first one that breaks its rule.
-    void CheckTriangles();
-    void CheckUwdItems();
+    // compile error at the first one that breaks its rule. The triangle
+    // rule comes before the rule that a row of user micro colours names a
+    // UWD item that holds rows.
+    void CheckTrianglesAndUwdItems();
     void CheckKnitMode2();
     void CheckItemOptions();
     // The triangle rule over one pass row of the current row.
@@ -40,6 +43,13 @@ public:
 
 private:
     void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
+    // Throws the triangle error at the needle of a row whose classes clash.
+    static void ThrowTriangleClash(std::span<const std::uint8_t> cells, int userRow);
+    // The UWD error of a row that holds user micro colours, at the first of
+    // them, unless the row's UWD item holds rows.
+    std::optional<CCompileException> FindUwdFailure(std::span<const std::uint8_t> cells,
+                                                    std::uint32_t row,
+                                                    std::span<const std::uint8_t> uwd) const;
 
     CoreState& m_state;
     GlovesRows& m_gloves;

@@ -94,8 +94,7 @@ void CCompileCore::RunFirstStages() {
     MeasurePattern();
     CheckEndPoint();
     InitYarnTables();
-    CheckTriangles();
-    CheckUwdItems();
+    CheckTrianglesAndUwdItems();
     CheckKnitMode2();
     CheckItemOptions();
 }

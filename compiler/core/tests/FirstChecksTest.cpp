@@ -56,9 +56,9 @@ TEST_F(FirstChecks, ConflictingTrianglesOnARowAreRefusedAtTheNeedleThatMeetsThem
     pattern.Knit(2, {4, 0, 0, 112});
     core->MeasurePattern();
     core->CheckEndPoint();
-    EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {2, 3}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }), (Failed{20, {2, 3}}));
     pattern.Knit(1, {0, 0, 0});
-    EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {3, 4}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }), (Failed{20, {3, 4}}));
 
     const std::vector<std::uint8_t> pass{5, 12};
     core->State().SetCurrentRow(4);
@@ -72,21 +72,35 @@ TEST_F(FirstChecks, ARowAfterInsertedRowsIsReportedWithoutThem) {
     Bind(true);
     core->MeasurePattern();
     core->CheckEndPoint();
-    EXPECT_EQ(CompileFailure([&] { core->CheckTriangles(); }), (Failed{20, {1, 2}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }), (Failed{20, {1, 2}}));
 }
 
 TEST_F(FirstChecks, MicroColoursNeedAUwdItemThatHoldsRows) {
     pattern.Knit(1, {1, 130});
     core->MeasurePattern();
     core->CheckEndPoint();
-    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }), (Failed{22, {2, 2}}));
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }), (Failed{22, {2, 2}}));
     pattern.Func(1, 2, 1, 6);
-    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }).first, 22u) << "an item without rows";
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }).first, 22u)
+        << "an item without rows";
     pattern.UwdFlag(6, 4, 130, 1);
-    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }).first, 0u);
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }).first, 0u);
     pattern.Func(1, 2, 1, 64);
     pattern.UwdFlag(64, 0, 130, 1);
-    EXPECT_EQ(CompileFailure([&] { core->CheckUwdItems(); }).first, 22u) << "item 64 is beyond 63";
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }).first, 22u)
+        << "item 64 is beyond 63";
+}
+
+TEST_F(FirstChecks, ATriangleClashOnALaterRowIsToldBeforeAMissingUwdItem) {
+    pattern.Knit(0, {1, 1, 140});
+    pattern.Knit(1, {130});
+    pattern.Knit(2, {4, 0, 11});
+    core->MeasurePattern();
+    core->CheckEndPoint();
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }), (Failed{20, {3, 3}}));
+    pattern.Knit(2, {4, 0, 0});
+    EXPECT_EQ(CompileFailure([&] { core->CheckTrianglesAndUwdItems(); }), (Failed{22, {1, 3}}))
+        << "the first row without its item";
 }
 
 TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
