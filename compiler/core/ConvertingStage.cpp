@@ -6,11 +6,14 @@
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
 #include "compiler/core/ExpandedCanvases.h"
+#include "compiler/core/RowBands.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -143,12 +146,19 @@ bool ConvertingStage::ConvertPass(tagHcdBufferInfo& output, bool firstPass) {
 
 bool ConvertingStage::HasMacroColours() const {
     const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
-    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        if (MacroColours(RowCells(knit, row, m_state.m_nWidth)).Any()) {
-            return true;
+    // Every band stops once one has found a row that holds them.
+    std::atomic<bool> found = false;
+    const auto bandHoldsThem = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t row = from; row < to && !found.load(std::memory_order_relaxed); ++row) {
+            if (MacroColours(RowCells(knit, row, m_state.m_nWidth)).Any()) {
+                found = true;
+                return true;
+            }
         }
-    }
-    return false;
+        return false;
+    };
+    return std::ranges::any_of(WalkRowBands(m_state.m_nRows, m_state.m_nWidth, bandHoldsThem),
+                               std::identity{});
 }
 
 void ConvertingStage::ConvertRows(ExpandedCanvases& output, bool showProgress) {

@@ -6,12 +6,15 @@
 #include "compiler/core/BoneCrossings.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/ConvertingRows.h"
+#include "compiler/core/RowBands.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace compile {
 namespace {
@@ -91,6 +94,29 @@ bool TrianglesClash(unsigned classes) {
     return (Has(classes, A | C) && Has(classes, F)) || (Has(classes, B | D) && Has(classes, E)) ||
            (Has(classes, C) && Has(classes, A)) || (Has(classes, D) && Has(classes, B));
 }
+
+// The needle of a row whose triangle classes clash at which they first do;
+// past the row for a row whose classes do not.
+std::size_t TriangleClashNeedle(std::span<const std::uint8_t> cells) {
+    unsigned classes = 0;
+    for (std::size_t needle = 0; needle < cells.size(); ++needle) {
+        classes |= kTriangleClasses[cells[needle]];
+        if (TrianglesClash(classes)) {
+            return needle;
+        }
+    }
+    return cells.size();
+}
+
+// Where a band of the first checks met a row that breaks a rule.
+struct NeedleAt {
+    std::uint32_t row = 0;
+    std::size_t needle = 0;
+};
+struct BandFindings {
+    std::optional<NeedleAt> clash;
+    std::optional<NeedleAt> uwdMiss;
+};
 
 bool InRange(std::uint8_t value, std::uint8_t first, std::uint8_t last) {
     return value >= first && value <= last;
@@ -185,47 +211,47 @@ std::uint32_t FirstChecks::CheckEndPoint() {
 }
 
 void FirstChecks::CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const {
-    // Clashing only grows with the classes met, so a row whose classes all
-    // together do not clash needs no walk for the needle of the clash.
     if (TrianglesClash(platform::entriesOr(cells, kTriangleClasses))) {
-        ThrowTriangleClash(cells, userRow);
+        throw CCompileException(kErrorTriangle,
+                                {userRow, static_cast<int>(TriangleClashNeedle(cells) + 1)});
     }
 }
 
-void FirstChecks::ThrowTriangleClash(std::span<const std::uint8_t> cells, int userRow) {
-    unsigned classes = 0;
-    for (std::size_t needle = 0; needle < cells.size(); ++needle) {
-        // Only a class not met before can make the row clash.
-        const unsigned met = classes | kTriangleClasses[cells[needle]];
-        if (met == classes) {
-            continue;
-        }
-        classes = met;
-        if (TrianglesClash(classes)) {
-            throw CCompileException(kErrorTriangle, {userRow, static_cast<int>(needle + 1)});
-        }
-    }
-}
-
-// A pattern of millions of cells is walked once for both rules. A triangle
-// clash on any row is told before a user micro colour without its UWD item,
-// as when the two rules walked the pattern one after the other.
 void FirstChecks::CheckTrianglesAndUwdItems() {
     const tagDataBufferInfo& knit = m_state.Slot(KnitImageSlot);
     const std::span<const std::uint8_t> uwd = m_state.Slot(UwdSlot).bytes();
-    std::optional<CCompileException> uwdFailure;
-    for (std::uint32_t row = 0; row < m_state.m_nRows; ++row) {
-        const std::span<const std::uint8_t> cells = RowCells(knit, row, m_state.m_nWidth);
-        const std::uint8_t classes = platform::entriesOr(cells, kRowCheckClasses);
-        if (TrianglesClash(classes)) {
-            ThrowTriangleClash(cells, m_state.UserRow(row));
+    // A pattern of millions of cells is walked once for both rules, in bands
+    // side by side; a band stops at its first clash.
+    const auto walkBand = [&](std::uint32_t from, std::uint32_t to) {
+        BandFindings found;
+        for (std::uint32_t row = from; row < to; ++row) {
+            const std::span<const std::uint8_t> cells = RowCells(knit, row, m_state.m_nWidth);
+            const std::uint8_t classes = platform::entriesOr(cells, kRowCheckClasses);
+            if (TrianglesClash(classes)) {
+                found.clash = {row, TriangleClashNeedle(cells)};
+                break;
+            }
+            if (!found.uwdMiss && (classes & kUserMicroBit) != 0 && !UwdItemHoldsRows(row, uwd)) {
+                found.uwdMiss = {row,
+                                 static_cast<std::size_t>(
+                                     std::ranges::find_if(cells, CCompileAssist::IsUserMicroColor) -
+                                     cells.begin())};
+            }
         }
-        if (!uwdFailure && (classes & kUserMicroBit) != 0) {
-            uwdFailure = FindUwdFailure(cells, row, uwd);
+        return found;
+    };
+    const std::vector<BandFindings> bands =
+        WalkRowBands(m_state.m_nRows, m_state.m_nWidth, walkBand);
+    // A triangle clash on any row is told before a user micro colour without
+    // its UWD item, as when each rule walked the pattern on its own.
+    for (const auto& [error, finding] : {std::pair{kErrorTriangle, &BandFindings::clash},
+                                         std::pair{kErrorUwd, &BandFindings::uwdMiss}}) {
+        for (const BandFindings& band : bands) {
+            if (const std::optional<NeedleAt>& at = band.*finding) {
+                throw CCompileException(
+                    error, {m_state.UserRow(at->row), static_cast<int>(at->needle + 1)});
+            }
         }
-    }
-    if (uwdFailure) {
-        throw *uwdFailure;
     }
 }
 
@@ -233,16 +259,9 @@ void FirstChecks::CheckRowTriangles(std::span<const std::uint8_t> row) {
     CheckTriangleRow(row, static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1));
 }
 
-std::optional<CCompileException> FirstChecks::FindUwdFailure(
-    std::span<const std::uint8_t> cells, std::uint32_t row,
-    std::span<const std::uint8_t> uwd) const {
+bool FirstChecks::UwdItemHoldsRows(std::uint32_t row, std::span<const std::uint8_t> uwd) const {
     const int item = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, row);
-    if (item >= 1 && item <= kLastUwdItem && CCompileAssist::GetUwdHeight(item, uwd) >= 1) {
-        return std::nullopt;
-    }
-    const auto micro = std::ranges::find_if(cells, CCompileAssist::IsUserMicroColor);
-    return CCompileException(kErrorUwd,
-                             {m_state.UserRow(row), static_cast<int>(micro - cells.begin() + 1)});
+    return item >= 1 && item <= kLastUwdItem && CCompileAssist::GetUwdHeight(item, uwd) >= 1;
 }
 
 void FirstChecks::CheckKnitMode2() {

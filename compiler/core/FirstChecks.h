@@ -4,12 +4,10 @@
 // throw at the first row that breaks a rule. The first stages and each pass call them.
 
 #include "compiler/core/CoreState.h"
-#include "compiler/errors/CompileException.h"
 #include "compiler/rows/GlovesRows.h"
 #include "platform/support/Export.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace compile {
@@ -43,13 +41,8 @@ public:
 
 private:
     void CheckTriangleRow(std::span<const std::uint8_t> cells, int userRow) const;
-    // Throws the triangle error at the needle of a row whose classes clash.
-    static void ThrowTriangleClash(std::span<const std::uint8_t> cells, int userRow);
-    // The UWD error of a row that holds user micro colours, at the first of
-    // them, unless the row's UWD item holds rows.
-    std::optional<CCompileException> FindUwdFailure(std::span<const std::uint8_t> cells,
-                                                    std::uint32_t row,
-                                                    std::span<const std::uint8_t> uwd) const;
+    // The row names a UWD item, 1 to 63, that holds rows.
+    bool UwdItemHoldsRows(std::uint32_t row, std::span<const std::uint8_t> uwd) const;
 
     CoreState& m_state;
     GlovesRows& m_gloves;

@@ -8,6 +8,7 @@
 #include "compiler/hcd/HcdBuild.h"
 #include "compiler/hcd/HcdThumbnail.h"
 #include "compiler/records/MachineInfoFill.h"
+#include "platform/support/Beside.h"
 
 #include <algorithm>
 #include <array>
@@ -64,8 +65,10 @@ public:
         for (const SlotMethod& part : kOwnPartMethods) {
             const tagDataBufferInfo& plain = documentSet.parts[part.slot];
             if (plain.data && plain.length != 0 && plain.method == MethodPlain) {
-                m_packing.push_back({part.slot, std::async(std::launch::async, PackBytes,
-                                                           plain.bytes(), part.method)});
+                m_packing.push_back({part.slot, platform::startBeside(
+                                                    [bytes = plain.bytes(), method = part.method] {
+                                                        return PackBytes(bytes, method);
+                                                    })});
             }
         }
     }

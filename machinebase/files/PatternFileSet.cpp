@@ -2,6 +2,7 @@
 
 #include "language/LanguageHelper.h"
 #include "platform/archive/SaveTemporaries.h"
+#include "platform/support/Beside.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
-#include <system_error>
 
 namespace stitchbed {
 namespace {
@@ -159,11 +159,7 @@ std::vector<std::optional<QString>> PatternFileSet::write(std::span<const NewFil
         if (started[i] == nullptr) {
             continue;
         }
-        try {
-            filling[i] = std::async(std::launch::async, filled, i);
-        } catch (const std::system_error&) {
-            filling[i] = std::async(std::launch::deferred, filled, i);
-        }
+        filling[i] = platform::startBeside([&filled, i] { return filled(i); });
     }
     if (!files.empty() && started.front() != nullptr) {
         refusals.front() = filled(0);

@@ -46,6 +46,22 @@ TEST_F(ConvertingStage, APatternWithoutMacroColoursLeavesTheOutputEmpty) {
     EXPECT_TRUE(vektest::boxTextList().isEmpty());
 }
 
+TEST_F(ConvertingStage, AMacroColourOnTheLastRowsOfALargePatternIsFound) {
+    // Large enough to be looked through in bands side by side.
+    CorePattern pattern(1024, 8192);
+    pattern.Knit(0, {1}, 1023);
+    pattern.Func(8191, 20, 1, 1);
+    tagHcdBufferInfo output;
+    ASSERT_TRUE(Convert(pattern, output));
+    EXPECT_TRUE(output.parts[compile::KnitImageSlot].IsEmpty());
+
+    pattern.Knit(8190, {kMicro}, 1000);
+    pattern.Func(8190, 2, 1, 5);
+    pattern.UwdFlag(5, 0, kMicro, 10);
+    ASSERT_TRUE(Convert(pattern, output)) << vektest::boxTextList().join(u'\n').toStdString();
+    EXPECT_EQ(output.parts[compile::KnitImageSlot].GetAt(8190, 1000), 10);
+}
+
 TEST_F(ConvertingStage, AMicroRowBecomesTheRowsOfItsUwdItem) {
     CorePattern pattern = MicroPattern();
     for (int uwdRow = 0; uwdRow < 4; ++uwdRow) {

@@ -103,6 +103,32 @@ TEST_F(FirstChecks, ATriangleClashOnALaterRowIsToldBeforeAMissingUwdItem) {
         << "the first row without its item";
 }
 
+TEST(FirstChecksOfALargePattern, TheFirstRowThatBreaksARuleIsToldWhereverItLies) {
+    // Large enough to be walked in bands side by side.
+    CorePattern pattern(1024, 8192);
+    pattern.Func(8191, 20, 1, 1);
+    pattern.Knit(0, {1}, 1023);
+    pattern.Knit(100, {130}, 7);
+    pattern.Knit(5000, {4, 11}, 3);
+    pattern.Knit(7000, {5, 12});
+    const auto failure = [&] {
+        compile::CCompileCore core;
+        core.BindRecords(pattern.set, pattern.machine, pattern.options, false);
+        core.MeasurePattern();
+        core.CheckEndPoint();
+        return CompileFailure([&] { core.CheckTrianglesAndUwdItems(); });
+    };
+    EXPECT_EQ(failure(), (Failed{20, {5001, 5}}));
+    pattern.Knit(5000, {0, 0}, 3);
+    EXPECT_EQ(failure(), (Failed{20, {7001, 2}}));
+    pattern.Knit(7000, {0, 0});
+    EXPECT_EQ(failure(), (Failed{22, {101, 8}}));
+    pattern.Knit(100, {0}, 7);
+    pattern.Knit(6000, {131}, 9);
+    pattern.Knit(8000, {132});
+    EXPECT_EQ(failure(), (Failed{22, {6001, 10}}));
+}
+
 TEST_F(FirstChecks, WeaveModePairsAndItemValuesStayInTheirRanges) {
     struct Case {
         std::uint8_t mode1;

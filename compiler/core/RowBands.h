@@ -1,0 +1,49 @@
+#pragma once
+
+// The walks over every row of a pattern that only read it, in bands walked
+// side by side: a pattern of millions of cells comes from memory much
+// sooner to a few threads than to one.
+
+#include "platform/support/Beside.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <future>
+#include <type_traits>
+#include <vector>
+
+namespace compile {
+
+// Rows `0` up to `rows` in bands of consecutive rows, each walked by
+// `walk(from, to)`; the walks' results in row order. A pattern of a few
+// bands' cells is walked on the calling thread alone. `walk` must be safe
+// to call on several threads at once.
+template <typename Walk>
+auto WalkRowBands(std::uint32_t rows, std::uint64_t cellsPerRow, const Walk& walk)
+    -> std::vector<std::invoke_result_t<const Walk&, std::uint32_t, std::uint32_t>> {
+    using Result = std::invoke_result_t<const Walk&, std::uint32_t, std::uint32_t>;
+    // A band is worth a thread once reading it takes longer than starting one.
+    constexpr std::uint64_t kLeastBandCells = std::uint64_t{2} << 20;
+    constexpr std::uint64_t kMostBands = 4;
+    const std::uint64_t cells = std::uint64_t{rows} * cellsPerRow;
+    const auto bands =
+        static_cast<std::uint32_t>(std::clamp<std::uint64_t>(cells / kLeastBandCells, 1, kMostBands));
+    const auto bandEnd = [&](std::uint32_t band) {
+        return static_cast<std::uint32_t>(std::uint64_t{rows} * band / bands);
+    };
+    std::vector<std::future<Result>> beside;
+    beside.reserve(bands - 1);
+    for (std::uint32_t band = 1; band < bands; ++band) {
+        beside.push_back(platform::startBeside(
+            [&walk, from = bandEnd(band), to = bandEnd(band + 1)] { return walk(from, to); }));
+    }
+    std::vector<Result> results;
+    results.reserve(bands);
+    results.push_back(walk(0, bandEnd(1)));
+    for (std::future<Result>& band : beside) {
+        results.push_back(band.get());
+    }
+    return results;
+}
+
+}  // namespace compile
