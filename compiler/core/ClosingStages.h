@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -118,6 +119,10 @@ public:
     // leaves the slot empty. A part with nothing to hold leaves it empty too.
     // The PAT lines; with compile option 20 every needle counts double.
     void WritePatPart();
+    // Writes the PAT part on a thread of its own while `stages` run, which
+    // must leave the PAT lines and the PAT slot as they are. A PAT part that
+    // cannot be written is told rather than a failure of `stages`.
+    void WritePatPartWhile(const std::function<void()>& stages);
     // The economy blocks, at least 64 records of which the unused are zero.
     void WritePrmPart();
     void WriteScopePart();
@@ -185,8 +190,9 @@ private:
     bool ShiftWalkedPage(std::size_t pageIndex, int direction);
     // Slot `slot` of the bound set made `bytes` zero bytes long.
     std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes);
-    void WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
-                      std::span<std::uint8_t> out) const;
+    // The part made `bytes` zero bytes long; false, and the part empty, when
+    // it cannot be.
+    static bool TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes);
     bool NeedlesDoubled() const;
     void FillCntHeader(tagCntFileHeader& header) const;
     // A page of the list and the system on it that carries a carrier.

@@ -3,9 +3,11 @@
 #include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
+#include "platform/support/Beside.h"
 #include "platform/support/ByteOrder.h"
 
 #include <algorithm>
+#include <future>
 #include <new>
 
 namespace compile {
@@ -77,6 +79,20 @@ void StoreGlovesAction(const tagGlovesChainAction& action, std::span<std::uint8_
     }
 }
 
+// With needles counted double a PAT line's needle n is needle 2n, and a
+// sequence line fills both needles of each pair.
+void WriteDoubledPatLine(std::span<const std::uint8_t> line, bool sequenceLine, std::uint32_t width,
+                         std::span<std::uint8_t> out) {
+    const std::size_t needles = std::min<std::size_t>(width, 2 * line.size());
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        const std::uint8_t code = GetNeedleCode(line, needle);
+        SetNeedleCode(out, 2 * needle, code);
+        if (sequenceLine) {
+            SetNeedleCode(out, 2 * needle + 1, code);
+        }
+    }
+}
+
 }  // namespace
 
 void ClosingStages::AppendPatSequenceLines() {
@@ -120,42 +136,55 @@ void ClosingStages::InsertPatHeaderLine() {
 }
 
 void ClosingStages::WritePatPart() {
-    const std::size_t lineBytes = m_state.IsOptionSet(OptionField20)
-                                      ? m_state.m_nWidth + m_state.m_nWidth % 2
-                                      : std::size_t{m_state.m_nPlanBytes};
+    WritePatPartWhile([] {});
+}
+
+void ClosingStages::WritePatPartWhile(const std::function<void()>& stages) {
+    const bool doubled = m_state.IsOptionSet(OptionField20);
+    const std::size_t lineBytes =
+        doubled ? m_state.m_nWidth + m_state.m_nWidth % 2 : std::size_t{m_state.m_nPlanBytes};
     if (lineBytes < PatHeaderBytes || 2 * lineBytes > MaxWordValue) {
         throw CCompileException(kErrorPatternSize);
     }
-    const std::span<std::uint8_t> out =
-        AllocPart(PatSlot, RoundUpTo4(std::uint64_t{lineBytes} * m_pages.m_PatLines.size()));
+    // The thread reads nothing the stages may change but the part it fills.
+    const std::vector<std::vector<std::uint8_t>>& lines = m_pages.m_PatLines;
+    const std::uint32_t width = m_state.m_nWidth;
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[PatSlot];
-    part.width = static_cast<std::uint32_t>(lineBytes);
-    part.height = static_cast<std::uint32_t>(m_pages.m_PatLines.size());
-    for (std::size_t index = 0; index < m_pages.m_PatLines.size(); ++index) {
-        WritePatLine(m_pages.m_PatLines[index], index, out.subspan(index * lineBytes, lineBytes));
-    }
-}
-
-// With needles counted double a PAT line's needle n is needle 2n, and the
-// sequence lines fill both needles of each pair.
-void ClosingStages::WritePatLine(std::span<const std::uint8_t> line, std::size_t index,
-                                 std::span<std::uint8_t> out) const {
-    if (!m_state.IsOptionSet(OptionField20) || index == 0) {
-        std::copy_n(line.begin(), std::min(line.size(), out.size()), out.begin());
-        if (index == 0) {
-            platform::storeLe16(out, 0, static_cast<std::uint16_t>(2 * out.size()));
+    std::future<bool> written = platform::startBeside([&lines, &part, doubled, lineBytes, width] {
+        if (!TryAllocPart(part, RoundUpTo4(std::uint64_t{lineBytes} * lines.size()))) {
+            return false;
         }
-        return;
-    }
-    const bool sequenceLine = index + SequenceLines >= m_pages.m_PatLines.size();
-    const std::size_t needles = std::min<std::size_t>(m_state.m_nWidth, 2 * line.size());
-    for (std::size_t needle = 0; needle < needles; ++needle) {
-        const std::uint8_t code = GetNeedleCode(line, needle);
-        SetNeedleCode(out, 2 * needle, code);
-        if (sequenceLine) {
-            SetNeedleCode(out, 2 * needle + 1, code);
+        part.width = static_cast<std::uint32_t>(lineBytes);
+        part.height = static_cast<std::uint32_t>(lines.size());
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const std::span<std::uint8_t> out = part.bytes().subspan(index * lineBytes, lineBytes);
+            if (doubled && index != 0) {
+                WriteDoubledPatLine(lines[index], index + SequenceLines >= lines.size(), width,
+                                    out);
+            } else {
+                std::copy_n(lines[index].begin(), std::min(lines[index].size(), out.size()),
+                            out.begin());
+            }
+            if (index == 0) {
+                platform::storeLe16(out, 0, static_cast<std::uint16_t>(2 * lineBytes));
+            }
         }
+        return true;
+    });
+    // The PAT part comes before the stages in the order of the compile, so
+    // its failure is the one told.
+    const auto finish = [&written] {
+        if (!written.get()) {
+            throw CCompileException(kErrorOutOfMemory);
+        }
+    };
+    try {
+        stages();
+    } catch (...) {
+        finish();
+        throw;
     }
+    finish();
 }
 
 void ClosingStages::WritePrmPart() {
@@ -266,11 +295,15 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
 
 std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t bytes) {
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[slot];
-    part.Release();
-    if (bytes > MaxBlockBytes || !part.Alloc(static_cast<std::uint32_t>(bytes))) {
+    if (!TryAllocPart(part, bytes)) {
         throw CCompileException(kErrorOutOfMemory);
     }
     return part.bytes();
+}
+
+bool ClosingStages::TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes) {
+    part.Release();
+    return bytes <= MaxBlockBytes && part.Alloc(static_cast<std::uint32_t>(bytes));
 }
 
 bool ClosingStages::NeedlesDoubled() const {

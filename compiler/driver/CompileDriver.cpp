@@ -320,13 +320,16 @@ void CCompileCore::RunEndStages() {
                       m_closing.m_nKnitTimeLow);
     AppendPatSequenceLines();
     InsertPatHeaderLine();
-    WritePatPart();
-    WritePrmPart();
-    WriteScopePart();
-    WriteGlovesChainPart();
-    EmitPage(true);
-    WriteRowMapPart();
-    WriteCntPart();
+    // The PAT part, the largest, fills while the parts after it are written:
+    // they only read the PAT lines.
+    m_closing.WritePatPartWhile([this] {
+        WritePrmPart();
+        WriteScopePart();
+        WriteGlovesChainPart();
+        EmitPage(true);
+        WriteRowMapPart();
+        WriteCntPart();
+    });
     ShowCompileReport();
 }
 

@@ -134,6 +134,32 @@ TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
     EXPECT_EQ(Slice(bytes, 30, 2), Bytes(2, 0));
 }
 
+TEST_F(PartWriters, ThePatPartIsWrittenWhileTheStagesAfterItRun) {
+    Start(10);
+    core->Pages().PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
+    core->AppendPatSequenceLines();
+    core->InsertPatHeaderLine();
+    bool ran = false;
+    core->Closing().WritePatPartWhile([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(BytesOf(Slot(compile::PatSlot)).size(), 32u);
+
+    pattern->set.parts[compile::PatSlot].Release();
+    EXPECT_EQ(CompileFailure([&] {
+                  core->Closing().WritePatPartWhile([] { throw compile::CCompileException(7); });
+              }).first,
+              7u);
+    EXPECT_EQ(Slice(BytesOf(Slot(compile::PatSlot)), 6, 6), Bytes(6, 0x11))
+        << "the stage's failure waits for the PAT part";
+
+    Start(4);
+    ran = false;
+    EXPECT_EQ(CompileFailure([&] { core->Closing().WritePatPartWhile([&] { ran = true; }); }).first,
+              18u)
+        << "lines too short for the header's words";
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
     Start(11, [](CorePattern& p) { p.options[compile::OptionField20] = 1; });
     // Needle 0 code 3, needle 9 code 5, needle 10 code 7.
