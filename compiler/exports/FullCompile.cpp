@@ -55,14 +55,16 @@ constexpr std::array<SlotMethod, 8> kCompiledPartMethods{{
     {MarkedRowPagesSlot, MethodLzo},
 }};
 
-// The document's own parts, packed on threads of their own while the compile
-// runs: the knit canvas alone takes about as long to pack as a plain pattern
-// takes to compile. Each thread reads the part's block, which stays where it
-// is while the records move around it (the swap of the expanded canvases).
-class OwnPartsPacking {
+// Parts of the file packed on threads of their own while the work goes on:
+// the document's own parts while the compile runs (the knit canvas alone
+// takes about as long to pack as a plain pattern takes to compile), the
+// parts it made while the thumbnail is drawn. Each thread reads the part's
+// block, which stays where it is while the records move around it (the swap
+// of the expanded canvases).
+class PartsPacking {
 public:
-    explicit OwnPartsPacking(const tagHcdBufferInfo& documentSet) {
-        for (const SlotMethod& part : kOwnPartMethods) {
+    PartsPacking(const tagHcdBufferInfo& documentSet, std::span<const SlotMethod> parts) {
+        for (const SlotMethod& part : parts) {
             const tagDataBufferInfo& plain = documentSet.parts[part.slot];
             if (plain.data && plain.length != 0 && plain.method == MethodPlain) {
                 m_packing.push_back({part.slot, platform::startBeside(
@@ -121,12 +123,6 @@ void RestoreCanvases(tagHcdBufferInfo& documentSet, Canvases& own) {
     }
 }
 
-bool CompressCompiledParts(tagHcdBufferInfo& parts) {
-    return std::ranges::all_of(kCompiledPartMethods, [&](const SlotMethod& part) {
-        return CompressBuffer(parts.parts[part.slot], part.method);
-    });
-}
-
 QString HcdPathOf(const QString& documentPath) {
     return documentPath.chopped(4) + u".HCD"_qs;
 }
@@ -161,7 +157,7 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
         return false;
     }
     Canvases own;
-    OwnPartsPacking ownParts(documentSet);
+    PartsPacking ownParts(documentSet, kOwnPartMethods);
     if (converted && !SwapInExpandedCanvases(documentSet, output, own)) {
         return false;
     }
@@ -169,12 +165,13 @@ bool CompilePatternDocument(const QString& path, tagHcdBufferInfo& output,
         return false;
     }
     FillFromCntAndPatHeaders(info, documentSet);
+    PartsPacking compiledParts(documentSet, kCompiledPartMethods);
     if (converted) {
         RestoreCanvases(documentSet, own);
     }
     BuildThumbnail(documentSet.parts[KnitImageSlot], info.thumbnailWidth, info.thumbnailHeight,
                    documentSet.parts[ThumbnailSlot]);
-    if (!ownParts.PutInPlace(documentSet) || !CompressCompiledParts(documentSet)) {
+    if (!ownParts.PutInPlace(documentSet) || !compiledParts.PutInPlace(documentSet)) {
         return false;
     }
     HcdBuildOptions buildOptions;
