@@ -117,10 +117,9 @@ public:
     // Each writer fills its part of the bound buffer set, in place of what the
     // slot held; it throws 7 when the part cannot be allocated, and then
     // leaves the slot empty. A part with nothing to hold leaves it empty too.
-    // The PAT lines; with compile option 20 every needle counts double.
-    void WritePatPart();
-    // Writes the PAT part on a thread of its own while `stages` run, which
-    // must leave the PAT lines and the PAT slot as they are. A PAT part that
+    // The PAT lines; with compile option 20 every needle counts double. The
+    // part is written on a thread of its own while `stages` run, which must
+    // leave the PAT lines and the PAT slot as they are. A PAT part that
     // cannot be written is told rather than a failure of `stages`.
     void WritePatPartWhile(const std::function<void()>& stages);
     // The economy blocks, at least 64 records of which the unused are zero.

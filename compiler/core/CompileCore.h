@@ -175,7 +175,6 @@ public:
     }
     void AppendPatSequenceLines() { m_closing.AppendPatSequenceLines(); }
     void InsertPatHeaderLine() { m_closing.InsertPatHeaderLine(); }
-    void WritePatPart() { m_closing.WritePatPart(); }
     void WritePrmPart() { m_closing.WritePrmPart(); }
     void WriteScopePart() { m_closing.WriteScopePart(); }
     void WriteGlovesChainPart() { m_closing.WriteGlovesChainPart(); }

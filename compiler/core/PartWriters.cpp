@@ -135,10 +135,6 @@ void ClosingStages::InsertPatHeaderLine() {
     }
 }
 
-void ClosingStages::WritePatPart() {
-    WritePatPartWhile([] {});
-}
-
 void ClosingStages::WritePatPartWhile(const std::function<void()>& stages) {
     const bool doubled = m_state.IsOptionSet(OptionField20);
     const std::size_t lineBytes =

@@ -57,6 +57,11 @@ protected:
 
     const tagDataBufferInfo& Slot(std::size_t slot) const { return pattern->set.parts[slot]; }
 
+    // The PAT part alone, with no stage beside it.
+    void WritePatPart() {
+        core->Closing().WritePatPartWhile([] {});
+    }
+
     // Appends a finished page on which `system` knits user row `row` on one
     // bed, with or without yarn.
     void AddPage(int system, bool back, std::uint16_t row, bool yarn) {
@@ -81,7 +86,7 @@ TEST_F(PartWriters, PatLinesGetSequenceLinesBehindAndAHeaderLineInFront) {
 
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
-    core->WritePatPart();
+    WritePatPart();
 
     const tagDataBufferInfo& part = Slot(compile::PatSlot);
     const Bytes bytes = BytesOf(part);
@@ -126,7 +131,7 @@ TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
     core->Pages().PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
-    core->WritePatPart();
+    WritePatPart();
 
     const Bytes bytes = BytesOf(Slot(compile::PatSlot));
     ASSERT_EQ(bytes.size(), 32u) << "5 lines of 6 bytes";
@@ -166,7 +171,7 @@ TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
     core->Pages().PatLines() = {Bytes{0x30, 0, 0, 0, 0x05, 0x70}};
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
-    core->WritePatPart();
+    WritePatPart();
 
     const tagDataBufferInfo& part = Slot(compile::PatSlot);
     const Bytes bytes = BytesOf(part);
@@ -386,7 +391,7 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
     core->Gloves().GlovesChain().resize(3);
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
-    core->WritePatPart();
+    WritePatPart();
     core->WritePrmPart();
     core->WriteScopePart();
     core->WriteGlovesChainPart();
