@@ -5,6 +5,7 @@
 // both sides share one set of operations.
 
 #include "platform/support/ByteOrder.h"
+#include "platform/support/HugePages.h"
 
 #include <algorithm>
 #include <array>
@@ -308,7 +309,11 @@ struct tagDataBufferInfo {
 
 private:
     static std::unique_ptr<std::uint8_t[]> NewBlock(std::size_t byteCount) {
-        return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[byteCount]);
+        std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[byteCount]);
+        // Before the first touch: a canvas or a machine part of megabytes
+        // then comes into memory in large pages.
+        platform::adviseHugePagesWithin(block.get(), byteCount);
+        return block;
     }
 
     void Take(tagDataBufferInfo& other) noexcept {
