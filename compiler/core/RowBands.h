@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <type_traits>
 #include <vector>
 
@@ -21,7 +20,6 @@ namespace compile {
 template <typename Walk>
 auto WalkRowBands(std::uint32_t rows, std::uint64_t cellsPerRow, const Walk& walk)
     -> std::vector<std::invoke_result_t<const Walk&, std::uint32_t, std::uint32_t>> {
-    using Result = std::invoke_result_t<const Walk&, std::uint32_t, std::uint32_t>;
     // A band is worth a thread once reading it takes longer than starting one.
     constexpr std::uint64_t kLeastBandCells = std::uint64_t{2} << 20;
     constexpr std::uint64_t kMostBands = 4;
@@ -31,19 +29,10 @@ auto WalkRowBands(std::uint32_t rows, std::uint64_t cellsPerRow, const Walk& wal
     const auto bandEnd = [&](std::uint32_t band) {
         return static_cast<std::uint32_t>(std::uint64_t{rows} * band / bands);
     };
-    std::vector<std::future<Result>> beside;
-    beside.reserve(bands - 1);
-    for (std::uint32_t band = 1; band < bands; ++band) {
-        beside.push_back(platform::startBeside(
-            [&walk, from = bandEnd(band), to = bandEnd(band + 1)] { return walk(from, to); }));
-    }
-    std::vector<Result> results;
-    results.reserve(bands);
-    results.push_back(walk(0, bandEnd(1)));
-    for (std::future<Result>& band : beside) {
-        results.push_back(band.get());
-    }
-    return results;
+    return platform::doSideBySide(bands, [&](std::size_t band) {
+        return walk(bandEnd(static_cast<std::uint32_t>(band)),
+                    bandEnd(static_cast<std::uint32_t>(band + 1)));
+    });
 }
 
 }  // namespace compile

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 
 namespace stitchbed {
 namespace {
@@ -142,33 +141,19 @@ bool PatternFileSet::write(const QString& target, const platform::FileWriting& w
 }
 
 std::vector<std::optional<QString>> PatternFileSet::write(std::span<const NewFile> files) {
-    std::vector<std::optional<QString>> refusals(files.size());
     std::vector<QFile*> started(files.size());
+    std::vector<QString> startProblems(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        QString problem;
-        started[i] = startFile(files[i].target, problem);
-        if (started[i] == nullptr) {
-            refusals[i] = problem;
-        }
+        started[i] = startFile(files[i].target, startProblems[i]);
     }
-    // The first file fills on this thread, while the others fill on theirs;
-    // a file that gets no thread fills here after the first.
-    const auto filled = [&](std::size_t i) { return fill(*started[i], files[i].write); };
-    std::vector<std::future<std::optional<QString>>> filling(files.size());
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        if (started[i] == nullptr) {
-            continue;
-        }
-        filling[i] = platform::startBeside([&filled, i] { return filled(i); });
-    }
-    if (!files.empty() && started.front() != nullptr) {
-        refusals.front() = filled(0);
-    }
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        if (filling[i].valid()) {
-            refusals[i] = filling[i].get();
-        }
-    }
+    // The files fill side by side; one that was not started keeps its reason.
+    const std::vector<std::optional<QString>> refusals =
+        platform::doSideBySide(files.size(), [&](std::size_t i) -> std::optional<QString> {
+            if (started[i] == nullptr) {
+                return startProblems[i];
+            }
+            return fill(*started[i], files[i].write);
+        });
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (started[i] != nullptr) {
             finishFile(files[i].target, !refusals[i]);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <system_error>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // Header only, so that the compile program uses it without linking a
 // library of ours.
@@ -21,6 +23,29 @@ std::future<std::invoke_result_t<std::decay_t<Work>&>> startBeside(Work&& work) 
     } catch (const std::system_error&) {
         return std::async(std::launch::deferred, std::forward<Work>(work));
     }
+}
+
+// `work(0)` to `work(count - 1)` side by side: the first on the calling
+// thread, each other on a thread of its own (or after the first, when it
+// gets none); their results in that order. `work` must be safe to call on
+// several threads at once.
+template <typename Work>
+auto doSideBySide(std::size_t count, const Work& work)
+    -> std::vector<std::invoke_result_t<const Work&, std::size_t>> {
+    using Result = std::invoke_result_t<const Work&, std::size_t>;
+    std::vector<std::future<Result>> beside;
+    for (std::size_t index = 1; index < count; ++index) {
+        beside.push_back(startBeside([&work, index] { return work(index); }));
+    }
+    std::vector<Result> results;
+    results.reserve(count);
+    if (count != 0) {
+        results.push_back(work(0));
+    }
+    for (std::future<Result>& result : beside) {
+        results.push_back(result.get());
+    }
+    return results;
 }
 
 }  // namespace platform
