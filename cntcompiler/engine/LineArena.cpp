@@ -8,13 +8,32 @@
 namespace pellok {
 
 std::span<std::uint8_t> LineArena::Add(std::span<const std::uint8_t> line) {
-    if (m_blocks.empty() || m_size - m_used < line.size()) {
+    if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < line.size()) {
         StartBlock(std::max(BlockBytes, line.size()));
     }
-    std::uint8_t* copy = m_blocks.back().get() + m_used;
+    Block& block = m_blocks.back();
+    std::uint8_t* copy = block.bytes.get() + block.used;
     std::copy(line.begin(), line.end(), copy);
-    m_used += line.size();
+    block.used += line.size();
+    m_addedBytes += line.size();
     return {copy, line.size()};
+}
+
+LineArena::Runs LineArena::TakeAdded() {
+    Runs runs;
+    for (std::size_t index = m_takenBlock; index < m_blocks.size(); ++index) {
+        const Block& block = m_blocks[index];
+        const std::size_t from = index == m_takenBlock ? m_takenUsed : 0;
+        if (block.used > from) {
+            runs.emplace_back(block.bytes.get() + from, block.used - from);
+        }
+    }
+    if (!m_blocks.empty()) {
+        m_takenBlock = m_blocks.size() - 1;
+        m_takenUsed = m_blocks.back().used;
+    }
+    m_addedBytes = 0;
+    return runs;
 }
 
 // A block of whole huge pages, aligned to them. Huge pages are a hint that
@@ -26,9 +45,7 @@ void LineArena::StartBlock(std::size_t bytes) {
         throw std::bad_alloc();
     }
     ::madvise(block, size, MADV_HUGEPAGE);
-    m_blocks.emplace_back(block);
-    m_used = 0;
-    m_size = size;
+    m_blocks.push_back(Block{.bytes = Memory(block), .size = size});
 }
 
 }  // namespace pellok

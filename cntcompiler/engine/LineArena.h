@@ -15,8 +15,16 @@ namespace pellok {
 
 class LineArena {
 public:
+    using Runs = std::vector<std::span<const std::uint8_t>>;
+
     // A copy of `line` that lives as long as the arena.
     std::span<std::uint8_t> Add(std::span<const std::uint8_t> line);
+
+    // The copies added since the last call, as runs of bytes that follow one
+    // another in memory, oldest first.
+    Runs TakeAdded();
+    // The bytes of the copies TakeAdded() would give.
+    std::size_t AddedBytes() const { return m_addedBytes; }
 
 private:
     static constexpr std::size_t BlockBytes = std::size_t{2} << 20;
@@ -24,13 +32,19 @@ private:
     struct FreeBlock {
         void operator()(std::uint8_t* block) const { std::free(block); }
     };
-    using Block = std::unique_ptr<std::uint8_t[], FreeBlock>;
+    using Memory = std::unique_ptr<std::uint8_t[], FreeBlock>;
+    struct Block {
+        Memory bytes;
+        std::size_t size = 0;
+        std::size_t used = 0;
+    };
 
     void StartBlock(std::size_t bytes);
 
     std::vector<Block> m_blocks;
-    std::size_t m_used = 0;  // bytes of the last block given out
-    std::size_t m_size = 0;  // bytes of the last block
+    std::size_t m_takenBlock = 0;  // the block and offset TakeAdded() goes on from
+    std::size_t m_takenUsed = 0;
+    std::size_t m_addedBytes = 0;
 };
 
 }  // namespace pellok

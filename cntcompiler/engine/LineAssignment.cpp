@@ -77,26 +77,22 @@ int LineAssignment::GetRackOffset(int colour) const {
 
 int LineAssignment::StoreLine(std::span<const std::uint8_t> line, int width) {
     const std::size_t bytes = PackedBytes(width);
-    if (bytes == 0 || line.size() < bytes || m_state.patFile == nullptr) {
+    QIODevice* file = m_state.patFile;
+    if (bytes == 0 || line.size() < bytes || file == nullptr) {
         return 0;
     }
-    const auto packed = line.first(bytes);
-    const int number = m_lines.AddPatLine(packed);
-    m_unwritten.insert(m_unwritten.end(), packed.begin(), packed.end());
-    return m_unwritten.size() < StoredLinesWriteBytes || WriteStoredLines() ? number : 0;
+    const int number = m_lines.AddPatLine(line.first(bytes));
+    return m_lines.UnsentBytes() < StoredLinesWriteBytes ||
+                   m_writes.Start(*file, m_lines.TakeUnsent())
+               ? number
+               : 0;
 }
 
 bool LineAssignment::WriteStoredLines() {
-    if (m_unwritten.empty()) {
-        return true;
-    }
-    const auto bytes = static_cast<qint64>(m_unwritten.size());
     QIODevice* file = m_state.patFile;
-    const bool written =
-        file != nullptr &&
-        file->write(reinterpret_cast<const char*>(m_unwritten.data()), bytes) == bytes;
-    m_unwritten.clear();
-    return written;
+    const bool started = m_lines.UnsentBytes() == 0 ||
+                         (file != nullptr && m_writes.Start(*file, m_lines.TakeUnsent()));
+    return m_writes.Settle() && started;
 }
 
 bool LineAssignment::EmitLine(int lineKind, std::span<const std::uint8_t> rowColours, int width,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cntcompiler/engine/AppendBeside.h"
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
@@ -58,14 +59,18 @@ public:
     // for side 'L'; 0 unless its rackKind is 1 or 2.
     int GetRackOffset(int colour) const;
 
-    // Adds the first PackedBytes(width) bytes of `line` to the PAT-line list
-    // and to the bytes bound for the PAT file. Answers the line's number (the
+    // Adds the first PackedBytes(width) bytes of `line` to the PAT-line list,
+    // which keeps them for the PAT file as well. Answers the line's number (the
     // PAT line count), or 0 when the line is too short, there is no PAT file
-    // or the file refuses the bytes bound for it.
+    // or the file refused bytes bound for it.
+    //
+    // Lines go out a mebibyte at a time, on a thread of their own: writing
+    // each on its own cost a call into the system every few lines, and the
+    // system's copy of a jacquard's lines took a good part of its compile.
+    // Until WriteStoredLines() the PAT file is not to be used otherwise.
     int StoreLine(std::span<const std::uint8_t> line, int width);
-    // Writes the stored lines that are not on the PAT file yet; false when
-    // the file refuses them. Lines go out a mebibyte at a time: writing each
-    // on its own cost a call into the system every few lines.
+    // Writes the stored lines that are not on the PAT file yet and waits for
+    // them; false when the file refused any stored line.
     bool WriteStoredLines();
 
     // The emit step of every builder: a line holding a code is stored and
@@ -123,7 +128,7 @@ private:
     PatLineList& m_lines;
     const RowRequestChecks& m_checks;
     CntPageWriter& m_writer;
-    std::vector<std::uint8_t> m_unwritten;  // lines stored, not yet on the PAT file
+    AppendBeside m_writes;  // of the stored lines to the PAT file
 };
 
 }  // namespace pellok

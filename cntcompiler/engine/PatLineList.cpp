@@ -23,11 +23,17 @@ std::span<const std::uint8_t> PatLineList::Line(int number) const {
     return m_lines[static_cast<std::size_t>(number - 1)];
 }
 
+// A line changes in a copy of its own; the first change makes the copy.
 std::span<std::uint8_t> PatLineList::MutableLine(int number) {
     if (number < 1 || number > Count()) {
         return {};
     }
-    return m_lines[static_cast<std::size_t>(number - 1)];
+    std::span<std::uint8_t>& line = m_lines[static_cast<std::size_t>(number - 1)];
+    const auto [changed, copied] = m_changedLines.try_emplace(number, line.begin(), line.end());
+    if (copied) {
+        line = changed->second;
+    }
+    return line;
 }
 
 PatLineList::FirstNeedleList PatLineList::FirstNeedles(std::span<const std::uint8_t> line,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 // Every packed PAT line written so far, kept so that later tests can read a
@@ -23,7 +24,14 @@ public:
 
     // The line of that number; empty for 0 or a number not added yet.
     std::span<const std::uint8_t> Line(int number) const;
+    // The line to change. The lines bound for the PAT file keep it as added.
     std::span<std::uint8_t> MutableLine(int number);
+
+    // The lines added since the last call, as added, in runs of bytes that
+    // follow one another in memory: what the PAT file is still to get. They
+    // stay as they are for as long as the list lives.
+    LineArena::Runs TakeUnsent() { return m_arena.TakeAdded(); }
+    std::size_t UnsentBytes() const { return m_arena.AddedBytes(); }
 
     int Count() const { return static_cast<int>(m_lines.size()); }
 
@@ -48,8 +56,9 @@ public:
 
 private:
     CompileState& m_state;
-    LineArena m_arena;
-    std::vector<std::span<std::uint8_t>> m_lines;  // in the arena
+    LineArena m_arena;                                                  // every line as added
+    std::vector<std::span<std::uint8_t>> m_lines;                       // in the arena, or changed
+    std::unordered_map<int, std::vector<std::uint8_t>> m_changedLines;  // by number
 };
 
 }  // namespace pellok

@@ -64,7 +64,7 @@ ClosingStages::ClosingStages(CCntEngine& engine, OutputFiles& outputs, QFile& ro
       m_messages(messages),
       m_economy(economy),
       m_progress(progress),
-      m_failures(messages, engine.Writer(), outputs),
+      m_failures(messages, engine, outputs),
       m_rowCount(rowCount) {}
 
 bool ClosingStages::Run() {

@@ -64,7 +64,7 @@ CompileOutcome CompileRoutine::Run() {
         return Fail();
     }
     const int rowCount = CountRows();
-    const WriteFailures failures(m_env.messages, m_engine->Writer(), m_outputs);
+    const WriteFailures failures(m_env.messages, *m_engine, m_outputs);
     const JacquardInputs jacquardInputs{.intarsia = &*m_intarsia,
                                         .jacquard = m_jacquard ? &*m_jacquard : nullptr,
                                         .userBacking = m_oneByOne ? &*m_oneByOne : nullptr,
@@ -262,7 +262,7 @@ bool CompileRoutine::CheckInputs() {
     }
     if (PatLineNeedles(m_state->usedWidth, m_env.settings.oneByOneNewConversion) >
         cntfile::MaxPatLineNeedles) {
-        return WriteFailures(m_env.messages, m_engine->Writer(), m_outputs)
+        return WriteFailures(m_env.messages, *m_engine, m_outputs)
             .Limit(cntfile::FormatLimit::PatLineTooWide);
     }
     return true;
@@ -346,6 +346,10 @@ int CompileRoutine::CountRows() const {
 CompileOutcome CompileRoutine::Fail(std::optional<int> rowCount, int rowsDone) {
     if (rowCount && *rowCount != rowsDone) {
         m_env.messages.Show(message::FailureSummary, {*rowCount, rowsDone});
+    }
+    // The PAT lines still on their way must land before their file goes.
+    if (m_engine) {
+        m_engine->Assignment().WriteStoredLines();
     }
     m_outputs.Abandon();
     // Only a compile whose file set is in place leaves its row directions.

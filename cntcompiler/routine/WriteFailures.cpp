@@ -7,9 +7,12 @@
 
 namespace pellok {
 
-WriteFailures::WriteFailures(const ProgramMessages& messages, const CntPageWriter& writer,
+WriteFailures::WriteFailures(const ProgramMessages& messages, CCntEngine& engine,
                              OutputFiles& outputs)
-    : m_messages(messages), m_writer(writer), m_outputs(outputs) {}
+    : m_messages(messages),
+      m_writer(engine.Writer()),
+      m_assignment(engine.Assignment()),
+      m_outputs(outputs) {}
 
 bool WriteFailures::File(const QFile& file) const {
     m_messages.Show(message::WriteFailed, {QDir::toNativeSeparators(m_outputs.NameOf(file))});
@@ -31,6 +34,7 @@ bool WriteFailures::AnyOutput() const {
     if (ShownLimit()) {
         return false;
     }
+    m_assignment.WriteStoredLines();
     for (const OutputFile which : {OutputFile::Pat, OutputFile::Cnt, OutputFile::Ytx}) {
         const QFile& file = m_outputs.File(which);
         if (file.error() != QFileDevice::NoError) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cntcompiler/ProgramMessages.h"
-#include "cntcompiler/engine/CntPageWriter.h"
+#include "cntcompiler/engine/CntEngine.h"
 #include "cntcompiler/routine/OutputFiles.h"
 
 #include <QFile>
@@ -13,15 +13,15 @@ namespace pellok {
 
 class WriteFailures {
 public:
-    WriteFailures(const ProgramMessages& messages, const CntPageWriter& writer,
-                  OutputFiles& outputs);
+    WriteFailures(const ProgramMessages& messages, CCntEngine& engine, OutputFiles& outputs);
 
     bool File(const QFile& file) const;
     bool Limit(cntfile::FormatLimit limit) const;
     // After a page the writer did not write.
     bool Page() const;
     // After a step that writes PAT lines and pages: the refused limit, else
-    // the first machine file in error.
+    // the first machine file in error, once the stored PAT lines are on
+    // their file.
     bool AnyOutput() const;
 
 private:
@@ -30,6 +30,7 @@ private:
 
     const ProgramMessages& m_messages;
     const CntPageWriter& m_writer;
+    LineAssignment& m_assignment;
     OutputFiles& m_outputs;
 };
 

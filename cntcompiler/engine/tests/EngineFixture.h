@@ -113,17 +113,18 @@ protected:
         return lines;
     }
 
-    CompileSettings settings;
-    CompileState state{settings, false};
-    CCntEngine engine{state};
-    TestBitmap options{110, 8};
-    std::optional<PackedBitmap> packed;
+    // The files outlive the engine, which may still be writing to them.
     QByteArray cnt;
     QByteArray ytx;
     QByteArray pat;
     QBuffer cntDevice{&cnt};
     QBuffer ytxDevice{&ytx};
     QBuffer patDevice{&pat};
+    CompileSettings settings;
+    CompileState state{settings, false};
+    CCntEngine engine{state};
+    TestBitmap options{110, 8};
+    std::optional<PackedBitmap> packed;
 };
 
 }  // namespace pellok::test

@@ -153,20 +153,29 @@ TEST_F(LineAssignmentTest, EmitWritesTheLineToPatAndListAndAssignsIt) {
 }
 
 // Stored lines wait until a mebibyte of them has gathered or the rows are
-// done, then reach the file in the order they were stored.
+// done, then reach the file in the order they were stored, across the blocks
+// the list keeps them in. A line changed later reaches the file as stored.
 TEST_F(LineAssignmentTest, StoredLinesReachThePatFileInOrderAMebibyteAtATime) {
-    constexpr int Width = 8192;  // 4 KiB a line: 256 lines fill a mebibyte
-    constexpr int Lines = 300;
+    constexpr int Width = 6000;   // 3000 bytes a line: the 350th fills a mebibyte
+    constexpr int Lines = 1600;   // in three blocks of the list
+    constexpr int Changed = 710;  // changed before it is sent
     QByteArray expected;
     for (int number = 1; number <= Lines; ++number) {
         const Bytes line(Width / 2, static_cast<std::uint8_t>(number));
         ASSERT_EQ(assignment.StoreLine(line, Width), number);
         expected.append(reinterpret_cast<const char*>(line.data()),
                         static_cast<qsizetype>(line.size()));
-        EXPECT_EQ(pat.size(), number < 256 ? 0 : 256 * Width / 2) << number;
+        if (number < 350) {
+            ASSERT_EQ(pat.size(), 0) << number;
+        }
+        if (number == Changed + 1) {
+            lines.MutableLine(Changed)[0] = 0xEE;
+        }
     }
     EXPECT_EQ(WrittenPat(), expected);
     EXPECT_EQ(lines.Count(), Lines);
+    EXPECT_EQ(lines.Line(Changed)[0], 0xEE);
+    EXPECT_EQ(lines.Line(Changed)[1], static_cast<std::uint8_t>(Changed));
 }
 
 TEST_F(LineAssignmentTest, LinesFailWhenThePatFileRefusesThem) {
@@ -179,7 +188,8 @@ TEST_F(LineAssignmentTest, LinesFailWhenThePatFileRefusesThem) {
     state.patFile = &refusing;
     EXPECT_TRUE(Emit(linekind::CodedBed, colours, Line({1, 0, 0, 0}), 4));
     EXPECT_FALSE(assignment.WriteStoredLines());
-    // The line that fills a mebibyte fails at once.
+    // Once the file has refused lines, the next line that fills a mebibyte
+    // fails.
     constexpr int Width = 8192;
     for (int line = 1; line < 256; ++line) {
         ASSERT_NE(assignment.StoreLine(Bytes(Width / 2, 1), Width), 0) << line;

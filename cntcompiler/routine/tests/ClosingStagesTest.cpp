@@ -89,15 +89,15 @@ protected:
     std::string Shown() const { return shown.str(); }
 
     QString folder = vektest::scratchFolder();
+    OutputFiles outputs;  // outlives the engine, which may still be writing to it
     CompileSettings settings;
     CompileState state{settings, false};
     CCntEngine engine{state};
-    OutputFiles outputs;
     QFile rowDirections;
     std::ostringstream shown;
     StreamMessages sink{shown};
     ProgramMessages messages{sink, false};
-    WriteFailures failures{messages, engine.Writer(), outputs};
+    WriteFailures failures{messages, engine, outputs};
     EconomyLoops economy{engine, messages, failures};
     std::ostringstream progressLines;
     StreamProgress progress{progressLines, false};

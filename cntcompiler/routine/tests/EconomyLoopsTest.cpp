@@ -52,7 +52,7 @@ protected:
     StreamMessages sink{shown};
     ProgramMessages messages{sink, true};
     OutputFiles outputs;
-    WriteFailures failures{messages, engine.Writer(), outputs};
+    WriteFailures failures{messages, engine, outputs};
     EconomyLoops economy{engine, messages, failures};
 };
 

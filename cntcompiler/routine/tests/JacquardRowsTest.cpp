@@ -274,7 +274,7 @@ protected:
     test::RecordingSink sink;
     ProgramMessages messages{sink, false};
     OutputFiles outputs;
-    WriteFailures failures{messages, engine.Writer(), outputs};
+    WriteFailures failures{messages, engine, outputs};
 };
 
 TEST_F(JacquardRowsTest, BackModeSevenBacksTwiceWithFrontAndBackTucksExchanged) {
