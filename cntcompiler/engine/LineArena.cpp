@@ -1,5 +1,7 @@
 #include "cntcompiler/engine/LineArena.h"
 
+#include "platform/support/Beside.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -16,6 +18,9 @@ std::span<std::uint8_t> LineArena::Add(std::span<const std::uint8_t> line) {
     std::copy(line.begin(), line.end(), copy);
     block.used += line.size();
     m_addedBytes += line.size();
+    if (!m_nextBlock.valid() && 2 * block.used >= block.size) {
+        m_nextBlock = platform::startBeside([] { return MadeBlock(BlockBytes, true); });
+    }
     return {copy, line.size()};
 }
 
@@ -38,14 +43,28 @@ LineArena::Runs LineArena::TakeAdded() {
 
 // A block of whole huge pages, aligned to them. Huge pages are a hint that
 // the system may refuse: the block works the same on small pages.
-void LineArena::StartBlock(std::size_t bytes) {
+LineArena::Block LineArena::MadeBlock(std::size_t bytes, bool touched) {
     const std::size_t size = (bytes + BlockBytes - 1) / BlockBytes * BlockBytes;
     auto* block = static_cast<std::uint8_t*>(std::aligned_alloc(BlockBytes, size));
     if (block == nullptr) {
         throw std::bad_alloc();
     }
     ::madvise(block, size, MADV_HUGEPAGE);
-    m_blocks.push_back(Block{.bytes = Memory(block), .size = size});
+    if (touched) {
+        constexpr std::size_t SmallPage = 4096;
+        for (std::size_t at = 0; at < size; at += SmallPage) {
+            block[at] = 0;
+        }
+    }
+    return {.bytes = Memory(block), .size = size};
+}
+
+void LineArena::StartBlock(std::size_t bytes) {
+    if (bytes <= BlockBytes && m_nextBlock.valid()) {
+        m_blocks.push_back(m_nextBlock.get());
+    } else {
+        m_blocks.push_back(MadeBlock(bytes, false));
+    }
 }
 
 }  // namespace pellok

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -11,6 +12,10 @@
 // into large blocks rather than allocated one by one: a jacquard compile
 // keeps tens of thousands of PAT lines. The blocks ask the system for huge
 // pages, so that filling them takes few page faults.
+//
+// The system clears every page it gives, which took a tenth of a jacquard
+// compile: once a block is half full, the next one comes into memory on a
+// thread of its own.
 namespace pellok {
 
 class LineArena {
@@ -39,9 +44,12 @@ private:
         std::size_t used = 0;
     };
 
+    // A block of at least `bytes`, its pages in memory when `touched`.
+    static Block MadeBlock(std::size_t bytes, bool touched);
     void StartBlock(std::size_t bytes);
 
     std::vector<Block> m_blocks;
+    std::future<Block> m_nextBlock;  // of BlockBytes, made beside
     std::size_t m_takenBlock = 0;  // the block and offset TakeAdded() goes on from
     std::size_t m_takenUsed = 0;
     std::size_t m_addedBytes = 0;
