@@ -11,7 +11,7 @@ namespace pellok {
 
 std::span<std::uint8_t> LineArena::Add(std::span<const std::uint8_t> line) {
     if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < line.size()) {
-        StartBlock(std::max(BlockBytes, line.size()));
+        StartBlock(line.size());
     }
     Block& block = m_blocks.back();
     std::uint8_t* copy = block.bytes.get() + block.used;

@@ -46,6 +46,8 @@ private:
 
     // A block of at least `bytes`, its pages in memory when `touched`.
     static Block MadeBlock(std::size_t bytes, bool touched);
+    // A new last block for a line of `bytes`: the one made beside when the
+    // line fits it.
     void StartBlock(std::size_t bytes);
 
     std::vector<Block> m_blocks;
