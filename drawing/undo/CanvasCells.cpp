@@ -3,6 +3,7 @@
 #include "drawing/document/DrawDoc.h"
 #include "drawing/document/DrawObj.h"
 #include "utility/bitmap/BitmapCopy.h"
+#include "utility/bitmap/PoolPainting.h"
 
 #include <QPainter>
 
@@ -79,17 +80,18 @@ void DrawIntoCanvas(CDrawDoc& document, int page, const platform::Rect& rect, CD
     const QImage original = cellsInside
                                 ? ColoursOf(*canvas, cells)
                                 : canvas->copy(cells).convertToFormat(QImage::Format_ARGB32);
+    const auto shield = document.GetShieldBitmap(shieldView, page, rect, false);
     QImage drawn = original;
-    {
+    handykit::paintOnPoolThread([&] {
         QPainter painter(&drawn);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.translate(-rect.left, -rect.top);
         object.Draw(painter);
-        if (const auto shield = document.GetShieldBitmap(shieldView, page, rect, false)) {
+        if (shield) {
             painter.drawImage(QPoint(shield->place.left, shield->place.top), shield->image);
         }
-    }
+    });
     document.CopyCanvasForm24Bmp({rect.left, rect.top}, page, drawn, &original);
 }
 
