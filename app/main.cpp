@@ -4,6 +4,7 @@
 #include "app/startup/Services.h"
 #include "language/LanguageHelper.h"
 #include "platform/folders/FolderRules.h"
+#include "platform/memory/LargeBlocks.h"
 #include "platform/process/SingleInstance.h"
 #include "platform/support/ChineseFonts.h"
 #include "settings/boxes/Message.h"
@@ -39,6 +40,7 @@ bool desktopColoursSuffice() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemory();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZdVEK"));
     QApplication::setDesktopFileName(QStringLiteral("tarvex"));

@@ -9,6 +9,7 @@
 // widget application (on the offscreen platform unless QT_QPA_PLATFORM names
 // another), and without it for all others.
 #include "bench/support/Aims.h"
+#include "platform/memory/LargeBlocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,19 +20,13 @@
 #include <QCoreApplication>
 #endif
 
-#include <malloc.h>
-
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// glibc's upper limit for the size of blocks taken from the heap.
-constexpr int LargestHeapBlock = 32 << 20;
 
 // What a case measured, as its aims read it.
 struct Measured {
@@ -181,11 +176,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Freed blocks stay with the process, as in a program that runs on, so
-    // that warm rounds reuse memory instead of meeting fresh pages each time
+    // Freed blocks stay with the process, as in the editor, so that warm
+    // rounds reuse memory instead of meeting fresh pages each time
     // (support/ColdAndWarm.h).
-    mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    platform::keepFreedMemory();
 #ifdef VEK_BENCH_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

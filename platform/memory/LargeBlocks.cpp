@@ -2,6 +2,7 @@
 
 #include "platform/support/HugePages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -74,6 +75,13 @@ QImage newZeroedImage(QSize size, QImage::Format format) {
         mapping.release();
     }
     return image;
+}
+
+void keepFreedMemory() noexcept {
+    // Every block from the heap: blocks of their own mapping go back to the
+    // system when freed.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }
 
 }  // namespace platform
