@@ -3,6 +3,7 @@
 // What tests of written bitmap files share: the folder's files with their
 // bytes, the padding bytes of each BMP row, and a heap left dirty so that
 // padding that is not written cannot be zero by luck.
+#include "machinebase/files/PatternFileSet.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,10 @@ namespace velmartest {
 // Every name of a folder with its bytes.
 using FileSet = std::map<QString, QByteArray>;
 
-// The files of `folder` whose names match `filters`.
+// The files of `folder` whose names match `filters`, once the files that a
+// replacement left to be removed are gone.
 inline FileSet ReadFileSet(const QString& folder, const QStringList& filters) {
+    stitchbed::PatternFileSet::settleRemovals();
     FileSet files;
     for (const QString& name : QDir(folder).entryList(filters, QDir::Files | QDir::Hidden)) {
         files[name] = vektest::readFile(QDir(folder).filePath(name));

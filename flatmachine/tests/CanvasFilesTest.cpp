@@ -2,6 +2,7 @@
 #include "flatmachine/tests/BmpRowPadding.h"
 #include "flatmachine/tests/MachineCanvas.h"
 #include "flatmachine/tests/MachineDatabaseCopy.h"
+#include "machinebase/files/PatternFileSet.h"
 #include "settings/groups/VelmarSettings.h"
 #include "settings/tests/BoxTexts.h"
 
@@ -47,7 +48,9 @@ protected:
     }
     QImage& Bitmap(const char16_t* viewType) { return *Canvas(viewType).pBitmap; }
 
+    // Once the earlier files are removed.
     QStringList FilesInFolder() const {
+        stitchbed::PatternFileSet::settleRemovals();
         return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 

@@ -76,8 +76,12 @@ PatternFileSet::PatternFileSet(QString documentPath, platform::FileSteps& steps)
     : m_documentPath(std::move(documentPath)), m_steps(steps) {}
 
 platform::FileSteps& PatternFileSet::diskSteps() {
-    static platform::DiskSteps steps;
+    static platform::DiskSteps steps(platform::DiskSteps::Removals::Beside);
     return steps;
+}
+
+void PatternFileSet::settleRemovals() {
+    platform::LaterRemovals::instance().settle();
 }
 
 platform::StorageResult<std::unique_ptr<PatternFileSet>> PatternFileSet::open(

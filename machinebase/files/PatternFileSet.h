@@ -48,8 +48,11 @@ public:
     // Removes the working copies of a set that was not committed.
     ~PatternFileSet();
 
-    // The steps on the real file system.
+    // The steps on the real file system. They remove the files a commit
+    // replaced on a thread of their own.
     static platform::FileSteps& diskSteps();
+    // Waits until the files that commits replaced are removed.
+    static void settleRemovals();
 
     // Writes the new file for `target`, a file beside the document named
     // after it, through `write`; false with the reason in `problem`.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/LaterRemovals.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,9 @@ public:
     // no such names.
     virtual bool link(const QString& from, const QString& to) = 0;
     virtual bool remove(const QString& path) = 0;
+    // Removes a file nobody needs any more, now or a little later; its
+    // name may not be used again before it is gone.
+    virtual void removeLater(const QString& path) { remove(path); }
     // Writes a new file and its bytes to the disk.
     virtual bool create(const QString& path, const QByteArray& bytes) = 0;
     // Makes the renames and removals within the folder durable.
@@ -79,6 +84,12 @@ inline bool sameFile(const QString& a, const QString& b) {
 // The steps on the real file system.
 class DiskSteps final : public FileSteps {
 public:
+    // When files nobody needs any more go: at once, or on a thread of their
+    // own (LaterRemovals) for a writer that need not wait for them.
+    enum class Removals { AtOnce, Beside };
+
+    explicit DiskSteps(Removals removals = Removals::AtOnce) : m_removals(removals) {}
+
     bool rename(const QString& from, const QString& to) override {
         return ::rename(detail::nativePath(from).constData(), detail::nativePath(to).constData()) ==
                0;
@@ -91,6 +102,14 @@ public:
 
     bool remove(const QString& path) override {
         return ::unlink(detail::nativePath(path).constData()) == 0;
+    }
+
+    void removeLater(const QString& path) override {
+        if (m_removals == Removals::Beside) {
+            LaterRemovals::instance().add(detail::nativePath(path));
+        } else {
+            remove(path);
+        }
     }
 
     bool create(const QString& path, const QByteArray& bytes) override {
@@ -109,6 +128,9 @@ public:
         ::close(handle);
         return synced;
     }
+
+private:
+    Removals m_removals;
 };
 
 // One file of a set: the written file that takes the target's place, or
@@ -211,10 +233,19 @@ inline std::optional<QString> FileSetReplacement::replace(
     }
     // The new set is in place: what follows only tidies up, and a writer
     // that stops here leaves the earlier files to the next one's repair.
+    // Each earlier file first takes a name of its own, so that the next
+    // replacement has its aside name free however long the removal takes.
     m_steps.syncFolder(folder());
     for (const Member& member : members) {
-        if (member.existed) {
-            m_steps.remove(asideName(member.target));
+        if (!member.existed) {
+            continue;
+        }
+        const QString aside = asideName(member.target);
+        const QString leftover = newWorkingCopyName(member.target);
+        if (m_steps.rename(aside, leftover)) {
+            m_steps.removeLater(leftover);
+        } else {
+            m_steps.remove(aside);
         }
     }
     return std::nullopt;

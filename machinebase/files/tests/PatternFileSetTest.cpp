@@ -25,7 +25,11 @@ protected:
         return files ? std::move(*files) : nullptr;
     }
 
-    QStringList Names() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden); }
+    // Once the files that commits replaced are removed.
+    QStringList Names() const {
+        PatternFileSet::settleRemovals();
+        return QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+    }
 
     const QString m_folder = vektest::scratchFolder();
 };
