@@ -1,10 +1,10 @@
 #include "utility/bitmap/PoolPainting.h"
 
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <exception>
+#include <future>
 
 namespace handykit {
 
@@ -14,24 +14,21 @@ void paintOnPoolThread(const std::function<void()>& paint) {
         paint();
         return;
     }
-    QSemaphore done;
-    std::exception_ptr failure;
-    const bool started = pool.tryStart([&] {
+    std::promise<void> painting;
+    std::future<void> painted = painting.get_future();
+    const bool started = pool.tryStart([&paint, &painting] {
         try {
             paint();
+            painting.set_value();
         } catch (...) {
-            failure = std::current_exception();
+            painting.set_exception(std::current_exception());
         }
-        done.release();
     });
     if (!started) {
         paint();
         return;
     }
-    done.acquire();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    painted.get();
 }
 
 }  // namespace handykit
