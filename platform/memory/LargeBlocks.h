@@ -23,13 +23,16 @@ VEK_EXPORT void adviseHugePages(const void* block, std::size_t size) noexcept;
 // cannot be had.
 VEK_EXPORT QImage newZeroedImage(QSize size, QImage::Format format);
 
-// Makes the allocator keep every block the program frees, however large, for
-// the program's next blocks, instead of handing it back to the system. A
-// system that lends its memory from a host takes freed memory back, and
+// Makes the allocator keep the blocks the program frees for its next blocks,
+// instead of handing them back to the system: blocks of any size from the
+// heap of the program's first thread. (Other threads' heaps still hand back
+// blocks over 64 MiB, and newZeroedImage's images are mappings of their own.)
+// A system that lends its memory from a host takes freed memory back, and
 // memory it has taken back costs several times the work on it to be touched
 // again: a save, a conversion or a compile of a large pattern would meet
-// hundreds of megabytes of it each time. The program keeps the memory of its
-// largest work until it ends. Call it first in main, before any thread runs.
+// hundreds of megabytes of it each time. The heap keeps at least the memory
+// of the program's largest work until the program ends. Call it first in
+// main, before any thread runs.
 VEK_EXPORT void keepFreedMemory() noexcept;
 
 }  // namespace platform

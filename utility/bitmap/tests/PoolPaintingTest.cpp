@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -39,6 +40,27 @@ TEST(PaintOnPoolThread, PaintsOnAPoolThreadWhatPaintingInPlaceGives) {
     EXPECT_TRUE(onPoolThread);
     EXPECT_TRUE(nestedInPlace);
     EXPECT_EQ(onPool, inPlace);
+}
+
+TEST(PaintOnPoolThread, PaintsOnTheCallingThreadWhileThePoolIsBusy) {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore busy;
+    QSemaphore gate;
+    pool.start([&] {
+        busy.release();
+        gate.acquire();
+    });
+    busy.acquire();
+
+    const QThread* painter = nullptr;
+    handykit::paintOnPoolThread([&] { painter = QThread::currentThread(); });
+
+    gate.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+    EXPECT_EQ(painter, QThread::currentThread());
 }
 
 TEST(PaintOnPoolThread, GivesTheCallerWhatThePaintingThrows) {
