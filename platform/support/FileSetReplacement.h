@@ -49,9 +49,10 @@ public:
     // no such names.
     virtual bool link(const QString& from, const QString& to) = 0;
     virtual bool remove(const QString& path) = 0;
-    // Removes a file nobody needs any more, now or a little later; its
-    // name may not be used again before it is gone.
-    virtual void removeLater(const QString& path) { remove(path); }
+    // Removes `path`, a file nobody needs any more, now or a little later.
+    // One that removes later first moves the file to `spare`, a free name of
+    // the leftover kind that repair tidies, so that `path` is free at once.
+    virtual void removeLater(const QString& path, const QString& /*spare*/) { remove(path); }
     // Writes a new file and its bytes to the disk.
     virtual bool create(const QString& path, const QByteArray& bytes) = 0;
     // Makes the renames and removals within the folder durable.
@@ -104,9 +105,9 @@ public:
         return ::unlink(detail::nativePath(path).constData()) == 0;
     }
 
-    void removeLater(const QString& path) override {
-        if (m_removals == Removals::Beside) {
-            LaterRemovals::instance().add(detail::nativePath(path));
+    void removeLater(const QString& path, const QString& spare) override {
+        if (m_removals == Removals::Beside && rename(path, spare)) {
+            LaterRemovals::instance().add(detail::nativePath(spare));
         } else {
             remove(path);
         }
@@ -233,19 +234,10 @@ inline std::optional<QString> FileSetReplacement::replace(
     }
     // The new set is in place: what follows only tidies up, and a writer
     // that stops here leaves the earlier files to the next one's repair.
-    // Each earlier file first takes a name of its own, so that the next
-    // replacement has its aside name free however long the removal takes.
     m_steps.syncFolder(folder());
     for (const Member& member : members) {
-        if (!member.existed) {
-            continue;
-        }
-        const QString aside = asideName(member.target);
-        const QString leftover = newWorkingCopyName(member.target);
-        if (m_steps.rename(aside, leftover)) {
-            m_steps.removeLater(leftover);
-        } else {
-            m_steps.remove(aside);
+        if (member.existed) {
+            m_steps.removeLater(asideName(member.target), newWorkingCopyName(member.target));
         }
     }
     return std::nullopt;
