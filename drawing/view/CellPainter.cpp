@@ -2,6 +2,7 @@
 
 #include "drawing/document/RgbMasks.h"
 #include "drawing/view/FrameBuffer.h"
+#include "drawing/view/PaletteLookup.h"
 
 #include <algorithm>
 #include <array>
@@ -9,37 +10,6 @@
 
 namespace sketchkit {
 namespace {
-
-// The colour table of an 8-bit picture, opaque, black where it has no entry.
-std::array<QRgb, 256> colourTableOf(const QImage& picture) {
-    std::array<QRgb, 256> table;
-    table.fill(kOpaque);
-    const QList<QRgb> colours = picture.colorTable();
-    const auto count = std::min<qsizetype>(colours.size(), 256);
-    for (qsizetype index = 0; index < count; ++index) {
-        table[static_cast<std::size_t>(index)] = colours[index] | kOpaque;
-    }
-    return table;
-}
-
-// The colours of `count` indexes. Eight indexes come in as one 64-bit load
-// and are taken apart by shifts, one plain store a pixel: a loop the
-// compiler vectorises spills every index through the stack to look it up,
-// and paints a view at zoom 1 at two thirds of the speed.
-void lookUpRow(const uchar* indexes, QRgb* pixels, int count,
-               const std::array<QRgb, 256>& colours) {
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, indexes + x, sizeof eight);
-        for (int byte = 0; byte < 8; ++byte) {
-            pixels[x + byte] = colours[(eight >> (8 * byte)) & 0xFF];
-        }
-    }
-    for (; x < count; ++x) {
-        pixels[x] = colours[indexes[x]];
-    }
-}
 
 // Cells `Width` pixels wide, one after another: the widths of the small
 // zooms, where a fill call per cell would cost more than its stores.
@@ -212,15 +182,15 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
         return;
     }
     if (picture.format() == QImage::Format_Indexed8) {
-        const std::array<QRgb, 256> colours = colourTableOf(picture);
+        const PaletteLookup palette(picture);
+        const std::array<QRgb, 256>& colours = palette.colours();
         const SourceRows indexRows{picture, pictureOrigin, 1};
         if (oneCellAPixel(m_columns)) {
             const int first = m_columns.front().cell;
             const int left = m_columns.front().begin;
             const auto count = static_cast<int>(m_columns.size());
             paintRows(frame, background, lines, indexRows, [&](int row, QRgb* line) {
-                lookUpRow(picture.constScanLine(row - oy) + (first - ox), line + left, count,
-                          colours);
+                palette.lookUp(picture.constScanLine(row - oy) + (first - ox), line + left, count);
             });
             return;
         }

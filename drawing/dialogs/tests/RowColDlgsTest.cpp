@@ -2,6 +2,7 @@
 #include "drawing/dialogs/RowColOptions.h"
 #include "drawing/objects/FillSplitParam.h"
 #include "drawing/tests/DialogTesting.h"
+#include "drawing/tests/RowColumnShapes.h"
 #include "settings/calculators/StandardCalculator.h"
 #include "settings/calculators/StandardCalculatorDlg.h"
 #include "settings/controls/CustomList.h"
@@ -25,10 +26,10 @@ using sketchkit::CInsertRowColDlg;
 using Colors = std::vector<int>;
 using prefsmith::KeyKind;
 
-constexpr int kInsertRow = 32;
-constexpr int kInsertCol = 34;
-constexpr int kDeleteRow = 36;
-constexpr int kDeleteCol = 37;
+using drawtest::kDeleteColumn;
+using drawtest::kDeleteRow;
+using drawtest::kInsertColumn;
+using drawtest::kInsertRow;
 
 class RowColDialogs : public StartedStore {};
 
@@ -140,7 +141,7 @@ TEST_F(RowColDialogs, InsertDialogRefusesAOneRowRange) {
 TEST_F(RowColDialogs, InsertDialogDeletesTheSelectedColoursAndTakesTheClipboard) {
     SetInsertRowColParameters(15, 1);
     SetInsertRowColStringParameters(16, u"7,8,9"_qs);
-    CInsertRowColDlg dialog(0, 0, 1, 1, kInsertCol);
+    CInsertRowColDlg dialog(0, 0, 1, 1, kInsertColumn);
     dialog.m_bUseClip = true;
     dialog.show();
     EXPECT_TRUE(button(dialog, u"splitFuncLine").isHidden());
@@ -189,10 +190,10 @@ TEST_F(RowColDialogs, DeleteColourMustBeAColourIndex) {
 
 TEST_F(RowColDialogs, ColumnCommandsHideAndClearTheFunctionLineSwitch) {
     SetInsertRowColParameters(10, 1);
-    for (const int shape : {kInsertCol, kDeleteCol}) {
+    for (const int shape : {kInsertColumn, kDeleteColumn}) {
         SCOPED_TRACE(shape);
         std::unique_ptr<sketchkit::RowColDialog> dialog;
-        if (shape == kInsertCol) {
+        if (shape == kInsertColumn) {
             dialog = std::make_unique<CInsertRowColDlg>(0, 0, 1, 1, shape);
         } else {
             dialog = std::make_unique<CDeleteRowColDlg>(0, 0, 1, 1, shape);
@@ -207,7 +208,7 @@ TEST_F(RowColDialogs, ColumnCommandsHideAndClearTheFunctionLineSwitch) {
 }
 
 TEST_F(RowColDialogs, CancelWritesNothing) {
-    CDeleteRowColDlg dialog(0, 0, 3, 3, kDeleteCol);
+    CDeleteRowColDlg dialog(0, 0, 3, 3, kDeleteColumn);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), u"Delete Col"_qs);
     dialog.reject();

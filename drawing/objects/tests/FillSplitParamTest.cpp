@@ -1,5 +1,6 @@
 #include "drawing/objects/FillSplitParam.h"
 #include "drawing/tests/DrawFixture.h"
+#include "drawing/tests/RowColumnShapes.h"
 #include "settings/groups/DrawingToolSettings.h"
 #include "settings/tests/StartedStore.h"
 
@@ -13,11 +14,11 @@ namespace {
 using sketchkit::FillSplitParam;
 using Colours = std::vector<std::uint32_t>;
 
+using drawtest::kDeleteColumn;
+using drawtest::kDeleteRow;
+using drawtest::kInsertBlankColumn;
+using drawtest::kInsertRow;
 using drawtest::kKnit;
-constexpr int kInsertRow = 32;
-constexpr int kInsertBlankColumn = 35;
-constexpr int kDeleteRow = 36;
-constexpr int kDeleteColumn = 37;
 
 class SplitParam : public StartedStore {
 protected:
