@@ -1,6 +1,7 @@
 #include "cntcompiler/routine/OutputFiles.h"
 
 #include "cntcompiler/routine/WriteBehindFile.h"
+#include "platform/support/Writeback.h"
 
 #include <QFileInfo>
 
@@ -69,8 +70,14 @@ bool OutputFiles::Repair(const QString& stem) {
 }
 
 std::optional<QString> OutputFiles::WriteToDisk() {
+    const auto kept = [](const Output& output) { return output.file && !output.dropped; };
     for (Output& output : m_outputs) {
-        if (!output.file || output.dropped) {
+        if (kept(output) && output.file->flush()) {
+            platform::startWriteback(output.file->handle());
+        }
+    }
+    for (Output& output : m_outputs) {
+        if (!kept(output)) {
             continue;
         }
         const bool written = output.file->flush() && ::fsync(output.file->handle()) == 0;

@@ -3,11 +3,11 @@
 #include "language/LanguageHelper.h"
 #include "platform/archive/SaveTemporaries.h"
 #include "platform/support/Beside.h"
+#include "platform/support/Writeback.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,7 +190,7 @@ std::optional<QString> PatternFileSet::fill(QFile& file, const platform::FileWri
     if (write(file, problem) && file.flush()) {
         // The disk takes this file while the next one is written; the commit
         // waits until it has all of them.
-        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        platform::startWriteback(file.handle());
         return std::nullopt;
     }
     if (problem.isEmpty()) {
