@@ -20,44 +20,25 @@ struct DictionaryAccess : CLanguageHelper {
     using CLanguageHelper::m_strDllPath;
 };
 
-// The stamp of the language database the program ships; 0 when there is none.
-int shippedStamp() {
-    DictionaryAccess::GetModulePath();
-    const QByteArray path =
-        QFile::encodeName(DictionaryAccess::m_strDllPath + QStringLiteral("language.db"));
-    sqlite3* db = nullptr;
-    int stamp = 0;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        stamp = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return stamp;
-}
-
 struct Dictionary {
-    // A per-user language database of kRows texts, opened by the dictionary.
-    // It carries the shipped database's stamp, or start-up would replace its
-    // texts by the shipped ones.
+    // The per-user language database the dictionary opens: the shipped one
+    // with kRows texts added. Every table and the stamp of the shipped file
+    // are kept, or start-up would take the copy for a damaged or an older one
+    // and put the shipped file in its place.
     Dictionary() {
+        DictionaryAccess::GetModulePath();
         const QString path = platform::userDataFolder() + QStringLiteral("language.db");
         QFile::remove(path);
+        QFile::copy(DictionaryAccess::m_strDllPath + QStringLiteral("language.db"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
         const QByteArray sql =
-            "CREATE TABLE LanguageMap (ID INTEGER PRIMARY KEY, Type INTEGER, "
-            "Base TEXT COLLATE NOCASE, English TEXT, Chinese TEXT);"
-            "CREATE INDEX B ON LanguageMap (Base);"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
             QByteArray::number(kRows) +
             ")"
             "INSERT INTO LanguageMap (Type, Base, English, Chinese) "
-            "SELECT 0, 'Text ' || i, 'Text ' || i, 'T' || i FROM n;"
-            "PRAGMA user_version = " +
-            QByteArray::number(shippedStamp()) + ";";
+            "SELECT 0, 'Text ' || i, 'Text ' || i, 'T' || i FROM n;";
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
         CLanguageHelper::StartLanguageManager(1);
