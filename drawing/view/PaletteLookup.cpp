@@ -62,7 +62,7 @@ void PaletteLookup::lookUp(const std::uint8_t* indexes, QRgb* pixels, int count)
 }
 
 // A pattern's rows hold runs of a few actions, whose indexes mostly lie in
-// one group of sixteen: such sixteen indexes take four shuffles and four
+// one group of sixteen: such sixteen indexes take three shuffles and four
 // stores, where looking each up takes sixteen loads.
 __attribute__((target("ssse3"))) void PaletteLookup::lookUpByGroups(const std::uint8_t* indexes,
                                                                      QRgb* pixels,
