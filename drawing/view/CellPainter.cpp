@@ -11,8 +11,9 @@
 namespace sketchkit {
 namespace {
 
-// Cells `Width` pixels wide, one after another: the widths of the small
-// zooms, where a fill call per cell would cost more than its stores.
+// Cells `Width` pixels wide, one after another: a small zoom's width that
+// the palette lookup has no way of its own for, where a fill call per cell
+// would cost more than its stores.
 template <int Width>
 void fillNarrowCells(const uchar* indexes, QRgb* pixels, int count,
                      const std::array<QRgb, 256>& colours) {
@@ -213,7 +214,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             const auto count = static_cast<int>(m_columns.size() - 2);
             switch (even) {
                 case 2:
-                    fillNarrowCells<2>(inner, pixels, count, colours);
+                    palette.lookUpTwice(inner, pixels, count);
                     break;
                 case 3:
                     fillNarrowCells<3>(inner, pixels, count, colours);

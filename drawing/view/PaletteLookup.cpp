@@ -10,24 +10,6 @@
 namespace sketchkit {
 namespace {
 
-// Eight indexes come in as one 64-bit load and are taken apart by shifts,
-// one plain store a pixel: a loop the compiler vectorises spills every index
-// through the stack to look it up, at two thirds of the speed.
-void lookUpEach(const std::uint8_t* indexes, QRgb* pixels, int count,
-                const std::array<QRgb, 256>& colours) {
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, indexes + x, sizeof eight);
-        for (int byte = 0; byte < 8; ++byte) {
-            pixels[x + byte] = colours[(eight >> (8 * byte)) & 0xFF];
-        }
-    }
-    for (; x < count; ++x) {
-        pixels[x] = colours[indexes[x]];
-    }
-}
-
 bool canShuffleBytes() {
     static const bool supported = [] {
         __builtin_cpu_init();
@@ -55,52 +37,92 @@ PaletteLookup::PaletteLookup(const QImage& picture) {
 
 void PaletteLookup::lookUp(const std::uint8_t* indexes, QRgb* pixels, int count) const {
     if (canShuffleBytes()) {
-        lookUpByGroups(indexes, pixels, count);
+        lookUpByGroups<1>(indexes, pixels, count);
     } else {
-        lookUpEach(indexes, pixels, count, m_colours);
+        lookUpEach<1>(indexes, pixels, count);
+    }
+}
+
+void PaletteLookup::lookUpTwice(const std::uint8_t* indexes, QRgb* pixels, int count) const {
+    if (canShuffleBytes()) {
+        lookUpByGroups<2>(indexes, pixels, count);
+    } else {
+        lookUpEach<2>(indexes, pixels, count);
+    }
+}
+
+// Eight indexes come in as one 64-bit load and are taken apart by shifts,
+// plain stores for each: a loop the compiler vectorises spills every index
+// through the stack to look it up, at two thirds of the speed.
+template <int Width>
+void PaletteLookup::lookUpEach(const std::uint8_t* indexes, QRgb* pixels, int count) const {
+    const auto put = [pixels, this](int at, std::uint8_t index) {
+        for (int pixel = 0; pixel < Width; ++pixel) {
+            pixels[Width * at + pixel] = m_colours[index];
+        }
+    };
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, indexes + x, sizeof eight);
+        for (int byte = 0; byte < 8; ++byte) {
+            put(x + byte, static_cast<std::uint8_t>(eight >> (8 * byte)));
+        }
+    }
+    for (; x < count; ++x) {
+        put(x, indexes[x]);
     }
 }
 
 // A pattern's rows hold runs of a few actions, whose indexes mostly lie in
-// one group of sixteen: such sixteen indexes take three shuffles and four
-// stores, where looking each up takes sixteen loads.
+// one group of sixteen: such sixteen indexes take three shuffles and a store
+// for every four pixels, where looking each up takes sixteen loads.
+template <int Width>
 __attribute__((target("ssse3"))) void PaletteLookup::lookUpByGroups(const std::uint8_t* indexes,
-                                                                     QRgb* pixels,
-                                                                     int count) const {
+                                                                    QRgb* pixels, int count) const {
+    // No lambdas here: they would not take this function's target, and
+    // the compiler leaves them out of line.
     const __m128i lowNibbles = _mm_set1_epi8(0x0F);
-    const auto load = [](const void* from) {
-        return _mm_loadu_si128(static_cast<const __m128i*>(from));
-    };
-    const auto store = [pixels](int at, __m128i four) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + at), four);
-    };
+    const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
     int x = 0;
     for (; x + static_cast<int>(kGroup) <= count; x += static_cast<int>(kGroup)) {
-        const __m128i sixteen = load(indexes + x);
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indexes + x));
         const int group = indexes[x] >> 4;
         const __m128i groups = _mm_and_si128(_mm_srli_epi16(sixteen, 4), lowNibbles);
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(groups, _mm_set1_epi8(static_cast<char>(group)))) !=
             0xFFFF) {
-            lookUpEach(indexes + x, pixels + x, static_cast<int>(kGroup), m_colours);
+            lookUpEach<Width>(indexes + x, pixels + Width * x, static_cast<int>(kGroup));
             continue;
         }
         const GroupPlanes& planes = m_planes[static_cast<std::size_t>(group)];
         const __m128i within = _mm_and_si128(sixteen, lowNibbles);
-        // No lambda here: it would not take this function's target.
-        const __m128i blue = _mm_shuffle_epi8(load(planes[0].data()), within);
-        const __m128i green = _mm_shuffle_epi8(load(planes[1].data()), within);
-        const __m128i red = _mm_shuffle_epi8(load(planes[2].data()), within);
-        const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
+        const __m128i blue = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[0].data())), within);
+        const __m128i green = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[1].data())), within);
+        const __m128i red = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[2].data())), within);
         const __m128i lowBlueGreen = _mm_unpacklo_epi8(blue, green);
         const __m128i highBlueGreen = _mm_unpackhi_epi8(blue, green);
         const __m128i lowRedAlpha = _mm_unpacklo_epi8(red, alpha);
         const __m128i highRedAlpha = _mm_unpackhi_epi8(red, alpha);
-        store(x, _mm_unpacklo_epi16(lowBlueGreen, lowRedAlpha));
-        store(x + 4, _mm_unpackhi_epi16(lowBlueGreen, lowRedAlpha));
-        store(x + 8, _mm_unpacklo_epi16(highBlueGreen, highRedAlpha));
-        store(x + 12, _mm_unpackhi_epi16(highBlueGreen, highRedAlpha));
+        // A built-in array: a std::array would drop the vector type's
+        // attributes.
+        const __m128i fours[] = {_mm_unpacklo_epi16(lowBlueGreen, lowRedAlpha),
+                                 _mm_unpackhi_epi16(lowBlueGreen, lowRedAlpha),
+                                 _mm_unpacklo_epi16(highBlueGreen, highRedAlpha),
+                                 _mm_unpackhi_epi16(highBlueGreen, highRedAlpha)};
+        auto* at = reinterpret_cast<__m128i*>(pixels + Width * x);
+        for (const __m128i four : fours) {
+            if constexpr (Width == 1) {
+                _mm_storeu_si128(at++, four);
+            } else {
+                _mm_storeu_si128(at++, _mm_unpacklo_epi32(four, four));
+                _mm_storeu_si128(at++, _mm_unpackhi_epi32(four, four));
+            }
+        }
     }
-    lookUpEach(indexes + x, pixels + x, count - x, m_colours);
+    lookUpEach<Width>(indexes + x, pixels + Width * x, count - x);
 }
 
 }  // namespace sketchkit

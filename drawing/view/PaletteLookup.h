@@ -19,6 +19,8 @@ public:
     const std::array<QRgb, 256>& colours() const { return m_colours; }
     // The colours of `count` indexes, one pixel each.
     void lookUp(const std::uint8_t* indexes, QRgb* pixels, int count) const;
+    // The same, two pixels side by side each.
+    void lookUpTwice(const std::uint8_t* indexes, QRgb* pixels, int count) const;
 
 private:
     static constexpr std::size_t kGroup = 16;
@@ -29,7 +31,13 @@ private:
     // green and red (every colour is opaque).
     using GroupPlanes = std::array<BytePlane, 3>;
 
-    void lookUpByGroups(const std::uint8_t* indexes, QRgb* pixels, int count) const;
+    template <int Width>
+    void lookUpEach(const std::uint8_t* indexes, QRgb* pixels, int count) const;
+    // Byte shuffles came with SSSE3; the caller checks that the processor
+    // has them.
+    template <int Width>
+    __attribute__((target("ssse3"))) void lookUpByGroups(const std::uint8_t* indexes, QRgb* pixels,
+                                                         int count) const;
 
     std::array<QRgb, 256> m_colours;
     std::array<GroupPlanes, 256 / kGroup> m_planes;

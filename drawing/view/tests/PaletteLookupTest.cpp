@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,20 +63,29 @@ TEST(PaletteLookup, EveryIndexGetsItsOwnOpaqueColourWhateverItsNeighbours) {
         {"fewer than sixteen", {3, 200, 17}},
         {"none", {}},
     };
+    // Each index one pixel, or two side by side.
+    const std::vector<
+        std::pair<int, void (PaletteLookup::*)(const std::uint8_t*, QRgb*, int) const>>
+        ways = {{1, &PaletteLookup::lookUp}, {2, &PaletteLookup::lookUpTwice}};
     for (const int entries : {256, 20}) {
         const PaletteLookup palette(pictureWithTable(entries));
-        for (const Row& row : rows) {
-            const auto count = static_cast<int>(row.indexes.size());
-            // One pixel either side shows whether the lookup stays within.
-            std::vector<QRgb> pixels(row.indexes.size() + 2, 0x12345678);
-            palette.lookUp(row.indexes.data(), pixels.data() + 1, count);
-            for (int x = 0; x < count; ++x) {
-                ASSERT_EQ(pixels[static_cast<std::size_t>(x) + 1],
-                          expectedColour(entries, row.indexes[static_cast<std::size_t>(x)]))
-                    << row.name << ", table of " << entries << ", pixel " << x;
+        for (const auto& [width, lookUp] : ways) {
+            for (const Row& row : rows) {
+                const auto count = static_cast<int>(row.indexes.size());
+                // One pixel either side shows whether the lookup stays within.
+                std::vector<QRgb> pixels(row.indexes.size() * static_cast<std::size_t>(width) + 2,
+                                         0x12345678);
+                (palette.*lookUp)(row.indexes.data(), pixels.data() + 1, count);
+                for (int x = 0; x < count * width; ++x) {
+                    ASSERT_EQ(
+                        pixels[static_cast<std::size_t>(x) + 1],
+                        expectedColour(entries, row.indexes[static_cast<std::size_t>(x / width)]))
+                        << row.name << ", table of " << entries << ", " << width
+                        << " pixels a cell, pixel " << x;
+                }
+                EXPECT_EQ(pixels.front(), 0x12345678U) << row.name;
+                EXPECT_EQ(pixels.back(), 0x12345678U) << row.name;
             }
-            EXPECT_EQ(pixels.front(), 0x12345678U) << row.name;
-            EXPECT_EQ(pixels.back(), 0x12345678U) << row.name;
         }
     }
 }
