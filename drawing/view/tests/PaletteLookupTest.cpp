@@ -33,7 +33,7 @@ struct Row {
     std::vector<std::uint8_t> indexes;
 };
 
-// Runs of indexes drawn from `from` up to `to`, as long as `runs` asks.
+// `count` indexes in runs of up to `longestRun`, each drawn from `from` up to `to`.
 std::vector<std::uint8_t> runsOf(int count, int from, int to, int longestRun) {
     std::mt19937 random(static_cast<unsigned>(count + from + to));
     std::uniform_int_distribution<int> index(from, to - 1);
