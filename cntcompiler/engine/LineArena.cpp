@@ -1,6 +1,7 @@
 #include "cntcompiler/engine/LineArena.h"
 
 #include "platform/support/Beside.h"
+#include "platform/support/Prefetch.h"
 
 #include <sys/mman.h>
 
@@ -17,6 +18,10 @@ std::span<std::uint8_t> LineArena::Add(std::span<const std::uint8_t> line) {
     std::uint8_t* copy = block.bytes.get() + block.used;
     std::copy(line.begin(), line.end(), copy);
     block.used += line.size();
+    // The next line, of about this size, goes right behind: into memory that
+    // the thread which made the block touched last, fetched meanwhile.
+    platform::prefetchForWriting(block.bytes.get() + block.used,
+                                 std::min(line.size(), block.size - block.used));
     m_addedBytes += line.size();
     if (!m_nextBlock.valid() && 2 * block.used >= block.size) {
         m_nextBlock = platform::startBeside([] { return MadeBlock(BlockBytes, true); });

@@ -65,6 +65,10 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     const int width = static_cast<int>(subRow.colours.size());
     const auto row = static_cast<std::uint32_t>(subRow.row);
     needlerow::PadInto(m_inputs.intarsia->Row(row), width, m_intarsiaRow);
+    m_inputs.intarsia->PrefetchRow(row + 1);
+    if (m_inputs.jacquard != nullptr) {
+        m_inputs.jacquard->PrefetchRow(row + 1);
+    }
     m_rowCopy.Load(subRow.colours, m_intarsiaRow, width);
     // A pass knits a needle of its colour in the needle's row colour, an
     // empty needle in the carrier area's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/support/Prefetch.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -63,6 +65,14 @@ public:
             return {};
         }
         return {RowStart(y), m_width};
+    }
+
+    // Asks the processor for row y ahead of its reading. A compile reads a
+    // row of each bitmap for each row it knits, too little for the processor
+    // to see the stream and fetch ahead by itself.
+    void PrefetchRow(std::uint32_t y) const {
+        const std::span<const std::uint8_t> row = Row(y);
+        platform::prefetchForReading(row.data(), row.size());
     }
 
     // One more than the highest column that holds a non-zero pixel in any row.

@@ -112,6 +112,8 @@ void RowLoop::ReadPatternRow(int row, std::span<std::uint8_t> colours) const {
 bool RowLoop::CompileRow(int row) {
     m_progress.SetProgress(row + 1, (row + 1) * 100 / m_rowCount, 0);
     ReadPatternRow(row, m_rowColours);
+    // The row after the next, which the next row reads as its next.
+    m_state.knitBitmap->PrefetchRow(static_cast<std::uint32_t>(row + 2));
     if (m_state.settings.exp && m_engine.Lookups().Pixel(optioncolumn::ExpandedRow, row) != 0) {
         ++m_state.hiddenRows;
     }

@@ -2,7 +2,7 @@
 
 #include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
-#include "utility/bitmap/Prefetch.h"
+#include "platform/support/Prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -129,8 +129,8 @@ void PrefetchRow(const QImage& canvas, int y, QImage& turned, int r) {
         return;
     }
     const auto width = static_cast<std::size_t>(turned.width());
-    handykit::prefetchForReading(canvas.constScanLine(y), width);
-    handykit::prefetchForWriting(turned.scanLine(r), width);
+    platform::prefetchForReading(canvas.constScanLine(y), width);
+    platform::prefetchForWriting(turned.scanLine(r), width);
 }
 
 // Whether each colour is a user micro, looked up once for the cells of a

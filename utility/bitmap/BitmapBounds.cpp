@@ -1,7 +1,7 @@
 #include "utility/bitmap/BitmapBounds.h"
 
+#include "platform/support/Prefetch.h"
 #include "utility/bitmap/Plane.h"
-#include "utility/bitmap/Prefetch.h"
 #include "utility/bitmap/ReservedIndex.h"
 
 #include <algorithm>
@@ -91,7 +91,7 @@ void prefetchOutside(const QImage& picture, int y, const Rect& clipped, const Re
     const auto cellBytes = static_cast<std::size_t>(picture.depth() / 8);
     const auto ask = [row, cellBytes](int from, int to) {
         if (from < to) {
-            handykit::prefetchForReading(row + static_cast<std::size_t>(from) * cellBytes,
+            platform::prefetchForReading(row + static_cast<std::size_t>(from) * cellBytes,
                                          static_cast<std::size_t>(to - from) * cellBytes);
         }
     };

@@ -6,7 +6,7 @@
 // reads or writes only part of each row, or reads a row backwards, leaves
 // stretches that the processor does not fetch ahead by itself; asked for a
 // few rows ahead, they are in the cache when the loop reaches them.
-namespace handykit {
+namespace platform {
 
 inline constexpr std::size_t CacheLineBytes = 64;
 
@@ -24,4 +24,4 @@ inline void prefetchForWriting(void* data, std::size_t bytes) {
     }
 }
 
-}  // namespace handykit
+}  // namespace platform
