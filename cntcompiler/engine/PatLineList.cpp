@@ -41,7 +41,8 @@ PatLineList::FirstNeedleList PatLineList::FirstNeedles(std::span<const std::uint
     FirstNeedleList firsts;
     unsigned seenCodes = 1;  // code 0 is never listed
     // A byte seen before holds no new code: most lines repeat a few bytes.
-    std::array<bool, 256> seenBytes{};
+    // Kept as bits, which every line clears in two stores.
+    std::array<std::uint64_t, 4> seenBytes{};
     const auto needles = static_cast<std::size_t>(std::max(width, 0));
     const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
     constexpr std::size_t Word = sizeof(std::uint64_t);
@@ -70,10 +71,12 @@ PatLineList::FirstNeedleList PatLineList::FirstNeedles(std::span<const std::uint
         }
         for (std::size_t at = word; at < std::min(bytes, word + Word); ++at) {
             const std::uint8_t byte = line[at];
-            if (seenBytes[byte]) {
+            std::uint64_t& seenWord = seenBytes[byte / 64U];
+            const std::uint64_t bit = std::uint64_t{1} << (byte % 64U);
+            if ((seenWord & bit) != 0) {
                 continue;
             }
-            seenBytes[byte] = true;
+            seenWord |= bit;
             const auto needle = static_cast<int>(at * 2);
             for (const int i : {needle, needle + 1}) {
                 const std::uint8_t code = GetNibble(line, i);

@@ -93,6 +93,9 @@ TEST(PackedLineTest, FirstNeedlesListEachCodeOnceInNeedleOrder) {
     EXPECT_EQ(firsts(Line({0, 7, 7, 0, 0, 7}), 6), (First{{7, 1}}));
     EXPECT_EQ(firsts(line, 40), firsts(line, 9));  // needles beyond the line hold no code
     EXPECT_TRUE(firsts(line, 0).empty());
+    // Bytes from all over 0 to 255, one of them met twice, two 64 apart.
+    EXPECT_EQ(firsts(Line({15, 14, 15, 14, 1, 2, 5, 2, 12, 0, 9, 3}), 12),
+              (First{{15, 0}, {14, 1}, {1, 4}, {2, 5}, {5, 6}, {12, 8}, {9, 10}, {3, 11}}));
 
     // Long lines of runs and short repeats, with a code that comes late.
     const auto repeated = [](const Bytes& unit, std::size_t needles, std::size_t late,
