@@ -18,6 +18,7 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_marked = {};
     m_notOwnNeedle = {};
     m_notOwnNeedle.Add(0, count);
+    m_run = {};
 }
 
 void tagNeedleLoopTable::NextRow() {
@@ -33,10 +34,12 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
         return std::span(field).subspan(first, end - first);
     };
     const auto run = [&](auto& field) { return part(field, from, to); };
+    // A run left unwritten that this one covers needs writing no more.
+    if (from > m_run.needles.from || m_run.needles.to > to) {
+        SettleRun(m_run.needles.from, m_run.needles.to);
+    }
+    m_run = {.needles = {from, to}, .kind = kind, .valueA = valueA, .page = m_page};
     std::ranges::fill(run(m_states), state);
-    std::ranges::fill(run(m_kind), kind);
-    std::ranges::fill(run(m_valueA), valueA);
-    std::ranges::fill(run(m_age), 1);
     m_notOwnNeedle.WriteWithin(from, to, [&](std::size_t first, std::size_t end) {
         std::iota(part(m_valueB, first, end).begin(), part(m_valueB, first, end).end(),
                   static_cast<std::int32_t>(first));
@@ -46,8 +49,18 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
         std::ranges::fill(part(m_mark, first, end), 0);
         std::ranges::fill(part(m_extra, first, end), 0);
     });
-    std::ranges::fill(run(m_pageOf), m_page);
     std::ranges::fill(run(m_fresh), 1);
+}
+
+void tagNeedleLoopTable::WriteUnwrittenRun() {
+    const auto run = [this](auto& field) {
+        return std::span(field).subspan(m_run.needles.from, m_run.needles.to - m_run.needles.from);
+    };
+    std::ranges::fill(run(m_kind), m_run.kind);
+    std::ranges::fill(run(m_valueA), m_run.valueA);
+    std::ranges::fill(run(m_age), 1);
+    std::ranges::fill(run(m_pageOf), m_run.page);
+    m_run = {};
 }
 
 void tagNeedleLoopTable::MakeRunByEights(std::size_t from, std::size_t to, std::uint8_t state,

@@ -37,7 +37,10 @@ struct tagNeedleLoop {
 // loop record behind it, each field of the records in an array of its own
 // (a page walks one or two fields of every needle). Going a page on costs
 // nothing at once: a needle's record catches up with the pages it missed
-// when it is next read or written.
+// when it is next read or written. Nor does a long run of new loops write
+// its records at once: most rows knit the same needles again before anyone
+// reads them, so the run's records are written only when a needle of it is
+// written otherwise or another run leaves part of it standing.
 class VEK_EXPORT tagNeedleLoopTable {
 public:
     // Room for `count` needles, every one empty.
@@ -57,7 +60,7 @@ public:
     // the end.
     tagNeedleLoop Loop(std::size_t i) const {
         const std::uint8_t state = m_states.at(i);
-        tagNeedleLoop loop{m_kind[i], m_valueA[i], m_valueB[i], m_age[i],
+        tagNeedleLoop loop{Kind(i),   ValueA(i),   m_valueB[i], Age(i),
                            m_mark[i], m_result[i], m_extra[i]};
         if (!IsOfThisPage(i)) {
             if (loop.age != 0 && state != 0) {
@@ -72,6 +75,7 @@ public:
     // Needle i left in `state` with the record `loop`, on this page.
     void Put(std::size_t i, std::uint8_t state, const tagNeedleLoop& loop) {
         if (i < Count()) {
+            SettleRun(i, i + 1);
             m_states[i] = state;
             Store(i, loop);
         }
@@ -81,6 +85,7 @@ public:
     // empty record.
     void SetLoop(std::int32_t kind, std::size_t i, std::int32_t valueA, std::int32_t valueB) {
         if (i < Count()) {
+            SettleRun(i, i + 1);
             Store(i, m_states[i] != 0 ? tagNeedleLoop{.kind = kind,
                                                       .valueA = valueA,
                                                       .valueB = valueB,
@@ -101,11 +106,15 @@ public:
         m_freshNeedles.Add(from, to);
         // Colour passes make runs of a needle or a few, written a needle at
         // a time, or of eight or more, written eight needles at a time; a
-        // long run is written a field at a time.
+        // long run writes its states and leaves most of its records for
+        // later.
         constexpr std::size_t LongRun = 32;
         if (to - from >= LongRun) {
             MakeLongRun(from, to, state, kind, valueA);
-        } else if (to - from >= EightNeedles) {
+            return;
+        }
+        SettleRun(from, to);
+        if (to - from >= EightNeedles) {
             MakeRunByEights(from, to, state, kind, valueA);
         } else {
             const RecordFields fields = Fields();
@@ -119,9 +128,7 @@ public:
     void NextRow();
     // A record not brought to this page holds no new loop, mark or extra
     // of it, so these need not bring it.
-    bool IsNewLoop(std::size_t i) const {
-        return State(i) != 0 && IsOfThisPage(i) && m_age[i] == 1;
-    }
+    bool IsNewLoop(std::size_t i) const { return State(i) != 0 && IsOfThisPage(i) && Age(i) == 1; }
     // Adds the bits of `mark` to each of `needles`, needle `from` first,
     // that holds a fresh loop: one made or moved in on this page.
     void MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles, std::uint8_t mark) const;
@@ -155,9 +162,34 @@ private:
         }
     };
 
-    bool IsOfThisPage(std::size_t i) const { return m_pageOf[i] == m_page; }
+    // A long run of new loops whose kind, valueA, age and page are not
+    // written to the records yet; every other field of its records is.
+    struct UnwrittenRun {
+        NeedleRange needles;
+        std::int32_t kind = 0;
+        std::int32_t valueA = 0;
+        std::uint32_t page = 0;
+
+        bool Holds(std::size_t i) const { return needles.from <= i && i < needles.to; }
+    };
+
+    // The fields that a run may leave unwritten, as they stand.
+    std::int32_t Kind(std::size_t i) const { return m_run.Holds(i) ? m_run.kind : m_kind[i]; }
+    std::int32_t ValueA(std::size_t i) const { return m_run.Holds(i) ? m_run.valueA : m_valueA[i]; }
+    std::int32_t Age(std::size_t i) const { return m_run.Holds(i) ? 1 : m_age[i]; }
+    std::uint32_t PageOf(std::size_t i) const { return m_run.Holds(i) ? m_run.page : m_pageOf[i]; }
+    // Writes the unwritten run's records when any of needles `from` up to
+    // `to` (excluded) lies in it, before they are written otherwise.
+    void SettleRun(std::size_t from, std::size_t to) {
+        if (std::max(from, m_run.needles.from) < std::min(to, m_run.needles.to)) {
+            WriteUnwrittenRun();
+        }
+    }
+    void WriteUnwrittenRun();
+
+    bool IsOfThisPage(std::size_t i) const { return PageOf(i) == m_page; }
     std::int32_t PagesMissed(std::size_t i) const {
-        return static_cast<std::int32_t>(m_page - m_pageOf[i]);
+        return static_cast<std::int32_t>(m_page - PageOf(i));
     }
     // Brings needle i's record to this page: each page missed ages a held
     // loop by one and clears its kind; a mark and an extra last no longer
@@ -166,6 +198,7 @@ private:
         if (IsOfThisPage(i)) {
             return;
         }
+        SettleRun(i, i + 1);
         if (m_age[i] != 0 && m_states[i] != 0) {
             m_kind[i] = 0;
             m_age[i] += PagesMissed(i);
@@ -286,6 +319,7 @@ private:
     // of new loops writes only those.
     NeedleRange m_marked;
     NeedleRange m_notOwnNeedle;
+    UnwrittenRun m_run;
 };
 
 }  // namespace compile

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace compile;
@@ -245,6 +247,66 @@ TEST(CoreRecords, NeedleLoopTableLongRunClearsMarksAndExtras) {
     table.Put(80, 3, moved);
     table.MakeLoops(60, 100, 1, 2, 8);
     EXPECT_EQ(table.Loop(80), (tagNeedleLoop{2, 8, 80, 1, 0, 80, 0}));
+}
+
+// Long runs of new loops, over one another, beside short runs and single
+// needles and pages apart, read as the same loops made needle by needle.
+TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
+    constexpr std::size_t Needles = 80;
+    tagNeedleLoopTable byRun;
+    tagNeedleLoopTable byNeedle;
+    byRun.Alloc(Needles);
+    byNeedle.Alloc(Needles);
+    std::mt19937 random(7);
+    const auto below = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t needle = below(Needles);
+        const auto kind = static_cast<std::int32_t>(below(4));
+        switch (below(6)) {
+            case 0:
+            case 1: {  // a run, mostly long
+                const std::size_t from = below(3) == 0 ? needle : below(8);
+                const std::size_t to = std::min(Needles, from + 1 + below(Needles));
+                const auto state = static_cast<std::uint8_t>(1 + below(4));
+                byRun.MakeLoops(from, to, state, kind, step);
+                for (std::size_t n = from; n < to; ++n) {
+                    byNeedle.SetState(n, state);
+                    byNeedle.SetLoop(kind, n, step, static_cast<std::int32_t>(n));
+                }
+                break;
+            }
+            case 2:
+                for (tagNeedleLoopTable* table : {&byRun, &byNeedle}) {
+                    table->SetExtra(needle, kind);
+                }
+                break;
+            case 3: {
+                tagNeedleLoop moved;
+                moved.SetLoopRecord(kind, 5, step, 6, 3);
+                for (tagNeedleLoopTable* table : {&byRun, &byNeedle}) {
+                    table->Put(needle, 3, moved);
+                }
+                break;
+            }
+            case 4:
+                for (tagNeedleLoopTable* table : {&byRun, &byNeedle}) {
+                    table->SetState(needle, static_cast<std::uint8_t>(kind));
+                }
+                break;
+            default:
+                byRun.NextRow();
+                byNeedle.NextRow();
+                break;
+        }
+        for (std::size_t n = 0; n < Needles; ++n) {
+            ASSERT_EQ(byRun.State(n), byNeedle.State(n)) << step << " " << n;
+            ASSERT_EQ(byRun.Loop(n), byNeedle.Loop(n)) << step << " " << n;
+            ASSERT_EQ(byRun.IsNewLoop(n), byNeedle.IsNewLoop(n)) << step << " " << n;
+            ASSERT_EQ(byRun.GetExtra(n), byNeedle.GetExtra(n)) << step << " " << n;
+        }
+    }
 }
 
 TEST(CoreRecords, LoopRecordOfAMovedLoop) {
