@@ -9,6 +9,7 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
+#include "platform/support/Prefetch.h"
 
 #include <algorithm>
 #include <new>
@@ -228,10 +229,15 @@ void CCompileCore::FillNextColors() {
     if (m_state.m_nRow + 1 >= m_state.m_nRows) {
         return;
     }
-    const std::span<const std::uint8_t> next =
-        m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow + 1);
+    const auto& canvas = m_state.Slot(KnitImageSlot);
+    const std::span<const std::uint8_t> next = canvas.GetRowPtr(m_state.m_nRow + 1);
     std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_state.m_nWidth),
                 m_stitches.m_pNextColors.begin());
+    // The canvas holds its rows top down, so that the rows read one after
+    // another run backwards through memory, which the processor does not
+    // fetch ahead by itself.
+    const std::span<const std::uint8_t> afterNext = canvas.GetRowPtr(m_state.m_nRow + 2);
+    platform::prefetchForReading(afterNext.data(), afterNext.size());
     if (const int nextItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, m_state.m_nRow + 1);
         nextItem != 0) {
         ResolveUwdColors(m_stitches.m_pNextColors, nextItem, 0, false);
