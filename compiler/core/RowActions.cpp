@@ -191,16 +191,19 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     // What each needle of either bed holds, a fresh loop over a held one (a
     // held loop is 1, the bit the states give).
     enum Holding : std::uint8_t { NoLoop = 0, HeldLoop = 1, FreshLoop = 2 };
-    m_holding.assign(width, NoLoop);
-    for (const tagNeedleLoopTable* bed : {&m_pages.m_FrontNeedles, &m_pages.m_BackNeedles}) {
-        const std::span<const std::uint8_t> states =
-            bed->States().first(std::min(width, bed->Count()));
-        // Without branches, so that the needles are taken many at a time.
-        std::uint8_t* const holding = m_holding.data();
-        for (std::size_t needle = 0; needle < states.size(); ++needle) {
-            holding[needle] |= static_cast<std::uint8_t>(HoldsLoopState(states[needle]));
-        }
+    // Both beds are sized together, to the width.
+    const std::size_t bedNeedles =
+        std::min({width, m_pages.m_FrontNeedles.Count(), m_pages.m_BackNeedles.Count()});
+    m_holding.resize(width);
+    const std::uint8_t* const frontStates = m_pages.m_FrontNeedles.States().data();
+    const std::uint8_t* const backStates = m_pages.m_BackNeedles.States().data();
+    std::uint8_t* const holding = m_holding.data();
+    // Without branches, so that the needles are taken many at a time.
+    for (std::size_t needle = 0; needle < bedNeedles; ++needle) {
+        holding[needle] = static_cast<std::uint8_t>(HoldsLoopState(frontStates[needle]) |
+                                                    HoldsLoopState(backStates[needle]));
     }
+    std::fill(m_holding.begin() + static_cast<std::ptrdiff_t>(bedNeedles), m_holding.end(), NoLoop);
     // Only the needles the loop tracking walked can hold a fresh loop.
     std::size_t freshFrom = width;
     std::size_t freshTo = 0;
