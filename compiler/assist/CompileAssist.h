@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -37,6 +38,9 @@ struct tagUwdTypeOrder {
 // The function-line canvas: functions 1 to 23, columns 0 to 105.
 inline constexpr std::uint32_t FuncLineFunctions = 23;
 inline constexpr std::uint32_t FuncLineColumns = 106;
+// The column before item 1 of functions 1 to 23.
+inline constexpr std::array<std::uint32_t, FuncLineFunctions> FuncLineBases{
+    0, 8, 11, 14, 17, 20, 23, 27, 34, 38, 42, 46, 50, 53, 58, 66, 74, 82, 90, 94, 97, 100, 103};
 
 // The UWD block: 64 items of 64 rows. A row holds one flag byte per user
 // micro colour, then the value bytes of the UWD types 1 to 23.
@@ -96,8 +100,16 @@ public:
     // function or item 0, a function above 23, or a column beyond the line.
     // An item past its function's own items is not refused: it names a column
     // of a later function.
-    static std::uint32_t GetFuncOffset(std::uint32_t function, std::uint32_t item);
-    static std::uint32_t GetFuncOffset(funcline::ItemId item) {
+    // Inline: a row reads tens of items, each named by a constant.
+    static constexpr std::uint32_t GetFuncOffset(std::uint32_t function, std::uint32_t item) {
+        if (function == 0 || function > FuncLineFunctions || item == 0) {
+            return 0;
+        }
+        const std::uint32_t base = FuncLineBases[function - 1];
+        // Against the columns left, so that no item wraps around to a small column.
+        return item < FuncLineColumns - base ? base + item : 0;
+    }
+    static constexpr std::uint32_t GetFuncOffset(funcline::ItemId item) {
         return GetFuncOffset(item.typeId, item.subIndex);
     }
 

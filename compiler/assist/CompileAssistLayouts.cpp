@@ -7,10 +7,6 @@
 namespace compile {
 namespace {
 
-// The column before item 1 of functions 1 to 23.
-constexpr std::array<std::uint32_t, FuncLineFunctions> FuncBases{
-    0, 8, 11, 14, 17, 20, 23, 27, 34, 38, 42, 46, 50, 53, 58, 66, 74, 82, 90, 94, 97, 100, 103};
-
 // The value byte of index 1 of UWD types 1 to 23.
 constexpr std::uint32_t NoValues = 255;
 constexpr std::array<std::uint32_t, UwdTypes> UwdValueBases{
@@ -120,18 +116,6 @@ bool KnitsOnSide(std::uint8_t flag, bool front) {
 }
 
 }  // namespace
-
-std::uint32_t CCompileAssist::GetFuncOffset(std::uint32_t function, std::uint32_t item) {
-    if (function == 0 || function > FuncLineFunctions || item == 0) {
-        return 0;
-    }
-    const std::uint32_t base = FuncBases[function - 1];
-    // Against the columns left, so that no item wraps around to a small column.
-    if (item >= FuncLineColumns - base) {
-        return 0;
-    }
-    return base + item;
-}
 
 std::span<const tagFuncMap> CCompileAssist::GetFuncMap() {
     return FuncMap;

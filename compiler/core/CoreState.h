@@ -5,6 +5,7 @@
 // Every part of the compile engine reads it; the driver moves the cursor.
 
 #include "compiler/assist/ColorAction.h"
+#include "compiler/assist/CompileAssist.h"
 #include "compiler/assist/FuncLineItemNames.h"
 #include "compiler/progress/ProgressDlg.h"
 #include "compiler/records/MachineCompileInfo.h"
@@ -31,14 +32,27 @@ public:
 
     // --- Function lines -----------------------------------------------------
 
+    // Inline, as a row reads tens of items.
     // The canvas byte of function-line item `item` in row `canvasRow`.
-    std::uint8_t GetFuncLineRaw(funcline::ItemId item, std::uint32_t canvasRow) const;
+    std::uint8_t GetFuncLineRaw(funcline::ItemId item, std::uint32_t canvasRow) const {
+        return Slot(FuncLineImageSlot).GetAt(canvasRow, CCompileAssist::GetFuncOffset(item));
+    }
     // The same, unless the current row is expanded from a UWD item whose
     // sub-row holds a value for that item: then that value.
     std::uint8_t ReadFuncLine(funcline::ItemId item, std::uint32_t canvasRow, int fromUwdItem,
-                              int fromUwdSubRow) const;
-    std::uint8_t GetFuncLine(funcline::ItemId item) const;
-    std::uint8_t GetFuncLineAt(funcline::ItemId item, std::uint32_t canvasRow) const;
+                              int fromUwdSubRow) const {
+        return m_nUwdHeight != 0 ? ReadExpandedFuncLine(item, canvasRow, fromUwdItem, fromUwdSubRow)
+                                 : GetFuncLineRaw(item, canvasRow);
+    }
+    std::uint8_t GetFuncLine(funcline::ItemId item) const {
+        return ReadFuncLine(item, m_nRow, m_nUwdItem, m_nUwdSubRow);
+    }
+    std::uint8_t GetFuncLineAt(funcline::ItemId item, std::uint32_t canvasRow) const {
+        return ReadFuncLine(item, canvasRow, m_nUwdItem, m_nUwdSubRow);
+    }
+    // ReadFuncLine of a row expanded from a UWD item.
+    std::uint8_t ReadExpandedFuncLine(funcline::ItemId item, std::uint32_t canvasRow,
+                                      int fromUwdItem, int fromUwdSubRow) const;
     // The racking needles of a row, with 100 read as 0.
     std::uint8_t GetRackingNeedlesAt(std::uint32_t canvasRow) const;
 

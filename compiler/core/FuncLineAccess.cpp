@@ -24,30 +24,16 @@ std::optional<std::uint32_t> UwdValueByte(funcline::ItemId item) {
 
 }  // namespace
 
-std::uint8_t CoreState::GetFuncLineRaw(funcline::ItemId item, std::uint32_t canvasRow) const {
-    return Slot(FuncLineImageSlot).GetAt(canvasRow, CCompileAssist::GetFuncOffset(item));
-}
-
-std::uint8_t CoreState::ReadFuncLine(funcline::ItemId item, std::uint32_t canvasRow,
-                                     int fromUwdItem, int fromUwdSubRow) const {
-    if (m_nUwdHeight != 0) {
-        if (const std::optional<std::uint32_t> valueByte = UwdValueByte(item)) {
-            const std::uint8_t value = CCompileAssist::GetUwdValue(
-                fromUwdItem, static_cast<int>(*valueByte), Slot(UwdSlot).bytes(), fromUwdSubRow);
-            if (value != 0) {
-                return value;
-            }
+std::uint8_t CoreState::ReadExpandedFuncLine(funcline::ItemId item, std::uint32_t canvasRow,
+                                             int fromUwdItem, int fromUwdSubRow) const {
+    if (const std::optional<std::uint32_t> valueByte = UwdValueByte(item)) {
+        const std::uint8_t value = CCompileAssist::GetUwdValue(
+            fromUwdItem, static_cast<int>(*valueByte), Slot(UwdSlot).bytes(), fromUwdSubRow);
+        if (value != 0) {
+            return value;
         }
     }
     return GetFuncLineRaw(item, canvasRow);
-}
-
-std::uint8_t CoreState::GetFuncLine(funcline::ItemId item) const {
-    return ReadFuncLine(item, m_nRow, m_nUwdItem, m_nUwdSubRow);
-}
-
-std::uint8_t CoreState::GetFuncLineAt(funcline::ItemId item, std::uint32_t canvasRow) const {
-    return ReadFuncLine(item, canvasRow, m_nUwdItem, m_nUwdSubRow);
 }
 
 std::uint8_t CoreState::GetRackingNeedlesAt(std::uint32_t canvasRow) const {
