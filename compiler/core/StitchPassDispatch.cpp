@@ -173,8 +173,11 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
     const auto groupOf = [&](std::uint32_t needle) -> std::uint8_t {
         return needle < m_needleGroups.size() ? m_needleGroups[needle] : 0;
     };
-    // A code a needle, packed into the plan at the end.
-    std::vector<std::uint8_t> codes(m_state.m_nWidth, 0);
+    // A code a needle, packed into the plan at the end. Every needle's is
+    // written once, a run at a time, so the codes of the pass before need
+    // no clearing.
+    std::vector<std::uint8_t>& codes = m_needleCodes;
+    codes.resize(m_state.m_nWidth);
     const auto number = [&](std::uint32_t needle) {
         const std::uint8_t colour = colours[needle];
         std::uint8_t& code = table.At(groupOf(needle), colour);
@@ -211,6 +214,7 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
         needle = run.end;
         const std::uint8_t colourRank = rank(colours[run.first]);
         if (colourRank == NotNumbered) {
+            std::fill(codes.begin() + run.first, codes.begin() + run.end, 0);
             continue;
         }
         const std::size_t round = (colourRank == NumberedFirst ? 0U : 2U) + groupOf(run.first);
