@@ -180,11 +180,12 @@ private:
     template <typename Step>
     void WalkCarriagePages(std::uint32_t progressCode, Step&& step);
     // The leading free needles of a page's systems by direction (0 from
-    // the right, 1 from the left), known once scanned in a carriage walk.
+    // the right, 1 from the left), scanned for every page as a carriage
+    // walk starts.
     struct PageLeads {
         std::array<std::array<std::int32_t, CntMaxSystems>, 2> byDirection{};
-        bool known = false;
     };
+    void ScanPageLeads();
     std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
     bool ShiftWalkedPage(std::size_t pageIndex, int direction);
     // Slot `slot` of the bound set made `bytes` zero bytes long.
@@ -250,8 +251,8 @@ private:
     YarnTables& m_yarns;
     const GlovesRows& m_gloves;
     const EconomyBlocks& m_economy;
-    mutable std::vector<PageLeads> m_pageLeads;
-    mutable std::uint64_t m_nLeadScans = 0;
+    std::vector<PageLeads> m_pageLeads;
+    std::uint64_t m_nLeadScans = 0;
     bool m_bTrailingPagesMarked = false;
 };
 

@@ -5,6 +5,7 @@
 #include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/RowBands.h"
 #include "compiler/errors/CompileMessages.h"
 #include "settings/boxes/Message.h"
 
@@ -206,7 +207,6 @@ std::int32_t ClosingStages::GetLeadingFreeNeedles(std::size_t pageIndex, int sys
     if (pageIndex >= m_pages.m_Pages.size()) {
         return direction == 1 ? width - 1 : 0;
     }
-    ++m_nLeadScans;
     const tagCntDataPage& page = m_pages.m_Pages[pageIndex];
     const tagSystemSummary summary = page.GetSystemSummary(system);
     if (summary.front.patLine == 0 && summary.back.patLine == 0) {
@@ -224,24 +224,38 @@ std::int32_t ClosingStages::GetLeadingFreeNeedles(std::size_t pageIndex, int sys
     return freeOf(summary.back, freeOf(summary.front, width));
 }
 
-// The leading free needles of a page's systems, scanned once per page and
-// carriage walk; shifting the page's systems rotates them.
+// Every page's scan only reads the pages and their PAT lines, so the pages
+// are scanned in bands side by side: the lines of thousands of pages come
+// from memory much sooner to a few threads than to one.
+void ClosingStages::ScanPageLeads() {
+    const std::size_t pages = m_pages.m_Pages.size();
+    const int systems = m_state.SystemCount();
+    const auto scansPerPage = std::uint64_t{2} * static_cast<std::uint64_t>(systems);
+    m_pageLeads.assign(pages, {});
+    const auto scans = WalkRowBands(
+        static_cast<std::uint32_t>(pages), std::uint64_t{m_state.m_nPlanBytes} * scansPerPage,
+        [&](std::uint32_t from, std::uint32_t to) {
+            for (std::uint32_t page = from; page < to; ++page) {
+                for (const int direction : {0, 1}) {
+                    for (int s = 1; s <= systems; ++s) {
+                        m_pageLeads[page].byDirection[static_cast<std::size_t>(direction)]
+                                                     [static_cast<std::size_t>(s - 1)] =
+                            GetLeadingFreeNeedles(page, s, direction);
+                    }
+                }
+            }
+            return std::uint64_t{to - from} * scansPerPage;
+        });
+    for (const std::uint64_t bandScans : scans) {
+        m_nLeadScans += bandScans;
+    }
+}
+
 std::int32_t ClosingStages::LeadOf(std::size_t pageIndex, int system, int direction) const {
     if (pageIndex >= m_pageLeads.size()) {
         return GetLeadingFreeNeedles(pageIndex, system, direction);
     }
-    PageLeads& leads = m_pageLeads[pageIndex];
-    if (!leads.known) {
-        for (const int scanned : {0, 1}) {
-            for (int s = 1; s <= m_state.SystemCount(); ++s) {
-                leads.byDirection[static_cast<std::size_t>(scanned)]
-                                 [static_cast<std::size_t>(s - 1)] =
-                    GetLeadingFreeNeedles(pageIndex, s, scanned);
-            }
-        }
-        leads.known = true;
-    }
-    return leads
+    return m_pageLeads[pageIndex]
         .byDirection[static_cast<std::size_t>(direction)][static_cast<std::size_t>(system - 1)];
 }
 
@@ -249,7 +263,7 @@ bool ClosingStages::ShiftWalkedPage(std::size_t pageIndex, int direction) {
     if (!ShiftPageSystems(pageIndex, direction)) {
         return false;
     }
-    if (pageIndex < m_pageLeads.size() && m_pageLeads[pageIndex].known) {
+    if (pageIndex < m_pageLeads.size()) {
         const auto systems = static_cast<std::ptrdiff_t>(m_state.SystemCount());
         for (std::array<std::int32_t, CntMaxSystems>& leads : m_pageLeads[pageIndex].byDirection) {
             const auto first = leads.begin();
@@ -310,7 +324,7 @@ void ClosingStages::WalkCarriagePages(std::uint32_t progressCode, Step&& step) {
     if (m_state.m_pProgress) {
         m_state.m_pProgress->SetRange(m_pages.m_nPageNo);
     }
-    m_pageLeads.assign(pages, {});
+    ScanPageLeads();
     int direction = 0;
     for (std::size_t i = 0; i + 1 < pages; ++i) {
         if (m_state.m_pProgress) {
