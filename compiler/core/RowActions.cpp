@@ -200,8 +200,9 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     std::uint8_t* const holding = m_holding.data();
     // Without branches, so that the needles are taken many at a time.
     for (std::size_t needle = 0; needle < bedNeedles; ++needle) {
-        holding[needle] = static_cast<std::uint8_t>(HoldsLoopState(frontStates[needle]) |
-                                                    HoldsLoopState(backStates[needle]));
+        const auto front = static_cast<unsigned>(HoldsLoopState(frontStates[needle]));
+        const auto back = static_cast<unsigned>(HoldsLoopState(backStates[needle]));
+        holding[needle] = static_cast<std::uint8_t>(front | back);
     }
     std::fill(m_holding.begin() + static_cast<std::ptrdiff_t>(bedNeedles), m_holding.end(), NoLoop);
     // Only the needles the loop tracking walked can hold a fresh loop.
