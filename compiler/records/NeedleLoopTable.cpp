@@ -18,7 +18,7 @@ void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_marked = {};
     m_notOwnNeedle = {};
     m_notOwnNeedle.Add(0, count);
-    m_run = {};
+    m_unwrittenRuns = 0;
 }
 
 void tagNeedleLoopTable::NextRow() {
@@ -34,11 +34,36 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
         return std::span(field).subspan(first, end - first);
     };
     const auto run = [&](auto& field) { return part(field, from, to); };
-    // A run left unwritten that this one covers needs writing no more.
-    if (from > m_run.needles.from || m_run.needles.to > to) {
-        SettleRun(m_run.needles.from, m_run.needles.to);
+    // What this run covers of the runs left unwritten needs writing no more;
+    // what it leaves of them stays unwritten. A run can leave two pieces of
+    // one that reaches past both its ends, or a piece of each of two, so
+    // the runs kept may be one more than room is left for.
+    std::array<UnwrittenRun, MostUnwrittenRuns + 1> kept;
+    std::size_t keptRuns = 0;
+    for (const UnwrittenRun& earlier : std::span(m_runs).first(m_unwrittenRuns)) {
+        if (!earlier.Meets(from, to)) {
+            kept[keptRuns++] = earlier;
+            continue;
+        }
+        for (const NeedleRange piece :
+             {NeedleRange{earlier.needles.from, std::min(from, earlier.needles.to)},
+              NeedleRange{std::max(to, earlier.needles.from), earlier.needles.to}}) {
+            if (piece.from < piece.to) {
+                kept[keptRuns] = earlier;
+                kept[keptRuns++].needles = piece;
+            }
+        }
     }
-    m_run = {.needles = {from, to}, .kind = kind, .valueA = valueA, .page = m_page};
+    // The oldest are written to make room for this one.
+    std::size_t written = 0;
+    for (; keptRuns - written >= MostUnwrittenRuns; ++written) {
+        WriteRun(kept[written]);
+    }
+    std::copy(kept.begin() + static_cast<std::ptrdiff_t>(written),
+              kept.begin() + static_cast<std::ptrdiff_t>(keptRuns), m_runs.begin());
+    m_unwrittenRuns = keptRuns - written;
+    m_runs[m_unwrittenRuns++] = {
+        .needles = {from, to}, .kind = kind, .valueA = valueA, .page = m_page};
     std::ranges::fill(run(m_states), state);
     m_notOwnNeedle.WriteWithin(from, to, [&](std::size_t first, std::size_t end) {
         std::iota(part(m_valueB, first, end).begin(), part(m_valueB, first, end).end(),
@@ -52,15 +77,15 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
     std::ranges::fill(run(m_fresh), 1);
 }
 
-void tagNeedleLoopTable::WriteUnwrittenRun() {
-    const auto run = [this](auto& field) {
-        return std::span(field).subspan(m_run.needles.from, m_run.needles.to - m_run.needles.from);
+void tagNeedleLoopTable::WriteRun(const UnwrittenRun& written) {
+    const auto run = [&written](auto& field) {
+        return std::span(field).subspan(written.needles.from,
+                                        written.needles.to - written.needles.from);
     };
-    std::ranges::fill(run(m_kind), m_run.kind);
-    std::ranges::fill(run(m_valueA), m_run.valueA);
+    std::ranges::fill(run(m_kind), written.kind);
+    std::ranges::fill(run(m_valueA), written.valueA);
     std::ranges::fill(run(m_age), 1);
-    std::ranges::fill(run(m_pageOf), m_run.page);
-    m_run = {};
+    std::ranges::fill(run(m_pageOf), written.page);
 }
 
 void tagNeedleLoopTable::MakeRunByEights(std::size_t from, std::size_t to, std::uint8_t state,

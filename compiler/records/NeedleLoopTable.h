@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,8 +40,9 @@ struct tagNeedleLoop {
 // nothing at once: a needle's record catches up with the pages it missed
 // when it is next read or written. Nor does a long run of new loops write
 // its records at once: most rows knit the same needles again before anyone
-// reads them, so the run's records are written only when a needle of it is
-// written otherwise or another run leaves part of it standing.
+// reads them, so the records of the last few runs are written only when a
+// needle of theirs is written otherwise or a later run leaves part of them
+// standing.
 class VEK_EXPORT tagNeedleLoopTable {
 public:
     // Room for `count` needles, every one empty.
@@ -60,9 +62,15 @@ public:
     // the end.
     tagNeedleLoop Loop(std::size_t i) const {
         const std::uint8_t state = m_states.at(i);
-        tagNeedleLoop loop{Kind(i),   ValueA(i),   m_valueB[i], Age(i),
-                           m_mark[i], m_result[i], m_extra[i]};
-        if (!IsOfThisPage(i)) {
+        const UnwrittenRun* const run = RunHolding(i);
+        tagNeedleLoop loop{run != nullptr ? run->kind : m_kind[i],
+                           run != nullptr ? run->valueA : m_valueA[i],
+                           m_valueB[i],
+                           run != nullptr ? 1 : m_age[i],
+                           m_mark[i],
+                           m_result[i],
+                           m_extra[i]};
+        if ((run != nullptr ? run->page : m_pageOf[i]) != m_page) {
             if (loop.age != 0 && state != 0) {
                 loop.kind = 0;
                 loop.age += PagesMissed(i);
@@ -164,6 +172,7 @@ private:
 
     // A long run of new loops whose kind, valueA, age and page are not
     // written to the records yet; every other field of its records is.
+    // Unwritten runs never share a needle.
     struct UnwrittenRun {
         NeedleRange needles;
         std::int32_t kind = 0;
@@ -171,21 +180,43 @@ private:
         std::uint32_t page = 0;
 
         bool Holds(std::size_t i) const { return needles.from <= i && i < needles.to; }
+        bool Meets(std::size_t from, std::size_t to) const {
+            return std::max(from, needles.from) < std::min(to, needles.to);
+        }
     };
+    // As many as the areas a row of intarsia knits on one bed, mostly.
+    static constexpr std::size_t MostUnwrittenRuns = 4;
 
+    const UnwrittenRun* RunHolding(std::size_t i) const {
+        for (std::size_t k = 0; k < m_unwrittenRuns; ++k) {
+            if (m_runs[k].Holds(i)) {
+                return &m_runs[k];
+            }
+        }
+        return nullptr;
+    }
     // The fields that a run may leave unwritten, as they stand.
-    std::int32_t Kind(std::size_t i) const { return m_run.Holds(i) ? m_run.kind : m_kind[i]; }
-    std::int32_t ValueA(std::size_t i) const { return m_run.Holds(i) ? m_run.valueA : m_valueA[i]; }
-    std::int32_t Age(std::size_t i) const { return m_run.Holds(i) ? 1 : m_age[i]; }
-    std::uint32_t PageOf(std::size_t i) const { return m_run.Holds(i) ? m_run.page : m_pageOf[i]; }
-    // Writes the unwritten run's records when any of needles `from` up to
-    // `to` (excluded) lies in it, before they are written otherwise.
+    std::int32_t Age(std::size_t i) const {
+        const UnwrittenRun* const run = RunHolding(i);
+        return run != nullptr ? 1 : m_age[i];
+    }
+    std::uint32_t PageOf(std::size_t i) const {
+        const UnwrittenRun* const run = RunHolding(i);
+        return run != nullptr ? run->page : m_pageOf[i];
+    }
+    // Writes the records of the unwritten runs that hold any of needles
+    // `from` up to `to` (excluded), before those are written otherwise.
     void SettleRun(std::size_t from, std::size_t to) {
-        if (std::max(from, m_run.needles.from) < std::min(to, m_run.needles.to)) {
-            WriteUnwrittenRun();
+        for (std::size_t k = 0; k < m_unwrittenRuns;) {
+            if (m_runs[k].Meets(from, to)) {
+                WriteRun(m_runs[k]);
+                m_runs[k] = m_runs[--m_unwrittenRuns];
+            } else {
+                ++k;
+            }
         }
     }
-    void WriteUnwrittenRun();
+    void WriteRun(const UnwrittenRun& run);
 
     bool IsOfThisPage(std::size_t i) const { return PageOf(i) == m_page; }
     std::int32_t PagesMissed(std::size_t i) const {
@@ -319,7 +350,8 @@ private:
     // of new loops writes only those.
     NeedleRange m_marked;
     NeedleRange m_notOwnNeedle;
-    UnwrittenRun m_run;
+    std::array<UnwrittenRun, MostUnwrittenRuns> m_runs{};
+    std::size_t m_unwrittenRuns = 0;
 };
 
 }  // namespace compile

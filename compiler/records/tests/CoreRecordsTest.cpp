@@ -249,32 +249,57 @@ TEST(CoreRecords, NeedleLoopTableLongRunClearsMarksAndExtras) {
     EXPECT_EQ(table.Loop(80), (tagNeedleLoop{2, 8, 80, 1, 0, 80, 0}));
 }
 
-// Long runs of new loops, over one another, beside short runs and single
+// Long runs of new loops, over one another and beside one another (more
+// of them than the table leaves unwritten), beside short runs and single
 // needles and pages apart, read as the same loops made needle by needle.
 TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
-    constexpr std::size_t Needles = 80;
+    constexpr std::size_t Needles = 200;
     tagNeedleLoopTable byRun;
     tagNeedleLoopTable byNeedle;
     byRun.Alloc(Needles);
     byNeedle.Alloc(Needles);
+    const auto sameLoops = [&](const char* when) {
+        for (std::size_t n = 0; n < Needles; ++n) {
+            ASSERT_EQ(byRun.State(n), byNeedle.State(n)) << when << " " << n;
+            ASSERT_EQ(byRun.Loop(n), byNeedle.Loop(n)) << when << " " << n;
+            ASSERT_EQ(byRun.IsNewLoop(n), byNeedle.IsNewLoop(n)) << when << " " << n;
+            ASSERT_EQ(byRun.GetExtra(n), byNeedle.GetExtra(n)) << when << " " << n;
+        }
+    };
+    const auto makeLoops = [&](std::size_t from, std::size_t to, std::uint8_t state,
+                               std::int32_t kind, std::int32_t valueA) {
+        byRun.MakeLoops(from, to, state, kind, valueA);
+        for (std::size_t n = from; n < to; ++n) {
+            byNeedle.SetState(n, state);
+            byNeedle.SetLoop(kind, n, valueA, static_cast<std::int32_t>(n));
+        }
+    };
+    // Six runs side by side, then each again a page on.
+    for (const std::int32_t page : {0, 1}) {
+        for (std::int32_t run = 0; run < 6; ++run) {
+            const auto from = static_cast<std::size_t>(32 * run);
+            makeLoops(from, from + 32, 1, run, 10 * page + run);
+        }
+        sameLoops("side by side");
+        byRun.NextRow();
+        byNeedle.NextRow();
+    }
+
     std::mt19937 random(7);
     const auto below = [&](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
     for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
         const std::size_t needle = below(Needles);
         const auto kind = static_cast<std::int32_t>(below(4));
         switch (below(6)) {
             case 0:
-            case 1: {  // a run, mostly long
-                const std::size_t from = below(3) == 0 ? needle : below(8);
-                const std::size_t to = std::min(Needles, from + 1 + below(Needles));
-                const auto state = static_cast<std::uint8_t>(1 + below(4));
-                byRun.MakeLoops(from, to, state, kind, step);
-                for (std::size_t n = from; n < to; ++n) {
-                    byNeedle.SetState(n, state);
-                    byNeedle.SetLoop(kind, n, step, static_cast<std::int32_t>(n));
-                }
+            case 1: {  // a run, mostly long, often one of six side by side
+                const std::size_t from = below(2) == 0 ? needle : 32 * below(6);
+                const std::size_t length = below(4) == 0 ? 1 + below(Needles) : 32 + below(4);
+                makeLoops(from, std::min(Needles, from + length),
+                          static_cast<std::uint8_t>(1 + below(4)), kind, step);
                 break;
             }
             case 2:
@@ -300,12 +325,7 @@ TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
                 byNeedle.NextRow();
                 break;
         }
-        for (std::size_t n = 0; n < Needles; ++n) {
-            ASSERT_EQ(byRun.State(n), byNeedle.State(n)) << step << " " << n;
-            ASSERT_EQ(byRun.Loop(n), byNeedle.Loop(n)) << step << " " << n;
-            ASSERT_EQ(byRun.IsNewLoop(n), byNeedle.IsNewLoop(n)) << step << " " << n;
-            ASSERT_EQ(byRun.GetExtra(n), byNeedle.GetExtra(n)) << step << " " << n;
-        }
+        sameLoops("after a random step");
     }
 }
 
