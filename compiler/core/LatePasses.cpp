@@ -361,7 +361,7 @@ void ClosingStages::OptimizeSystems() {
         const auto shiftNextWhile = [&](const auto& more) {
             for (int shifts = 0;
                  shifts < systems && more() && walk.a < walk.b &&
-                 !IsPageSystemWorking(next, leading) && ShiftPageSystems(next, walk.direction);
+                 !IsPageSystemWorking(next, leading) && ShiftWalkedPage(next, walk.direction);
                  ++shifts) {
                 walk.b = PageTravel(next, walk.direction, geometry);
             }

@@ -98,6 +98,21 @@ TEST_F(LatePasses, OptimizingMovesWorkToTheSystemThatTurnsSooner) {
     EXPECT_EQ(Page(1).GetYarnMask(2), 0b0001u) << "the work moved up one system";
     EXPECT_EQ(Sum(Page(1)), 0u);
 
+    // The page's travel is asked again after each shift: on three systems,
+    // one shift leaves it no longer than the page before's, so the work
+    // stops at system 2.
+    pattern.machine.knittingSystems = 3;
+    Rebind();
+    Work(1, Front, 0, 3, 1, 0b0001);
+    Append();
+    Work(1, Front, 0, 9, 1, 0b0001);
+    Append();
+    Work(1, Front, 0, 9, 1, 0b0001);
+    Append();
+    core->OptimizeSystems();
+    EXPECT_EQ(Page(1).GetYarnMask(2), 0b0001u);
+    EXPECT_TRUE(Page(1).IsSystemEmpty(3));
+
     // A page with a fixed system keeps its order; a machine of one system is
     // never optimised.
     for (const int systems : {2, 1}) {
