@@ -183,7 +183,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
         return;
     }
     if (picture.format() == QImage::Format_Indexed8) {
-        const PaletteLookup palette(picture);
+        const PaletteLookup& palette = paletteOf(picture);
         const std::array<QRgb, 256>& colours = palette.colours();
         const SourceRows indexRows{picture, pictureOrigin, 1};
         if (oneCellAPixel(m_columns)) {
@@ -250,6 +250,15 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             std::fill(line + column.begin, line + column.end, colour | kOpaque);
         }
     });
+}
+
+const PaletteLookup& CellPainter::paletteOf(const QImage& picture) {
+    QList<QRgb> table = picture.colorTable();
+    if (!m_palette || table != m_paletteTable) {
+        m_palette.emplace(picture);
+        m_paletteTable = std::move(table);
+    }
+    return *m_palette;
 }
 
 }  // namespace sketchkit

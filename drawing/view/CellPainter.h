@@ -1,11 +1,13 @@
 #pragma once
 
 #include "drawing/view/LineLayer.h"
+#include "drawing/view/PaletteLookup.h"
 #include "drawing/zoom/ZoomState.h"
 #include "platform/support/Export.h"
 #include "platform/support/Rect.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRgb>
 
@@ -67,6 +69,10 @@ private:
     void paintRows(QImage& frame, QRgb background, const LineLayer& lines, const SourceRows& source,
                    SampleRow sampleRow);
 
+    // The lookup of an 8-bit picture's colour table, made again only when
+    // the table changes: every frame of a view paints with the same one.
+    const PaletteLookup& paletteOf(const QImage& picture);
+
     // The columns are laid out again only when they change: the bands of one
     // paint share them.
     std::vector<Run> m_columns;
@@ -75,6 +81,8 @@ private:
     // A sampled row without its lines, for the rows of its cells that the
     // lines cross otherwise.
     std::vector<QRgb> m_sampled;
+    std::optional<PaletteLookup> m_palette;
+    QList<QRgb> m_paletteTable;
 };
 
 }  // namespace sketchkit

@@ -92,6 +92,19 @@ TEST(CellPainter, ShortColourTablesAndColourPicturesAreRead) {
     }
 }
 
+// One painter painting again after a colour of the picture changed shows
+// the new colour, and what did not change as before.
+TEST(CellPainter, APainterShowsTheColourTableAsItStandsAtEachPaint) {
+    QImage canvas = greyCanvas(kCanvas);
+    CellPainter painter;
+    QImage frame(3, 2, QImage::Format_RGB32);
+    painter.paint(frame, {0, 0}, CellMapping(100), canvas, kAll, kBackground);
+    EXPECT_EQ(textOfFrame(frame), kCanvas);
+    canvas.setColor(2, qRgb(160, 160, 160));
+    painter.paint(frame, {0, 0}, CellMapping(100), canvas, kAll, kBackground);
+    EXPECT_EQ(textOfFrame(frame), (std::vector<std::string>{"183", "456"}));
+}
+
 // Pixel by pixel: the colour of the cell that owns it, as the mapping says.
 QImage referenceFrame(const QImage& picture, QSize frameSize, QPoint origin,
                       const CellMapping& mapping, const Rect& cells) {
