@@ -2,7 +2,6 @@
 
 #include "drawing/document/RgbMasks.h"
 #include "drawing/view/FrameBuffer.h"
-#include "drawing/view/PaletteLookup.h"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,16 @@ protected:
     void Append() {
         core->Pages().CheckPackageRockingNeedle(core->Pages().CurPage(), 0, 0, 0);
         compile::PageList::InitPage(core->Pages().CurPage());
+    }
+
+    // A fresh page list of one page for each entry, system 1 knitting
+    // needles 0 up to the entry on the front with carrier 1.
+    void KnitPages(std::initializer_list<std::uint32_t> lastNeedles) {
+        Rebind();
+        for (const std::uint32_t last : lastNeedles) {
+            Work(1, Front, 0, last, 1, 0b0001);
+            Append();
+        }
     }
 
     const tagCntDataPage& Page(std::size_t index) const {
@@ -88,11 +99,7 @@ TEST_F(LatePasses, OptimizingMovesWorkToTheSystemThatTurnsSooner) {
     // Ten needles a unit: the second system sits 45 needles from the first.
     pattern.machine.inch = 10;
     pattern.options[compile::OptionCntAlign] = 3;
-    Rebind();
-    Work(1, Front, 0, 9, 1, 0b0001);
-    Append();
-    Work(1, Front, 0, 19, 1, 0b0001);
-    Append();
+    KnitPages({9, 19});
     core->OptimizeSystems();
     EXPECT_TRUE(Page(1).IsSystemEmpty(1));
     EXPECT_EQ(Page(1).GetYarnMask(2), 0b0001u) << "the work moved up one system";
@@ -102,13 +109,7 @@ TEST_F(LatePasses, OptimizingMovesWorkToTheSystemThatTurnsSooner) {
     // one shift leaves it no longer than the page before's, so the work
     // stops at system 2.
     pattern.machine.knittingSystems = 3;
-    Rebind();
-    Work(1, Front, 0, 3, 1, 0b0001);
-    Append();
-    Work(1, Front, 0, 9, 1, 0b0001);
-    Append();
-    Work(1, Front, 0, 9, 1, 0b0001);
-    Append();
+    KnitPages({3, 9, 9});
     core->OptimizeSystems();
     EXPECT_EQ(Page(1).GetYarnMask(2), 0b0001u);
     EXPECT_TRUE(Page(1).IsSystemEmpty(3));
