@@ -455,13 +455,22 @@ bool tagCntDataPage::IsSystemSelectEmpty(int system) const {
 }
 
 bool tagCntDataPage::IsSystemEmpty(int system) const {
-    for (const bool front : {false, true}) {
-        if (GetActionKind(system, front) != 0 || GetCamCode(system, front) != 0 ||
-            GetSelectWord(system, front, 1) != 0 || GetSelectWord(system, front, 0) != 0) {
-            return false;
-        }
+    if (!IsCntSystem(system)) {
+        return true;
     }
-    return GetYarnMask(system) == 0;
+    // The completion of every page asks this of each system several times,
+    // so the words are read straight from the image; a bed's two select
+    // words lie side by side.
+    const std::size_t back = GetBedSlot(system, false);
+    const std::size_t front = GetBedSlot(system, true);
+    const auto word = [this](std::size_t index) { return platform::loadLe16(m_image, 2 * index); };
+    const auto wordPair = [this](std::size_t index) {
+        return platform::loadLe32(m_image, 2 * index);
+    };
+    return (wordPair(SelectWords + 2 * back) | wordPair(SelectWords + 2 * front) |
+            word(ActionKinds + back) | word(ActionKinds + front) | word(CamCodes + back) |
+            word(CamCodes + front) | GetDword(YarnMasks + static_cast<std::size_t>(system - 1))) ==
+           0;
 }
 
 bool tagCntDataPage::IsPageEmpty() const {

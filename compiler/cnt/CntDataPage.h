@@ -226,7 +226,8 @@ public:
     bool HasCamCode(int system, bool front) const;
     // The system's selection words hold no bit but bit 15.
     bool IsSystemSelectEmpty(int system) const;
-    // No yarn, no action kind, no cam code and no selection word on either bed.
+    // No yarn, no action kind, no cam code and no selection word on either bed;
+    // true of a system outside 1 to 4.
     bool IsSystemEmpty(int system) const;
     bool IsPageEmpty() const;
     // Selects needles with action kind 1 or 4 but carries no yarn and no cam.

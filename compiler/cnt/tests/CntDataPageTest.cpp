@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace compile;
@@ -272,6 +273,32 @@ TEST(CntDataPage, SystemTests) {
         EXPECT_EQ(page.IsPageYarnOnly(), c.empty || c.yarnOnly) << c.name;
         EXPECT_EQ(page.IsSystemNoYarnAction(2), c.noYarnAction) << c.name;
         EXPECT_EQ(page.HasNoYarnAction(), c.noYarnAction) << c.name;
+    }
+}
+
+// Each field that makes a system work, on each bed of each system, makes
+// that system and no other one not empty.
+TEST(CntDataPage, EachWorkingFieldMakesItsSystemNotEmpty) {
+    const std::vector<std::pair<std::string, std::function<void(tagCntDataPage&, int, bool)>>>
+        fields{
+            {"action kind", [](auto& p, int s, bool f) { p.SetActionKind(s, f, 1); }},
+            {"cam code", [](auto& p, int s, bool f) { p.SetCamCode(s, f, 2); }},
+            {"selector 1", [](auto& p, int s, bool f) { p.SetSelectWord(s, f, 1, 0x8000); }},
+            {"selector 0", [](auto& p, int s, bool f) { p.SetSelectWord(s, f, 0, 0x0001); }},
+            {"yarn", [](auto& p, int s, bool) { p.SetYarnMask(s, 0x80000000); }},
+        };
+    for (const auto& [name, set] : fields) {
+        for (int system = 1; system <= CntMaxSystems; ++system) {
+            for (const bool front : {false, true}) {
+                tagCntDataPage page;
+                set(page, system, front);
+                for (int other = 0; other <= CntMaxSystems + 1; ++other) {
+                    EXPECT_EQ(page.IsSystemEmpty(other), other != system)
+                        << name << " of system " << system << (front ? " front" : " back")
+                        << ", asked of system " << other;
+                }
+            }
+        }
     }
 }
 
