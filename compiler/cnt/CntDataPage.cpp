@@ -11,14 +11,15 @@ namespace compile {
 
 namespace {
 
+using CntLayout::ActionKinds;
+using CntLayout::CamCodes;
+using CntLayout::PatLines;
+using CntLayout::SelectWords;
+using CntLayout::YarnMasks;
+
 // Per bed slot.
-constexpr std::size_t PatLines = 0;
-constexpr std::size_t SelectWords = 8;
-constexpr std::size_t ActionKinds = 39;
-constexpr std::size_t CamCodes = 47;
 constexpr std::size_t Densities = 55;
 constexpr std::size_t BedWords = 130;
-constexpr std::size_t YarnMasks = 12;  // dwords, one per system
 
 // Per system: the word of system s is the base + s.
 constexpr std::size_t RowNumbers = 79;
@@ -49,9 +50,6 @@ constexpr std::array<std::size_t, 10> DefaultWords = {
     CntWord::MachineValue75, CntWord::MachineValue78, CntWord::MachineValue79,
     CntWord::MachineValue84};
 
-constexpr std::size_t ImageWords = CntPageBytes / 2;
-constexpr std::size_t SideWordsFirst = 290;
-constexpr std::size_t TailWordsFirst = 480;
 // Reads 0 and is not written.
 constexpr std::size_t NoWord = std::numeric_limits<std::size_t>::max();
 
@@ -60,14 +58,6 @@ constexpr std::uint16_t TickSystemBits = 0x0300;
 
 std::size_t systemWord(std::size_t base, int system) {
     return IsCntSystem(system) ? base + static_cast<std::size_t>(system) : NoWord;
-}
-
-std::size_t bedWord(std::size_t base, int system, bool front) {
-    return base + GetBedSlot(system, front);
-}
-
-std::size_t selectWord(int system, bool front, int selector) {
-    return SelectWords + GetSelectSlot(system, front, selector).value_or(0);
 }
 
 std::uint16_t withBit(std::uint16_t word, int bit, bool set) {
@@ -89,85 +79,25 @@ int swappedSystem(int system, int a, int b) {
 
 }  // namespace
 
-std::size_t GetBedSlot(int system, bool front) {
-    static constexpr std::array<std::size_t, 4> backSlots = {0, 1, 4, 5};
-    if (!IsCntSystem(system)) {
-        return 0;
-    }
-    return backSlots[static_cast<std::size_t>(system - 1)] + (front ? 2 : 0);
-}
-
-std::optional<std::size_t> GetSelectSlot(int system, bool front, int selector) {
-    if (!IsCntSystem(system)) {
-        return std::nullopt;
-    }
-    return 2 * GetBedSlot(system, front) + (selector == 1 ? 0 : 1);
-}
-
 tagCntDataPage::tagCntDataPage(std::span<const std::uint8_t, CntPageBytes> image) {
     std::copy(image.begin(), image.end(), m_image.begin());
 }
 
 // --- Words -------------------------------------------------------------------
 
-std::uint16_t tagCntDataPage::GetWord(std::size_t index) const {
-    if (index < ImageWords) {
-        return platform::loadLe16(m_image, 2 * index);
-    }
-    if (index >= SideWordsFirst && index < SideWordsFirst + m_sideWords.size()) {
-        return m_sideWords[index - SideWordsFirst];
-    }
-    if (index >= TailWordsFirst && index < TailWordsFirst + m_tailWords.size()) {
-        return m_tailWords[index - TailWordsFirst];
-    }
-    return 0;
-}
-
-void tagCntDataPage::SetWord(std::size_t index, std::uint16_t value) {
-    if (index < ImageWords) {
-        platform::storeLe16(m_image, 2 * index, value);
-    } else if (index >= SideWordsFirst && index < SideWordsFirst + m_sideWords.size()) {
-        m_sideWords[index - SideWordsFirst] = value;
-    } else if (index >= TailWordsFirst && index < TailWordsFirst + m_tailWords.size()) {
-        m_tailWords[index - TailWordsFirst] = value;
-    }
-}
-
-std::uint32_t tagCntDataPage::GetDword(std::size_t index) const {
-    return index < CntPageDwords ? platform::loadLe32(m_image, 4 * index) : 0;
-}
-
-void tagCntDataPage::SetDword(std::size_t index, std::uint32_t value) {
-    if (index < CntPageDwords) {
-        platform::storeLe32(m_image, 4 * index, value);
-    }
-}
-
 // --- Per system and bed ------------------------------------------------------
 
-std::uint16_t tagCntDataPage::GetPatLine(int system, bool front) const {
-    return GetWord(bedWord(PatLines, system, front));
-}
-
 void tagCntDataPage::SetPatLine(int system, bool front, std::uint16_t line) {
-    SetWord(bedWord(PatLines, system, front), line);
-}
-
-std::uint16_t tagCntDataPage::GetSelectWord(int system, bool front, int selector) const {
-    return GetWord(selectWord(system, front, selector));
+    SetWord(CntLayout::BedWord(PatLines, system, front), line);
 }
 
 void tagCntDataPage::SetSelectWord(int system, bool front, int selector, std::uint16_t bits) {
-    SetWord(selectWord(system, front, selector), bits);
+    SetWord(CntLayout::SelectWord(system, front, selector), bits);
 }
 
 void tagCntDataPage::OrSelectWord(int system, bool front, int selector, std::uint16_t bits) {
-    const std::size_t word = selectWord(system, front, selector);
+    const std::size_t word = CntLayout::SelectWord(system, front, selector);
     SetWord(word, static_cast<std::uint16_t>(GetWord(word) | bits));
-}
-
-std::uint32_t tagCntDataPage::GetYarnMask(int system) const {
-    return IsCntSystem(system) ? GetDword(YarnMasks + static_cast<std::size_t>(system - 1)) : 0;
 }
 
 void tagCntDataPage::SetYarnMask(int system, std::uint32_t mask) {
@@ -176,43 +106,35 @@ void tagCntDataPage::SetYarnMask(int system, std::uint32_t mask) {
     }
 }
 
-std::uint16_t tagCntDataPage::GetActionKind(int system, bool front) const {
-    return GetWord(bedWord(ActionKinds, system, front));
-}
-
 void tagCntDataPage::SetActionKind(int system, bool front, std::uint16_t kind) {
-    SetWord(bedWord(ActionKinds, system, front), kind);
-}
-
-std::uint16_t tagCntDataPage::GetCamCode(int system, bool front) const {
-    return GetWord(bedWord(CamCodes, system, front));
+    SetWord(CntLayout::BedWord(ActionKinds, system, front), kind);
 }
 
 void tagCntDataPage::SetCamCode(int system, bool front, std::uint16_t code) {
     if (code == 3 && GetCamCode(system, front) == 1) {
         return;
     }
-    SetWord(bedWord(CamCodes, system, front), code);
+    SetWord(CntLayout::BedWord(CamCodes, system, front), code);
 }
 
 void tagCntDataPage::ClearCamCode(int system, bool front) {
-    SetWord(bedWord(CamCodes, system, front), 0);
+    SetWord(CntLayout::BedWord(CamCodes, system, front), 0);
 }
 
 std::uint16_t tagCntDataPage::GetDensityNo(int system, bool front) const {
-    return GetWord(bedWord(Densities, system, front));
+    return GetWord(CntLayout::BedWord(Densities, system, front));
 }
 
 void tagCntDataPage::SetDensityNo(int system, bool front, std::uint16_t density) {
-    SetWord(bedWord(Densities, system, front), density);
+    SetWord(CntLayout::BedWord(Densities, system, front), density);
 }
 
 std::uint16_t tagCntDataPage::GetBedWord(int system, bool front) const {
-    return GetWord(bedWord(BedWords, system, front));
+    return GetWord(CntLayout::BedWord(BedWords, system, front));
 }
 
 void tagCntDataPage::SetBedWord(int system, bool front, std::uint16_t value) {
-    SetWord(bedWord(BedWords, system, front), value);
+    SetWord(CntLayout::BedWord(BedWords, system, front), value);
 }
 
 // --- Per system --------------------------------------------------------------
@@ -635,10 +557,11 @@ void tagCntDataPage::SwapSystems(int a, int b) {
 
     for (const bool front : {false, true}) {
         for (const std::size_t base : {PatLines, ActionKinds, CamCodes, Densities, BedWords}) {
-            swapWords(bedWord(base, a, front), bedWord(base, b, front));
+            swapWords(CntLayout::BedWord(base, a, front), CntLayout::BedWord(base, b, front));
         }
         for (const int selector : {1, 0}) {
-            swapWords(selectWord(a, front, selector), selectWord(b, front, selector));
+            swapWords(CntLayout::SelectWord(a, front, selector),
+                      CntLayout::SelectWord(b, front, selector));
         }
     }
     const std::uint32_t yarnsA = GetYarnMask(a);

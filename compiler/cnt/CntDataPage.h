@@ -2,6 +2,7 @@
 
 #include "compiler/records/CarrierPair.h"
 #include "compiler/records/StitchScopeBlock.h"
+#include "platform/support/ByteOrder.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -70,13 +71,50 @@ inline constexpr std::size_t AllSystemsRowMark = 307;
 inline constexpr std::size_t Overlap = 480;  // loops of both beds made on this page meet
 }  // namespace CntWord
 
+// Where the fields of the page lie, in words. A per-bed field holds eight
+// words, one a bed slot; the image ends at ImageWords, and the compile-side
+// words are numbered on from SideWordsFirst and TailWordsFirst.
+namespace CntLayout {
+inline constexpr std::size_t PatLines = 0;
+inline constexpr std::size_t SelectWords = 8;  // two a bed slot
+inline constexpr std::size_t YarnMasks = 12;   // dwords, one a system
+inline constexpr std::size_t ActionKinds = 39;
+inline constexpr std::size_t CamCodes = 47;
+inline constexpr std::size_t ImageWords = CntPageBytes / 2;
+inline constexpr std::size_t SideWordsFirst = 290;
+inline constexpr std::size_t SideWordCount = 30;
+inline constexpr std::size_t TailWordsFirst = 480;
+inline constexpr std::size_t TailWordCount = 10;
+}  // namespace CntLayout
+
 // The word slot of a system's bed among the eight per-bed words; a system
 // outside 1-4 gives slot 0.
-VEK_EXPORT std::size_t GetBedSlot(int system, bool front);
+constexpr std::size_t GetBedSlot(int system, bool front) {
+    constexpr std::array<std::size_t, 4> backSlots = {0, 1, 4, 5};
+    if (!IsCntSystem(system)) {
+        return 0;
+    }
+    return backSlots[static_cast<std::size_t>(system - 1)] + (front ? 2 : 0);
+}
 
 // The slot of a selection word among the sixteen; none for a system outside
 // 1-4. Selector 1 comes first in each pair.
-VEK_EXPORT std::optional<std::size_t> GetSelectSlot(int system, bool front, int selector);
+constexpr std::optional<std::size_t> GetSelectSlot(int system, bool front, int selector) {
+    if (!IsCntSystem(system)) {
+        return std::nullopt;
+    }
+    return 2 * GetBedSlot(system, front) + (selector == 1 ? 0 : 1);
+}
+
+namespace CntLayout {
+// The word of a system's bed in the per-bed field that starts at `base`.
+constexpr std::size_t BedWord(std::size_t base, int system, bool front) {
+    return base + GetBedSlot(system, front);
+}
+constexpr std::size_t SelectWord(int system, bool front, int selector) {
+    return SelectWords + GetSelectSlot(system, front, selector).value_or(0);
+}
+}  // namespace CntLayout
 
 // A needle-position entry: where a carrier's area starts or ends. Code bit
 // 15 marks a used entry, bit 14 a start, bit 13 an entry that is not taken
@@ -135,23 +173,60 @@ public:
 
     // Every word of the image and the numbered compile-side words; any other
     // index reads 0 and is not written.
-    std::uint16_t GetWord(std::size_t index) const;
-    void SetWord(std::size_t index, std::uint16_t value);
-    std::uint32_t GetDword(std::size_t index) const;
-    void SetDword(std::size_t index, std::uint32_t value);
+    // Inline, as every stage of a page reads and writes tens of them.
+    std::uint16_t GetWord(std::size_t index) const {
+        using namespace CntLayout;
+        if (index < ImageWords) {
+            return platform::loadLe16(m_image, 2 * index);
+        }
+        if (index - SideWordsFirst < SideWordCount) {
+            return m_sideWords[index - SideWordsFirst];
+        }
+        return index - TailWordsFirst < TailWordCount ? m_tailWords[index - TailWordsFirst] : 0;
+    }
+    void SetWord(std::size_t index, std::uint16_t value) {
+        using namespace CntLayout;
+        if (index < ImageWords) {
+            platform::storeLe16(m_image, 2 * index, value);
+        } else if (index - SideWordsFirst < SideWordCount) {
+            m_sideWords[index - SideWordsFirst] = value;
+        } else if (index - TailWordsFirst < TailWordCount) {
+            m_tailWords[index - TailWordsFirst] = value;
+        }
+    }
+    std::uint32_t GetDword(std::size_t index) const {
+        return index < CntPageDwords ? platform::loadLe32(m_image, 4 * index) : 0;
+    }
+    void SetDword(std::size_t index, std::uint32_t value) {
+        if (index < CntPageDwords) {
+            platform::storeLe32(m_image, 4 * index, value);
+        }
+    }
 
     // --- Per system and bed ----------------------------------------------------
 
-    std::uint16_t GetPatLine(int system, bool front) const;
+    std::uint16_t GetPatLine(int system, bool front) const {
+        return GetWord(CntLayout::BedWord(CntLayout::PatLines, system, front));
+    }
     void SetPatLine(int system, bool front, std::uint16_t line);
-    std::uint16_t GetSelectWord(int system, bool front, int selector) const;
+    std::uint16_t GetSelectWord(int system, bool front, int selector) const {
+        return GetWord(CntLayout::SelectWord(system, front, selector));
+    }
     void SetSelectWord(int system, bool front, int selector, std::uint16_t bits);
     void OrSelectWord(int system, bool front, int selector, std::uint16_t bits);
-    std::uint32_t GetYarnMask(int system) const;
+    std::uint32_t GetYarnMask(int system) const {
+        return IsCntSystem(system)
+                   ? GetDword(CntLayout::YarnMasks + static_cast<std::size_t>(system - 1))
+                   : 0;
+    }
     void SetYarnMask(int system, std::uint32_t mask);
-    std::uint16_t GetActionKind(int system, bool front) const;
+    std::uint16_t GetActionKind(int system, bool front) const {
+        return GetWord(CntLayout::BedWord(CntLayout::ActionKinds, system, front));
+    }
     void SetActionKind(int system, bool front, std::uint16_t kind);
-    std::uint16_t GetCamCode(int system, bool front) const;
+    std::uint16_t GetCamCode(int system, bool front) const {
+        return GetWord(CntLayout::BedWord(CntLayout::CamCodes, system, front));
+    }
     // An existing code 1 is kept when the new code is 3.
     void SetCamCode(int system, bool front, std::uint16_t code);
     void ClearCamCode(int system, bool front);
@@ -263,10 +338,10 @@ private:
     void SwapTickSystems(int a, int b);
 
     Image m_image{};
-    std::array<std::uint16_t, 30> m_sideWords{};  // words 290 to 319
+    std::array<std::uint16_t, CntLayout::SideWordCount> m_sideWords{};  // words 290 to 319
     std::array<tagCarrierPair, CntCarriers> m_carriers{};
     tagStitchScopeBlock m_stitchScope;
-    std::array<std::uint16_t, 10> m_tailWords{};  // words 480 to 489
+    std::array<std::uint16_t, CntLayout::TailWordCount> m_tailWords{};  // words 480 to 489
 };
 static_assert(sizeof(tagCntDataPage) == 980);
 
