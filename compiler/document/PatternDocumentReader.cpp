@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace compile {
 namespace {
@@ -379,23 +381,40 @@ private:
             Refuse("a canvas is larger than the document");
         }
         if (slot != nullptr) {
-            Allocate(slot->Create(width, height, 0));
+            Allocate(slot->CreateUnfilled(width, height));
         }
-        if (!stored) {
-            return;
-        }
-        if (m_version < kPackedCellsVersion) {
-            if (slot == nullptr) {
-                m_archive.skip(cells);
+        // The cells are not all set until the read ends.
+        try {
+            if (!stored) {
+                if (slot != nullptr) {
+                    std::ranges::fill(slot->bytes(), 0);
+                }
+            } else if (m_version < kPackedCellsVersion) {
+                if (slot == nullptr) {
+                    m_archive.skip(cells);
+                } else {
+                    ReadInto(slot->bytes());
+                }
             } else {
-                ReadInto(slot->bytes());
+                ReadCellRuns(width, height, slot);
             }
-            return;
+        } catch (...) {
+            if (slot != nullptr) {
+                slot->Release();
+            }
+            throw;
         }
+    }
+
+    // Runs of cells, each within one row; the cells no run gives are 0. A
+    // row is cleared before its first run unless that run fills it, so that
+    // the canvas is written about once.
+    void ReadCellRuns(std::uint32_t width, std::uint32_t height, tagDataBufferInfo* slot) {
+        std::vector<bool> rowWritten(slot != nullptr ? height : 0);
         for (;;) {
             const std::int32_t row = m_archive.readI32();
             if (row == kEndOfRuns) {
-                return;
+                break;
             }
             const std::int32_t column = m_archive.readI32();
             const std::int32_t count = m_archive.readI32();
@@ -405,10 +424,20 @@ private:
             }
             if (slot == nullptr) {
                 m_archive.skip(count);
-            } else {
-                ReadInto(slot->GetLinePtr(static_cast<std::uint32_t>(row))
-                             .subspan(static_cast<std::size_t>(column),
-                                      static_cast<std::size_t>(count)));
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(row);
+            const std::span<std::uint8_t> line = slot->GetLinePtr(static_cast<std::uint32_t>(row));
+            if (!rowWritten[at] && std::uint32_t(count) != width) {
+                std::ranges::fill(line, 0);
+            }
+            rowWritten[at] = true;
+            ReadInto(
+                line.subspan(static_cast<std::size_t>(column), static_cast<std::size_t>(count)));
+        }
+        for (std::uint32_t row = 0; row < rowWritten.size(); ++row) {
+            if (!rowWritten[row]) {
+                std::ranges::fill(slot->GetLinePtr(row), 0);
             }
         }
     }

@@ -29,7 +29,8 @@ inline constexpr qint64 MaxPatternDocumentBytes = qint64{1} << 30;
 // does not fit its record or the bytes left) throws platform::ArchiveError
 // with the reason, BadFormat; a document that ends too early throws
 // EndOfFile. Nothing is allocated beyond what the stream holds. What was
-// filled before a failure stays for the caller to release.
+// filled before a failure stays for the caller to release; the canvas whose
+// cells were being read is released.
 VEK_EXPORT void ReadPatternDocument(platform::ArchiveReader& archive, tagHcdBufferInfo& documentSet,
                                     tagMachineCompileInfo& info, tagCompileDocument& document);
 

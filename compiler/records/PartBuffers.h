@@ -132,6 +132,18 @@ struct tagDataBufferInfo {
     // A grid of `columns` x `rows` cells, every one set to `fill`. A grid of
     // no cells holds no block and is empty.
     bool Create(std::uint32_t columns, std::uint32_t rows, std::uint8_t fill) {
+        if (!CreateUnfilled(columns, rows)) {
+            return false;
+        }
+        if (length != 0) {
+            std::memset(data.get(), fill, length);
+        }
+        return true;
+    }
+
+    // The same grid with its cells as the allocation leaves them, for a
+    // reader that writes every cell itself.
+    bool CreateUnfilled(std::uint32_t columns, std::uint32_t rows) {
         Release();
         const std::uint64_t byteCount = std::uint64_t{columns} * rows;
         if (byteCount > MaxBlockBytes) {
@@ -142,7 +154,6 @@ struct tagDataBufferInfo {
             if (!data) {
                 return false;
             }
-            std::memset(data.get(), fill, byteCount);
         }
         width = columns;
         height = rows;

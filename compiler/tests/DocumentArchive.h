@@ -24,6 +24,14 @@ struct DocumentCanvas {
     // Memory rows from the top.
     std::vector<std::uint8_t> cells{};
     std::int32_t funcItems = 0;
+    // The runs a packed canvas stores, each with its cells from `cells`;
+    // none stores each row as one run.
+    struct Run {
+        std::int32_t row = 0;
+        std::int32_t column = 0;
+        std::int32_t count = 0;
+    };
+    std::vector<Run> runs{};
 };
 
 struct DocumentArchive {
@@ -250,11 +258,18 @@ private:
                 QByteArrayView(canvas.cells.data(), static_cast<qsizetype>(canvas.cells.size())));
             return;
         }
-        for (std::int32_t row = 0; row < canvas.height; ++row) {
-            out.writeI32(row);
-            out.writeI32(0);
-            out.writeI32(canvas.width);
-            out.writeBytes(QByteArrayView(canvas.cells.data() + row * canvas.width, canvas.width));
+        std::vector<DocumentCanvas::Run> runs = canvas.runs;
+        if (runs.empty()) {
+            for (std::int32_t row = 0; row < canvas.height; ++row) {
+                runs.push_back({.row = row, .column = 0, .count = canvas.width});
+            }
+        }
+        for (const DocumentCanvas::Run& run : runs) {
+            out.writeI32(run.row);
+            out.writeI32(run.column);
+            out.writeI32(run.count);
+            out.writeBytes(QByteArrayView(canvas.cells.data() + run.row * canvas.width + run.column,
+                                          run.count));
         }
         out.writeI32(-1);
     }

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,38 @@ TEST(PatternDocumentReader, TheCanvasesGoToTheirSlotsAndAnUnknownViewIsPassedOve
         EXPECT_EQ(read.document.funcLine.funcColumns[2].right, 3);
         EXPECT_EQ(read.document.knit.viewType, u"VIEW_TYPE_KNIT"_qs);
     }
+}
+
+// The cells no run gives read 0, whatever the memory held before, and a run
+// over a row written earlier changes only its own cells.
+TEST(PatternDocumentReader, PackedRunsFillTheirCellsAndLeaveTheRestZero) {
+    {
+        // A canvas of the same size before, so that its freed memory comes back.
+        DocumentArchive earlier{.version = 0x218};
+        earlier.canvases = {Canvas(u"VIEW_TYPE_KNIT"_qs, 6, 5, 0)};
+        std::ranges::fill(earlier.canvases[0].cells, 0xEE);
+        PatternDocumentReaderRead read;
+        ASSERT_NO_THROW(ReadInto(earlier.Bytes(), read));
+    }
+    DocumentArchive archive{.version = 0x218};
+    archive.canvases = {Canvas(u"VIEW_TYPE_KNIT"_qs, 6, 5, 1)};
+    archive.canvases[0].runs = {
+        {.row = 0, .column = 0, .count = 6},  // whole
+        {.row = 1, .column = 4, .count = 2},  // two pieces, the later one first
+        {.row = 1, .column = 0, .count = 2},
+        {.row = 2, .column = 0, .count = 6},  // whole, then a piece over it
+        {.row = 2, .column = 2, .count = 1},
+        {.row = 4, .column = 3, .count = 0},  // a run of no cells
+    };                                        // row 3 has none
+    const std::vector<std::uint8_t>& cells = archive.canvases[0].cells;
+    std::vector<std::uint8_t> expected(cells.size(), 0);
+    for (const std::size_t at :
+         {0U, 1U, 2U, 3U, 4U, 5U, 6U, 7U, 10U, 11U, 12U, 13U, 14U, 15U, 16U, 17U}) {
+        expected[at] = cells[at];
+    }
+    PatternDocumentReaderRead read;
+    ASSERT_NO_THROW(ReadInto(archive.Bytes(), read));
+    EXPECT_EQ(HeldBytes(read.set.parts[compile::KnitImageSlot]), expected);
 }
 
 TEST(PatternDocumentReader, TheEditorsVersionGivesTheMachineDataAndItsWorkPage) {
