@@ -20,6 +20,18 @@ struct WordCase {
 constexpr std::array<std::uint8_t, 10> Bytes{0x01, 0x02, 0x03, 0x04, 0x05,
                                              0x06, 0x07, 0x08, 0xFE, 0xFF};
 
+// Words of constants are worked out at compile time, by the portable form.
+constexpr std::array<std::uint8_t, 6> StoredAtCompileTime = [] {
+    std::array<std::uint8_t, 6> bytes{};
+    platform::storeLe16(bytes, 0, 0x1234);
+    platform::storeLe32(bytes, 2, 0x89ABCDEF);
+    return bytes;
+}();
+static_assert(platform::loadLe16(Bytes, 3) == 0x0504);
+static_assert(platform::loadLe32(Bytes, 6) == 0xFFFE0807);
+static_assert(StoredAtCompileTime ==
+              std::array<std::uint8_t, 6>{0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89});
+
 TEST(ByteOrder, LoadsReadEachOrderAtItsOffset) {
     const WordCase cases[] = {
         {.name = "start",
