@@ -37,6 +37,25 @@ std::size_t ColourRunEnd(std::span<const std::uint8_t> colours, std::size_t from
                : from + 1;
 }
 
+// A needle of the first `width` has a colour that `holds`; the needles past
+// `colours` hold colour 0, as WidthCopy gives them. Most rows move no loop,
+// so the passes ask this before they make anything.
+template <typename Holds>
+bool AnyColourInWidth(std::span<const std::uint8_t> colours, std::uint32_t width, Holds holds) {
+    const auto known = colours.first(std::min<std::size_t>(colours.size(), width));
+    for (std::size_t needle = 0; needle < known.size(); needle = ColourRunEnd(known, needle)) {
+        if (holds(known[needle])) {
+            return true;
+        }
+    }
+    return known.size() < width && holds(0);
+}
+
+// The colours whose action has a special class: single transfers.
+auto OfSpecialClass(const CoreState& state) {
+    return [&state](std::uint8_t colour) { return state.m_ColorActions[colour].specialClass != 0; };
+}
+
 // The code each colour was given, per table.
 template <std::size_t Tables>
 class CodeTables {
@@ -202,12 +221,9 @@ std::uint16_t StitchPasses::AppendPassPlan(const std::vector<std::uint8_t>& plan
 }
 
 void StitchPasses::ResolveAutoTransferColors(std::span<std::uint8_t> colours) const {
-    bool anyTransfer = false;
-    for (std::size_t needle = 0; needle < colours.size() && !anyTransfer;
-         needle = ColourRunEnd(colours, needle)) {
-        anyTransfer = m_state.m_ColorActions[colours[needle]].specialClass != 0;
-    }
-    if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0 || !anyTransfer) {
+    if (m_state.GetFuncLine(funcline::kMicroEndRow) != 0 ||
+        !AnyColourInWidth(colours, static_cast<std::uint32_t>(colours.size()),
+                          OfSpecialClass(m_state))) {
         return;
     }
     // The beds the next row knits from; both (3) and 12 count as neither.
@@ -233,6 +249,10 @@ void StitchPasses::GenerateColumn0Pass(std::span<const std::uint8_t> colours) {
         if (KnitRowPlanner::IsKnownSplitMode(m_planner.SplitMode) &&
             HasAdjacentColumn0Pair(colours)) {
             GenerateColumn0PassSplit(colours);
+            return;
+        }
+        // Without a colour of a special class no colour resolves to one.
+        if (!AnyColourInWidth(colours, m_state.m_nWidth, OfSpecialClass(m_state))) {
             return;
         }
         std::vector<std::uint8_t> resolved = WidthCopy(colours);
@@ -494,6 +514,11 @@ void StitchPasses::GenerateColumn7Pass(std::span<const std::uint8_t> colours) {
     RunCatchingFaults([&] {
         if (m_planner.SplitMode != 0 && HasAdjacentColumn7Pair(colours)) {
             GenerateColumn7PassSplit(colours);
+            return;
+        }
+        if (!AnyColourInWidth(colours, m_state.m_nWidth, [this](std::uint8_t colour) {
+                return IsTransferBackClass(m_state.m_ColorActions[colour].secondMoveClass);
+            })) {
             return;
         }
         const std::vector<std::uint8_t> pass = WidthCopy(colours);
