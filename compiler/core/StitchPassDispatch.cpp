@@ -374,8 +374,8 @@ void StitchPasses::PlaceNumberedPass(const StitchPassRequest& request, const Num
 }
 
 bool StitchPasses::GenerateSpecialColorPass() {
-    std::vector<std::uint8_t> special(m_state.m_nWidth, 0);
-    bool moved = false;
+    // Made at the first special needle: most rows have none.
+    std::vector<std::uint8_t> special;
     const std::size_t needles =
         std::min<std::size_t>(m_planner.m_pPassColors.size(), m_state.m_nWidth);
     const std::span<const std::uint8_t> colours(m_planner.m_pPassColors.data(), needles);
@@ -386,14 +386,16 @@ bool StitchPasses::GenerateSpecialColorPass() {
             needle = platform::runEnd(colours, needle) - 1;
             continue;
         }
+        if (special.empty()) {
+            special.assign(m_state.m_nWidth, 0);
+        }
         special[needle] = colour;
         m_planner.m_pPassColors[needle] = 0;
         if (needle < m_pConnectFlags.size()) {
             m_pConnectFlags[needle] &= KeptLoops(colour);
         }
-        moved = true;
     }
-    if (!moved) {
+    if (special.empty()) {
         return false;
     }
     GenerateStitchPass(m_pPassColorsIn, special, nullptr, nullptr, 0, 0, 0, true, true);
