@@ -34,7 +34,8 @@ public:
 
     // Inline, as a row reads tens of items.
     // The canvas byte of function-line item `item` in row `canvasRow`.
-    std::uint8_t GetFuncLineRaw(funcline::ItemId item, std::uint32_t canvasRow) const {
+    [[gnu::always_inline]] std::uint8_t GetFuncLineRaw(funcline::ItemId item,
+                                                       std::uint32_t canvasRow) const {
         return Slot(FuncLineImageSlot).GetAt(canvasRow, CCompileAssist::GetFuncOffset(item));
     }
     // The same, unless the current row is expanded from a UWD item whose

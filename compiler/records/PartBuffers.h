@@ -260,8 +260,15 @@ struct tagDataBufferInfo {
         return HeldRow({data.get() + offset, std::min<std::size_t>(width, length - offset)});
     }
 
+    // GetCell of the memory row that holds pattern row `row`, with the
+    // checks a held row needs once: the compile reads function-line items so.
     std::uint8_t GetAt(std::uint32_t row, std::uint32_t column) const {
-        return row < height ? GetCell(height - row - 1, column) : 0;
+        if (row >= height || column >= width) {
+            return 0;
+        }
+        // `data` is set wherever `length` is.
+        const std::size_t index = GetLineOffset(height - row - 1) + column;
+        return index < length ? data[index] : 0;
     }
     void SetAt(std::uint32_t row, std::uint32_t column, std::uint8_t value) {
         if (row < height) {
