@@ -188,11 +188,14 @@ private:
     void ScanPageLeads();
     std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
     bool ShiftWalkedPage(std::size_t pageIndex, int direction);
-    // Slot `slot` of the bound set made `bytes` zero bytes long.
-    std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes);
-    // The part made `bytes` zero bytes long; false, and the part empty, when
-    // it cannot be.
-    static bool TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes);
+    // Slot `slot` of the bound set made `bytes` bytes long: zero bytes, or
+    // bytes left unset for a writer that sets every one.
+    enum class PartBytes { Zeroed, Unset };
+    std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes,
+                                      PartBytes start = PartBytes::Zeroed);
+    // The same of `part`; false, and the part empty, when it cannot be.
+    static bool TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes,
+                             PartBytes start = PartBytes::Zeroed);
     bool NeedlesDoubled() const;
     void FillCntHeader(tagCntFileHeader& header) const;
     // A page of the list and the system on it that carries a carrier.

@@ -248,8 +248,11 @@ void ClosingStages::WriteCntPart() {
     header.Init();
     m_pages.AddPagesToCntHeader(header);
     FillCntHeader(header);
+    // The header and the pages set every byte: a page is whole words.
+    static_assert(CntPageBytes % 4 == 0);
     const std::span<std::uint8_t> out =
-        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_pages.m_Pages.size()} + 1) * CntPageBytes));
+        AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_pages.m_Pages.size()} + 1) * CntPageBytes),
+                  PartBytes::Unset);
     header.WriteTo(out);
     std::size_t at = CntPageBytes;
     for (const tagCntDataPage& page : m_pages.m_Pages) {
@@ -289,17 +292,22 @@ void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {
     header[CntDword::GlovesSeparator] = m_gloves.GlovesSeparator();
 }
 
-std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t bytes) {
+std::span<std::uint8_t> ClosingStages::AllocPart(std::size_t slot, std::uint64_t bytes,
+                                                 PartBytes start) {
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[slot];
-    if (!TryAllocPart(part, bytes)) {
+    if (!TryAllocPart(part, bytes, start)) {
         throw CCompileException(kErrorOutOfMemory);
     }
     return part.bytes();
 }
 
-bool ClosingStages::TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes) {
+bool ClosingStages::TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes, PartBytes start) {
     part.Release();
-    return bytes <= MaxBlockBytes && part.Alloc(static_cast<std::uint32_t>(bytes));
+    if (bytes > MaxBlockBytes) {
+        return false;
+    }
+    const auto count = static_cast<std::uint32_t>(bytes);
+    return start == PartBytes::Zeroed ? part.Alloc(count) : part.AllocUnfilled(count);
 }
 
 bool ClosingStages::NeedlesDoubled() const {

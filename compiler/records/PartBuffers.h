@@ -101,20 +101,31 @@ struct tagDataBufferInfo {
     // A flat block of `byteCount` bytes, copied from `source` when it is
     // given, zero-filled otherwise.
     bool Alloc(std::uint32_t byteCount, const std::uint8_t* source = nullptr) {
+        if (!AllocUnfilled(byteCount)) {
+            return false;
+        }
+        if (byteCount == 0) {
+            return true;
+        }
+        if (source != nullptr) {
+            std::memcpy(data.get(), source, byteCount);
+        } else {
+            std::memset(data.get(), 0, byteCount);
+        }
+        return true;
+    }
+
+    // The same block with its bytes as the allocation leaves them, for a
+    // writer that sets every one itself.
+    bool AllocUnfilled(std::uint32_t byteCount) {
         Release();
         if (byteCount == 0) {
             return true;
         }
-        std::unique_ptr<std::uint8_t[]> block = NewBlock(byteCount);
-        if (!block) {
+        data = NewBlock(byteCount);
+        if (!data) {
             return false;
         }
-        if (source != nullptr) {
-            std::memcpy(block.get(), source, byteCount);
-        } else {
-            std::memset(block.get(), 0, byteCount);
-        }
-        data = std::move(block);
         length = byteCount;
         size = byteCount;
         return true;
