@@ -195,16 +195,6 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     const std::size_t bedNeedles =
         std::min({width, m_pages.m_FrontNeedles.Count(), m_pages.m_BackNeedles.Count()});
     m_holding.resize(width);
-    const std::uint8_t* const frontStates = m_pages.m_FrontNeedles.States().data();
-    const std::uint8_t* const backStates = m_pages.m_BackNeedles.States().data();
-    std::uint8_t* const holding = m_holding.data();
-    // Without branches, so that the needles are taken many at a time.
-    for (std::size_t needle = 0; needle < bedNeedles; ++needle) {
-        const auto front = static_cast<unsigned>(HoldsLoopState(frontStates[needle]));
-        const auto back = static_cast<unsigned>(HoldsLoopState(backStates[needle]));
-        holding[needle] = static_cast<std::uint8_t>(front | back);
-    }
-    std::fill(m_holding.begin() + static_cast<std::ptrdiff_t>(bedNeedles), m_holding.end(), NoLoop);
     // Only the needles the loop tracking walked can hold a fresh loop.
     std::size_t freshFrom = width;
     std::size_t freshTo = 0;
@@ -215,11 +205,41 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
         }
     }
     freshTo = std::min(freshTo, width);
-    if (freshFrom < freshTo) {
-        const std::span<std::uint8_t> walkedNeedles =
-            std::span(m_holding).subspan(freshFrom, freshTo - freshFrom);
-        m_pages.m_FrontNeedles.MarkFreshLoops(freshFrom, walkedNeedles, FreshLoop);
-        m_pages.m_BackNeedles.MarkFreshLoops(freshFrom, walkedNeedles, FreshLoop);
+    const tagNeedleLoopTable& frontTable = m_pages.m_FrontNeedles;
+    const tagNeedleLoopTable& backTable = m_pages.m_BackNeedles;
+    const std::uint8_t* const frontStates = frontTable.States().data();
+    const std::uint8_t* const backStates = backTable.States().data();
+    const std::uint8_t* const frontFresh = frontTable.FreshFlags().data();
+    const std::uint8_t* const backFresh = backTable.FreshFlags().data();
+    std::uint8_t* const holding = m_holding.data();
+    // Both beds in one pass, without branches, so that the needles are
+    // taken many at a time; a fresh flag is 0 or 1 and counts where the
+    // state holds anything.
+    const auto holdingOf = [&]<bool Walked>(std::size_t from, std::size_t to) {
+        for (std::size_t needle = from; needle < to; ++needle) {
+            const std::uint8_t front = frontStates[needle];
+            const std::uint8_t back = backStates[needle];
+            auto held = static_cast<unsigned>(HoldsLoopState(front) | HoldsLoopState(back));
+            if constexpr (Walked) {
+                const unsigned fresh = (frontFresh[needle] & static_cast<unsigned>(front != 0)) |
+                                       (backFresh[needle] & static_cast<unsigned>(back != 0));
+                held |= fresh * FreshLoop;
+            }
+            holding[needle] = static_cast<std::uint8_t>(held);
+        }
+    };
+    const std::size_t walkFrom = std::min(freshFrom, bedNeedles);
+    const std::size_t walkTo = std::clamp(freshTo, walkFrom, bedNeedles);
+    holdingOf.operator()<false>(0, walkFrom);
+    holdingOf.operator()<true>(walkFrom, walkTo);
+    holdingOf.operator()<false>(walkTo, bedNeedles);
+    // Past the needles of both beds nothing is held, but a fresh loop of
+    // the longer table still counts.
+    std::fill(m_holding.begin() + static_cast<std::ptrdiff_t>(bedNeedles), m_holding.end(), NoLoop);
+    for (std::size_t needle = std::max(freshFrom, bedNeedles); needle < freshTo; ++needle) {
+        if (frontTable.HoldsFreshLoop(needle) || backTable.HoldsFreshLoop(needle)) {
+            m_holding[needle] |= FreshLoop;
+        }
     }
 
     bool marked = true;

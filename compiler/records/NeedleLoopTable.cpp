@@ -98,22 +98,6 @@ void tagNeedleLoopTable::MakeRunByEights(std::size_t from, std::size_t to, std::
     WriteNewLoops<EightNeedles>(fields, to - EightNeedles, page, state, kind, valueA);
 }
 
-void tagNeedleLoopTable::MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles,
-                                        std::uint8_t mark) const {
-    if (from >= Count()) {
-        return;
-    }
-    const std::size_t count = std::min(Count() - from, needles.size());
-    const std::uint8_t* const states = m_states.data() + from;
-    const std::uint8_t* const fresh = m_fresh.data() + from;
-    // Without branches or products, so that the needles are taken many at a
-    // time: a fresh byte is 0 or 1, and 0 - 1 selects every bit of `mark`.
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto freshHeld = static_cast<std::uint8_t>(fresh[i] & (states[i] != 0 ? 1 : 0));
-        needles[i] |= static_cast<std::uint8_t>(-freshHeld) & mark;
-    }
-}
-
 void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {
     if (i < Count()) {
         CatchUp(i);

@@ -52,6 +52,13 @@ public:
     // The state byte of needle i; 0 past the end.
     std::uint8_t State(std::size_t i) const { return i < Count() ? m_states[i] : 0; }
     std::span<const std::uint8_t> States() const { return m_states; }
+    // The needle holds a fresh loop: one made or moved in on this page.
+    bool HoldsFreshLoop(std::size_t i) const {
+        return i < Count() && m_fresh[i] != 0 && m_states[i] != 0;
+    }
+    // HoldsFreshLoop of every needle, for a pass over many: 1 for a needle
+    // whose loop is fresh, 0 otherwise, where the needle's state is not 0.
+    std::span<const std::uint8_t> FreshFlags() const { return m_fresh; }
     void SetState(std::size_t i, std::uint8_t state) {
         if (i < Count()) {
             CatchUp(i);
@@ -137,9 +144,6 @@ public:
     // A record not brought to this page holds no new loop, mark or extra
     // of it, so these need not bring it.
     bool IsNewLoop(std::size_t i) const { return State(i) != 0 && IsOfThisPage(i) && Age(i) == 1; }
-    // Adds the bits of `mark` to each of `needles`, needle `from` first,
-    // that holds a fresh loop: one made or moved in on this page.
-    void MarkFreshLoops(std::size_t from, std::span<std::uint8_t> needles, std::uint8_t mark) const;
     std::int32_t GetExtra(std::size_t i) const {
         return i < Count() && IsOfThisPage(i) ? m_extra[i] : 0;
     }

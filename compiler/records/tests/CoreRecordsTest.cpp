@@ -217,14 +217,23 @@ TEST(CoreRecords, NeedleLoopTableMarksFreshLoops) {
     table.MakeLoops(5, 6, 1, 1, 0);
     table.SetState(5, 0);
 
-    std::vector<std::uint8_t> marks(5, 0x10);  // needles 1 to 5
-    table.MarkFreshLoops(1, marks, 2);
-    EXPECT_EQ(marks, (std::vector<std::uint8_t>{0x10, 0x12, 0x12, 0x10, 0x10}));
+    // Needles 0 to 7: the flags in bulk agree with the needle by needle ask.
+    const auto freshLoops = [&table] {
+        std::vector<bool> fresh;
+        for (std::size_t needle = 0; needle < 8; ++needle) {
+            const bool held = table.HoldsFreshLoop(needle);
+            EXPECT_EQ(held, needle < table.Count() && table.FreshFlags()[needle] != 0 &&
+                                table.States()[needle] != 0)
+                << needle;
+            fresh.push_back(held);
+        }
+        return fresh;
+    };
+    EXPECT_EQ(freshLoops(),
+              (std::vector<bool>{false, false, true, true, false, false, false, false}));
 
     table.NextRow();
-    std::vector<std::uint8_t> later(8, 0);
-    table.MarkFreshLoops(0, later, 2);
-    EXPECT_EQ(later, std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(freshLoops(), std::vector<bool>(8, false));
 }
 
 // A long run of new loops clears the marks and extras it covers, and only
