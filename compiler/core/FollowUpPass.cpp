@@ -44,6 +44,15 @@ std::uint8_t SecondHalfPair(std::uint8_t subPlanPair, std::uint8_t firstHalfPair
 // have none, and a scan without branches finds that at once.
 bool AnyNeedleOfAmount(std::span<const std::uint8_t> amounts, std::span<const std::uint8_t> colours,
                        std::span<const std::uint8_t> plan, std::size_t needles) {
+    // The amounts alone first: on most rows no needle has one.
+    std::uint8_t anyAmount = 0;
+    for (std::size_t needle = 0; needle < needles; ++needle) {
+        anyAmount |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(amounts[needle] - 1) <
+                                               kHighestAmount);
+    }
+    if (anyAmount == 0) {
+        return false;
+    }
     const auto moves = [&](std::size_t needle, std::uint8_t code) {
         return static_cast<std::uint8_t>(
             static_cast<std::uint8_t>(static_cast<std::uint8_t>(amounts[needle] - 1) <
