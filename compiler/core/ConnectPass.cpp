@@ -275,8 +275,15 @@ std::vector<std::uint8_t> StitchPasses::BuildConnectPlan(std::span<const std::ui
         return static_cast<std::uint8_t>(needleFlags[needle] & ((bed == BackBed ? FrontLoop : 0) |
                                                                 (bed == FrontBed ? BackLoop : 0)));
     };
-    // Most needles connect nothing: a block of them is looked at all at once
-    // before it is walked.
+    // Most rows connect nothing: the whole row is looked at at once first,
+    // then a block of needles at once before it is walked.
+    std::uint8_t anyInRow = 0;
+    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
+        anyInRow |= connecting(needle);
+    }
+    if (anyInRow == 0) {
+        return plan;
+    }
     constexpr std::size_t Block = 64;
     for (std::size_t block = 0; block < m_state.m_nWidth; block += Block) {
         const std::size_t end = std::min<std::size_t>(block + Block, m_state.m_nWidth);
