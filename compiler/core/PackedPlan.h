@@ -129,21 +129,27 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
     const unsigned kept = taken & AllCodes;
     const unsigned dropped = ~taken & AllCodes;
     const bool keepByKept = std::popcount(kept) < std::popcount(dropped);
+    // The codes compared with, each in every byte, made once: the fewer of
+    // the kept and the dropped, so at most seven of the fifteen.
+    __m128i compared[7];  // a vector type's attributes do not pass through std::array
+    std::size_t comparedCount = 0;
+    for (unsigned bits = keepByKept ? kept : dropped; bits != 0; bits &= bits - 1) {
+        compared[comparedCount++] = _mm_set1_epi8(static_cast<char>(std::countr_zero(bits)));
+    }
     const auto onlyTaken = [&](__m128i needles) {
         if (dropped == 0) {
             return needles;
         }
         if (keepByKept) {
             __m128i held = _mm_setzero_si128();
-            for (unsigned bits = kept; bits != 0; bits &= bits - 1) {
-                const __m128i code = _mm_set1_epi8(static_cast<char>(std::countr_zero(bits)));
-                held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(needles, code), needles));
+            for (std::size_t c = 0; c < comparedCount; ++c) {
+                held = _mm_or_si128(held,
+                                    _mm_and_si128(_mm_cmpeq_epi8(needles, compared[c]), needles));
             }
             return held;
         }
-        for (unsigned bits = dropped; bits != 0; bits &= bits - 1) {
-            const __m128i code = _mm_set1_epi8(static_cast<char>(std::countr_zero(bits)));
-            needles = _mm_andnot_si128(_mm_cmpeq_epi8(needles, code), needles);
+        for (std::size_t c = 0; c < comparedCount; ++c) {
+            needles = _mm_andnot_si128(_mm_cmpeq_epi8(needles, compared[c]), needles);
         }
         return needles;
     };
