@@ -173,28 +173,20 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
     const auto groupOf = [&](std::uint32_t needle) -> std::uint8_t {
         return needle < m_needleGroups.size() ? m_needleGroups[needle] : 0;
     };
-    // A code a needle, packed into the plan at the end. Every needle's is
-    // written once, a run at a time, so the codes of the pass before need
-    // no clearing.
-    std::vector<std::uint8_t>& codes = m_needleCodes;
-    codes.resize(m_state.m_nWidth);
-    const auto number = [&](std::uint32_t needle) {
-        const std::uint8_t colour = colours[needle];
-        std::uint8_t& code = table.At(groupOf(needle), colour);
-        if (code == Unnumbered) {
-            code = counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
-        }
-        codes[needle] = code;
-    };
     // The needles of a run of one colour in one bone group share its code:
-    // the run's first needle numbers it.
+    // the run's first needle numbers it, and the run is written into the
+    // plan whole, a byte for two of its needles.
     struct Run {
         std::uint32_t first;
         std::uint32_t end;
     };
     const auto numberRun = [&](const Run& run) {
-        number(run.first);
-        std::fill(codes.begin() + run.first + 1, codes.begin() + run.end, codes[run.first]);
+        const std::uint8_t colour = colours[run.first];
+        std::uint8_t& code = table.At(groupOf(run.first), colour);
+        if (code == Unnumbered) {
+            code = counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
+        }
+        FillNeedleCodes(numbered.plan, run.first, run.end, code);
     };
     const std::span<const std::uint8_t> rowColours = std::span(colours).first(m_state.m_nWidth);
     const std::span<const std::uint8_t> groups(m_needleGroups);
@@ -214,8 +206,7 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
         needle = run.end;
         const std::uint8_t colourRank = rank(colours[run.first]);
         if (colourRank == NotNumbered) {
-            std::fill(codes.begin() + run.first, codes.begin() + run.end, 0);
-            continue;
+            continue;  // its needles stay 0, as the plan was made
         }
         const std::size_t round = (colourRank == NumberedFirst ? 0U : 2U) + groupOf(run.first);
         if (round == 0) {
@@ -229,7 +220,6 @@ StitchPasses::NumberedPass StitchPasses::NumberStitchColors(const StitchPassRequ
             numberRun(run);
         }
     }
-    PackNeedleCodes(codes, numbered.plan);
     numbered.overflow = counter.Overflowed();
     return numbered;
 }

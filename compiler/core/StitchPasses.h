@@ -247,8 +247,6 @@ public:
     void SetSystemRowNumbers(int system);
     std::vector<std::uint8_t> m_needleAmounts;
     std::vector<std::uint8_t> m_needleGroups;
-    // A stitch code a needle while a pass is numbered, kept from pass to pass.
-    std::vector<std::uint8_t> m_needleCodes;
     BoneSlotsSource m_boneSlotsSource;
     std::vector<std::uint8_t> m_pPassColorsIn;
     std::vector<std::uint8_t> m_pConnectFlags;
