@@ -105,19 +105,6 @@ inline void FillNeedleCodes(std::span<std::uint8_t> line, std::size_t from, std:
     }
 }
 
-// Packs a code a needle into `line`, two needles a byte; needles past the
-// line are left out.
-inline void PackNeedleCodes(std::span<const std::uint8_t> codes, std::span<std::uint8_t> line) {
-    const std::size_t pairs = std::min(line.size(), codes.size() / 2);
-    for (std::size_t pair = 0; pair < pairs; ++pair) {
-        line[pair] =
-            static_cast<std::uint8_t>((codes[2 * pair] << 4) | (codes[2 * pair + 1] & 0x0F));
-    }
-    if (codes.size() % 2 != 0 && pairs < line.size()) {
-        SetNeedleCode(line, codes.size() - 1, codes.back());
-    }
-}
-
 // Unpacks the codes of `line` into `codes`, a needle a byte; a code whose
 // bit `taken` lacks, and a needle past the line, read as 0. Sixteen bytes
 // of the line are unpacked at a time, and the codes not taken cleared by

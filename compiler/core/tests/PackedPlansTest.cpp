@@ -36,12 +36,6 @@ TEST(PackedPlan, EachNeedleKeepsTheOtherNeedleOfItsByte) {
     EXPECT_EQ(GetNeedleCode(plan, 4), 0) << "past the line";
 }
 
-TEST(PackedPlan, CodesPackTwoNeedlesAByte) {
-    std::vector<std::uint8_t> line(3, 0xEE);
-    compile::PackNeedleCodes(std::vector<std::uint8_t>{1, 2, 3, 4, 5}, line);
-    EXPECT_EQ(line, (std::vector<std::uint8_t>{0x12, 0x34, 0x5E}));
-}
-
 // Unpacking reads each needle as GetNeedleCode does, whatever the runs of
 // the line, with the codes not taken as 0, and zeroes the needles past it.
 TEST(PackedPlan, CodesUnpackANeedleAByte) {
