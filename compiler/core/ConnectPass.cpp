@@ -85,8 +85,8 @@ void ClearEmptyNeedles(std::span<std::uint8_t> needleFlags, const tagNeedleLoopT
 
 bool StitchPasses::BuildBedPlan(std::span<std::uint8_t> bedPlan,
                                 std::span<const std::uint8_t> colours, bool allBoth) const {
-    std::fill(bedPlan.begin(), bedPlan.end(), std::uint8_t{0});
     if (m_planner.IsLastRow) {
+        std::ranges::fill(bedPlan, std::uint8_t{0});
         return true;
     }
     constexpr std::uint8_t Unknown = 0xFF;
@@ -94,6 +94,8 @@ bool StitchPasses::BuildBedPlan(std::span<std::uint8_t> bedPlan,
     bedOfColour.fill(Unknown);
     const std::size_t width =
         std::min({bedPlan.size(), colours.size(), std::size_t{m_state.m_nWidth}});
+    // The runs set every needle of the width; those past it take no bed.
+    std::ranges::fill(bedPlan.subspan(width), std::uint8_t{0});
     // Colours come in runs: each run takes one bed.
     const std::span<const std::uint8_t> given = colours.first(width);
     for (std::size_t needle = 0; needle < width;) {

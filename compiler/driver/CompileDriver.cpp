@@ -32,6 +32,14 @@ constexpr std::array<std::size_t, 8> kCompiledSlots{
     CntSlot,    PatSlot,         PrmSlot,         SetPartSlot,
     RowMapSlot, ScopeRecordSlot, GlovesChainSlot, MarkedRowPagesSlot};
 
+// The first `width` cells of a canvas row into `row`, then 0 for the rest.
+void CopyRowCells(std::span<const std::uint8_t> cells, std::uint32_t width,
+                  std::vector<std::uint8_t>& row) {
+    const std::size_t held = std::min({cells.size(), std::size_t{width}, row.size()});
+    const auto end = std::copy_n(cells.begin(), held, row.begin());
+    std::fill(end, row.end(), std::uint8_t{0});
+}
+
 }  // namespace
 
 bool CCompileCore::Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
@@ -131,9 +139,7 @@ void CCompileCore::CompileCanvasRow() {
     }
     const std::span<const std::uint8_t> cells =
         m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow);
-    std::fill(m_planner.m_pRowColors.begin(), m_planner.m_pRowColors.end(), 0);
-    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth),
-                m_planner.m_pRowColors.begin());
+    CopyRowCells(cells, m_state.m_nWidth, m_planner.m_pRowColors);
     m_state.m_nUwdItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, m_state.m_nRow);
     if (m_state.m_bSkipMarkedRows &&
         m_state.GetFuncLineRaw(funcline::kInsertedRow, m_state.m_nRow) != 0) {
@@ -215,8 +221,8 @@ void CCompileCore::CompilePass() {
 }
 
 void CCompileCore::FillNextColors() {
-    std::fill(m_stitches.m_pNextColors.begin(), m_stitches.m_pNextColors.end(), 0);
     if (m_frames.m_nPass + 1 < m_frames.m_nPassCount) {
+        std::ranges::fill(m_stitches.m_pNextColors, 0);
         for (std::size_t needle = 0; needle < m_planner.m_pRowColors.size(); ++needle) {
             if (CCompileAssist::IsUserMicroColor(m_planner.m_pRowColors[needle])) {
                 m_stitches.m_pNextColors[needle] = m_planner.m_pRowColors[needle];
@@ -227,12 +233,11 @@ void CCompileCore::FillNextColors() {
         return;
     }
     if (m_state.m_nRow + 1 >= m_state.m_nRows) {
+        std::ranges::fill(m_stitches.m_pNextColors, 0);
         return;
     }
     const auto& canvas = m_state.Slot(KnitImageSlot);
-    const std::span<const std::uint8_t> next = canvas.GetRowPtr(m_state.m_nRow + 1);
-    std::copy_n(next.begin(), std::min<std::size_t>(next.size(), m_state.m_nWidth),
-                m_stitches.m_pNextColors.begin());
+    CopyRowCells(canvas.GetRowPtr(m_state.m_nRow + 1), m_state.m_nWidth, m_stitches.m_pNextColors);
     // The canvas holds its rows top down, so that the rows read one after
     // another run backwards through memory, which the processor does not
     // fetch ahead by itself.
