@@ -310,6 +310,11 @@ void PageList::SetMachineValues() {
 }
 
 void PageList::FitStitchScopes() {
+    // A page without a scope of its own keeps its densities: every range
+    // below comes from one.
+    if (m_CurPage.StitchScope().CountUsed() == 0) {
+        return;
+    }
     const bool evenPage = !IsOddPage();
     tagStitchScopeBlock group;
     bool anyRanges = false;
