@@ -16,6 +16,9 @@ void CoreState::Bind(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machi
     m_pParameter = &compileOptions;
     m_bSkipMarkedRows = converted;
     CCompileAssist::InitColorAction(m_ColorActions, compileOptions[OptionTuckAutoConnection] != 0);
+    std::ranges::transform(
+        m_ColorActions, m_LoopMovingColours.begin(),
+        [](const tagColorAction& action) -> std::uint8_t { return action.actionKind > 3 ? 1 : 0; });
 }
 
 void CoreState::SetUwdState(int item, int height, int subRow) {

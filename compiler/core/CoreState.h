@@ -13,6 +13,7 @@
 #include "compiler/records/PartBuffers.h"
 #include "platform/support/Export.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -97,6 +98,9 @@ public:
     const tagMachineCompileParameter* m_pParameter = nullptr;
     // What each palette colour does, filled when the records are bound.
     ColorActionTable m_ColorActions{};
+    // 1 for each colour whose action moves its loops (a kind above 3), 0
+    // for the rest; filled with the actions.
+    std::array<std::uint8_t, 256> m_LoopMovingColours{};
 
     // The document's rows with function line 1 item 7 were inserted by the
     // conversion; the ones met so far.

@@ -49,10 +49,7 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     const auto colourAt = [&](std::size_t needle) {
         return area[needle] != 0 ? area[needle] : connectFlags[needle];
     };
-    std::array<std::uint8_t, 256> moves{};
-    for (std::size_t colour = 0; colour < moves.size(); ++colour) {
-        moves[colour] = m_state.m_ColorActions[colour].actionKind > 3 ? 1 : 0;
-    }
+    const std::array<std::uint8_t, 256>& moves = m_state.m_LoopMovingColours;
     const std::size_t width = m_state.m_nWidth;
     // Without a moving colour in either row no needle's colour moves.
     bool anyMoves = false;
