@@ -99,11 +99,18 @@ void IntarsiaRows::CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved)
 }
 
 std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_t row) const {
-    std::vector<std::uint8_t> colours(m_state.m_nWidth, 0);
-    const std::span<const std::uint8_t> cells = m_state.Slot(slot).GetRowPtr(row);
-    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth),
-                colours.begin());
+    std::vector<std::uint8_t> colours;
+    CopyCanvasRow(slot, row, colours);
     return colours;
+}
+
+void IntarsiaRows::CopyCanvasRow(std::size_t slot, std::uint32_t row,
+                                 std::vector<std::uint8_t>& colours) const {
+    colours.resize(m_state.m_nWidth);
+    const std::span<const std::uint8_t> cells = m_state.Slot(slot).GetRowPtr(row);
+    const auto end = std::copy_n(
+        cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth), colours.begin());
+    std::fill(end, colours.end(), std::uint8_t{0});
 }
 
 std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
@@ -112,7 +119,15 @@ std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
 
 std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
     std::span<const std::uint8_t> intarsia, const std::function<bool(std::uint8_t)>& inArea) const {
-    std::vector<std::uint8_t> area(m_planner.m_pPassColors.size(), 0);
+    std::vector<std::uint8_t> area;
+    FillYarnArea(intarsia, inArea, area);
+    return area;
+}
+
+void IntarsiaRows::FillYarnArea(std::span<const std::uint8_t> intarsia,
+                                const std::function<bool(std::uint8_t)>& inArea,
+                                std::vector<std::uint8_t>& area) const {
+    area.assign(m_planner.m_pPassColors.size(), 0);
     // A run of one intarsia colour lies in the area or out of it whole.
     const std::span<const std::uint8_t> row = intarsia.first(m_state.m_nWidth);
     for (std::size_t needle = 0; needle < row.size();) {
@@ -123,7 +138,6 @@ std::vector<std::uint8_t> IntarsiaRows::YarnAreaColours(
         }
         needle = end;
     }
-    return area;
 }
 
 void IntarsiaRows::RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const {
@@ -230,8 +244,9 @@ std::uint8_t IntarsiaRows::IntarsiaPartner(std::uint8_t yarn) const {
 
 void IntarsiaRows::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    area = YarnAreaColours(CanvasRow(IntarsiaImageSlot, m_state.m_nRow),
-                           [yarnColour](std::uint8_t colour) { return colour == yarnColour; });
+    CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow, m_intarsiaRow);
+    FillYarnArea(
+        m_intarsiaRow, [yarnColour](std::uint8_t colour) { return colour == yarnColour; }, area);
     m_pWorkColors = area;
 }
 

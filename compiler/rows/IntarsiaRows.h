@@ -193,13 +193,20 @@ public:
     // The frame's closing: moves, transfers back and the connect step of
     // the colours set aside.
     void CloseYarnAreaPass(std::span<const std::uint8_t> coloursSaved);
-    // Row `row` of the canvas in slot `slot`, over the pattern width.
+    // Row `row` of the canvas in slot `slot`, over the pattern width; the
+    // second form into `colours`, which keeps its room for the next row.
     std::vector<std::uint8_t> CanvasRow(std::size_t slot, std::uint32_t row) const;
+    void CopyCanvasRow(std::size_t slot, std::uint32_t row,
+                       std::vector<std::uint8_t>& colours) const;
     // The pass colours of the needles whose intarsia colour in `intarsia`
-    // is `inArea`, 254 where the pass has none; 0 elsewhere.
+    // is `inArea`, 254 where the pass has none; 0 elsewhere. The second form
+    // fills `area`.
     std::vector<std::uint8_t> YarnAreaColours(
         std::span<const std::uint8_t> intarsia,
         const std::function<bool(std::uint8_t)>& inArea) const;
+    void FillYarnArea(std::span<const std::uint8_t> intarsia,
+                      const std::function<bool(std::uint8_t)>& inArea,
+                      std::vector<std::uint8_t>& area) const;
     // Throws 16 when a stitch of the pass lies where none of `areas` knits.
     void RequireStitchesKnitted(std::span<const std::vector<std::uint8_t>> areas) const;
     // Throws `notInWork` for a yarn or partner out of work (naming its
@@ -298,6 +305,8 @@ private:
     std::uint8_t m_nIntarsiaStage = 0;
     std::vector<std::uint8_t> m_pWorkColors;
     std::vector<std::uint8_t> m_pExtraColors;
+    // The current row of the intarsia canvas while its yarn areas are taken.
+    std::vector<std::uint8_t> m_intarsiaRow;
 };
 
 }  // namespace compile
