@@ -29,6 +29,12 @@ constexpr bool HasStitch(const tagColorAction& action) {
     return action.frontCode != 0 || action.backCode != 0;
 }
 
+// The colour knits or tuck-knits on both beds: codes 1 and 4.
+constexpr bool KnitsOrTucksBothBeds(const tagColorAction& action) {
+    const auto knitsOrTucks = [](std::uint32_t code) { return code == 1 || code == 4; };
+    return knitsOrTucks(action.frontCode) && knitsOrTucks(action.backCode);
+}
+
 // One record per colour code, indexed by the code.
 using ColorActionTable = std::array<tagColorAction, 256>;
 

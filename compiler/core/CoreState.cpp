@@ -16,9 +16,17 @@ void CoreState::Bind(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machi
     m_pParameter = &compileOptions;
     m_bSkipMarkedRows = converted;
     CCompileAssist::InitColorAction(m_ColorActions, compileOptions[OptionTuckAutoConnection] != 0);
-    std::ranges::transform(
-        m_ColorActions, m_LoopMovingColours.begin(),
-        [](const tagColorAction& action) -> std::uint8_t { return action.actionKind > 3 ? 1 : 0; });
+    const auto tableOf = [this](bool (*holds)(const tagColorAction&)) {
+        std::array<std::uint8_t, 256> table{};
+        std::ranges::transform(m_ColorActions, table.begin(),
+                               [holds](const tagColorAction& action) {
+                                   return static_cast<std::uint8_t>(holds(action) ? 1 : 0);
+                               });
+        return table;
+    };
+    m_LoopMovingColours =
+        tableOf([](const tagColorAction& action) { return action.actionKind > 3; });
+    m_BothBedColours = tableOf(KnitsOrTucksBothBeds);
 }
 
 void CoreState::SetUwdState(int item, int height, int subRow) {

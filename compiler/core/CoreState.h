@@ -98,9 +98,11 @@ public:
     const tagMachineCompileParameter* m_pParameter = nullptr;
     // What each palette colour does, filled when the records are bound.
     ColorActionTable m_ColorActions{};
-    // 1 for each colour whose action moves its loops (a kind above 3), 0
+    // Tables of the colours whose action moves loops (a kind above 3), and
+    // of those that knit or tuck-knit on both beds: 1 for such a colour, 0
     // for the rest; filled with the actions.
     std::array<std::uint8_t, 256> m_LoopMovingColours{};
+    std::array<std::uint8_t, 256> m_BothBedColours{};
 
     // The document's rows with function line 1 item 7 were inserted by the
     // conversion; the ones met so far.

@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::uint32_t kErrorYarnNotInWork = 26;
 
-constexpr bool KnitsOrTucksKnit(std::uint32_t code) {
-    return code == 1 || code == 4;
-}
-
 // An area keeps a needle without a pass colour apart from one outside it.
 constexpr std::uint8_t AreaColour(std::uint8_t passColour) {
     return passColour != 0 ? passColour : kNoColour;
@@ -258,13 +254,7 @@ void IntarsiaRows::ReverseIntarsiaYarns() {
 // before it; and the first yarn must stand where the carriage starts.
 void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass.area);
-    std::array<std::uint8_t, 256> bothBeds{};
-    for (std::size_t colour = 0; colour < bothBeds.size(); ++colour) {
-        const tagColorAction& action = m_state.m_ColorActions[colour];
-        bothBeds[colour] =
-            KnitsOrTucksKnit(action.frontCode) && KnitsOrTucksKnit(action.backCode) ? 1 : 0;
-    }
-    const bool knitsBothBeds = platform::entriesOr(pass.area, bothBeds) != 0;
+    const bool knitsBothBeds = platform::entriesOr(pass.area, m_state.m_BothBedColours) != 0;
     if (knitsBothBeds && m_frames.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
         m_emitter.EmitPage(false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -28,6 +29,26 @@ protected:
     CorePattern pattern;
     std::unique_ptr<compile::CCompileCore> core;
 };
+
+// The colour tables made with the actions say of each colour what its
+// action does, and each holds colours of either kind.
+TEST_F(FirstChecks, BindingMakesTheColourTablesFromTheActions) {
+    const compile::CoreState& state = core->State();
+    std::array<int, 2> moving{};
+    std::array<int, 2> bothBeds{};
+    for (std::size_t colour = 0; colour < state.m_ColorActions.size(); ++colour) {
+        const compile::tagColorAction& action = state.m_ColorActions[colour];
+        EXPECT_EQ(state.m_LoopMovingColours[colour], action.actionKind > 3 ? 1 : 0) << colour;
+        EXPECT_EQ(state.m_BothBedColours[colour], compile::KnitsOrTucksBothBeds(action) ? 1 : 0)
+            << colour;
+        ++moving[state.m_LoopMovingColours[colour] & 1];
+        ++bothBeds[state.m_BothBedColours[colour] & 1];
+    }
+    EXPECT_GT(moving[0], 0);
+    EXPECT_GT(moving[1], 0);
+    EXPECT_GT(bothBeds[0], 0);
+    EXPECT_GT(bothBeds[1], 0);
+}
 
 TEST_F(FirstChecks, TheWidthIsMeasuredUpToTheEndMarkAndTheEndRowIncludesIt) {
     pattern.Knit(1, {1, 0, 0, 4});
