@@ -219,7 +219,9 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
         for (std::size_t needle = from; needle < to; ++needle) {
             const std::uint8_t front = frontStates[needle];
             const std::uint8_t back = backStates[needle];
-            auto held = static_cast<unsigned>(HoldsLoopState(front) | HoldsLoopState(back));
+            // As unsigned, so that both beds are taken without a branch.
+            unsigned held = static_cast<unsigned>(HoldsLoopState(front)) |
+                            static_cast<unsigned>(HoldsLoopState(back));
             if constexpr (Walked) {
                 const unsigned fresh = (frontFresh[needle] & static_cast<unsigned>(front != 0)) |
                                        (backFresh[needle] & static_cast<unsigned>(back != 0));
