@@ -112,8 +112,8 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
         return;
     }
     const std::uint8_t colour = m_yarns.GetYarnCarrierIndex(yarns.OfHalf(m_nVNeckSide));
-    const std::vector<std::uint8_t> intarsia =
-        m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow);
+    m_intarsia.CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow, m_intarsiaRow);
+    const std::vector<std::uint8_t>& intarsia = m_intarsiaRow;
     // Through plain pointers, and both values read before the choice, which
     // lets the needles be taken many at a time.
     const auto copyWhere = [&](std::span<const std::uint8_t> area, const std::uint8_t* knit,
@@ -126,22 +126,22 @@ void VNeckRows::HoldBackVNeckHalf(const VNeckYarns& yarns) {
             toColours[needle] = areaColours[needle] == colour ? knitted : kept;
         }
     };
-    const std::vector<std::uint8_t> none(m_state.m_nWidth, 0);
+    m_noColours.resize(m_state.m_nWidth);  // only ever read, so all 0
     const auto clearWhere = [&](std::span<const std::uint8_t> area, std::vector<std::uint8_t>& to) {
-        copyWhere(area, none.data(), to);
+        copyWhere(area, m_noColours.data(), to);
     };
     clearWhere(intarsia, m_planner.m_pPassColors);
     if (m_state.m_nRow + 1 < m_state.m_nRows) {
-        clearWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow + 1),
-                   m_stitches.m_pNextColors);
+        m_intarsia.CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow + 1, m_otherIntarsiaRow);
+        clearWhere(m_otherIntarsiaRow, m_stitches.m_pNextColors);
     }
     if (m_state.m_nRow != 0) {
-        copyWhere(m_intarsia.CanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1),
-                  m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow - 1).data(),
-                  m_planner.m_pPassColors);
+        m_intarsia.CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow - 1, m_otherIntarsiaRow);
+        m_intarsia.CopyCanvasRow(KnitImageSlot, m_state.m_nRow - 1, m_knitRow);
+        copyWhere(m_otherIntarsiaRow, m_knitRow.data(), m_planner.m_pPassColors);
     }
-    copyWhere(intarsia, m_intarsia.CanvasRow(KnitImageSlot, m_state.m_nRow).data(),
-              m_stitches.m_pNextColors);
+    m_intarsia.CopyCanvasRow(KnitImageSlot, m_state.m_nRow, m_knitRow);
+    copyWhere(intarsia, m_knitRow.data(), m_stitches.m_pNextColors);
 }
 
 // The held-back half ends or starts where the row before, which it knits,

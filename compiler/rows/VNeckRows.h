@@ -144,6 +144,12 @@ private:
     bool m_bVNeckSplit = false;
     // The half held back a row: 1, 2, or 0 for none.
     int m_nVNeckSide = 0;
+    // Canvas rows while the held-back half is worked out, kept from row to
+    // row, and a row of no colours.
+    std::vector<std::uint8_t> m_intarsiaRow;
+    std::vector<std::uint8_t> m_otherIntarsiaRow;
+    std::vector<std::uint8_t> m_knitRow;
+    std::vector<std::uint8_t> m_noColours;
 };
 
 }  // namespace compile
