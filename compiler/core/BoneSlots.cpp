@@ -7,7 +7,6 @@
 #include "compiler/errors/CompileException.h"
 
 #include <algorithm>
-#include <array>
 
 namespace compile {
 
@@ -35,12 +34,7 @@ int StitchPasses::FillBoneSlots(std::span<const std::uint8_t> row, bool everySec
                                 bool specialWeave) {
     m_needleAmounts.assign(m_state.m_nWidth, 0);
     m_needleGroups.assign(m_state.m_nWidth, 0);
-    std::array<std::uint8_t, 256> amountOfColour{};
-    for (std::size_t colour = 0; colour < amountOfColour.size(); ++colour) {
-        amountOfColour[colour] =
-            static_cast<std::uint8_t>(m_state.m_ColorActions[colour].moveAmount & 0xFF);
-    }
-    const auto amountOf = [&](std::uint8_t colour) { return amountOfColour[colour]; };
+    const auto amountOf = [this](std::uint8_t colour) { return m_state.m_MoveAmounts[colour]; };
     // Rows are long runs of one colour: each run takes its amount at once.
     for (auto run = row.begin(); run != row.end();) {
         const std::uint8_t colour = *run;

@@ -189,11 +189,7 @@ bool StitchPasses::HasAdjacentColumn7Pair(std::span<const std::uint8_t> colours)
 // A pass without a colour that moves or a coloured needle with a move
 // amount codes nothing.
 bool StitchPasses::AnyNeedleMoves(std::span<const std::uint8_t> pass) const {
-    std::array<std::uint8_t, 256> colourMoves{};
-    for (std::size_t colour = 1; colour < colourMoves.size(); ++colour) {
-        colourMoves[colour] = m_state.m_ColorActions[colour].moveClass != 0 ? 1 : 0;
-    }
-    if (platform::entriesOr(pass, colourMoves) != 0) {
+    if (platform::entriesOr(pass, m_state.m_BedMoveColours) != 0) {
         return true;
     }
     if (!platform::anyNonZero(m_needleAmounts)) {

@@ -16,17 +16,22 @@ void CoreState::Bind(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machi
     m_pParameter = &compileOptions;
     m_bSkipMarkedRows = converted;
     CCompileAssist::InitColorAction(m_ColorActions, compileOptions[OptionTuckAutoConnection] != 0);
-    const auto tableOf = [this](bool (*holds)(const tagColorAction&)) {
+    const auto tableOf = [this](std::uint8_t (*entryOf)(const tagColorAction&)) {
         std::array<std::uint8_t, 256> table{};
-        std::ranges::transform(m_ColorActions, table.begin(),
-                               [holds](const tagColorAction& action) {
-                                   return static_cast<std::uint8_t>(holds(action) ? 1 : 0);
-                               });
+        std::ranges::transform(m_ColorActions, table.begin(), entryOf);
         return table;
     };
-    m_LoopMovingColours =
-        tableOf([](const tagColorAction& action) { return action.actionKind > 3; });
-    m_BothBedColours = tableOf(KnitsOrTucksBothBeds);
+    m_LoopMovingColours = tableOf(
+        [](const tagColorAction& action) -> std::uint8_t { return action.actionKind > 3 ? 1 : 0; });
+    m_BothBedColours = tableOf([](const tagColorAction& action) -> std::uint8_t {
+        return KnitsOrTucksBothBeds(action) ? 1 : 0;
+    });
+    m_BedMoveColours = tableOf(
+        [](const tagColorAction& action) -> std::uint8_t { return action.moveClass != 0 ? 1 : 0; });
+    m_BedMoveColours[0] = 0;  // colour 0 is no needle's
+    m_MoveAmounts = tableOf([](const tagColorAction& action) {
+        return static_cast<std::uint8_t>(action.moveAmount & 0xFF);
+    });
 }
 
 void CoreState::SetUwdState(int item, int height, int subRow) {

@@ -98,11 +98,14 @@ public:
     const tagMachineCompileParameter* m_pParameter = nullptr;
     // What each palette colour does, filled when the records are bound.
     ColorActionTable m_ColorActions{};
-    // Tables of the colours whose action moves loops (a kind above 3), and
-    // of those that knit or tuck-knit on both beds: 1 for such a colour, 0
-    // for the rest; filled with the actions.
+    // Tables of the colours whose action moves loops (a kind above 3), of
+    // those that knit or tuck-knit on both beds, and of those with a bed
+    // move (colour 0 aside): 1 for such a colour, 0 for the rest. Then each
+    // colour's move amount. All filled with the actions.
     std::array<std::uint8_t, 256> m_LoopMovingColours{};
     std::array<std::uint8_t, 256> m_BothBedColours{};
+    std::array<std::uint8_t, 256> m_BedMoveColours{};
+    std::array<std::uint8_t, 256> m_MoveAmounts{};
 
     // The document's rows with function line 1 item 7 were inserted by the
     // conversion; the ones met so far.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -36,18 +37,24 @@ TEST_F(FirstChecks, BindingMakesTheColourTablesFromTheActions) {
     const compile::CoreState& state = core->State();
     std::array<int, 2> moving{};
     std::array<int, 2> bothBeds{};
+    std::array<int, 2> bedMoves{};
     for (std::size_t colour = 0; colour < state.m_ColorActions.size(); ++colour) {
         const compile::tagColorAction& action = state.m_ColorActions[colour];
         EXPECT_EQ(state.m_LoopMovingColours[colour], action.actionKind > 3 ? 1 : 0) << colour;
         EXPECT_EQ(state.m_BothBedColours[colour], compile::KnitsOrTucksBothBeds(action) ? 1 : 0)
             << colour;
+        EXPECT_EQ(state.m_BedMoveColours[colour], colour != 0 && action.moveClass != 0 ? 1 : 0)
+            << colour;
+        EXPECT_EQ(state.m_MoveAmounts[colour], action.moveAmount & 0xFF) << colour;
         ++moving[state.m_LoopMovingColours[colour] & 1];
         ++bothBeds[state.m_BothBedColours[colour] & 1];
+        ++bedMoves[state.m_BedMoveColours[colour] & 1];
     }
-    EXPECT_GT(moving[0], 0);
-    EXPECT_GT(moving[1], 0);
-    EXPECT_GT(bothBeds[0], 0);
-    EXPECT_GT(bothBeds[1], 0);
+    for (const std::array<int, 2>& kinds : {moving, bothBeds, bedMoves}) {
+        EXPECT_GT(kinds[0], 0);
+        EXPECT_GT(kinds[1], 0);
+    }
+    EXPECT_TRUE(std::ranges::any_of(state.m_MoveAmounts, [](std::uint8_t a) { return a != 0; }));
 }
 
 TEST_F(FirstChecks, TheWidthIsMeasuredUpToTheEndMarkAndTheEndRowIncludesIt) {
