@@ -219,7 +219,7 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
         for (std::size_t needle = from; needle < to; ++needle) {
             const std::uint8_t front = frontStates[needle];
             const std::uint8_t back = backStates[needle];
-            // As unsigned, so that both beds are taken without a branch.
+            // An OR of the two as unsigned rather than as bools.
             unsigned held = static_cast<unsigned>(HoldsLoopState(front)) |
                             static_cast<unsigned>(HoldsLoopState(back));
             if constexpr (Walked) {
