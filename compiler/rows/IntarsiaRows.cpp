@@ -255,6 +255,9 @@ void IntarsiaRows::ReverseIntarsiaYarns() {
 void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass.area);
     const bool knitsBothBeds = platform::entriesOr(pass.area, m_state.m_BothBedColours) != 0;
+    // The area is taken again when the first yarn or the pass may have
+    // changed: the rows emitted for both beds, or the yarns turned round.
+    bool changed = knitsBothBeds;
     if (knitsBothBeds && m_frames.EmitPendingSystemRows(true) && m_nIntarsiaYarnCount > 1) {
         ReverseIntarsiaYarns();
         m_emitter.EmitPage(false);
@@ -263,8 +266,11 @@ void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     if (!m_yarns.AreYarnsOnSide(first, IntarsiaPartner(first), m_pages.m_nPageNo)) {
         ReverseIntarsiaYarns();
         m_emitter.EmitPage(false);
+        changed = true;
     }
-    TakeYarnArea(0, pass.area);
+    if (changed) {
+        TakeYarnArea(0, pass.area);
+    }
 }
 
 void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,

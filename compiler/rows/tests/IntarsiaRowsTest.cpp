@@ -69,10 +69,11 @@ TEST(IntarsiaRows, AFirstYarnOnTheOtherSideTurnsTheOrderOnANewPage) {
     pattern.Park(IntarsiaRowsYarnA, 2);
     pattern.Park(IntarsiaRowsYarnB, 2);
     ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
-    const std::vector<YarnPass> first = PassesOfRow(pattern, 0);
-    ASSERT_EQ(first.size(), 2U);
-    EXPECT_EQ(first[0].yarn, IntarsiaRowsYarnA);
-    EXPECT_EQ(first[1].yarn, IntarsiaRowsYarnB);
+    // Each yarn still knits its own area; needles 6 to 8 of yarn A's line
+    // hold code 15, which no select word takes.
+    EXPECT_EQ(PassesOfRow(pattern, 0),
+              (std::vector<YarnPass>{{IntarsiaRowsYarnA, "111111fff..."},
+                                     {IntarsiaRowsYarnB, "......111111"}}));
     const auto& empty = pattern.core->Pages().Emitted().front();
     EXPECT_EQ(empty.GetPatLine(1, true), 0);
     EXPECT_EQ(empty.GetPatLine(2, true), 0);
