@@ -70,6 +70,15 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
             return at + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(same)));
         }
     }
+    // The last bytes as the 16 that end the span, when the run starts no
+    // later: those before `at` are of the run already.
+    if (at < bytes.size() && bytes.size() >= from + 16) {
+        const std::size_t last = bytes.size() - 16;
+        const int same = _mm_movemask_epi8(sameAt(last));
+        return same == AllSame
+                   ? bytes.size()
+                   : last + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(same)));
+    }
     while (at < bytes.size() && bytes[at] == value) {
         ++at;
     }
