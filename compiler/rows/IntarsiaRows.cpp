@@ -240,9 +240,15 @@ std::uint8_t IntarsiaRows::IntarsiaPartner(std::uint8_t yarn) const {
 
 void IntarsiaRows::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow, m_intarsiaRow);
+    // The canvas row itself where it spans the pattern; for a canvas
+    // narrower than the pattern, a copy made up with 0.
+    std::span<const std::uint8_t> row = m_state.Slot(IntarsiaImageSlot).GetRowPtr(m_state.m_nRow);
+    if (row.size() < m_state.m_nWidth) {
+        CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow, m_intarsiaRow);
+        row = m_intarsiaRow;
+    }
     FillYarnArea(
-        m_intarsiaRow, [yarnColour](std::uint8_t colour) { return colour == yarnColour; }, area);
+        row, [yarnColour](std::uint8_t colour) { return colour == yarnColour; }, area);
     m_pWorkColors = area;
 }
 
