@@ -39,6 +39,11 @@ std::uint8_t SecondHalfPair(std::uint8_t subPlanPair, std::uint8_t firstHalfPair
     return pair;
 }
 
+// An amount of 1 to the highest, as 0 or 1 and without a branch.
+constexpr std::uint8_t IsMoveAmount(std::uint8_t amount) {
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(amount - 1) < kHighestAmount);
+}
+
 // Whether any of the first `needles` needles moves by an amount: one with a
 // colour, a code in the plan and an amount of 1 to the highest. Most rows
 // have none, and a scan without branches finds that at once.
@@ -47,17 +52,15 @@ bool AnyNeedleOfAmount(std::span<const std::uint8_t> amounts, std::span<const st
     // The amounts alone first: on most rows no needle has one.
     std::uint8_t anyAmount = 0;
     for (std::size_t needle = 0; needle < needles; ++needle) {
-        anyAmount |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(amounts[needle] - 1) <
-                                               kHighestAmount);
+        anyAmount |= IsMoveAmount(amounts[needle]);
     }
     if (anyAmount == 0) {
         return false;
     }
     const auto moves = [&](std::size_t needle, std::uint8_t code) {
-        return static_cast<std::uint8_t>(
-            static_cast<std::uint8_t>(static_cast<std::uint8_t>(amounts[needle] - 1) <
-                                      kHighestAmount) &
-            static_cast<std::uint8_t>(colours[needle] != 0) & static_cast<std::uint8_t>(code != 0));
+        return static_cast<std::uint8_t>(IsMoveAmount(amounts[needle]) &
+                                         static_cast<std::uint8_t>(colours[needle] != 0) &
+                                         static_cast<std::uint8_t>(code != 0));
     };
     std::uint8_t any = 0;
     for (std::size_t pair = 0; pair < needles / 2; ++pair) {
@@ -164,7 +167,7 @@ void StitchPasses::GenerateFollowUpPass(std::span<const std::uint8_t> coloursBef
         bool anyAmount = false;
         for (std::size_t needle = 0; needle < needles; ++needle) {
             const std::uint8_t amount = m_needleAmounts[needle];
-            if (amount >= 1 && amount <= kHighestAmount && colours[needle] != 0 &&
+            if (IsMoveAmount(amount) != 0 && colours[needle] != 0 &&
                 GetNeedleCode(plan, needle) != 0) {
                 needlesOfAmount[amount].push_back(static_cast<std::uint32_t>(needle));
                 anyAmount = true;

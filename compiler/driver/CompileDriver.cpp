@@ -32,14 +32,6 @@ constexpr std::array<std::size_t, 8> kCompiledSlots{
     CntSlot,    PatSlot,         PrmSlot,         SetPartSlot,
     RowMapSlot, ScopeRecordSlot, GlovesChainSlot, MarkedRowPagesSlot};
 
-// The first `width` cells of a canvas row into `row`, then 0 for the rest.
-void CopyRowCells(std::span<const std::uint8_t> cells, std::uint32_t width,
-                  std::vector<std::uint8_t>& row) {
-    const std::size_t held = std::min({cells.size(), std::size_t{width}, row.size()});
-    const auto end = std::copy_n(cells.begin(), held, row.begin());
-    std::fill(end, row.end(), std::uint8_t{0});
-}
-
 }  // namespace
 
 bool CCompileCore::Compile(tagHcdBufferInfo& documentSet, tagMachineCompileInfo& machine,
@@ -137,9 +129,8 @@ void CCompileCore::CompileCanvasRow() {
         m_state.m_pProgress->SetProgress(
             static_cast<int>(m_state.m_nRow - m_state.m_nSkippedRows + 1), kProgressCompiling);
     }
-    const std::span<const std::uint8_t> cells =
-        m_state.Slot(KnitImageSlot).GetRowPtr(m_state.m_nRow);
-    CopyRowCells(cells, m_state.m_nWidth, m_planner.m_pRowColors);
+    m_state.Slot(KnitImageSlot)
+        .CopyRowCells(m_state.m_nRow, m_state.m_nWidth, m_planner.m_pRowColors);
     m_state.m_nUwdItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, m_state.m_nRow);
     if (m_state.m_bSkipMarkedRows &&
         m_state.GetFuncLineRaw(funcline::kInsertedRow, m_state.m_nRow) != 0) {
@@ -237,7 +228,7 @@ void CCompileCore::FillNextColors() {
         return;
     }
     const auto& canvas = m_state.Slot(KnitImageSlot);
-    CopyRowCells(canvas.GetRowPtr(m_state.m_nRow + 1), m_state.m_nWidth, m_stitches.m_pNextColors);
+    canvas.CopyRowCells(m_state.m_nRow + 1, m_state.m_nWidth, m_stitches.m_pNextColors);
     // The canvas holds its rows top down, so that the rows read one after
     // another run backwards through memory, which the processor does not
     // fetch ahead by itself.

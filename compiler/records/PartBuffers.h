@@ -259,6 +259,16 @@ struct tagDataBufferInfo {
         }
     }
 
+    // The first `cellCount` cells of pattern row `row` into `out`, as many
+    // as the row holds, then 0 for the rest of `out`.
+    void CopyRowCells(std::uint32_t row, std::uint32_t cellCount,
+                      std::span<std::uint8_t> out) const {
+        const std::span<const std::uint8_t> cells = GetRowPtr(row);
+        const std::size_t held = std::min({cells.size(), std::size_t{cellCount}, out.size()});
+        const auto end = std::copy_n(cells.begin(), held, out.begin());
+        std::fill(end, out.end(), std::uint8_t{0});
+    }
+
     // Pattern row `row` as GetAt reads it.
     HeldRow CellsOfRow(std::uint32_t row) const {
         if (!data || row >= height) {

@@ -103,10 +103,7 @@ std::vector<std::uint8_t> IntarsiaRows::CanvasRow(std::size_t slot, std::uint32_
 void IntarsiaRows::CopyCanvasRow(std::size_t slot, std::uint32_t row,
                                  std::vector<std::uint8_t>& colours) const {
     colours.resize(m_state.m_nWidth);
-    const std::span<const std::uint8_t> cells = m_state.Slot(slot).GetRowPtr(row);
-    const auto end = std::copy_n(
-        cells.begin(), std::min<std::size_t>(cells.size(), m_state.m_nWidth), colours.begin());
-    std::fill(end, colours.end(), std::uint8_t{0});
+    m_state.Slot(slot).CopyRowCells(row, m_state.m_nWidth, colours);
 }
 
 std::uint8_t IntarsiaRows::AreaColourAt(std::uint32_t needle) const {
