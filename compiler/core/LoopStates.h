@@ -10,7 +10,8 @@
 
 namespace compile::loops {
 
-// Needle states of the loop tables.
+// Needle states of the loop tables. The tracking leaves a needle empty (0)
+// or in one of these, each of which holds a loop.
 inline constexpr std::uint8_t LoopKnitted = 1;
 inline constexpr std::uint8_t LoopReceived = 3;
 inline constexpr std::uint8_t LoopCammed = 4;
@@ -20,7 +21,7 @@ constexpr std::uint16_t CodeBit(std::uint8_t code) {
 }
 
 constexpr bool HoldsLoopState(std::uint8_t state) {
-    return (state == LoopKnitted) | (state == LoopReceived) | (state == LoopCammed);
+    return state != 0;
 }
 
 inline bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {

@@ -33,6 +33,35 @@ void PlanRange(std::span<const std::uint8_t> plan, std::int32_t& first, std::int
     }
 }
 
+// What a needle of either bed holds, for the check of loops that stretch
+// too far: a fresh loop over a held one over none.
+enum Holding : std::uint8_t { NoLoop = 0, HeldLoop = 1, FreshLoop = 2 };
+
+// One bed's loop states and fresh flags (tagNeedleLoopTable).
+struct BedLoops {
+    const std::uint8_t* states;
+    const std::uint8_t* fresh;
+};
+
+// The holding of needles `from` up to `to` (excluded) of both beds, with
+// their fresh loops when `WithFresh`; a fresh flag counts where the state
+// holds anything. Without branches, so that the needles are taken many at a
+// time.
+template <bool WithFresh>
+void MarkHolding(BedLoops front, BedLoops back, std::size_t from, std::size_t to,
+                 std::uint8_t* holding) {
+    for (std::size_t needle = from; needle < to; ++needle) {
+        const unsigned frontHolds = HoldsLoopState(front.states[needle]);
+        const unsigned backHolds = HoldsLoopState(back.states[needle]);
+        unsigned holds = frontHolds | backHolds;
+        if constexpr (WithFresh) {
+            holds |=
+                ((front.fresh[needle] & frontHolds) | (back.fresh[needle] & backHolds)) * FreshLoop;
+        }
+        holding[needle] = static_cast<std::uint8_t>(holds);
+    }
+}
+
 std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
     return static_cast<std::uint16_t>(page.GetSelectWord(system, front, 1) |
                                       page.GetSelectWord(system, front, 0));
@@ -188,9 +217,6 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     const auto limit = static_cast<std::int64_t>(m_state.m_pMachineInfo->inch) *
                        (*m_state.m_pParameter)[OptionKnitWhole] / 10;
     const std::size_t width = m_state.m_nWidth;
-    // What each needle of either bed holds, a fresh loop over a held one (a
-    // held loop is 1, the bit the states give).
-    enum Holding : std::uint8_t { NoLoop = 0, HeldLoop = 1, FreshLoop = 2 };
     // Both beds are sized together, to the width.
     const std::size_t bedNeedles =
         std::min({width, m_pages.m_FrontNeedles.Count(), m_pages.m_BackNeedles.Count()});
@@ -207,34 +233,14 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     freshTo = std::min(freshTo, width);
     const tagNeedleLoopTable& frontTable = m_pages.m_FrontNeedles;
     const tagNeedleLoopTable& backTable = m_pages.m_BackNeedles;
-    const std::uint8_t* const frontStates = frontTable.States().data();
-    const std::uint8_t* const backStates = backTable.States().data();
-    const std::uint8_t* const frontFresh = frontTable.FreshFlags().data();
-    const std::uint8_t* const backFresh = backTable.FreshFlags().data();
+    const BedLoops front{frontTable.States().data(), frontTable.FreshFlags().data()};
+    const BedLoops back{backTable.States().data(), backTable.FreshFlags().data()};
     std::uint8_t* const holding = m_holding.data();
-    // Both beds in one pass, without branches, so that the needles are
-    // taken many at a time; a fresh flag is 0 or 1 and counts where the
-    // state holds anything.
-    const auto holdingOf = [&]<bool Walked>(std::size_t from, std::size_t to) {
-        for (std::size_t needle = from; needle < to; ++needle) {
-            const std::uint8_t front = frontStates[needle];
-            const std::uint8_t back = backStates[needle];
-            // An OR of the two as unsigned rather than as bools.
-            unsigned held = static_cast<unsigned>(HoldsLoopState(front)) |
-                            static_cast<unsigned>(HoldsLoopState(back));
-            if constexpr (Walked) {
-                const unsigned fresh = (frontFresh[needle] & static_cast<unsigned>(front != 0)) |
-                                       (backFresh[needle] & static_cast<unsigned>(back != 0));
-                held |= fresh * FreshLoop;
-            }
-            holding[needle] = static_cast<std::uint8_t>(held);
-        }
-    };
     const std::size_t walkFrom = std::min(freshFrom, bedNeedles);
     const std::size_t walkTo = std::clamp(freshTo, walkFrom, bedNeedles);
-    holdingOf.operator()<false>(0, walkFrom);
-    holdingOf.operator()<true>(walkFrom, walkTo);
-    holdingOf.operator()<false>(walkTo, bedNeedles);
+    MarkHolding<false>(front, back, 0, walkFrom, holding);
+    MarkHolding<true>(front, back, walkFrom, walkTo, holding);
+    MarkHolding<false>(front, back, walkTo, bedNeedles, holding);
     // Past the needles of both beds nothing is held, but a fresh loop of
     // the longer table still counts.
     std::fill(m_holding.begin() + static_cast<std::ptrdiff_t>(bedNeedles), m_holding.end(), NoLoop);
