@@ -3,7 +3,9 @@
 // across machines and loads, each with the aims it stands against
 // (support/Aims.h, or a case's own "aim" counter) and whether this run met
 // them. Names are taken without the iteration count that a fixed count adds
-// to them.
+// to them. Of repeated runs the median stands for a case, and the repetitions
+// of all cases run shuffled among each other unless the command line asks
+// otherwise.
 //
 // Built twice: with VEK_BENCH_WIDGETS for benchmarks of windows, which need a
 // widget application (on the offscreen platform unless QT_QPA_PLATFORM names
@@ -20,10 +22,12 @@
 #include <QCoreApplication>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,8 +46,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            // Of repeated runs, their mean stands for the case.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") {
+            // Of repeated runs, their median stands for the case: one round
+            // that met a busy host moves it least.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
                 continue;
             }
             Measured& measured = m_measured[nameOf(run)];
@@ -173,6 +178,22 @@ private:
     std::map<std::string, Measured> m_measured;
 };
 
+// The command line, ended by a null as argv is, asking that the repetitions of all cases run in a
+// shuffled order unless it says otherwise: a case and its baseline then meet
+// the same drift of the host's speed rather than one that came minutes later.
+std::vector<char*> WithInterleavedRepetitions(int argc, char** argv) {
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    const bool stated = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::string_view(argument).starts_with("--benchmark_enable_random_interleaving");
+    });
+    if (!stated) {
+        arguments.insert(arguments.begin() + std::min(argc, 1), interleaved);
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,7 +215,9 @@ int main(int argc, char** argv) {
     qputenv("VEK_DATA_DIR", QFile::encodeName(root.filePath(QStringLiteral("data"))));
     qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = WithInterleavedRepetitions(argc, argv);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&argumentCount, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
