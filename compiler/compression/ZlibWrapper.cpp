@@ -1,8 +1,15 @@
 #include "compiler/compression/ZlibWrapper.h"
 
+#include "platform/support/Beside.h"
+
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace compile {
 
@@ -56,6 +63,137 @@ private:
 // Gzip framing rather than zlib's (windowBits + 16).
 constexpr int GzipWindowBits = MAX_WBITS + 16;
 
+bool compressWhole(std::span<std::uint8_t> destination, std::size_t& written,
+                   std::span<const std::uint8_t> source) {
+    uLongf length = static_cast<uLongf>(destination.size());
+    const int result = compress2(destination.data(), &length, source.data(),
+                                 static_cast<uLong>(source.size()), Z_DEFAULT_COMPRESSION);
+    written = static_cast<std::size_t>(length);
+    return result == Z_OK;
+}
+
+// A large input is deflated in slices of a fixed length side by side, each
+// slice primed with the window before it, and the slices joined into one
+// zlib stream, as parallel gzip does: a canvas of tens of megabytes takes
+// longer to deflate on one thread than the whole compile takes. The slices
+// depend on the input's length alone, so that every machine writes the same
+// stream.
+constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
+constexpr std::size_t kSlicedFrom = 4 * kSliceBytes;
+constexpr std::size_t kMostSliceWorkers = 4;
+constexpr std::size_t kWindowBytes = std::size_t{1} << MAX_WBITS;
+// Deflate at the default level with a 32 KiB window and no preset
+// dictionary, as compress2 writes it.
+constexpr std::array<std::uint8_t, 2> kZlibHeader{0x78, 0x9C};
+constexpr std::size_t kAdlerBytes = 4;
+
+// One slice, deflated as a raw stream: ended by an empty stored block, so
+// that the next slice starts on a byte, or for the last slice by the final
+// block; with the Adler-32 sum of its plain bytes.
+struct DeflatedSlice {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t length = 0;
+    std::size_t plainLength = 0;
+    uLong adler = 0;
+    bool deflated = false;
+};
+
+// A raw deflate stream that ends itself.
+class DeflateStream {
+public:
+    DeflateStream() {
+        m_ready = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                               Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~DeflateStream() {
+        if (m_ready) {
+            deflateEnd(&m_stream);
+        }
+    }
+    DeflateStream(const DeflateStream&) = delete;
+    DeflateStream& operator=(const DeflateStream&) = delete;
+
+    // `slice` deflated after `window`, the bytes just before it.
+    DeflatedSlice deflateSlice(std::span<const std::uint8_t> window,
+                               std::span<const std::uint8_t> slice, bool last) {
+        DeflatedSlice deflated;
+        if (!m_ready ||
+            (!window.empty() && deflateSetDictionary(&m_stream, window.data(),
+                                                     static_cast<uInt>(window.size())) != Z_OK)) {
+            return deflated;
+        }
+        // Room for the flush's empty stored block besides the bound.
+        const std::size_t room = deflateBound(&m_stream, static_cast<uLong>(slice.size())) + 16;
+        deflated.bytes.reset(new (std::nothrow) std::uint8_t[room]);
+        if (!deflated.bytes) {
+            return deflated;
+        }
+        m_stream.next_in = const_cast<Bytef*>(slice.data());
+        m_stream.avail_in = static_cast<uInt>(slice.size());
+        m_stream.next_out = deflated.bytes.get();
+        m_stream.avail_out = static_cast<uInt>(room);
+        const int result = deflate(&m_stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        deflated.length = room - m_stream.avail_out;
+        deflated.plainLength = slice.size();
+        deflated.adler = adler32_z(adler32_z(0, nullptr, 0), slice.data(), slice.size());
+        deflated.deflated = m_stream.avail_in == 0 && m_stream.avail_out != 0 &&
+                            (last ? result == Z_STREAM_END : result == Z_OK);
+        return deflated;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+std::vector<DeflatedSlice> deflateSlices(std::span<const std::uint8_t> source) {
+    const std::size_t count = (source.size() + kSliceBytes - 1) / kSliceBytes;
+    std::vector<DeflatedSlice> slices(count);
+    const std::size_t workers = std::min(count, kMostSliceWorkers);
+    platform::doSideBySide(workers, [&](std::size_t worker) {
+        for (std::size_t index = worker; index < count; index += workers) {
+            const std::size_t from = index * kSliceBytes;
+            const std::size_t windowFrom = from - std::min(from, kWindowBytes);
+            slices[index] = DeflateStream().deflateSlice(
+                source.subspan(windowFrom, from - windowFrom),
+                source.subspan(from, std::min(kSliceBytes, source.size() - from)),
+                index + 1 == count);
+        }
+        return 0;
+    });
+    return slices;
+}
+
+// The slices joined into a zlib stream; false when one failed or the stream
+// does not fit.
+bool joinSlices(std::span<std::uint8_t> destination, std::size_t& written,
+                const std::vector<DeflatedSlice>& slices) {
+    std::size_t length = kZlibHeader.size() + kAdlerBytes;
+    for (const DeflatedSlice& slice : slices) {
+        if (!slice.deflated) {
+            return false;
+        }
+        length += slice.length;
+    }
+    if (length > destination.size()) {
+        return false;
+    }
+    std::uint8_t* out = std::copy(kZlibHeader.begin(), kZlibHeader.end(), destination.data());
+    uLong adler = slices.front().adler;
+    out = std::copy_n(slices.front().bytes.get(), slices.front().length, out);
+    for (std::size_t index = 1; index < slices.size(); ++index) {
+        const DeflatedSlice& slice = slices[index];
+        out = std::copy_n(slice.bytes.get(), slice.length, out);
+        adler = adler32_combine(adler, slice.adler, static_cast<z_off_t>(slice.plainLength));
+    }
+    // Big-endian, as the zlib format stores its sum.
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        *out++ = static_cast<std::uint8_t>(adler >> shift);
+    }
+    written = length;
+    return true;
+}
+
 }  // namespace
 
 std::size_t Z_CompressLen(std::size_t sourceLength) {
@@ -64,11 +202,12 @@ std::size_t Z_CompressLen(std::size_t sourceLength) {
 
 bool Z_Compress(std::span<std::uint8_t> destination, std::size_t& written,
                 std::span<const std::uint8_t> source) {
-    uLongf length = static_cast<uLongf>(destination.size());
-    const int result = compress2(destination.data(), &length, source.data(),
-                                 static_cast<uLong>(source.size()), Z_DEFAULT_COMPRESSION);
-    written = static_cast<std::size_t>(length);
-    return result == Z_OK;
+    // A sliced stream a few bytes longer than the whole one may not fit
+    // where the whole one does.
+    if (source.size() >= kSlicedFrom && joinSlices(destination, written, deflateSlices(source))) {
+        return true;
+    }
+    return compressWhole(destination, written, source);
 }
 
 bool Z_UnCompress(std::span<std::uint8_t> destination, std::size_t& written,

@@ -16,7 +16,8 @@ namespace compile {
 // destination this large never runs out of room.
 VEK_EXPORT std::size_t Z_CompressLen(std::size_t sourceLength);
 
-// A zlib stream at the default level.
+// A zlib stream at the default level; a source of a few megabytes or more is
+// deflated in slices side by side, which any inflater reads as one stream.
 VEK_EXPORT bool Z_Compress(std::span<std::uint8_t> destination, std::size_t& written,
                            std::span<const std::uint8_t> source);
 

@@ -55,7 +55,10 @@ TEST_P(CompressionWrapper, RoundTripsWithinItsBound) {
                                        RandomBytes(65535, 2),
                                        RandomBytes(65536, 3),
                                        RandomBytes(1 << 20, 4),
-                                       repetitiveBytes(300000)};
+                                       repetitiveBytes(300000),
+                                       // Large enough to be deflated in slices.
+                                       RandomBytes((5 << 20) + 3, 5),
+                                       repetitiveBytes((9 << 20) + 1)};
     for (const Bytes& input : inputs) {
         SCOPED_TRACE(input.size());
         const Bytes packed = compressed(codec, input);
