@@ -43,24 +43,94 @@ struct BedLoops {
     const std::uint8_t* fresh;
 };
 
-// The holding of needles `from` up to `to` (excluded) of both beds, with
-// their fresh loops when `WithFresh`; a fresh flag counts where the state
-// holds anything. Without branches, so that the needles are taken many at a
-// time.
-template <bool WithFresh>
+// The holding of needles `from` up to `to` (excluded) of both beds, a fresh
+// flag counting where the state holds anything. Without branches, so that
+// the needles are taken many at a time.
 void MarkHolding(BedLoops front, BedLoops back, std::size_t from, std::size_t to,
                  std::uint8_t* holding) {
     for (std::size_t needle = from; needle < to; ++needle) {
         const unsigned frontHolds = HoldsLoopState(front.states[needle]);
         const unsigned backHolds = HoldsLoopState(back.states[needle]);
-        unsigned holds = frontHolds | backHolds;
-        if constexpr (WithFresh) {
-            holds |=
-                ((front.fresh[needle] & frontHolds) | (back.fresh[needle] & backHolds)) * FreshLoop;
-        }
-        holding[needle] = static_cast<std::uint8_t>(holds);
+        const unsigned fresh =
+            (front.fresh[needle] & frontHolds) | (back.fresh[needle] & backHolds);
+        holding[needle] = static_cast<std::uint8_t>(frontHolds | backHolds | fresh * FreshLoop);
     }
 }
+
+// From the first to the last needle of `from` up to `to` (excluded) that
+// holds a loop on either bed, counted from `from`.
+std::optional<NeedleSpan> HeldSpan(BedLoops front, BedLoops back, std::size_t from,
+                                   std::size_t to) {
+    const std::optional<NeedleSpan> onFront = FindColouredSpan({front.states + from, to - from});
+    // Most often the front holds loops from end to end.
+    if (onFront && onFront->first == 0 && onFront->last + 1 == to - from) {
+        return onFront;
+    }
+    const std::optional<NeedleSpan> onBack = FindColouredSpan({back.states + from, to - from});
+    if (!onFront || !onBack) {
+        return onFront ? onFront : onBack;
+    }
+    return NeedleSpan{std::min(onFront->first, onBack->first),
+                      std::max(onFront->last, onBack->last)};
+}
+
+// The walk of the check from the left: how far the loops held since the last
+// fresh one stretch, and the empty needles after the last of them.
+class StretchWalk {
+public:
+    explicit StretchWalk(std::int64_t limit) : m_limit(limit) {}
+
+    // Needles whose holdings `holding` gives. A run taken in pieces walks
+    // as it does whole.
+    void Walk(std::span<const std::uint8_t> holding) {
+        for (std::size_t needle = 0; needle < holding.size();) {
+            const std::size_t runEnd = platform::stepOver(holding, needle);
+            const auto run = static_cast<std::int64_t>(runEnd - needle);
+            if (holding[needle] >= FreshLoop) {
+                Fresh();
+            } else if (holding[needle] != NoLoop) {
+                Held(run);
+            } else {
+                Empty(run);
+            }
+            needle = runEnd;
+        }
+    }
+    // `needles` needles without a fresh loop, of which those of `held`
+    // hold one or are between two that do.
+    void WalkWithoutFresh(std::size_t needles, std::optional<NeedleSpan> held) {
+        if (!held) {
+            Empty(static_cast<std::int64_t>(needles));
+            return;
+        }
+        Empty(held->first);
+        Held(held->Width());
+        Empty(static_cast<std::int64_t>(needles - 1 - held->last));
+    }
+    bool Marked() const { return m_marked && m_stretch <= m_limit; }
+
+private:
+    // The first fresh loop of a run closes the stretch; the rest find it
+    // closed.
+    void Fresh() {
+        if (m_stretch != 0) {
+            m_stretch += m_pendingEmpty;
+        }
+        m_marked = Marked();
+        m_stretch = 0;
+        m_pendingEmpty = 0;
+    }
+    void Held(std::int64_t run) {
+        m_stretch += (m_stretch != 0 ? m_pendingEmpty : 0) + run;
+        m_pendingEmpty = 0;
+    }
+    void Empty(std::int64_t run) { m_pendingEmpty += run; }
+
+    std::int64_t m_limit;
+    bool m_marked = true;
+    std::int64_t m_stretch = 0;
+    std::int64_t m_pendingEmpty = 0;
+};
 
 std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
     return static_cast<std::uint16_t>(page.GetSelectWord(system, front, 1) |
@@ -235,12 +305,19 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     const tagNeedleLoopTable& backTable = m_pages.m_BackNeedles;
     const BedLoops front{frontTable.States().data(), frontTable.FreshFlags().data()};
     const BedLoops back{backTable.States().data(), backTable.FreshFlags().data()};
-    std::uint8_t* const holding = m_holding.data();
     const std::size_t walkFrom = std::min(freshFrom, bedNeedles);
     const std::size_t walkTo = std::clamp(freshTo, walkFrom, bedNeedles);
-    MarkHolding<false>(front, back, 0, walkFrom, holding);
-    MarkHolding<true>(front, back, walkFrom, walkTo, holding);
-    MarkHolding<false>(front, back, walkTo, bedNeedles, holding);
+    const auto holdings = [this](std::size_t from, std::size_t to) {
+        return std::span<const std::uint8_t>(m_holding).subspan(from, to - from);
+    };
+
+    StretchWalk walk(limit);
+    // Either side of the walked needles only held loops count, so that
+    // their first and last is all the walk needs of them.
+    walk.WalkWithoutFresh(walkFrom, HeldSpan(front, back, 0, walkFrom));
+    MarkHolding(front, back, walkFrom, walkTo, m_holding.data());
+    walk.Walk(holdings(walkFrom, walkTo));
+    walk.WalkWithoutFresh(bedNeedles - walkTo, HeldSpan(front, back, walkTo, bedNeedles));
     // Past the needles of both beds nothing is held, but a fresh loop of
     // the longer table still counts.
     std::fill(m_holding.begin() + static_cast<std::ptrdiff_t>(bedNeedles), m_holding.end(), NoLoop);
@@ -249,33 +326,8 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
             m_holding[needle] |= FreshLoop;
         }
     }
-
-    bool marked = true;
-    std::int64_t stretch = 0;
-    std::int64_t pendingEmpty = 0;
-    // A run taken in pieces walks as it does whole.
-    for (std::size_t needle = 0; needle < width;) {
-        const std::size_t runEnd = platform::stepOver(m_holding, needle);
-        const auto run = static_cast<std::int64_t>(runEnd - needle);
-        if (m_holding[needle] >= FreshLoop) {
-            // The first fresh loop of a run closes the stretch; the rest
-            // find it closed.
-            if (stretch != 0) {
-                stretch += pendingEmpty;
-            }
-            marked = marked && stretch <= limit;
-            stretch = 0;
-            pendingEmpty = 0;
-        } else if (m_holding[needle] != NoLoop) {
-            stretch += (stretch != 0 ? pendingEmpty : 0) + run;
-            pendingEmpty = 0;
-        } else {
-            pendingEmpty += run;
-        }
-        needle = runEnd;
-    }
-    marked = marked && stretch <= limit;
-    m_pages.m_CurPage.SetSystemAuxF(system, marked ? 1 : 0);
+    walk.Walk(holdings(bedNeedles, width));
+    m_pages.m_CurPage.SetSystemAuxF(system, walk.Marked() ? 1 : 0);
 }
 
 std::int32_t RowActionTracker::GetLoopOriginNeedle(int system, std::int32_t needle,

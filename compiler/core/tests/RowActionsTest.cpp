@@ -111,21 +111,31 @@ TEST_F(RowActions, CarriersPlacedByNeedlePositionsTravelBetweenTheirFirstTwoEntr
 
 TEST(RowActionsOverOptions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSpanMark) {
     struct Case {
+        const char* what;
+        std::uint32_t lastHeld;   // of the front needles from 0 that hold loops
+        std::uint32_t freshLoop;  // the back needle knitted on its own
         std::int32_t option;
         std::uint16_t mark;
     };
-    // Nine needles of held loops before the fresh one; the limit is the
-    // gauge times the option in tenths.
-    for (const Case& c : {Case{90, 1}, Case{89, 0}}) {
-        SCOPED_TRACE(c.option);
+    // Each stretch is nine needles; the limit is the gauge times the option
+    // in tenths.
+    for (const Case& c : {
+             Case{"held loops up to the fresh one", 9, 9, 90, 1},
+             Case{"held loops up to the fresh one", 9, 9, 89, 0},
+             Case{"empty needles before the fresh one count", 4, 9, 90, 1},
+             Case{"empty needles before the fresh one count", 4, 9, 89, 0},
+             Case{"held loops after the last fresh one", 9, 0, 90, 1},
+             Case{"held loops after the last fresh one", 9, 0, 89, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.what << ", option " << c.option);
         compiletest::StageParts parts(RowActionsWidth, 4);
         parts.pattern.machine.inch = 1;
         parts.pattern.options[compile::OptionKnitWhole] = c.option;
         compile::RowActionTracker rowActions{parts.state, parts.pages};
-        parts.Work(1, Front, 0, 9, 1, 0b0001);
+        parts.Work(1, Front, 0, c.lastHeld, 1, 0b0001);
         rowActions.AssembleRowActions(1);
         EXPECT_EQ(parts.pages.CurPage().GetSystemAuxF(1), 1) << "fresh loops only";
-        parts.Work(2, Back, 9, 9, 1, 0b0010);
+        parts.Work(2, Back, c.freshLoop, c.freshLoop, 1, 0b0010);
         rowActions.AssembleRowActions(2);
         EXPECT_EQ(parts.pages.CurPage().GetSystemAuxF(2), c.mark);
     }
