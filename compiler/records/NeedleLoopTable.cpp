@@ -1,7 +1,6 @@
 #include "compiler/records/NeedleLoopTable.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace compile {
 
@@ -66,9 +65,7 @@ void tagNeedleLoopTable::MakeLongRun(std::size_t from, std::size_t to, std::uint
         .needles = {from, to}, .kind = kind, .valueA = valueA, .page = m_page};
     std::ranges::fill(run(m_states), state);
     m_notOwnNeedle.WriteWithin(from, to, [&](std::size_t first, std::size_t end) {
-        std::iota(part(m_valueB, first, end).begin(), part(m_valueB, first, end).end(),
-                  static_cast<std::int32_t>(first));
-        std::ranges::copy(part(m_valueB, first, end), part(m_result, first, end).begin());
+        NumberNeedles(m_valueB.data(), m_result.data(), first, end);
     });
     m_marked.WriteWithin(from, to, [&](std::size_t first, std::size_t end) {
         std::ranges::fill(part(m_mark, first, end), 0);

@@ -294,6 +294,29 @@ private:
         return {m_states.data(), m_kind.data(),   m_valueA.data(), m_valueB.data(), m_age.data(),
                 m_mark.data(),   m_result.data(), m_extra.data(),  m_pageOf.data(), m_fresh.data()};
     }
+    // Each needle's own number into both `first` and `second`, at needles
+    // `from` up to `to` (excluded): eight at a time, which compilers do not
+    // do unless told.
+    static void NumberNeedles(std::int32_t* first, std::int32_t* second, std::size_t from,
+                              std::size_t to) {
+        std::size_t needle = from;
+        const __m128i eight = _mm_set1_epi32(8);
+        __m128i low = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(from)),
+                                    _mm_setr_epi32(0, 1, 2, 3));
+        __m128i high = _mm_add_epi32(low, _mm_set1_epi32(4));
+        for (; needle + 8 <= to; needle += 8) {
+            for (std::int32_t* field : {first, second}) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(field + needle), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(field + needle + 4), high);
+            }
+            low = _mm_add_epi32(low, eight);
+            high = _mm_add_epi32(high, eight);
+        }
+        for (; needle < to; ++needle) {
+            first[needle] = static_cast<std::int32_t>(needle);
+            second[needle] = static_cast<std::int32_t>(needle);
+        }
+    }
     // New loops at the `Needles` needles from `first`, within the table. A
     // loop of its own per field, each of which a fixed count lets the
     // compiler write in a few wide stores.
@@ -305,30 +328,12 @@ private:
                 field[first + k] = value;
             }
         };
-        const auto needle = static_cast<std::int32_t>(first);
-        // Compilers write needle numbers one at a time unless told.
-        const auto number = [first, needle](std::int32_t* field) {
-            if constexpr (Needles % 4 == 0) {
-                const __m128i four =
-                    _mm_add_epi32(_mm_set1_epi32(needle), _mm_setr_epi32(0, 1, 2, 3));
-                for (std::size_t k = 0; k < Needles; k += 4) {
-                    _mm_storeu_si128(
-                        reinterpret_cast<__m128i*>(field + first + k),
-                        _mm_add_epi32(four, _mm_set1_epi32(static_cast<std::int32_t>(k))));
-                }
-            } else {
-                for (std::size_t k = 0; k < Needles; ++k) {
-                    field[first + k] = needle + static_cast<std::int32_t>(k);
-                }
-            }
-        };
         fill(fields.states, state);
         fill(fields.kind, kind);
         fill(fields.valueA, valueA);
-        number(fields.valueB);
+        NumberNeedles(fields.valueB, fields.result, first, first + Needles);
         fill(fields.age, 1);
         fill(fields.mark, 0);
-        number(fields.result);
         fill(fields.extra, 0);
         fill(fields.pageOf, page);
         fill(fields.fresh, std::uint8_t{1});
