@@ -57,11 +57,14 @@ private:
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
     // The codes of PAT line `line` a needle; of them only those whose bit
-    // `taken` holds.
-    void UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
-                    std::uint16_t taken = 0xFFFF) const;
-    // The codes the bed's select words take.
-    void UnpackSelectedPlan(const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const;
+    // `taken` holds. Gives the needles from the first to the last with a
+    // code; none when no needle has one.
+    std::optional<NeedleSpan> UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
+                                         std::uint16_t taken) const;
+    // The codes the bed's select words take, and their needles as
+    // UnpackPlan gives them.
+    std::optional<NeedleSpan> UnpackSelectedPlan(const tagBedSummary& bed,
+                                                 std::vector<std::uint8_t>& plan) const;
     // The bed's select words take the code of `needle` on its PAT line.
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);

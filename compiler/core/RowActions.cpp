@@ -20,19 +20,6 @@ using loops::Bed;
 using loops::CodeBit;
 using loops::HoldsLoopState;
 
-// The needles of a plan from the first to the last with a code.
-std::optional<NeedleSpan> CodedSpan(std::span<const std::uint8_t> plan) {
-    return FindColouredSpan(plan);
-}
-
-// The first and last needle with a code; first > last when none has one.
-void PlanRange(std::span<const std::uint8_t> plan, std::int32_t& first, std::int32_t& last) {
-    if (const std::optional<NeedleSpan> span = CodedSpan(plan)) {
-        first = std::min(first, static_cast<std::int32_t>(span->first));
-        last = std::max(last, static_cast<std::int32_t>(span->last));
-    }
-}
-
 // What a needle of either bed holds, for the check of loops that stretch
 // too far: a fresh loop over a held one over none.
 enum Holding : std::uint8_t { NoLoop = 0, HeldLoop = 1, FreshLoop = 2 };
@@ -164,24 +151,45 @@ std::int32_t RowActionTracker::RackingBaseOffset(const tagCntDataPage& page) {
 }
 
 // A line the page names but the compile does not hold selects nothing.
-void RowActionTracker::UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
-                                  std::uint16_t taken) const {
-    if (line == 0 || line > m_pages.m_PatLines.size()) {
-        plan.assign(m_state.m_nWidth, 0);
-        return;
+std::optional<NeedleSpan> RowActionTracker::UnpackPlan(std::uint16_t line,
+                                                       std::vector<std::uint8_t>& plan,
+                                                       std::uint16_t taken) const {
+    const std::size_t width = m_state.m_nWidth;
+    plan.resize(width);
+    // Only the bytes of the line from the first to the last with a code
+    // need unpacking: a line of one intarsia area has codes in a third of
+    // the width.
+    const std::span<const std::uint8_t> packed =
+        line == 0 || line > m_pages.m_PatLines.size()
+            ? std::span<const std::uint8_t>()
+            : std::span<const std::uint8_t>(m_pages.m_PatLines[line - 1]);
+    const std::optional<NeedleSpan> pairs =
+        FindColouredSpan(packed.first(std::min(packed.size(), (width + 1) / 2)));
+    const std::size_t from = pairs ? 2 * std::size_t{pairs->first} : width;
+    const std::size_t to = pairs ? std::min(width, 2 * (std::size_t{pairs->last} + 1)) : width;
+    std::fill(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(from), 0);
+    std::fill(plan.begin() + static_cast<std::ptrdiff_t>(to), plan.end(), 0);
+    if (from == to) {
+        return std::nullopt;
     }
-    plan.resize(m_state.m_nWidth);
-    UnpackNeedleCodes(m_pages.m_PatLines[line - 1], taken, plan);
+    const std::span<std::uint8_t> unpacked = std::span(plan).subspan(from, to - from);
+    UnpackNeedleCodes(packed.subspan(from / 2, pairs->Width()), taken, unpacked);
+    std::optional<NeedleSpan> coded = FindColouredSpan(unpacked);
+    if (coded) {
+        coded->first += static_cast<std::uint32_t>(from);
+        coded->last += static_cast<std::uint32_t>(from);
+    }
+    return coded;
 }
 
-void RowActionTracker::UnpackSelectedPlan(const tagBedSummary& bed,
-                                          std::vector<std::uint8_t>& plan) const {
+std::optional<NeedleSpan> RowActionTracker::UnpackSelectedPlan(
+    const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const {
     const auto taken = static_cast<std::uint16_t>(bed.select1 | bed.select0);
     if ((taken & ~CodeBit(0)) == 0) {
         plan.assign(m_state.m_nWidth, 0);
-        return;
+        return std::nullopt;
     }
-    UnpackPlan(bed.patLine, plan, taken);
+    return UnpackPlan(bed.patLine, plan, taken);
 }
 
 bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
@@ -192,8 +200,11 @@ bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t ne
 void RowActionTracker::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
                                             std::int32_t& first, std::int32_t& last) const {
     std::vector<std::uint8_t> plan;
-    UnpackSelectedPlan(Bed(page.GetSystemSummary(system), front), plan);
-    PlanRange(plan, first, last);
+    if (const std::optional<NeedleSpan> span =
+            UnpackSelectedPlan(Bed(page.GetSystemSummary(system), front), plan)) {
+        first = std::min(first, static_cast<std::int32_t>(span->first));
+        last = std::max(last, static_cast<std::int32_t>(span->last));
+    }
 }
 
 void RowActionTracker::AssembleRowActions(int system) {
@@ -202,10 +213,8 @@ void RowActionTracker::AssembleRowActions(int system) {
     }
     m_pages.CompleteNeedlePositions();
     const tagSystemSummary summary = m_pages.m_CurPage.GetSystemSummary(system);
-    UnpackSelectedPlan(summary.front, m_frontPlan);
-    UnpackSelectedPlan(summary.back, m_backPlan);
-
-    const BedSpans coded{.front = CodedSpan(m_frontPlan), .back = CodedSpan(m_backPlan)};
+    const BedSpans coded{.front = UnpackSelectedPlan(summary.front, m_frontPlan),
+                         .back = UnpackSelectedPlan(summary.back, m_backPlan)};
     std::int32_t first = std::numeric_limits<std::int32_t>::max();
     std::int32_t last = -1;
     for (const std::optional<NeedleSpan>& bed : {coded.front, coded.back}) {
