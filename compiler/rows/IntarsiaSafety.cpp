@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace compile {
@@ -21,6 +23,17 @@ constexpr std::uint32_t kErrorYarnArray = 3;
 constexpr std::uint8_t kFront = 1;
 constexpr std::uint8_t kBack = 2;
 constexpr std::uint8_t kLeftToRight = 2;
+
+// The OR of the entries of `table` for every needle of `row`, a row that is
+// mostly 0 either side of its colours: those runs are passed at once.
+std::uint8_t EntriesOrAround(std::span<const std::uint8_t> row, std::optional<NeedleSpan> coloured,
+                             const std::array<std::uint8_t, 256>& table) {
+    if (!coloured) {
+        return row.empty() ? 0 : table[0];
+    }
+    const std::uint8_t ofNoColour = coloured->Width() < row.size() ? table[0] : 0;
+    return ofNoColour | platform::entriesOr(row.subspan(coloured->first, coloured->Width()), table);
+}
 
 }  // namespace
 
@@ -56,8 +69,10 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     const auto within = [width](std::span<const std::uint8_t> row) {
         return row.first(std::min(width, row.size()));
     };
-    if (platform::entriesOr(within(area), moves) != 0 ||
-        platform::entriesOr(within(connectFlags), moves) != 0) {
+    const std::span<const std::uint8_t> areaRow = within(area);
+    const std::optional<NeedleSpan> areaColours = FindColouredSpan(areaRow);
+    if (EntriesOrAround(areaRow, areaColours, moves) != 0 ||
+        EntriesOrAround(within(connectFlags), FindColouredSpan(within(connectFlags)), moves) != 0) {
         for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {
             anyMoves = moves[colourAt(needle)] != 0;
         }
@@ -88,11 +103,17 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
     };
     // The carrier's end of the area: its first knitting needle for side 2,
     // its last for any other side; the search runs inwards from it.
+    if (!areaColours) {
+        return true;
+    }
     const auto knits = [](std::uint8_t colour) { return colour != 0 && !IsMarkerColor(colour); };
-    const std::optional<NeedleSpan> knitting = FindNeedleSpan(area.first(m_state.m_nWidth), knits);
+    std::optional<NeedleSpan> knitting =
+        FindNeedleSpan(areaRow.subspan(areaColours->first, areaColours->Width()), knits);
     if (!knitting) {
         return true;
     }
+    knitting->first += areaColours->first;
+    knitting->last += areaColours->first;
     const bool upwards = side == kLeftToRight;
     const std::int64_t from = upwards ? knitting->first : knitting->last;
     for (std::int64_t step = 0; step < safeNeedles; ++step) {
