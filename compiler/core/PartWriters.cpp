@@ -1,6 +1,7 @@
 #include "compiler/core/ClosingStages.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/core/PackedPlan.h"
+#include "compiler/core/RowBands.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/Beside.h"
@@ -147,24 +148,36 @@ void ClosingStages::WritePatPartWhile(const std::function<void()>& stages) {
     const std::uint32_t width = m_state.m_nWidth;
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[PatSlot];
     std::future<bool> written = platform::startBeside([&lines, &part, doubled, lineBytes, width] {
-        if (!TryAllocPart(part, RoundUpTo4(std::uint64_t{lineBytes} * lines.size()))) {
+        const std::size_t linesBytes = lineBytes * lines.size();
+        if (!TryAllocPart(part, RoundUpTo4(linesBytes), PartBytes::Unset)) {
             return false;
         }
         part.width = static_cast<std::uint32_t>(lineBytes);
         part.height = static_cast<std::uint32_t>(lines.size());
-        for (std::size_t index = 0; index < lines.size(); ++index) {
+        // Every byte of a line is written, 0 past what the line holds.
+        const auto writeLine = [&](std::size_t index) {
             const std::span<std::uint8_t> out = part.bytes().subspan(index * lineBytes, lineBytes);
             if (doubled && index != 0) {
+                std::ranges::fill(out, 0);
                 WriteDoubledPatLine(lines[index], index + SequenceLines >= lines.size(), width,
                                     out);
             } else {
-                std::copy_n(lines[index].begin(), std::min(lines[index].size(), out.size()),
-                            out.begin());
+                const std::size_t held = std::min(lines[index].size(), out.size());
+                std::copy_n(lines[index].begin(), held, out.begin());
+                std::ranges::fill(out.subspan(held), 0);
             }
-            if (index == 0) {
-                platform::storeLe16(out, 0, static_cast<std::uint16_t>(2 * lineBytes));
-            }
-        }
+        };
+        // In bands side by side: for a large pattern the part is tens of
+        // megabytes of fresh pages, which outlast the stages beside it.
+        WalkRowBands(static_cast<std::uint32_t>(lines.size()), lineBytes,
+                     [&](std::uint32_t from, std::uint32_t to) {
+                         for (std::size_t index = from; index < to; ++index) {
+                             writeLine(index);
+                         }
+                         return to;
+                     });
+        std::ranges::fill(part.bytes().subspan(linesBytes), 0);
+        platform::storeLe16(part.bytes(), 0, static_cast<std::uint16_t>(2 * lineBytes));
         return true;
     });
     // The PAT part comes before the stages in the order of the compile, so
