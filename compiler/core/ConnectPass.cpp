@@ -277,16 +277,30 @@ std::vector<std::uint8_t> StitchPasses::BuildConnectPlan(std::span<const std::ui
         return static_cast<std::uint8_t>(needleFlags[needle] & ((bed == BackBed ? FrontLoop : 0) |
                                                                 (bed == FrontBed ? BackLoop : 0)));
     };
-    // Most rows connect nothing: the whole row is looked at at once first,
-    // then a block of needles at once before it is walked.
+    // Most rows connect nothing: the whole row is looked at first, then a
+    // block of needles at once before it is walked. Where both the bed plan
+    // and the flags hold one value for a block or longer, one needle stands
+    // for them all.
+    constexpr std::size_t Block = 64;
+    const std::span<const std::uint8_t> beds = bedPlan.first(m_state.m_nWidth);
+    const std::span<const std::uint8_t> flags = needleFlags.first(m_state.m_nWidth);
     std::uint8_t anyInRow = 0;
-    for (std::size_t needle = 0; needle < m_state.m_nWidth; ++needle) {
-        anyInRow |= connecting(needle);
+    for (std::size_t needle = 0; needle < m_state.m_nWidth && anyInRow == 0;) {
+        const std::size_t same =
+            std::min(platform::stepOver(beds, needle), platform::stepOver(flags, needle));
+        if (same - needle >= Block) {
+            anyInRow = connecting(needle);
+            needle = same;
+            continue;
+        }
+        for (const std::size_t end = std::min<std::size_t>(needle + Block, m_state.m_nWidth);
+             needle < end; ++needle) {
+            anyInRow |= connecting(needle);
+        }
     }
     if (anyInRow == 0) {
         return plan;
     }
-    constexpr std::size_t Block = 64;
     for (std::size_t block = 0; block < m_state.m_nWidth; block += Block) {
         const std::size_t end = std::min<std::size_t>(block + Block, m_state.m_nWidth);
         std::uint8_t any = 0;

@@ -41,8 +41,9 @@ Bytes OverWidth(Bytes bytes) {
 // A core compiling a row pass at the end of which the connect pass runs.
 class ConnectCore : public KnitRowCore {
 public:
-    explicit ConnectCore(int systems = 1, std::uint32_t row = kConnectPassRow)
-        : KnitRowCore(kConnectPassWidth, systems), m_row(row) {
+    explicit ConnectCore(int systems = 1, std::uint32_t row = kConnectPassRow,
+                         std::uint32_t width = kConnectPassWidth)
+        : KnitRowCore(width, systems), flags(width, 0), m_row(row) {
         StartAt(row);
     }
 
@@ -63,7 +64,7 @@ public:
     void Prepare() { core->Planner().SetRowWeaveMode(); }
 
     Bytes BedPlan(const Bytes& nextColours, bool allBoth = false) {
-        Bytes plan(kConnectPassWidth, 9);
+        Bytes plan(flags.size(), 9);
         EXPECT_TRUE(core->Stitching().BuildBedPlan(plan, nextColours, allBoth));
         return plan;
     }
@@ -80,7 +81,7 @@ public:
             return {};
         }
         std::string text;
-        for (std::size_t needle = 0; needle < kConnectPassWidth; ++needle) {
+        for (std::size_t needle = 0; needle < flags.size(); ++needle) {
             const std::uint8_t code = compile::GetNeedleCode(lines.back(), needle);
             text += code == 0 ? '.' : "0123456789abcdef"[code];
         }
@@ -88,7 +89,8 @@ public:
     }
     std::string Dump() { return DumpPage(Page(), 2); }
 
-    Bytes flags = Bytes(kConnectPassWidth, 0);
+    // The loop flags of every needle, as the pass reads and leaves them.
+    Bytes flags;
 
 private:
     std::uint32_t m_row;
@@ -204,6 +206,18 @@ TEST(ConnectPass, LoopsOnTheWrongBedForTheNextRowAreMovedAcross) {
         EXPECT_EQ(connect.flags, Digits(c.flagsAfter));
         EXPECT_EQ(connect.ConnectPlan(lines), c.plan);
     }
+}
+
+// A row wide enough that long runs of one bed and one loop state are taken
+// whole.
+TEST(ConnectPass, EveryNeedleOfAWideRowMovesAcross) {
+    constexpr std::uint32_t kWide = 150;
+    ConnectCore connect(1, kConnectPassRow, kWide);
+    connect.Prepare();
+    const std::size_t lines = connect.core->Pages().PatLines().size();
+    ASSERT_EQ(connect.Connect(Bytes(kWide, 1), Bytes(kWide, 2)), Failed{});
+    EXPECT_EQ(connect.flags, Bytes(kWide, 2));
+    EXPECT_EQ(connect.ConnectPlan(lines), std::string(kWide, '4'));
 }
 
 TEST(ConnectPass, TheConnectPlanGoesOnBothBedsOfOneConnectSystem) {
