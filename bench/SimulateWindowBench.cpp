@@ -76,7 +76,13 @@ void GridViewFirstPaint(benchmark::State& state, Start start) {
     }
     view->SetZoom(16.0F);
     QCoreApplication::processEvents();
-    RunRounds(state, start, [&] { shown.window.repaint(); });
+    // Every cell of the view drawn again, as an edit redraws it: a repaint
+    // of the window alone would paint its frames, bars and rulers, as Qt
+    // leaves out the opaque viewport that was not asked to paint.
+    RunRounds(state, start, [&] {
+        view->GetDocument()->UpdateAllViews(nullptr, sketchkit::UpdateHint::Redraw);
+        QCoreApplication::processEvents();
+    });
 }
 
 void ScrollOneLine(benchmark::State& state, Start start) {
