@@ -72,15 +72,19 @@ public:
     void Walk(std::span<const std::uint8_t> holding) {
         for (std::size_t needle = 0; needle < holding.size();) {
             const std::size_t runEnd = platform::stepOver(holding, needle);
-            const auto run = static_cast<std::int64_t>(runEnd - needle);
-            if (holding[needle] >= FreshLoop) {
-                Fresh();
-            } else if (holding[needle] != NoLoop) {
-                Held(run);
-            } else {
-                Empty(run);
-            }
+            WalkRun(holding[needle], runEnd - needle);
             needle = runEnd;
+        }
+    }
+    // `needles` needles of one holding.
+    void WalkRun(std::uint8_t holding, std::size_t needles) {
+        const auto run = static_cast<std::int64_t>(needles);
+        if (holding >= FreshLoop) {
+            Fresh();
+        } else if (holding != NoLoop) {
+            Held(run);
+        } else {
+            Empty(run);
         }
     }
     // `needles` needles without a fresh loop, of which those of `held`
@@ -118,6 +122,34 @@ private:
     std::int64_t m_stretch = 0;
     std::int64_t m_pendingEmpty = 0;
 };
+
+// Walks needles `from` up to `to` (excluded) of both beds, marking their
+// holdings in `holding` first. Where the states and fresh flags of both beds
+// each hold one value for a block of needles or more, as over most of a
+// plain row, one needle stands for the run.
+void WalkHoldings(StretchWalk& walk, BedLoops front, BedLoops back, std::size_t from,
+                  std::size_t to, std::uint8_t* holding) {
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t needle = from; needle < to;) {
+        std::size_t same = to;
+        for (const std::uint8_t* bytes : {front.states, back.states, front.fresh, back.fresh}) {
+            same = platform::stepOver({bytes, same}, needle);
+            if (same - needle < kBlock) {
+                break;
+            }
+        }
+        if (same - needle >= kBlock) {
+            MarkHolding(front, back, needle, needle + 1, holding);
+            walk.WalkRun(holding[needle], same - needle);
+            needle = same;
+            continue;
+        }
+        const std::size_t end = std::min(needle + kBlock, to);
+        MarkHolding(front, back, needle, end, holding);
+        walk.Walk({holding + needle, end - needle});
+        needle = end;
+    }
+}
 
 std::uint16_t SelectedBits(const tagCntDataPage& page, int system, bool front) {
     return static_cast<std::uint16_t>(page.GetSelectWord(system, front, 1) |
@@ -324,8 +356,7 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     // Either side of the walked needles only held loops count, so that
     // their first and last is all the walk needs of them.
     walk.WalkWithoutFresh(walkFrom, HeldSpan(front, back, 0, walkFrom));
-    MarkHolding(front, back, walkFrom, walkTo, m_holding.data());
-    walk.Walk(holdings(walkFrom, walkTo));
+    WalkHoldings(walk, front, back, walkFrom, walkTo, m_holding.data());
     walk.WalkWithoutFresh(bedNeedles - walkTo, HeldSpan(front, back, walkTo, bedNeedles));
     // Past the needles of both beds nothing is held, but a fresh loop of
     // the longer table still counts.

@@ -116,6 +116,7 @@ TEST(RowActionsOverOptions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSp
         std::uint32_t freshLoop;  // the back needle knitted on its own
         std::int32_t option;
         std::uint16_t mark;
+        std::uint32_t width = RowActionsWidth;
     };
     // Each stretch is nine needles; the limit is the gauge times the option
     // in tenths.
@@ -126,9 +127,11 @@ TEST(RowActionsOverOptions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSp
              Case{"empty needles before the fresh one count", 4, 9, 89, 0},
              Case{"held loops after the last fresh one", 9, 0, 90, 1},
              Case{"held loops after the last fresh one", 9, 0, 89, 0},
+             // Long enough to be taken as one run of fresh loops.
+             Case{"a long row of held loops before the fresh one", 199, 199, 89, 0, 200},
          }) {
         SCOPED_TRACE(testing::Message() << c.what << ", option " << c.option);
-        compiletest::StageParts parts(RowActionsWidth, 4);
+        compiletest::StageParts parts(c.width, 4);
         parts.pattern.machine.inch = 1;
         parts.pattern.options[compile::OptionKnitWhole] = c.option;
         compile::RowActionTracker rowActions{parts.state, parts.pages};
