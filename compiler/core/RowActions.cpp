@@ -10,6 +10,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -125,29 +126,25 @@ private:
 
 // Walks needles `from` up to `to` (excluded) of both beds, marking their
 // holdings in `holding` first. Where the states and fresh flags of both beds
-// each hold one value for a block of needles or more, as over most of a
-// plain row, one needle stands for the run.
+// each hold one value over all of them, as over a plain row, one needle
+// stands for them all.
 void WalkHoldings(StretchWalk& walk, BedLoops front, BedLoops back, std::size_t from,
                   std::size_t to, std::uint8_t* holding) {
-    constexpr std::size_t kBlock = 64;
-    for (std::size_t needle = from; needle < to;) {
-        std::size_t same = to;
-        for (const std::uint8_t* bytes : {front.states, back.states, front.fresh, back.fresh}) {
-            same = platform::stepOver({bytes, same}, needle);
-            if (same - needle < kBlock) {
-                break;
-            }
-        }
-        if (same - needle >= kBlock) {
-            MarkHolding(front, back, needle, needle + 1, holding);
-            walk.WalkRun(holding[needle], same - needle);
-            needle = same;
-            continue;
-        }
-        const std::size_t end = std::min(needle + kBlock, to);
-        MarkHolding(front, back, needle, end, holding);
-        walk.Walk({holding + needle, end - needle});
-        needle = end;
+    if (from >= to) {
+        return;
+    }
+    // The rows that vary most often first: a colour pattern knits its
+    // backing and its colours' fresh loops in stripes.
+    const bool uniform =
+        std::ranges::all_of(std::array{back.states, front.fresh, back.fresh, front.states},
+                            [&](const std::uint8_t* row) {
+                                return platform::stepOver({row, to}, from) == to;
+                            });
+    MarkHolding(front, back, from, uniform ? from + 1 : to, holding);
+    if (uniform) {
+        walk.WalkRun(holding[from], to - from);
+    } else {
+        walk.Walk({holding + from, to - from});
     }
 }
 
