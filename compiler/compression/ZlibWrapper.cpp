@@ -179,10 +179,9 @@ bool joinSlices(std::span<std::uint8_t> destination, std::size_t& written,
         return false;
     }
     std::uint8_t* out = std::copy(kZlibHeader.begin(), kZlibHeader.end(), destination.data());
-    uLong adler = slices.front().adler;
-    out = std::copy_n(slices.front().bytes.get(), slices.front().length, out);
-    for (std::size_t index = 1; index < slices.size(); ++index) {
-        const DeflatedSlice& slice = slices[index];
+    // The sum of no bytes, then of each slice's after it.
+    uLong adler = adler32_z(0, nullptr, 0);
+    for (const DeflatedSlice& slice : slices) {
         out = std::copy_n(slice.bytes.get(), slice.length, out);
         adler = adler32_combine(adler, slice.adler, static_cast<z_off_t>(slice.plainLength));
     }

@@ -14,6 +14,13 @@ struct NeedleSpan {
     std::uint32_t last = 0;
 
     std::uint32_t Width() const { return last - first + 1; }
+    // The needles of `row` the span covers.
+    template <typename Byte>
+    std::span<Byte> Of(std::span<Byte> row) const {
+        return row.subspan(first, Width());
+    }
+    // The same needles counted `offset` further on.
+    NeedleSpan MovedBy(std::uint32_t offset) const { return {first + offset, last + offset}; }
     bool Overlaps(const NeedleSpan& other) const {
         return first <= other.last && other.first <= last;
     }

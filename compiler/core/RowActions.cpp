@@ -203,12 +203,11 @@ std::optional<NeedleSpan> RowActionTracker::UnpackPlan(std::uint16_t line,
     }
     const std::span<std::uint8_t> unpacked = std::span(plan).subspan(from, to - from);
     UnpackNeedleCodes(packed.subspan(from / 2, pairs->Width()), taken, unpacked);
-    std::optional<NeedleSpan> coded = FindColouredSpan(unpacked);
-    if (coded) {
-        coded->first += static_cast<std::uint32_t>(from);
-        coded->last += static_cast<std::uint32_t>(from);
+    const std::optional<NeedleSpan> coded = FindColouredSpan(unpacked);
+    if (!coded) {
+        return std::nullopt;
     }
-    return coded;
+    return coded->MovedBy(static_cast<std::uint32_t>(from));
 }
 
 std::optional<NeedleSpan> RowActionTracker::UnpackSelectedPlan(
@@ -345,9 +344,6 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
     const BedLoops back{backTable.States().data(), backTable.FreshFlags().data()};
     const std::size_t walkFrom = std::min(freshFrom, bedNeedles);
     const std::size_t walkTo = std::clamp(freshTo, walkFrom, bedNeedles);
-    const auto holdings = [this](std::size_t from, std::size_t to) {
-        return std::span<const std::uint8_t>(m_holding).subspan(from, to - from);
-    };
 
     StretchWalk walk(limit);
     // Either side of the walked needles only held loops count, so that
@@ -363,7 +359,7 @@ void RowActionTracker::MarkLongSpans(int system, const BedSpans& walked) {
             m_holding[needle] |= FreshLoop;
         }
     }
-    walk.Walk(holdings(bedNeedles, width));
+    walk.Walk(std::span<const std::uint8_t>(m_holding).subspan(bedNeedles));
     m_pages.m_CurPage.SetSystemAuxF(system, walk.Marked() ? 1 : 0);
 }
 

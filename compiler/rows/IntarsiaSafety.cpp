@@ -32,7 +32,7 @@ std::uint8_t EntriesOrAround(std::span<const std::uint8_t> row, std::optional<Ne
         return row.empty() ? 0 : table[0];
     }
     const std::uint8_t ofNoColour = coloured->Width() < row.size() ? table[0] : 0;
-    return ofNoColour | platform::entriesOr(row.subspan(coloured->first, coloured->Width()), table);
+    return ofNoColour | platform::entriesOr(coloured->Of(row), table);
 }
 
 }  // namespace
@@ -107,15 +107,14 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
         return true;
     }
     const auto knits = [](std::uint8_t colour) { return colour != 0 && !IsMarkerColor(colour); };
-    std::optional<NeedleSpan> knitting =
-        FindNeedleSpan(areaRow.subspan(areaColours->first, areaColours->Width()), knits);
-    if (!knitting) {
+    const std::optional<NeedleSpan> knitsAmongColours =
+        FindNeedleSpan(areaColours->Of(areaRow), knits);
+    if (!knitsAmongColours) {
         return true;
     }
-    knitting->first += areaColours->first;
-    knitting->last += areaColours->first;
+    const NeedleSpan knitting = knitsAmongColours->MovedBy(areaColours->first);
     const bool upwards = side == kLeftToRight;
-    const std::int64_t from = upwards ? knitting->first : knitting->last;
+    const std::int64_t from = upwards ? knitting.first : knitting.last;
     for (std::int64_t step = 0; step < safeNeedles; ++step) {
         const std::int64_t needle = upwards ? from + step : from - step;
         if (needle < 0 || needle >= std::int64_t{m_state.m_nWidth}) {
