@@ -140,7 +140,7 @@ private:
         const std::span<const std::uint8_t> knitting =
             m_pass.passKnit.first(std::min(needles, m_pass.passKnit.size()));
         const std::uint8_t other = answer(0);
-        const std::uint8_t sole = needlerow::SoleColour(knitting);
+        const std::uint8_t sole = m_pass.SoleKnitColour(knitting);
         if (sole != 0 || !needlerow::AnyNonZero(knitting)) {
             const std::uint8_t knit = answer(sole);
             for (std::size_t i = 0; i < knitting.size(); ++i) {

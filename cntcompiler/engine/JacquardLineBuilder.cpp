@@ -63,7 +63,7 @@ void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
     const std::size_t needles = std::min(needlerow::Needles(pass.width), back.size());
     const std::size_t knitted = std::min(needles, passKnit.size());
     const std::span<const std::uint8_t> knitting = passKnit.first(knitted);
-    if (const std::uint8_t sole = needlerow::SoleColour(knitting); sole != 0) {
+    if (const std::uint8_t sole = pass.SoleKnitColour(knitting); sole != 0) {
         // One colour knits the whole pass, as in most rows.
         CodeSoleFace(m_faceCodes[sole], knitting, front, back);
     } else {

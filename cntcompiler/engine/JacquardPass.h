@@ -53,11 +53,19 @@ struct JacquardPass {
     BackingKindSet heldKinds;                    // HeldBy the jacquard row and backing kinds
     std::span<const std::uint8_t> sequence;      // the row's colours in pass order
     std::span<const std::uint8_t> passKnit;  // the row colour where the pass colour knits, else 0
+    std::uint8_t rowKnitColour = 0;  // the colour every needle of the row knits in, 0 if several
     std::span<std::uint8_t> marks;           // shared by every pass of the row
     int width = 0;
     std::span<const std::uint8_t> colourOrder;  // the order position of each jacquard colour
     // Of `rowColours` and `jacquardRow` over `width`; loaded before the row's passes.
     const JacquardRowCopy* rowCopy = nullptr;
+
+    // The one colour other than 0 that `knitting`, a part of passKnit, holds,
+    // 0 when it holds several; any colour when it holds none, as a pass that
+    // knits no needle codes none whatever its colour.
+    std::uint8_t SoleKnitColour(std::span<const std::uint8_t> knitting) const {
+        return rowKnitColour != 0 ? rowKnitColour : needlerow::SoleColour(knitting);
+    }
 };
 
 // The front and back line of a pass, over the pass's row copy. The lines hold a code a byte while

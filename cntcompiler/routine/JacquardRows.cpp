@@ -64,11 +64,18 @@ bool JacquardRows::Build(const JacquardSubRow& subRow) {
 void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     const int width = static_cast<int>(subRow.colours.size());
     const auto row = static_cast<std::uint32_t>(subRow.row);
-    needlerow::PadInto(m_inputs.intarsia->Row(row), width, m_intarsiaRow);
+    const std::span<const std::uint8_t> jacquardColours = m_inputs.intarsia->Row(row);
+    const std::span<const std::uint8_t> drawnKinds = m_inputs.jacquard != nullptr
+                                                         ? m_inputs.jacquard->Row(row)
+                                                         : std::span<const std::uint8_t>{};
     m_inputs.intarsia->PrefetchRow(row + 1);
     if (m_inputs.jacquard != nullptr) {
         m_inputs.jacquard->PrefetchRow(row + 1);
     }
+    if (m_readFrom.Repeat(subRow.colours, jacquardColours, drawnKinds, subRow.modifier)) {
+        return;
+    }
+    needlerow::PadInto(jacquardColours, width, m_intarsiaRow);
     m_rowCopy.Load(subRow.colours, m_intarsiaRow, width);
     // A pass knits a needle of its colour in the needle's row colour, an
     // empty needle in the carrier area's.
@@ -78,8 +85,9 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     for (std::size_t i = 0; i < knitColours.size(); ++i) {
         knitColours[i] = colours[i] != 0 ? colours[i] : CarrierAreaColour;
     }
+    m_rowKnitColour = needlerow::SoleColour(knitColours);
     if (m_inputs.jacquard != nullptr) {
-        needlerow::PadInto(m_inputs.jacquard->Row(row), width, m_backingKinds);
+        needlerow::PadInto(drawnKinds, width, m_backingKinds);
     } else {
         m_backingKinds.assign(m_intarsiaRow.size(), 0);
     }
@@ -199,6 +207,7 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
                             .heldKinds = m_heldKinds,
                             .sequence = m_rotation.SlotColours(colours),
                             .passKnit = m_passKnit,
+                            .rowKnitColour = m_rowKnitColour,
                             .marks = m_marks,
                             .width = width,
                             .colourOrder = m_rotation.ColourOrder(),

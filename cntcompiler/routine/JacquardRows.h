@@ -5,6 +5,7 @@
 #include "cntcompiler/routine/JacquardCarrierRecord.h"
 #include "cntcompiler/routine/JacquardRotation.h"
 #include "cntcompiler/routine/PackedBitmap.h"
+#include "cntcompiler/routine/RepeatedRowInputs.h"
 #include "cntcompiler/routine/WriteFailures.h"
 
 #include <cstdint>
@@ -77,11 +78,13 @@ private:
     const ProgramMessages& m_messages;
     const WriteFailures& m_failures;
     JacquardRotation m_rotation;
+    RepeatedRowInputs m_readFrom;  // what the work rows below were read from
 
     Row m_saved;
     Row m_intarsiaRow;
     JacquardRowCopy m_rowCopy;
     Row m_knitColours;
+    std::uint8_t m_rowKnitColour = 0;  // the one colour of m_knitColours, 0 if several
     Row m_backingKinds;
     BackingKindSet m_heldKinds;
     Row m_passKnit;

@@ -248,11 +248,26 @@ protected:
         carrierFile = JacquardRowsCarrierFile({record});
         const JacquardInputs inputs{.intarsia = &*packedIntarsia, .carrierFile = carrierFile};
         JacquardRows rows(engine, inputs, messages, failures);
+        return BuildWith(rows, modifier);
+    }
+
+    bool BuildWith(JacquardRows& rows, int modifier) {
         return rows.Build({.row = Row,
                            .kind = 21,
                            .modifier = modifier,
                            .colours = colours,
                            .unsubstituted = colours});
+    }
+
+    // The PAT lines that the sub-row adds.
+    std::vector<Bytes> LinesOf(JacquardRows& rows, int modifier) {
+        const int before = engine.Lines().Count();
+        EXPECT_TRUE(BuildWith(rows, modifier)) << sink.texts.join(u'\n').toStdString();
+        std::vector<Bytes> lines;
+        for (int line = before + 1; line <= engine.Lines().Count(); ++line) {
+            lines.push_back(PatLine(line, Width));
+        }
+        return lines;
     }
 
     // The system area of the page that holds PAT line `line` on its front.
@@ -352,6 +367,56 @@ TEST_F(JacquardRowsTest, TheMarkPassKnitsTheNeedlesTheColourPassesMarked) {
         EXPECT_EQ(PatLine(before + 2, Width), tuck);  // the back line of colour 1's pass
     }
     EXPECT_EQ(PatLine(5, Width), (Bytes{0, 0, 0, 4, 0, 0, 0, 0}));  // modifier 1 drops it
+}
+
+// The rows kept from one sub-row to the next read a sub-row that changes
+// only its backing kinds, drawn or given by the modifier, as rows made for
+// it alone read it.
+TEST_F(JacquardRowsTest, ARowThatChangesOnlyItsBackingKindsIsReadAgain) {
+    const Bytes record{0x13, 0, 0, 0, 0x23};
+    test::TestBitmap drawn{Width, 8};
+    std::optional<PackedBitmap> drawnKinds = drawn.Packed();
+    carrierFile = JacquardRowsCarrierFile({record});
+    RefreshOptions();
+    const JacquardInputs inputs{
+        .intarsia = &*packedIntarsia, .jacquard = &*drawnKinds, .carrierFile = carrierFile};
+    struct Case {
+        std::string what;
+        std::uint8_t drawnKind;
+        int modifier;
+    };
+    const Case cases[] = {
+        {"another modifier", 0, 1},
+        {"a drawn kind", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JacquardRows kept(engine, inputs, messages, failures);
+        for (std::uint32_t x = 0; x < Width; ++x) {
+            drawn.Set(x, Row, 0);
+        }
+        drawnKinds = drawn.Packed();
+        const std::vector<Bytes> first = LinesOf(kept, 2);
+        for (std::uint32_t x = 0; x < Width; ++x) {
+            drawn.Set(x, Row, c.drawnKind);
+        }
+        drawnKinds = drawn.Packed();
+        const std::vector<Bytes> second = LinesOf(kept, c.modifier);
+        JacquardRows fresh(engine, inputs, messages, failures);
+        EXPECT_EQ(second, LinesOf(fresh, c.modifier));
+        EXPECT_NE(second, first);
+    }
+}
+
+// Each needle's face stitch follows its own row colour: the left half of
+// the row knits on the front (colour 1), the right half on the back (2).
+TEST_F(JacquardRowsTest, ARowOfTwoKnitColoursCodesEachNeedleByItsOwn) {
+    Action(2).backAction = 1;
+    colours = {1, 1, 1, 1, 2, 2, 2, 2};
+    ASSERT_TRUE(Build({0x13, 0, 0, 0, 0x23}, 0)) << sink.texts.join(u'\n').toStdString();
+    // The front line of colour 1's pass, over needles 0, 2, 4 and 6 of the
+    // jacquard: needles 4 and 6 knit on the back.
+    EXPECT_EQ(PatLine(1, Width), (Bytes{1, 0, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(JacquardRowsTest, RecordFaultsStopTheRowWithTheirMessage) {
