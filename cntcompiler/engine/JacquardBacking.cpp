@@ -504,4 +504,18 @@ BackingPhase JacquardBacking::SelectBackings(const JacquardPass& pass, JacquardP
     return phase;
 }
 
+// Kinds 1 and 19 select nothing, 2 every needle and 20 by the pass's slot;
+// 8 to 12 count units from the first needle unless NEWBACKGROUND counts
+// them by the repeat.
+bool JacquardBacking::FollowsRowAlone(const BackingKindSet& kinds) const {
+    bool follows = true;
+    kinds.ForEach([&](int kind) {
+        const int m = kind % MirrorOffset;
+        const bool everyNth = m >= 8 && m <= 12;
+        follows = follows && (m == 1 || m == 2 || m == 19 || m == 20 ||
+                              (everyNth && !m_settings.newBackground));
+    });
+    return follows;
+}
+
 }  // namespace pellok

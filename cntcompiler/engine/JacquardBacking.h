@@ -35,6 +35,10 @@ public:
     // 20 and then 101 to 120; answers the phase the last kind left.
     BackingPhase SelectBackings(const JacquardPass& pass, JacquardPassLines& lines);
 
+    // Whether the kinds select alike in every row whose rows and pass are
+    // alike: none of them follows the row's repeat count or the pass marks.
+    bool FollowsRowAlone(const BackingKindSet& kinds) const;
+
 private:
     const CompileSettings& m_settings;
     const ColourActionTable& m_actions;

@@ -31,26 +31,68 @@ JacquardLineBuilder::JacquardLineBuilder(CompileState& state, LineAssignment& as
       m_lines(state.colourActions) {}
 
 ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) {
+    const PassLines& lines = LinesOf(pass);
+    if (lines.empty) {
+        return ArrangeResult::Placed;
+    }
+    const int front = m_assignment.StoreLine(lines.front, pass.width);
+    if (front == 0 || m_assignment.StoreLine(lines.back, pass.width) == 0) {
+        return ArrangeResult::PageWriteFailed;
+    }
+    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, lines.front, lines.back,
+                                         pass.width, front);
+}
+
+const JacquardLineBuilder::PassLines& JacquardLineBuilder::LinesOf(const JacquardPass& pass) {
+    const auto slot = static_cast<std::size_t>(std::max(pass.slot, 0));
+    if (m_kept.size() <= slot) {
+        m_kept.resize(slot + 1);
+    }
+    PassLines& lines = m_kept[slot];
+    if (!lines.KeptFor(pass)) {
+        Build(pass, lines);
+    }
+    return lines;
+}
+
+void JacquardLineBuilder::Build(const JacquardPass& pass, PassLines& built) {
     JacquardPassLines& lines = m_lines;
     lines.Load(pass);
     const BackingPhase phase = m_backing.SelectBackings(pass, lines);
     CodeFaceStitches(pass, lines);
-    if (m_floatTucks.Applies(pass, lines)) {
+    const bool tucked = m_floatTucks.Applies(pass, lines);
+    if (tucked) {
         m_floatTucks.Insert(pass, lines, phase.repeat);
     }
     FillIsolatedHoles(pass, lines);
     FillEmptyPass(pass, lines);
-    if (lines.IsEmpty()) {
-        return ArrangeResult::Placed;
+    built.empty = lines.IsEmpty();
+    if (!built.empty) {
+        lines.PackLine(Bed::Front, built.front);
+        lines.PackLine(Bed::Back, built.back);
     }
-    lines.PackLine(Bed::Front, m_frontLine);
-    lines.PackLine(Bed::Back, m_backLine);
-    const int front = m_assignment.StoreLine(m_frontLine, pass.width);
-    if (front == 0 || m_assignment.StoreLine(m_backLine, pass.width) == 0) {
-        return ArrangeResult::PageWriteFailed;
+    // Float tucks follow the row's repeat count, and isolated holes mark
+    // needles for the passes after them.
+    const bool followsRows =
+        !tucked && !FillsIsolatedHoles(pass) && m_backing.FollowsRowAlone(pass.heldKinds);
+    built.rowMark = 0;
+    if (followsRows) {
+        built.KeepFor(pass);
     }
-    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, m_frontLine, m_backLine,
-                                         pass.width, front);
+}
+
+bool JacquardLineBuilder::PassLines::KeptFor(const JacquardPass& pass) const {
+    return rowMark != 0 && rowMark == pass.rowMark && colour == pass.colour &&
+           colours == pass.colours && order == At(pass.colourOrder, pass.colour) &&
+           std::ranges::equal(sequence, pass.sequence);
+}
+
+void JacquardLineBuilder::PassLines::KeepFor(const JacquardPass& pass) {
+    rowMark = pass.rowMark;
+    colour = pass.colour;
+    colours = pass.colours;
+    order = At(pass.colourOrder, pass.colour);
+    sequence.assign(pass.sequence.begin(), pass.sequence.end());
 }
 
 void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,
@@ -144,14 +186,18 @@ JacquardLineBuilder::FaceCodeTable JacquardLineBuilder::FaceCodesOf(
     return table;
 }
 
+bool JacquardLineBuilder::FillsIsolatedHoles(const JacquardPass& pass) const {
+    const CompileSettings& settings = m_state.settings;
+    return (pass.subKind == 7 || pass.subKind == 107) && !settings.oneByOneConversion &&
+           !settings.newBackground;
+}
+
 // A needle that no line selects between two needles whose knitting would
 // leave it a hole is knitted on the backing line. Its backing code is that
 // line's own knit code, 1 on the front and 2 on the back.
 void JacquardLineBuilder::FillIsolatedHoles(const JacquardPass& pass,
                                             JacquardPassLines& lines) const {
-    const CompileSettings& settings = m_state.settings;
-    if ((pass.subKind != 7 && pass.subKind != 107) || settings.oneByOneConversion ||
-        settings.newBackground) {
+    if (!FillsIsolatedHoles(pass)) {
         return;
     }
     if (const std::optional<Bed> face = SoleFace(pass); face) {

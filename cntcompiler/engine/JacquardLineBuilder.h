@@ -33,7 +33,30 @@ public:
     // Placed, without writing a line, when both lines stay empty.
     ArrangeResult BuildJacquardLines(const JacquardPass& pass);
 
+    // A mark, never 0, for the passes of a row whose rows were read anew.
+    std::uint64_t NewRowMark() { return ++m_lastRowMark; }
+
 private:
+    // A pass's packed lines. They are kept for the later passes of its slot
+    // that read the same rows where they follow the rows and the pass alone:
+    // such a pass, in a row that repeats the row before, builds the same.
+    struct PassLines {
+        std::uint64_t rowMark = 0;  // 0 where they are not kept
+        std::uint8_t colour = 0;
+        int colours = 0;
+        int order = 0;
+        std::vector<std::uint8_t> sequence;
+        bool empty = false;
+        std::vector<std::uint8_t> front;
+        std::vector<std::uint8_t> back;
+
+        bool KeptFor(const JacquardPass& pass) const;
+        void KeepFor(const JacquardPass& pass);
+    };
+
+    // The pass's lines: those kept of its slot, or built anew.
+    const PassLines& LinesOf(const JacquardPass& pass);
+    void Build(const JacquardPass& pass, PassLines& built);
     // The codes a colour of the pass knits at its needle; 0 sets no code.
     struct FaceCodes {
         std::uint8_t front = 0;
@@ -49,6 +72,7 @@ private:
                          std::span<std::uint8_t> back);
     static void CodeSoleFace(const FaceCodes& codes, std::span<const std::uint8_t> knitting,
                              std::span<std::uint8_t> front, std::span<std::uint8_t> back);
+    bool FillsIsolatedHoles(const JacquardPass& pass) const;
     void FillIsolatedHoles(const JacquardPass& pass, JacquardPassLines& lines) const;
     static void FillHoleAt(int needle, const JacquardPass& pass, JacquardPassLines& lines);
     static std::optional<Bed> SoleFace(const JacquardPass& pass);
@@ -62,8 +86,8 @@ private:
     JacquardFloatTucks m_floatTucks;
     FaceCodeTable m_faceCodes;  // by colour; the colour actions stay for the whole compile
     JacquardPassLines m_lines;  // the lines of the pass being built
-    std::vector<std::uint8_t> m_frontLine;  // and packed
-    std::vector<std::uint8_t> m_backLine;
+    std::vector<PassLines> m_kept;  // by slot
+    std::uint64_t m_lastRowMark = 0;
 };
 
 }  // namespace pellok

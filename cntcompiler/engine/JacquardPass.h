@@ -59,6 +59,9 @@ struct JacquardPass {
     std::span<const std::uint8_t> colourOrder;  // the order position of each jacquard colour
     // Of `rowColours` and `jacquardRow` over `width`; loaded before the row's passes.
     const JacquardRowCopy* rowCopy = nullptr;
+    // Passes of one mark (JacquardLineBuilder::NewRowMark) read the same
+    // rows, those of rows that repeat the row before; 0 marks none.
+    std::uint64_t rowMark = 0;
 
     // The one colour other than 0 that `knitting`, a part of passKnit, holds,
     // 0 when it holds several; any colour when it holds none, as a pass that

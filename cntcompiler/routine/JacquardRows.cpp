@@ -75,6 +75,7 @@ void JacquardRows::ReadJacquardRows(const JacquardSubRow& subRow) {
     if (m_readFrom.Repeat(subRow.colours, jacquardColours, drawnKinds, subRow.modifier)) {
         return;
     }
+    m_rowMark = m_engine.JacquardLines().NewRowMark();
     needlerow::PadInto(jacquardColours, width, m_intarsiaRow);
     m_rowCopy.Load(subRow.colours, m_intarsiaRow, width);
     // A pass knits a needle of its colour in the needle's row colour, an
@@ -211,7 +212,8 @@ bool JacquardRows::ColourPass(const JacquardSubRow& subRow, const JacquardCarrie
                             .marks = m_marks,
                             .width = width,
                             .colourOrder = m_rotation.ColourOrder(),
-                            .rowCopy = &m_rowCopy};
+                            .rowCopy = &m_rowCopy,
+                            .rowMark = m_rowMark};
     switch (m_engine.JacquardLines().BuildJacquardLines(pass)) {
         case ArrangeResult::Placed:
             return true;

@@ -79,6 +79,7 @@ private:
     const WriteFailures& m_failures;
     JacquardRotation m_rotation;
     RepeatedRowInputs m_readFrom;  // what the work rows below were read from
+    std::uint64_t m_rowMark = 0;   // of the passes that read them
 
     Row m_saved;
     Row m_intarsiaRow;

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pellok {
@@ -129,6 +130,95 @@ protected:
 const Bytes FaceOfAlternate = CodesAt({0, 2, 4, 6, 8, 10}, 1);
 // With pass colour 1 on needles 0, 1, 4, 5, 8, 9 of `Pairs`.
 const Bytes FaceOfPairs = CodesAt({0, 1, 4, 5, 8, 9}, 1);
+
+// Rows that repeat the row before read the rows of one mark: a pass of
+// such rows takes the lines its slot kept only where the row's repeat count
+// and the marks change nothing, and builds them anew elsewhere.
+TEST_F(JacquardLineBuilderTest, APassOfARepeatedRowBuildsWhatItWouldBuildAnew) {
+    // Colour 1 at both ends: its pass floats over the ten needles between.
+    const Bytes longFloat{1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+    struct Case {
+        std::string what;
+        const Bytes& jacquard;
+        int kind;
+        int subKind = 0;
+        bool floatTucks = false;
+        bool newBackground = false;
+        bool followsRepeat = true;  // whether the pass changes with the repeat count
+    };
+    const Case cases[] = {
+        {.what = "every needle backed", .jacquard = Alternate, .kind = 2, .followsRepeat = false},
+        {.what = "mirrored", .jacquard = Alternate, .kind = 102, .followsRepeat = false},
+        {.what = "every other unit", .jacquard = Thirds, .kind = 8, .followsRepeat = false},
+        {.what = "every other unit counted by the repeat",
+         .jacquard = Thirds,
+         .kind = 8,
+         .newBackground = true},
+        {.what = "alternate needles by the repeat", .jacquard = Alternate, .kind = 3},
+        {.what = "the colour's own place", .jacquard = Thirds, .kind = 5},
+        {.what = "stripes", .jacquard = Pairs, .kind = 13},
+        {.what = "sorted spread, marking", .jacquard = Thirds, .kind = 7},
+        {.what = "float tucks", .jacquard = longFloat, .kind = 1, .subKind = 1, .floatTucks = true},
+        // The same lines at every repeat, but the holes it fills are marked.
+        {.what = "isolated holes",
+         .jacquard = Alternate,
+         .kind = 1,
+         .subKind = 7,
+         .followsRepeat = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sequence = {1, 2, 3};
+        settings.newBackground = c.newBackground;
+        settings.tuckDistance = c.floatTucks ? 4 : 0;
+        settings.tuckInterval = c.floatTucks ? 4 : 0;
+        settings.tuckMode = c.floatTucks ? 3 : 0;
+        Prepare(c.jacquard, c.kind, 1);
+        // The pass's lines and the marks it leaves.
+        const auto build = [&](int repeat, std::uint64_t rowMark) {
+            marks.assign(marks.size(), 0);
+            JacquardPass pass = Pass();
+            pass.repeat = repeat;
+            pass.subKind = c.subKind;
+            pass.rowMark = rowMark;
+            return std::pair{Build(pass), marks};
+        };
+        std::vector<std::pair<std::optional<PassLines>, Bytes>> anew;
+        for (int repeat = 0; repeat < 4; ++repeat) {
+            anew.push_back(build(repeat, 0));
+        }
+        EXPECT_EQ(std::ranges::count(anew, anew.front()) != 4, c.followsRepeat);
+        const std::uint64_t mark = engine.JacquardLines().NewRowMark();
+        for (int repeat = 0; repeat < 4; ++repeat) {
+            EXPECT_EQ(build(repeat, mark), anew[static_cast<std::size_t>(repeat)]) << repeat;
+        }
+    }
+}
+
+// The colours of a row take their slots in turn: a slot that another colour
+// takes in a repeated row builds that colour's lines.
+TEST_F(JacquardLineBuilderTest, AnotherColourInTheSlotOfARepeatedRowBuildsItsOwnLines) {
+    const auto marked = [&](std::uint64_t rowMark) {
+        JacquardPass pass = Pass();
+        pass.rowMark = rowMark;
+        return pass;
+    };
+    // Colour 2 in slot 0, built anew.
+    sequence = {2, 1};
+    Prepare(Alternate, 2, 2);
+    ASSERT_EQ(slot, 0);
+    const std::optional<PassLines> anew = Build();
+    // Colour 1 in slot 0 keeps its lines, then colour 2 takes the slot.
+    const std::uint64_t mark = engine.JacquardLines().NewRowMark();
+    sequence = {1, 2};
+    Prepare(Alternate, 2, 1);
+    ASSERT_EQ(slot, 0);
+    const std::optional<PassLines> first = Build(marked(mark));
+    sequence = {2, 1};
+    Prepare(Alternate, 2, 2);
+    EXPECT_EQ(Build(marked(mark)), anew);
+    EXPECT_NE(anew, first);
+}
 
 TEST_F(JacquardLineBuilderTest, BackingKindsSelectTheirNeedles) {
     struct Case {
