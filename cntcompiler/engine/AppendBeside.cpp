@@ -1,7 +1,5 @@
 #include "cntcompiler/engine/AppendBeside.h"
 
-#include "platform/support/Beside.h"
-
 #include <QIODevice>
 
 #include <algorithm>
@@ -13,21 +11,25 @@ AppendBeside::~AppendBeside() {
 }
 
 bool AppendBeside::Start(QIODevice& device, Runs chunk) {
-    if (!Settle()) {
+    if (m_refused) {
         return false;
     }
-    m_written = platform::startBeside([&device, chunk = std::move(chunk)] {
-        return std::ranges::all_of(chunk, [&device](std::span<const std::uint8_t> run) {
-            const auto size = static_cast<qint64>(run.size());
-            return device.write(reinterpret_cast<const char*>(run.data()), size) == size;
-        });
+    m_last = m_thread.start([this, &device, chunk = std::move(chunk)] {
+        const bool whole =
+            !m_refused && std::ranges::all_of(chunk, [&device](std::span<const std::uint8_t> run) {
+                const auto size = static_cast<qint64>(run.size());
+                return device.write(reinterpret_cast<const char*>(run.data()), size) == size;
+            });
+        if (!whole) {
+            m_refused = true;
+        }
     });
     return true;
 }
 
 bool AppendBeside::Settle() {
-    if (m_written.valid() && !m_written.get()) {
-        m_refused = true;
+    if (m_last.valid()) {
+        m_last.wait();
     }
     return !m_refused;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/support/Beside.h"
+
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <span>
@@ -8,10 +11,11 @@
 class QIODevice;
 
 // Bytes appended to a device on a thread of their own, a chunk at a time,
-// so that the compile goes on while the system copies them. The chunks reach
-// their devices whole and in the order they were started. While a chunk is
-// under way nothing else may use its device or change its bytes: Settle()
-// waits for it, and so does the destructor.
+// so that the compile goes on while the system copies them. Chunks queue
+// behind the one under way and reach their devices whole and in the order
+// they were started. While chunks are under way nothing else may use their
+// devices or change their bytes: Settle() waits for them, and so does the
+// destructor.
 //
 // Once a device has refused a chunk, every later chunk is refused unwritten:
 // a file that misses a chunk must not take the ones after it.
@@ -27,15 +31,16 @@ public:
     AppendBeside& operator=(const AppendBeside&) = delete;
     ~AppendBeside();
 
-    // Waits for the chunk under way, then starts writing `chunk` to
-    // `device`. False, with nothing started, when a chunk was refused.
+    // Starts writing `chunk` to `device` after the chunks under way. False,
+    // with nothing started, when a chunk was refused.
     bool Start(QIODevice& device, Runs chunk);
-    // Waits for the chunk under way; false when a chunk was refused.
+    // Waits for the chunks under way; false when a chunk was refused.
     bool Settle();
 
 private:
-    std::future<bool> m_written;  // whether the device took the chunk under way whole
-    bool m_refused = false;
+    std::atomic<bool> m_refused{false};
+    std::future<void> m_last;  // the chunk started last
+    platform::BesideThread m_thread;
 };
 
 }  // namespace pellok

@@ -57,17 +57,20 @@ TEST(AppendBesideTest, ChunksReachTheDeviceWholeAndInOrder) {
     EXPECT_EQ(file, expected);
 }
 
-// The caller goes on while the device takes the chunk.
+// The caller goes on while the device takes the chunk, and the next chunk
+// queues behind it.
 TEST(AppendBesideTest, StartReturnsWhileTheChunkIsUnderWay) {
     QByteArray file;
     GatedDevice device{&file};
     ASSERT_TRUE(device.open(QIODevice::WriteOnly));
     AppendBeside writes;
-    const Bytes bytes(5000, 7);
-    ASSERT_TRUE(writes.Start(device, {bytes}));
+    const Bytes first(5000, 7);
+    const Bytes second(3000, 8);
+    ASSERT_TRUE(writes.Start(device, {first}));
+    ASSERT_TRUE(writes.Start(device, {second}));
     device.Open();
     ASSERT_TRUE(writes.Settle());
-    EXPECT_EQ(file, AsArray(bytes));
+    EXPECT_EQ(file, AsArray(first) + AsArray(second));
 }
 
 // A file that missed a chunk takes none after it, on any device.
@@ -85,6 +88,13 @@ TEST(AppendBesideTest, ARefusedChunkRefusesEveryLaterOne) {
     EXPECT_FALSE(writes.Settle());
     EXPECT_FALSE(writes.Start(taking, {bytes}));
     EXPECT_FALSE(writes.Settle());
+    EXPECT_TRUE(file.isEmpty());
+
+    // A chunk queued behind the refused one is not written either.
+    AppendBeside queued;
+    ASSERT_TRUE(queued.Start(refusing, {bytes}));
+    queued.Start(taking, {bytes});
+    EXPECT_FALSE(queued.Settle());
     EXPECT_TRUE(file.isEmpty());
 }
 
