@@ -17,6 +17,8 @@
 // structures, the pass colour's face stitches, the float tucks, the filling
 // of isolated holes and, for a pass that selects nothing, the BACKMODE
 // backing; then writes both lines and places them with the pass's carriers.
+// A pass of a row that repeats the row before takes the lines its slot kept,
+// where they follow the rows and the pass alone.
 //
 // Front line codes: 1 knit, 4 and 11 the front's alternative actions, 15
 // special; back line codes: 2 knit, 5 and 12 the back's alternative actions,
@@ -57,6 +59,7 @@ private:
     // The pass's lines: those kept of its slot, or built anew.
     const PassLines& LinesOf(const JacquardPass& pass);
     void Build(const JacquardPass& pass, PassLines& built);
+
     // The codes a colour of the pass knits at its needle; 0 sets no code.
     struct FaceCodes {
         std::uint8_t front = 0;
