@@ -56,6 +56,7 @@ const JacquardLineBuilder::PassLines& JacquardLineBuilder::LinesOf(const Jacquar
 }
 
 void JacquardLineBuilder::Build(const JacquardPass& pass, PassLines& built) {
+    built.rowMark = 0;
     JacquardPassLines& lines = m_lines;
     lines.Load(pass);
     const BackingPhase phase = m_backing.SelectBackings(pass, lines);
@@ -75,7 +76,6 @@ void JacquardLineBuilder::Build(const JacquardPass& pass, PassLines& built) {
     // needles for the passes after them.
     const bool followsRows =
         !tucked && !FillsIsolatedHoles(pass) && m_backing.FollowsRowAlone(pass.heldKinds);
-    built.rowMark = 0;
     if (followsRows) {
         built.KeepFor(pass);
     }
@@ -88,11 +88,11 @@ bool JacquardLineBuilder::PassLines::KeptFor(const JacquardPass& pass) const {
 }
 
 void JacquardLineBuilder::PassLines::KeepFor(const JacquardPass& pass) {
-    rowMark = pass.rowMark;
     colour = pass.colour;
     colours = pass.colours;
     order = At(pass.colourOrder, pass.colour);
     sequence.assign(pass.sequence.begin(), pass.sequence.end());
+    rowMark = pass.rowMark;  // last, so that lines kept part way are never taken
 }
 
 void JacquardLineBuilder::CodeFaceStitches(const JacquardPass& pass,

@@ -90,10 +90,12 @@ TEST(AppendBesideTest, ARefusedChunkRefusesEveryLaterOne) {
     EXPECT_FALSE(writes.Settle());
     EXPECT_TRUE(file.isEmpty());
 
-    // A chunk queued behind the refused one is not written either.
+    // A chunk queued behind the refused one is not written either, and the
+    // second start after the refused chunk's answers the refusal.
     AppendBeside queued;
     ASSERT_TRUE(queued.Start(refusing, {bytes}));
-    queued.Start(taking, {bytes});
+    EXPECT_TRUE(queued.Start(taking, {bytes}));
+    EXPECT_FALSE(queued.Start(taking, {bytes}));
     EXPECT_FALSE(queued.Settle());
     EXPECT_TRUE(file.isEmpty());
 }

@@ -141,6 +141,7 @@ TEST_F(JacquardLineBuilderTest, APassOfARepeatedRowBuildsWhatItWouldBuildAnew) {
         std::string what;
         const Bytes& jacquard;
         int kind;
+        int otherKind = 0;  // of the right half's jacquard needles, when not 0
         int subKind = 0;
         bool floatTucks = false;
         bool newBackground = false;
@@ -155,6 +156,10 @@ TEST_F(JacquardLineBuilderTest, APassOfARepeatedRowBuildsWhatItWouldBuildAnew) {
          .kind = 8,
          .newBackground = true},
         {.what = "alternate needles by the repeat", .jacquard = Alternate, .kind = 3},
+        {.what = "a kind that counts by the repeat beside one that does not",
+         .jacquard = Alternate,
+         .kind = 2,
+         .otherKind = 3},
         {.what = "the colour's own place", .jacquard = Thirds, .kind = 5},
         {.what = "stripes", .jacquard = Pairs, .kind = 13},
         {.what = "sorted spread, marking", .jacquard = Thirds, .kind = 7},
@@ -174,6 +179,10 @@ TEST_F(JacquardLineBuilderTest, APassOfARepeatedRowBuildsWhatItWouldBuildAnew) {
         settings.tuckInterval = c.floatTucks ? 4 : 0;
         settings.tuckMode = c.floatTucks ? 3 : 0;
         Prepare(c.jacquard, c.kind, 1);
+        if (c.otherKind != 0) {
+            std::fill(backingKinds.begin() + width / 2, backingKinds.end(),
+                      static_cast<std::uint8_t>(c.otherKind));
+        }
         // The pass's lines and the marks it leaves.
         const auto build = [&](int repeat, std::uint64_t rowMark) {
             marks.assign(marks.size(), 0);
