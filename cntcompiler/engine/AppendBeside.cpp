@@ -6,13 +6,6 @@
 
 namespace pellok {
 
-AppendBeside::~AppendBeside() {
-    while (!m_underWay.empty()) {
-        m_underWay.front().wait();
-        m_underWay.pop_front();
-    }
-}
-
 bool AppendBeside::Start(QIODevice& device, Runs chunk) {
     while (m_underWay.size() >= MostUnderWay) {
         SettleOldest();

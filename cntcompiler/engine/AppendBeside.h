@@ -31,7 +31,6 @@ public:
     AppendBeside() = default;
     AppendBeside(const AppendBeside&) = delete;
     AppendBeside& operator=(const AppendBeside&) = delete;
-    ~AppendBeside();
 
     // Waits for the chunk before the one under way, then starts writing
     // `chunk` to `device`. False, with nothing started, when a chunk was
@@ -49,6 +48,8 @@ private:
     std::deque<std::future<bool>> m_underWay;  // whether each chunk went whole, oldest first
     bool m_refused = false;
     std::atomic<bool> m_skipping{false};  // chunks queued behind a refused one are not written
+    // Last, so that it ends first: its end waits for the chunks, which use
+    // the members above.
     platform::BesideThread m_thread;
 };
 
