@@ -1,8 +1,8 @@
 // The "View CNT" page over a CNT file of 40 000 pages of 2000 needles: the
 // pages of a compiled jersey swatch taken in turn. Loading it against
-// reading its bytes, saving it against writing them, a locate of a PAT line
-// that only the last page uses against a pass over the bytes, and going to
-// the last row against going to the first.
+// reading its bytes beside those read before, saving it against writing them, a locate of a PAT
+// line that only the last page uses against a pass over the bytes, and going to the last row
+// against going to the first.
 #include "bench/support/BigCnt.h"
 #include "bench/support/ColdAndWarm.h"
 #include "platform/archive/ArchiveFile.h"
@@ -26,14 +26,19 @@ void Load(benchmark::State& state, Start start) {
     });
 }
 
+// The page keeps the file it shows until the next one is read, so the
+// bytes read the round before stay held while the next are read.
 void ReadBytes(benchmark::State& state, Start start) {
+    QByteArray shown;
     RunRounds(state, start, [&] {
         QFile file(Big().path);
         if (!file.open(QIODevice::ReadOnly)) {
             state.SkipWithError("no file");
             return;
         }
-        benchmark::DoNotOptimize(file.readAll().size());
+        QByteArray read = file.readAll();
+        benchmark::DoNotOptimize(read.size());
+        shown = std::move(read);
     });
 }
 

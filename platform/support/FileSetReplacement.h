@@ -4,16 +4,17 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QString>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,6 +79,37 @@ inline bool sameFile(const QString& a, const QString& b) {
     return ::lstat(nativePath(a).constData(), &first) == 0 &&
            ::lstat(nativePath(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+// Whether `name` is one of the hidden names that a replacement of the set
+// whose stem's file name is `stem` leaves when it stops: "." + stem, then a
+// three-character extension and ".earlier", ".part" or a 16-digit tag and
+// ".part"; or "." + stem + "replacing.part". Another pattern's stem that
+// begins with this one ("sweater.x." beside "sweater.") never matches.
+inline bool isLeftoverName(QStringView name, QStringView stem) {
+    if (!name.startsWith(u'.') || !name.sliced(1).startsWith(stem)) {
+        return false;
+    }
+    const QStringView tail = name.sliced(1 + stem.size());
+    if (tail == u"replacing.part") {
+        return true;
+    }
+    constexpr qsizetype kExtension = 3;
+    if (tail.size() <= kExtension || tail[kExtension] != u'.' ||
+        tail.first(kExtension).contains(u'.') || tail.first(kExtension).contains(u'/')) {
+        return false;
+    }
+    const QStringView kind = tail.sliced(kExtension + 1);
+    if (kind == u"earlier" || kind == u"part") {
+        return true;
+    }
+    constexpr qsizetype kTag = 16;
+    constexpr QStringView kTaggedEnd = u".part";
+    const auto lowerHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    };
+    return kind.size() == kTag + kTaggedEnd.size() && kind.endsWith(kTaggedEnd) &&
+           std::all_of(kind.begin(), kind.begin() + kTag, lowerHex);
 }
 
 }  // namespace detail
@@ -310,15 +342,13 @@ inline bool FileSetReplacement::repair() {
     return true;
 }
 
-// Only this set's own hidden names: another pattern's stem that begins
-// with this one ("sweater.x." beside "sweater.") never matches.
 inline void FileSetReplacement::removeLeftovers() {
-    const QRegularExpression leftover(
-        u"^\\."_qs + QRegularExpression::escape(QFileInfo(m_stem).fileName()) +
-        u"(?:[^./]{3}\\.(?:earlier|(?:[0-9a-f]{16}\\.)?part)|replacing\\.part)$"_qs);
+    const QString stem = QFileInfo(m_stem).fileName();
     const QDir files(folder());
-    for (const QString& name : files.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (leftover.match(name).hasMatch()) {
+    QDirIterator names(files.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (names.hasNext()) {
+        const QString name = names.nextFileInfo().fileName();
+        if (detail::isLeftoverName(name, stem)) {
             m_steps.remove(files.filePath(name));
         }
     }

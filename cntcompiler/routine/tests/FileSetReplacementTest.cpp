@@ -92,3 +92,37 @@ TEST(FileSetReplacement, AMarkerThatCannotBeReadStopsTheRepair) {
     EXPECT_FALSE(OutputFiles().Repair(folder.filePath(u"s."_qs)));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(u".s.replacing"_qs)));
 }
+
+// A repair takes the hidden names that this set's stopped writers leave and
+// keeps every other file, another pattern's whose stem begins with this one
+// among them.
+TEST(FileSetReplacement, ARepairRemovesOnlyThisSetsLeftovers) {
+    const QDir folder(vektest::scratchFolder());
+    const QStringList leftovers{u".s.CNT.part"_qs, u".s.PAT.0123456789abcdef.part"_qs,
+                                u".s.PRM.earlier"_qs, u".s.replacing.part"_qs};
+    const QStringList kept{
+        u"s.CNT"_qs,
+        u".s.x.PAT.0123456789abcdef.part"_qs,  // pattern "s.x"
+        u".s.x.P.part"_qs,
+        u".s.CNTX.part"_qs,
+        u".s.CNTXpart"_qs,
+        u".s.CN.part"_qs,
+        u".s.PAT.0123456789ABCDEF.part"_qs,
+        u".s.PAT.0123456789abcde.part"_qs,
+        u".s.PAT.0123456789abcdefg.part"_qs,
+        u".s.PRM.earlier.part"_qs,
+        u".s.PRM.later"_qs,
+        u".s.replacing.partx"_qs,
+        u"s.PAT.part"_qs,
+        u".t.CNT.part"_qs,
+    };
+    for (const QString& name : leftovers + kept) {
+        vektest::writeFile(folder.filePath(name), "bytes");
+    }
+    EXPECT_TRUE(OutputFiles().Repair(folder.filePath(u"s."_qs)));
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
