@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace velmar {
 namespace {
@@ -90,58 +90,90 @@ std::optional<DatGrid> ReadCorners(std::span<const std::uint8_t> block) {
     return grid;
 }
 
-// Walks the run pairs of a data block over its grid: `paint` gets each run
-// that has cells as (grid row, first column, count, code), `endRow` each
-// completed row as (grid row, the column its runs reached). False when a run
-// would leave the grid, a row overruns it or the runs do not end with
-// exactly h complete rows.
-template <typename Paint, typename EndRow>
-bool WalkRuns(std::span<const std::uint8_t> runs, const DatGrid& grid, Paint paint, EndRow endRow) {
-    const std::size_t cells = grid.width * grid.height;
-    std::size_t position = 0;
-    std::size_t row = 0;
-    std::size_t column = 0;
-    for (std::size_t at = 0; at + 1 < runs.size(); at += 2) {
-        const std::uint8_t code = runs[at];
-        const std::size_t count = runs[at + 1];
-        // Beyond the grid, past its row or beyond the h rows: each would fail
-        // a check below or at the end, so none is painted.
-        if (position + count > cells || column + count > grid.width ||
-            (count > 0 && row >= grid.rows)) {
-            return false;
-        }
-        if (count > 0) {
-            paint(row, column, count, code);
-        }
-        position += count;
-        column += count;
-        if (column >= grid.columns) {
-            endRow(row, column);
-            position += grid.width - column;
-            column = 0;
-            ++row;
-        }
-    }
-    return position == grid.rows * grid.width;
-}
+// The columns [left, right) of a grid row that hold its non-zero cells; none
+// when left >= right.
+struct NonZeroColumns {
+    std::size_t left = SIZE_MAX;
+    std::size_t right = 0;
+};
 
 // The bounding box of the non-zero cells in grid rows and columns.
 struct Box {
     std::size_t left, top, right, bottom;
 
     bool Empty() const { return left >= right; }
-    void Add(std::size_t row, std::size_t column, std::size_t count) {
-        left = std::min(left, column);
-        right = std::max(right, column + count);
+    void AddRow(std::size_t row, const NonZeroColumns& columns) {
+        if (columns.left >= columns.right) {
+            return;
+        }
+        left = std::min(left, columns.left);
+        right = std::max(right, columns.right);
         top = std::min(top, row);
         bottom = std::max(bottom, row + 1);
     }
 };
 
-// Runs are short: the library's memset beats the string instruction that the
-// compiler puts in its place when it inlines the call.
-[[gnu::noinline]] void FillRun(uchar* at, std::uint8_t code, std::size_t count) {
-    std::memset(at, code, count);
+// Runs are short: a block of this many cells is one vector store, where a
+// call of memset costs more than the stores of a run.
+constexpr std::size_t kFillBlock = 16;
+
+// Writes `count` cells of `code` from `at` in whole blocks when the last
+// block still ends before `rowEnd`, so that up to kFillBlock - 1 cells past
+// the run get `code` too: the row's later runs and its zero tail write those
+// cells again.
+void FillRun(uchar* at, const uchar* rowEnd, std::uint8_t code, std::size_t count) {
+    if (count + kFillBlock - 1 > static_cast<std::size_t>(rowEnd - at)) {
+        std::memset(at, code, count);
+        return;
+    }
+    for (uchar* const end = at + count; at < end; at += kFillBlock) {
+        std::memset(at, code, kFillBlock);
+    }
+}
+
+// Paints the grid row whose run pairs start at `at` into `line`: its runs
+// until they reach w cells, then zeros up to W. Moves `at` past the row's
+// pairs. Nothing when the pairs end first or a run would pass W.
+std::optional<NonZeroColumns> PaintRow(std::span<const std::uint8_t> runs, std::size_t& at,
+                                       const DatGrid& grid, uchar* line) {
+    // Kept in locals: a store into the row may alias whatever a reference
+    // reaches, and the compiler would load it again after each run.
+    const std::size_t width = grid.width;
+    const std::size_t columns = grid.columns;
+    std::size_t next = at;
+    std::size_t column = 0;
+    NonZeroColumns nonZero;
+    while (column < columns) {
+        if (next + 1 >= runs.size()) {
+            return std::nullopt;
+        }
+        const std::uint8_t code = runs[next];
+        const std::size_t count = runs[next + 1];
+        next += 2;
+        if (count > width - column) {
+            return std::nullopt;
+        }
+        FillRun(line + column, line + width, code, count);
+        if (code != 0 && count != 0) {
+            nonZero.left = std::min(nonZero.left, column);
+            nonZero.right = column + count;
+        }
+        column += count;
+    }
+    std::memset(line + column, 0, width - column);
+    at = next;
+    return nonZero;
+}
+
+// The pairs after the h rows may only be empty runs: any cell of theirs
+// would lie beyond the picture.
+bool OnlyEmptyRunsFrom(std::span<const std::uint8_t> runs, std::size_t at) {
+    for (; at + 1 < runs.size(); at += 2) {
+        if (runs[at + 1] != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QImage BlankBitmap(std::size_t width, std::size_t height) {
@@ -153,8 +185,8 @@ QImage BlankBitmap(std::size_t width, std::size_t height) {
 // The h picture rows of the grid painted upside down, so that the grid's
 // first row is the bitmap's bottom row, then cut to the bounding box of the
 // non-zero cells; a grid without such a cell gives the whole W x H grid of
-// zeros. A run never leaves its row, so each row is written once by its runs
-// and the zeros past their end.
+// zeros. Every cell of a row is written by its runs or the zeros past them,
+// so the bitmap is painted without being cleared first.
 DatPicture PaintGrid(std::span<const std::uint8_t> runs, const DatGrid& grid) {
     QImage rows(static_cast<int>(grid.width), static_cast<int>(grid.rows), QImage::Format_Indexed8);
     if (rows.isNull()) {
@@ -162,18 +194,17 @@ DatPicture PaintGrid(std::span<const std::uint8_t> runs, const DatGrid& grid) {
     }
     uchar* const bits = rows.bits();
     const auto stride = static_cast<std::size_t>(rows.bytesPerLine());
-    const auto lineOf = [&](std::size_t row) { return bits + (grid.rows - 1 - row) * stride; };
     Box box{grid.width, grid.height, 0, 0};
-    const bool whole = WalkRuns(
-        runs, grid,
-        [&](std::size_t row, std::size_t column, std::size_t count, std::uint8_t code) {
-            FillRun(lineOf(row) + column, code, count);
-            if (code != 0) {
-                box.Add(row, column, count);
-            }
-        },
-        [&](std::size_t row, std::size_t end) { FillRun(lineOf(row) + end, 0, grid.width - end); });
-    if (!whole) {
+    std::size_t at = 0;
+    for (std::size_t row = 0; row < grid.rows; ++row) {
+        const std::optional<NonZeroColumns> nonZero =
+            PaintRow(runs, at, grid, bits + (grid.rows - 1 - row) * stride);
+        if (!nonZero) {
+            return {};
+        }
+        box.AddRow(row, *nonZero);
+    }
+    if (!OnlyEmptyRunsFrom(runs, at)) {
         return {};
     }
     QImage bitmap =
@@ -222,12 +253,14 @@ DatPicture DecodeDatFile(std::span<const std::uint8_t> file) {
     if (unpacked > kLargestExpansion * packed.size()) {
         return {};
     }
-    std::vector<std::uint8_t> block;
+    // Unfilled: the unpacking writes every byte of it.
+    std::unique_ptr<std::uint8_t[]> memory;
     try {
-        block.resize(static_cast<std::size_t>(unpacked));
+        memory = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(unpacked));
     } catch (const std::bad_alloc&) {
         return {DatReadStatus::OutOfMemory, {}};
     }
+    const std::span<std::uint8_t> block(memory.get(), static_cast<std::size_t>(unpacked));
     if (!UnCompressDatFile(block, packed)) {
         return {};
     }

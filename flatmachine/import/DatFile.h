@@ -12,7 +12,7 @@
 namespace velmar {
 
 // Unpacks the LZSS stream `packed` (4096-byte ring of zeros, written from
-// 4078) into `out`, which it zero-fills first; output shorter than `out`
+// 4078) into `out`, writing every byte of it: output shorter than `out`
 // leaves the rest 0. False when the output would grow past `out`.
 bool UnCompressDatFile(std::span<std::uint8_t> out, std::span<const std::uint8_t> packed);
 

@@ -72,6 +72,49 @@ TEST(DatFile, ARunCrossingTheRowEndStaysInItsRow) {
     EXPECT_EQ(FileRows(picture.bitmap), (std::vector<DatBytes>{{1, 1, 1, 2, 2}, {0, 9, 9, 9, 0}}));
 }
 
+// A row's runs go out in blocks of 16 cells that may pass the run's end but
+// never the row's: the cells after a run are written again by the row's later
+// runs and its zeros, and no row reaches into the one painted before it.
+TEST(DatFile, EachRowHoldsExactlyItsRunsWhereverTheyEnd) {
+    const DatBytes longRow = [] {
+        DatBytes row(300, 9);
+        std::fill(row.begin() + 255, row.end(), 10);
+        return row;
+    }();
+    struct Case {
+        const char* name;
+        DatBytes block;
+        std::vector<DatBytes> rows;  // from the file's first row
+    };
+    const Case cases[] = {
+        {.name = "rows narrower than a block, each of other codes",
+         .block = DatPictureBlock({{1, 2, 2, 3, 3}, {4, 4, 4, 5, 6}, {7, 8, 8, 8, 8}}),
+         .rows = {{1, 2, 2, 3, 3}, {4, 4, 4, 5, 6}, {7, 8, 8, 8, 8}}},
+        {.name = "a run of 255 cells, then a short run at the row's end",
+         .block = DatPictureBlock({longRow, DatBytes(300, 11)}),
+         .rows = {longRow, DatBytes(300, 11)}},
+        {.name = "short runs over the block of a run before them",
+         .block = DatPictureBlock({{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 3},
+                                   {4, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7}}),
+         .rows = {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 3},
+                  {4, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7}}},
+        {.name = "zeros after a short row's run, w = 3 of W = 20",
+         .block = DatBlock(17, 0, 19, 1, {5, 3, 6, 1, 7, 5}),
+         .rows = {{5, 5, 5, 0, 0, 0}, {6, 7, 7, 7, 7, 7}}},
+        {.name = "empty runs inside a row and after the last, and an odd byte",
+         .block = DatBlock(0, 1, 3, 1, {9, 0, 0, 2, 6, 0, 5, 2, 9, 0, 0, 0, 4}),
+         .rows = {{5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const DatBytes& file : {c.block, PackedDat(c.block)}) {
+            const velmar::DatPicture picture = velmar::DecodeDatFile(file);
+            ASSERT_EQ(picture.status, DatReadStatus::Read);
+            EXPECT_EQ(FileRows(picture.bitmap), c.rows);
+        }
+    }
+}
+
 TEST(DatFile, FilesOutsideTheFormAreFormatErrors) {
     const DatBytes good = DatPictureBlock({{1, 2}, {3, 4}});
     struct Case {
@@ -82,6 +125,9 @@ TEST(DatFile, FilesOutsideTheFormAreFormatErrors) {
     cut.resize(67);
     DatBytes stretched = PackedDat(good);
     platform::storeLe32(stretched, 64, static_cast<std::uint32_t>(9 * (stretched.size() - 68) + 1));
+    // The stated size kept: the unpacked rest is zeros, which are empty runs.
+    DatBytes cutRuns = PackedDat(good);
+    cutRuns.resize(cutRuns.size() - 2);
     const Case cases[] = {
         {"fewer than 64 bytes", DatBytes(63, 1)},
         {"a packed file of fewer than 68 bytes", cut},
@@ -93,6 +139,9 @@ TEST(DatFile, FilesOutsideTheFormAreFormatErrors) {
         {"a run leaving the grid", DatBlock(0, 0, 1, 1, {1, 5})},
         {"a row overrunning W", DatBlock(1, 0, 2, 1, {1, 4})},
         {"fewer rows than h", DatBlock(0, 0, 1, 1, {1, 2})},
+        {"runs that end inside a row", DatBlock(0, 0, 3, 1, {1, 4, 2, 2})},
+        {"a run with cells after the h rows", DatBlock(0, 1, 1, 1, {1, 2, 0, 0, 3, 1})},
+        {"a packed file cut inside its runs", cutRuns},
         {"an unpacked size beyond 9 times the stream", stretched},
         {"an unpacked size one byte short", PackedDat(good, "COMPRESS", good.size() - 1)},
     };
