@@ -24,7 +24,7 @@ void CopyBack(std::span<std::uint8_t> out, std::size_t written, std::size_t dist
     if (distance > written) {
         // Before the output's first byte the ring holds its zeros.
         for (std::size_t k = 0; k < length; ++k) {
-            to[k] = written + k >= distance ? to[k - distance] : std::uint8_t{0};
+            to[k] = written + k >= distance ? out[written + k - distance] : std::uint8_t{0};
         }
         return;
     }
