@@ -42,7 +42,9 @@ struct ReadCnt {
 };
 
 std::optional<ReadCnt> ReadUpToFault(const QString& path) {
-    constexpr qint64 kChunk = qint64{1} << 16;
+    // Few reads, each small enough to stay in a core's own cache while its
+    // pages are counted.
+    constexpr qint64 kChunk = qint64{1} << 18;
     QFile file;
     if (platform::openRegularFile(file, path) || file.size() > kLargestCntFile) {
         return std::nullopt;
