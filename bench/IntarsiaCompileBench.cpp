@@ -20,8 +20,8 @@ constexpr std::int64_t kSwingNeedles = 50;
 constexpr std::int64_t kSwingRows = 2 * kSwingNeedles;
 
 compiletest::DocumentArchive IntarsiaArchive(std::uint32_t needles, std::uint32_t rows) {
-    compiletest::DocumentArchive archive = vekbench::JerseyArchive(needles, rows);
-    vekbench::AddIntarsiaCanvas(archive, [&](std::uint32_t row, std::uint32_t needle) {
+    compiletest::DocumentArchive archive = compiletest::JerseyArchive(needles, rows);
+    compiletest::AddIntarsiaCanvas(archive, [&](std::uint32_t row, std::uint32_t needle) {
         const std::int64_t swing =
             std::abs(std::int64_t{row} % (2 * kSwingRows) - kSwingRows) - kSwingNeedles;
         const std::int64_t shifted = std::int64_t{needle} + swing;
@@ -31,10 +31,10 @@ compiletest::DocumentArchive IntarsiaArchive(std::uint32_t needles, std::uint32_
         return compile::CCompileAssist::Yarn2ColorNo(kYarns[area]);
     });
     for (std::uint32_t row = 0; row < rows; ++row) {
-        vekbench::SetFuncItem(archive, row, 14, 1, kIntarsiaMode);
-        vekbench::SetFuncItem(archive, row, 14, 2, 1);
+        compiletest::SetFuncItem(archive, row, 14, 1, kIntarsiaMode);
+        compiletest::SetFuncItem(archive, row, 14, 2, 1);
     }
-    archive.ysy = vekbench::YarnsOnTheLeft({kYarns.begin(), kYarns.end()});
+    archive.ysy = compiletest::YarnsOnTheLeft({kYarns.begin(), kYarns.end()});
     return archive;
 }
 

@@ -18,7 +18,7 @@ constexpr std::uint8_t kRightYarn = 2;
 constexpr std::uint8_t kVNeckMode = 91;
 
 compiletest::DocumentArchive VNeckArchive(std::uint32_t needles, std::uint32_t rows) {
-    compiletest::DocumentArchive archive = vekbench::JerseyArchive(needles, rows);
+    compiletest::DocumentArchive archive = compiletest::JerseyArchive(needles, rows);
     const auto halfNeck = [&](std::uint32_t row) {
         return std::min((row - kJerseyRows) / 10, needles / 2 - 1);
     };
@@ -26,13 +26,13 @@ compiletest::DocumentArchive VNeckArchive(std::uint32_t needles, std::uint32_t r
         return row >= kJerseyRows && needle > needles / 2 - 1 - halfNeck(row) &&
                needle < needles / 2 + halfNeck(row);
     };
-    vekbench::AddIntarsiaCanvas(archive, [&](std::uint32_t row, std::uint32_t needle) {
+    compiletest::AddIntarsiaCanvas(archive, [&](std::uint32_t row, std::uint32_t needle) {
         if (row < kJerseyRows || inNeck(row, needle)) {
             return std::uint8_t{0};
         }
         return needle < needles / 2 ? kLeftYarn : kRightYarn;
     });
-    compiletest::DocumentCanvas& knit = vekbench::CanvasOf(archive, u"VIEW_TYPE_KNIT"_qs);
+    compiletest::DocumentCanvas& knit = compiletest::CanvasOf(archive, u"VIEW_TYPE_KNIT"_qs);
     for (std::uint32_t row = kJerseyRows; row < rows; ++row) {
         // Memory rows run from the top.
         std::uint8_t* cells = knit.cells.data() + std::size_t{rows - 1 - row} * needles;
@@ -41,8 +41,8 @@ compiletest::DocumentArchive VNeckArchive(std::uint32_t needles, std::uint32_t r
                 cells[needle] = 0;
             }
         }
-        vekbench::SetFuncItem(archive, row, 14, 1, kVNeckMode);
-        vekbench::SetFuncItem(archive, row, 14, 2, 1);
+        compiletest::SetFuncItem(archive, row, 14, 1, kVNeckMode);
+        compiletest::SetFuncItem(archive, row, 14, 2, 1);
     }
     return archive;
 }

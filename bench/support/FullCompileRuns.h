@@ -35,8 +35,8 @@ inline void RunFullCompile(benchmark::State& state, Start start, const QString& 
 }
 
 inline const SavedDocument& FullCompileJersey() {
-    static const SavedDocument document(JerseyArchive(kFullCompileNeedles, kFullCompileRows),
-                                        u"JERSEY.VEK"_qs);
+    static const SavedDocument document(
+        compiletest::JerseyArchive(kFullCompileNeedles, kFullCompileRows), u"JERSEY.VEK"_qs);
     return document;
 }
 

@@ -8,10 +8,10 @@
 #include "flatmachine/tests/MachineDatabaseCopy.h"
 #include "tests/expand/SavedPattern.h"
 #include "tests/fullcompile/JacquardYarns.h"
+#include "tests/fullcompile/PartsDigest.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 
@@ -133,19 +133,6 @@ protected:
         return compile::CCompileImpl::CF_5(m_folder + u"SWATCH.HCD"_qs, m_parts, 1, nullptr) == 1;
     }
 
-    // The digest of every part of the file, slot by slot with its size;
-    // the file itself also holds the time it was written.
-    std::string PartsDigest() const {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (std::size_t slot = 0; slot < compile::HcdBufferSlots; ++slot) {
-            const std::span<const std::uint8_t> bytes = m_parts.parts[slot].bytes();
-            hash.addData(QByteArray::number(static_cast<qulonglong>(slot)) + ':' +
-                         QByteArray::number(static_cast<qulonglong>(bytes.size())) + ';');
-            hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        }
-        return hash.result().toHex().toStdString();
-    }
-
     const QString m_folder = vektest::scratchFolder();
     QStringList m_boxes;
     compile::tagHcdBufferInfo m_parts;
@@ -153,7 +140,7 @@ protected:
 
 TEST_P(WeaveModeBytes, TheHcdFileKeepsItsBytes) {
     ASSERT_TRUE(Compile(GetParam())) << m_boxes.join(u"\n---\n"_qs).toStdString();
-    EXPECT_EQ(PartsDigest(), GetParam().digest);
+    EXPECT_EQ(fullcompiletest::PartsDigest(m_parts), GetParam().digest);
 }
 
 std::string CaseName(const testing::TestParamInfo<WeaveCase>& param) {
