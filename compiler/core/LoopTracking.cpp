@@ -8,6 +8,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -33,6 +34,31 @@ bool IsWorkedOnPage(const tagNeedleLoopTable& table, std::int32_t needle) {
     }
     const auto index = static_cast<std::size_t>(needle);
     return table.IsNewLoop(index) || table.GetExtra(index) != 0;
+}
+
+// The action that the walk by runs takes at a needle of each code: a knit
+// or a cam action, which the idle code and 0 never take (a bed that moves
+// no loops across has no other).
+std::array<std::uint8_t, 16> RunActionsOf(const std::array<std::uint8_t, 16>& ofCode) {
+    std::array<std::uint8_t, 16> actions{};
+    for (std::size_t code = 1; code < IdleCode; ++code) {
+        if (ofCode[code] == KnitAction || ofCode[code] == CamAction) {
+            actions[code] = ofCode[code];
+        }
+    }
+    return actions;
+}
+
+// The state of the new loop that each of those actions makes with yarn; 0
+// for none.
+std::array<std::uint8_t, 16> NewLoopStatesOf(const std::array<std::uint8_t, 16>& actions) {
+    std::array<std::uint8_t, 16> states{};
+    for (std::size_t code = 0; code < actions.size(); ++code) {
+        states[code] = actions[code] == KnitAction  ? LoopKnitted
+                       : actions[code] == CamAction ? LoopCammed
+                                                    : std::uint8_t{0};
+    }
+    return states;
 }
 
 void EmptyNeedle(tagNeedleLoopTable& table, std::size_t needle) {
@@ -348,32 +374,31 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
     const std::int64_t first = std::max({low, std::int64_t{0}, -std::int64_t{bed.codeShift}});
     const std::int64_t last = std::min(
         {high, static_cast<std::int64_t>(m_state.m_nWidth) - 1, codeCount - 1 - bed.codeShift});
-    const bool withYarn = bed.actions.withYarn;
+    if (first > last) {
+        return;
+    }
     const std::span<const std::uint8_t> codes =
-        first <= last ? bed.codes.first(static_cast<std::size_t>(last + bed.codeShift + 1))
-                      : std::span<const std::uint8_t>();
-    for (std::int64_t needle = first; needle <= last;) {
-        const auto index = static_cast<std::size_t>(needle + bed.codeShift);
-        const std::uint8_t code = codes[index];
-        const auto from = static_cast<std::size_t>(needle);
-        const std::size_t to = from + (platform::runEnd(codes, index) - index);
-        needle = static_cast<std::int64_t>(to);
-        const std::uint8_t action = bed.actions.ofCode[code & 0x0F];
-        if (code == 0 || code == IdleCode || (action != KnitAction && action != CamAction)) {
-            continue;
-        }
-        if (withYarn) {
-            bed.own.MakeLoops(from, to, action == KnitAction ? LoopKnitted : LoopCammed, bed.system,
-                              bed.userRow);
-            continue;
-        }
-        for (std::size_t n = from; n < to; ++n) {
+        bed.codes.subspan(static_cast<std::size_t>(first + bed.codeShift),
+                          static_cast<std::size_t>(last - first + 1));
+    const auto from = static_cast<std::size_t>(first);
+    // Neighbouring runs of codes whose needles take the same action are one
+    // run: a jacquard's backing alternates codes that knit alike.
+    const std::array<std::uint8_t, 16> actions = RunActionsOf(bed.actions.ofCode);
+    m_bedRow.resize(codes.size());
+    if (bed.actions.withYarn) {
+        MapNeedleCodes(codes, NewLoopStatesOf(actions), m_bedRow);
+        bed.own.MakeLoopsWhere(from, m_bedRow, bed.system, bed.userRow);
+        return;
+    }
+    MapNeedleCodes(codes, actions, m_bedRow);
+    platform::forEachRun(m_bedRow, [&](std::uint8_t action, std::size_t at, std::size_t end) {
+        for (std::size_t n = from + at; action != NoAction && n < from + end; ++n) {
             if (action == KnitAction) {
                 EmptyNeedle(bed.own, n);
             }
             bed.own.SetExtra(n, 1);
         }
-    }
+    });
 }
 
 }  // namespace compile

@@ -4,6 +4,7 @@
 #include "platform/support/ByteRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -162,6 +163,37 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
         codes[unpacked++] = keptCode(PairCode(line[pairs], 0));
     }
     std::fill(codes.begin() + static_cast<std::ptrdiff_t>(unpacked), codes.end(), 0);
+}
+
+// Each code of `codes` (a needle a byte) through `table` into `out`, which
+// is as long: a byte of 16 or more gives 0. Sixteen bytes at a time, each
+// compared with the codes whose entry is not 0.
+inline void MapNeedleCodes(std::span<const std::uint8_t> codes,
+                           const std::array<std::uint8_t, 16>& table, std::span<std::uint8_t> out) {
+    // A vector type's attributes do not pass through std::array.
+    __m128i compared[16];
+    __m128i entries[16];
+    std::size_t mapped = 0;
+    for (std::size_t code = 0; code < table.size(); ++code) {
+        if (table[code] != 0) {
+            compared[mapped] = _mm_set1_epi8(static_cast<char>(code));
+            entries[mapped++] = _mm_set1_epi8(static_cast<char>(table[code]));
+        }
+    }
+    std::size_t at = 0;
+    for (; at + 16 <= codes.size(); at += 16) {
+        const __m128i needles =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes.data() + at));
+        __m128i entry = _mm_setzero_si128();
+        for (std::size_t k = 0; k < mapped; ++k) {
+            entry = _mm_or_si128(entry,
+                                 _mm_and_si128(_mm_cmpeq_epi8(needles, compared[k]), entries[k]));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + at), entry);
+    }
+    for (; at < codes.size(); ++at) {
+        out[at] = codes[at] < table.size() ? table[codes[at]] : 0;
+    }
 }
 
 // The codes of needles `from` up to `to` (excluded), a bit each (bit 0 for

@@ -159,6 +159,9 @@ private:
     std::int32_t m_nBackShift = 0;
     std::vector<std::uint8_t> m_frontPlan;
     std::vector<std::uint8_t> m_backPlan;
+    // What TrackBedRuns makes of the code of each needle it walks: the
+    // action the needle takes, or the state of the loop it makes.
+    std::vector<std::uint8_t> m_bedRow;
     // What each needle holds, for the long-span mark.
     std::vector<std::uint8_t> m_holding;
 };

@@ -1,8 +1,124 @@
 #include "compiler/records/NeedleLoopTable.h"
 
+#include "platform/support/ByteRuns.h"
+
+#include <emmintrin.h>
 #include <algorithm>
+#include <cstring>
 
 namespace compile {
+namespace {
+
+// Each needle's own number into both `first` and `second`, at needles
+// `from` up to `to` (excluded): eight at a time, which compilers do not do
+// unless told.
+void NumberNeedles(std::int32_t* first, std::int32_t* second, std::size_t from, std::size_t to) {
+    std::size_t needle = from;
+    const __m128i eight = _mm_set1_epi32(8);
+    __m128i low =
+        _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(from)), _mm_setr_epi32(0, 1, 2, 3));
+    __m128i high = _mm_add_epi32(low, _mm_set1_epi32(4));
+    for (; needle + 8 <= to; needle += 8) {
+        for (std::int32_t* field : {first, second}) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + needle), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + needle + 4), high);
+        }
+        low = _mm_add_epi32(low, eight);
+        high = _mm_add_epi32(high, eight);
+    }
+    for (; needle < to; ++needle) {
+        first[needle] = static_cast<std::int32_t>(needle);
+        second[needle] = static_cast<std::int32_t>(needle);
+    }
+}
+
+}  // namespace
+
+// Writes whole records of new loops of one kind and valueA on one page,
+// the values that all of them share made once, so that a row's many short
+// runs cost little more than their stores.
+class tagNeedleLoopTable::NewLoopWriter {
+public:
+    NewLoopWriter(const RecordFields& fields, std::uint32_t page, std::int32_t kind,
+                  std::int32_t valueA)
+        : m_fields(fields),
+          m_page(page),
+          m_kind(kind),
+          m_valueA(valueA),
+          m_kinds(_mm_set1_epi32(kind)),
+          m_valuesA(_mm_set1_epi32(valueA)),
+          m_pages(_mm_set1_epi32(static_cast<std::int32_t>(page))) {}
+
+    // Needles `from` up to `to` (excluded) in `state`: eight at a time where
+    // the run has eight, the last eight overlapping those before them, and
+    // a needle at a time otherwise.
+    void Write(std::size_t from, std::size_t to, std::uint8_t state) const {
+        if (to - from < EightNeedles) {
+            for (std::size_t needle = from; needle < to; ++needle) {
+                WriteOne(needle, state);
+            }
+            return;
+        }
+        const std::uint64_t states = state * EveryByte;
+        for (std::size_t first = from; first + EightNeedles < to; first += EightNeedles) {
+            WriteEight(first, states);
+        }
+        WriteEight(to - EightNeedles, states);
+    }
+
+    std::int32_t Kind() const { return m_kind; }
+    std::int32_t ValueA() const { return m_valueA; }
+
+private:
+    static constexpr std::size_t EightNeedles = 8;
+    static constexpr std::uint64_t EveryByte = 0x0101010101010101;
+
+    void WriteEight(std::size_t first, std::uint64_t states) const {
+        // Copied, so that the stores of bytes need not read the places again.
+        const RecordFields fields = m_fields;
+        const auto store = [first](auto* field, __m128i low, __m128i high) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + first), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + first + 4), high);
+        };
+        const __m128i low = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(first)),
+                                          _mm_setr_epi32(0, 1, 2, 3));
+        const __m128i high = _mm_add_epi32(low, _mm_set1_epi32(4));
+        const __m128i ones = _mm_set1_epi32(1);
+        const __m128i zeros = _mm_setzero_si128();
+        store(fields.kind, m_kinds, m_kinds);
+        store(fields.valueA, m_valuesA, m_valuesA);
+        store(fields.valueB, low, high);
+        store(fields.result, low, high);
+        store(fields.age, ones, ones);
+        store(fields.mark, zeros, zeros);
+        store(fields.extra, zeros, zeros);
+        store(fields.pageOf, m_pages, m_pages);
+        std::memcpy(fields.states + first, &states, EightNeedles);
+        std::memcpy(fields.fresh + first, &EveryByte, EightNeedles);
+    }
+    void WriteOne(std::size_t needle, std::uint8_t state) const {
+        const RecordFields fields = m_fields;
+        const auto own = static_cast<std::int32_t>(needle);
+        fields.kind[needle] = m_kind;
+        fields.valueA[needle] = m_valueA;
+        fields.valueB[needle] = own;
+        fields.result[needle] = own;
+        fields.age[needle] = 1;
+        fields.mark[needle] = 0;
+        fields.extra[needle] = 0;
+        fields.pageOf[needle] = m_page;
+        fields.states[needle] = state;
+        fields.fresh[needle] = 1;
+    }
+
+    RecordFields m_fields;
+    std::uint32_t m_page;
+    std::int32_t m_kind;
+    std::int32_t m_valueA;
+    __m128i m_kinds;
+    __m128i m_valuesA;
+    __m128i m_pages;
+};
 
 void tagNeedleLoopTable::Alloc(std::size_t count) {
     m_states.assign(count, 0);
@@ -85,14 +201,36 @@ void tagNeedleLoopTable::WriteRun(const UnwrittenRun& written) {
     std::ranges::fill(run(m_pageOf), written.page);
 }
 
-void tagNeedleLoopTable::MakeRunByEights(std::size_t from, std::size_t to, std::uint8_t state,
-                                         std::int32_t kind, std::int32_t valueA) {
-    const RecordFields fields = Fields();
-    const std::uint32_t page = m_page;
-    for (std::size_t first = from; first + EightNeedles < to; first += EightNeedles) {
-        WriteNewLoops<EightNeedles>(fields, first, page, state, kind, valueA);
+void tagNeedleLoopTable::MakeRun(const NewLoopWriter& writer, std::size_t from, std::size_t to,
+                                 std::uint8_t state) {
+    to = std::min(to, Count());
+    if (from >= to) {
+        return;
     }
-    WriteNewLoops<EightNeedles>(fields, to - EightNeedles, page, state, kind, valueA);
+    m_freshNeedles.Add(from, to);
+    // A long run writes its states and leaves most of its records for later.
+    constexpr std::size_t LongRun = 32;
+    if (to - from >= LongRun) {
+        MakeLongRun(from, to, state, writer.Kind(), writer.ValueA());
+        return;
+    }
+    SettleRun(from, to);
+    writer.Write(from, to, state);
+}
+
+void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
+                                   std::int32_t kind, std::int32_t valueA) {
+    MakeRun(NewLoopWriter(Fields(), m_page, kind, valueA), from, to, state);
+}
+
+void tagNeedleLoopTable::MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> states,
+                                        std::int32_t kind, std::int32_t valueA) {
+    const NewLoopWriter writer(Fields(), m_page, kind, valueA);
+    platform::forEachRun(states, [&](std::uint8_t state, std::size_t at, std::size_t end) {
+        if (state != 0) {
+            MakeRun(writer, from + at, from + end, state);
+        }
+    });
 }
 
 void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {

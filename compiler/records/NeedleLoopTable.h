@@ -2,7 +2,6 @@
 
 #include "platform/support/Export.h"
 
-#include <emmintrin.h>
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -113,31 +112,12 @@ public:
     // recording `valueA` and its own needle, every needle left in `state`
     // (not 0).
     void MakeLoops(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
-                   std::int32_t valueA) {
-        to = std::min(to, Count());
-        if (from >= to) {
-            return;
-        }
-        m_freshNeedles.Add(from, to);
-        // Colour passes make runs of a needle or a few, written a needle at
-        // a time, or of eight or more, written eight needles at a time; a
-        // long run writes its states and leaves most of its records for
-        // later.
-        constexpr std::size_t LongRun = 32;
-        if (to - from >= LongRun) {
-            MakeLongRun(from, to, state, kind, valueA);
-            return;
-        }
-        SettleRun(from, to);
-        if (to - from >= EightNeedles) {
-            MakeRunByEights(from, to, state, kind, valueA);
-        } else {
-            const RecordFields fields = Fields();
-            for (std::size_t i = from; i < to; ++i) {
-                WriteNewLoops<1>(fields, i, m_page, state, kind, valueA);
-            }
-        }
-    }
+                   std::int32_t valueA);
+    // MakeLoops over each run of one state other than 0 in `states`, a
+    // needle a byte from needle `from` on: a row's loops at once, however
+    // short its runs.
+    void MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> states, std::int32_t kind,
+                        std::int32_t valueA);
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow();
@@ -271,11 +251,11 @@ private:
     }
     void MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
                      std::int32_t valueA);
-    static constexpr std::size_t EightNeedles = 8;
-    // A run of eight needles or more; the last eight may overlap the eights
-    // before them.
-    void MakeRunByEights(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
-                         std::int32_t valueA);
+    class NewLoopWriter;
+    // A run of new loops that `writer` writes, as MakeLoops makes it; in
+    // the walk over a row's runs, so that the writer's values stay at hand.
+    [[gnu::always_inline]] inline void MakeRun(const NewLoopWriter& writer, std::size_t from,
+                                               std::size_t to, std::uint8_t state);
     // Where each field of a record is, so that writing the fields, which
     // may alias anything a byte is, does not read them again.
     struct RecordFields {
@@ -294,51 +274,6 @@ private:
         return {m_states.data(), m_kind.data(),   m_valueA.data(), m_valueB.data(), m_age.data(),
                 m_mark.data(),   m_result.data(), m_extra.data(),  m_pageOf.data(), m_fresh.data()};
     }
-    // Each needle's own number into both `first` and `second`, at needles
-    // `from` up to `to` (excluded): eight at a time, which compilers do not
-    // do unless told.
-    static void NumberNeedles(std::int32_t* first, std::int32_t* second, std::size_t from,
-                              std::size_t to) {
-        std::size_t needle = from;
-        const __m128i eight = _mm_set1_epi32(8);
-        __m128i low = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(from)),
-                                    _mm_setr_epi32(0, 1, 2, 3));
-        __m128i high = _mm_add_epi32(low, _mm_set1_epi32(4));
-        for (; needle + 8 <= to; needle += 8) {
-            for (std::int32_t* field : {first, second}) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(field + needle), low);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(field + needle + 4), high);
-            }
-            low = _mm_add_epi32(low, eight);
-            high = _mm_add_epi32(high, eight);
-        }
-        for (; needle < to; ++needle) {
-            first[needle] = static_cast<std::int32_t>(needle);
-            second[needle] = static_cast<std::int32_t>(needle);
-        }
-    }
-    // New loops at the `Needles` needles from `first`, within the table. A
-    // loop of its own per field, each of which a fixed count lets the
-    // compiler write in a few wide stores.
-    template <std::size_t Needles>
-    static void WriteNewLoops(const RecordFields& fields, std::size_t first, std::uint32_t page,
-                              std::uint8_t state, std::int32_t kind, std::int32_t valueA) {
-        const auto fill = [first](auto* field, auto value) {
-            for (std::size_t k = 0; k < Needles; ++k) {
-                field[first + k] = value;
-            }
-        };
-        fill(fields.states, state);
-        fill(fields.kind, kind);
-        fill(fields.valueA, valueA);
-        NumberNeedles(fields.valueB, fields.result, first, first + Needles);
-        fill(fields.age, 1);
-        fill(fields.mark, 0);
-        fill(fields.extra, 0);
-        fill(fields.pageOf, page);
-        fill(fields.fresh, std::uint8_t{1});
-    }
-
     std::vector<std::uint8_t> m_states;
     std::vector<std::int32_t> m_kind;
     std::vector<std::int32_t> m_valueA;

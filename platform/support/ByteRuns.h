@@ -85,6 +85,40 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
     return at;
 }
 
+// Calls visit(value, from, to) for each run of one value in `bytes`, in
+// order, `to` one past its last byte. Where runs start is found sixteen
+// bytes at a time by comparing each byte with the one before it, so that a
+// short run costs a few instructions and a long one a compare per sixteen
+// bytes.
+template <typename Visit>
+void forEachRun(std::span<const std::uint8_t> bytes, Visit visit) {
+    if (bytes.empty()) {
+        return;
+    }
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    };
+    std::size_t start = 0;
+    std::size_t at = 1;
+    for (; at + 16 <= bytes.size(); at += 16) {
+        // Bit i: the byte at `at + i` starts a run.
+        auto starts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(load(at), load(at - 1))) ^ 0xFFFF);
+        for (; starts != 0; starts &= starts - 1) {
+            const std::size_t next = at + static_cast<std::size_t>(std::countr_zero(starts));
+            visit(bytes[start], start, next);
+            start = next;
+        }
+    }
+    for (; at < bytes.size(); ++at) {
+        if (bytes[at] != bytes[at - 1]) {
+            visit(bytes[start], start, at);
+            start = at;
+        }
+    }
+    visit(bytes[start], start, bytes.size());
+}
+
 // The first place from `from` on whose byte is `value`, or the size of
 // `bytes`.
 inline std::size_t findByte(std::span<const std::uint8_t> bytes, std::size_t from,

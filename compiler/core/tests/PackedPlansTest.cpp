@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -55,6 +56,30 @@ TEST(PackedPlan, CodesUnpackANeedleAByte) {
                 EXPECT_EQ(codes[needle], (taken >> code & 1U) != 0 ? code : 0)
                     << "taken " << taken << ", " << needles << " needles, needle " << needle;
             }
+        }
+    }
+}
+
+// Mapping gives each needle its code's entry, on the sixteen-byte steps and
+// on the bytes after them; a byte past the codes maps to 0.
+TEST(PackedPlan, CodesMapThroughTheirTable) {
+    std::array<std::uint8_t, 16> table{};
+    table[0] = 9;
+    table[3] = 1;
+    table[7] = 4;
+    table[15] = 1;
+    for (const std::size_t needles : {std::size_t{5}, std::size_t{16}, std::size_t{45}}) {
+        std::vector<std::uint8_t> codes(needles);
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            codes[needle] = static_cast<std::uint8_t>(needle * 5 % 17);
+        }
+        codes.back() = 0x23;
+        std::vector<std::uint8_t> mapped(needles, 0xEE);
+        compile::MapNeedleCodes(codes, table, mapped);
+        for (std::size_t needle = 0; needle < needles; ++needle) {
+            const std::uint8_t code = codes[needle];
+            EXPECT_EQ(mapped[needle], code < 16 ? table[code] : 0)
+                << needles << " needles, needle " << needle;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "compiler/core/PackedPlan.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/tests/CoreFixture.h"
 
@@ -61,6 +62,54 @@ TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
     EXPECT_EQ(front.GetExtra(15), 1);
     EXPECT_EQ(front.State(16), 1) << "the loops beside it stay";
     EXPECT_FALSE(front.IsNewLoop(16)) << "a second system ages the page's loops";
+}
+
+// Runs of codes that knit alike, beside the idle code, a cam code and a
+// code not selected, leave each needle as its code alone does: with yarn a
+// new loop of the code's state, without yarn an empty needle or the loop
+// it held, marked either way.
+TEST_F(RowActions, EachNeedleOfARunTakesItsOwnCodesAction) {
+    constexpr std::uint8_t kIdle = 15;
+    constexpr std::uint8_t kCam = 3;
+    constexpr std::uint8_t kUnselected = 5;
+    const std::vector<std::uint8_t> codes{1, 1, 2, 2, 2, kIdle, 1, 2, kCam,        kCam,
+                                          2, 2, 2, 2, 2, 2,     2, 2, kUnselected, 1};
+    std::vector<std::uint8_t> line((RowActionsWidth + 1) / 2, 0);
+    for (std::size_t needle = 0; needle < codes.size(); ++needle) {
+        compile::SetNeedleCode(line, needle + 4, codes[needle]);
+    }
+    pages.PatLines().push_back(line);
+    const auto lineNumber = static_cast<std::uint16_t>(pages.PatLines().size());
+    compile::tagCntDataPage& page = pages.CurPage();
+    for (const int system : {1, 2}) {
+        page.SetPatLine(system, Front, lineNumber);
+        page.SetSelectWord(system, Front, 1, 1U << 1 | 1U << 2 | 1U << kIdle);
+        page.SetSelectWord(system, Front, 0, 1U << kCam);
+        page.SetActionKind(system, Front, 1);
+        page.SetCamCode(system, Front, 1);
+        page.SetRowNo(system, 4, true);
+    }
+    page.SetYarnMask(1, 0b0001);
+    rowActions.AssembleRowActions(1);
+
+    const compile::tagNeedleLoopTable& front = pages.FrontNeedleTable();
+    for (std::size_t needle = 0; needle < codes.size(); ++needle) {
+        const std::uint8_t code = codes[needle];
+        const std::uint8_t made = code == kCam ? 4 : code == kIdle || code == kUnselected ? 0 : 1;
+        EXPECT_EQ(front.State(needle + 4), made) << "with yarn, code " << int{code};
+        EXPECT_EQ(front.IsNewLoop(needle + 4), made != 0) << "with yarn, code " << int{code};
+    }
+    EXPECT_EQ(front.State(3), 0);
+    EXPECT_EQ(front.State(4 + codes.size()), 0);
+
+    rowActions.AssembleRowActions(2);
+    for (std::size_t needle = 0; needle < codes.size(); ++needle) {
+        const std::uint8_t code = codes[needle];
+        const bool acts = code != kIdle && code != kUnselected;
+        EXPECT_EQ(front.State(needle + 4), code == kCam ? 4 : 0)
+            << "without yarn, code " << int{code};
+        EXPECT_EQ(front.GetExtra(needle + 4), acts ? 1 : 0) << "without yarn, code " << int{code};
+    }
 }
 
 TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {

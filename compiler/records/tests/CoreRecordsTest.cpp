@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -259,8 +260,9 @@ TEST(CoreRecords, NeedleLoopTableLongRunClearsMarksAndExtras) {
 }
 
 // Long runs of new loops, over one another and beside one another (more
-// of them than the table leaves unwritten), beside short runs and single
-// needles and pages apart, read as the same loops made needle by needle.
+// of them than the table leaves unwritten), beside short runs, single
+// needles and rows of runs, and pages apart, read as the same loops made
+// needle by needle.
 TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
     constexpr std::size_t Needles = 200;
     tagNeedleLoopTable byRun;
@@ -298,11 +300,27 @@ TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
     const auto below = [&](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
+    // A row of runs, mostly short, of no loop or of one of two states.
+    const auto makeRowOfLoops = [&](std::size_t from, std::int32_t kind, std::int32_t valueA) {
+        std::vector<std::uint8_t> states;
+        while (from + states.size() < Needles) {
+            const std::size_t length = below(8) == 0 ? 32 + below(10) : 1 + below(12);
+            const std::uint8_t state = std::array<std::uint8_t, 3>{0, 1, 4}[below(3)];
+            states.insert(states.end(), std::min(length, Needles - from - states.size()), state);
+        }
+        byRun.MakeLoopsWhere(from, states, kind, valueA);
+        for (std::size_t n = from; n < Needles; ++n) {
+            if (states[n - from] != 0) {
+                byNeedle.SetState(n, states[n - from]);
+                byNeedle.SetLoop(kind, n, valueA, static_cast<std::int32_t>(n));
+            }
+        }
+    };
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
         const std::size_t needle = below(Needles);
         const auto kind = static_cast<std::int32_t>(below(4));
-        switch (below(6)) {
+        switch (below(7)) {
             case 0:
             case 1: {  // a run, mostly long, often one of six side by side
                 const std::size_t from = below(2) == 0 ? needle : 32 * below(6);
@@ -328,6 +346,9 @@ TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
                 for (tagNeedleLoopTable* table : {&byRun, &byNeedle}) {
                     table->SetState(needle, static_cast<std::uint8_t>(kind));
                 }
+                break;
+            case 5:
+                makeRowOfLoops(below(2) == 0 ? 0 : needle, kind, step);
                 break;
             default:
                 byRun.NextRow();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,36 @@ TEST(ByteRuns, EndWhereAByteAtATimeScanEnds) {
                         << int{value} << ": " << size << " to " << to << " other at " << otherAt;
                 }
             }
+        }
+    }
+}
+
+// The runs visited are those of a byte at a time scan, for runs that start
+// and end within and across the blocks compared at once.
+TEST(ByteRuns, EachRunIsVisitedOnceInOrder) {
+    struct Run {
+        std::uint8_t value;
+        std::size_t from;
+        std::size_t to;
+        bool operator==(const Run&) const = default;
+    };
+    for (std::size_t runLength = 1; runLength <= 20; ++runLength) {
+        for (const std::size_t size :
+             {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{79}}) {
+            std::vector<std::uint8_t> bytes;
+            std::vector<Run> expected;
+            for (std::size_t run = 0; bytes.size() < size; ++run) {
+                const std::size_t from = bytes.size();
+                const std::size_t to = std::min(size, from + runLength + run % 3);
+                const auto value = static_cast<std::uint8_t>(run % 2 == 0 ? 0 : 255 - run % 4);
+                bytes.insert(bytes.end(), to - from, value);
+                expected.push_back({value, from, to});
+            }
+            std::vector<Run> visited;
+            platform::forEachRun(bytes, [&](std::uint8_t value, std::size_t from, std::size_t to) {
+                visited.push_back({value, from, to});
+            });
+            ASSERT_EQ(visited, expected) << "runs of " << runLength << ", " << size << " bytes";
         }
     }
 }
