@@ -58,6 +58,31 @@ std::uint8_t SeparatorColour(std::uint8_t line23, std::uint8_t toggle, std::size
     }
 }
 
+// The loops below take spans, whose bytes the compiler then takes many at a
+// time: through members, every byte stored might change what they hold.
+
+// Gives `value` to the needles of `mode2` that have an intarsia colour but no
+// weave-mode-2 value.
+void GiveMissingMode2(std::span<const std::uint8_t> intarsia, std::uint8_t value,
+                      std::span<std::uint8_t> mode2) {
+    for (std::size_t needle = 0; needle < mode2.size(); ++needle) {
+        const bool missing = intarsia[needle] != 0 && mode2[needle] == 0;
+        mode2[needle] = missing ? value : mode2[needle];
+    }
+}
+
+// The needles of `colour`'s pass, each with its pass colour (kNoColour for
+// none), and 0 at the needles of other colours.
+void TakeStepNeedles(std::span<const std::uint8_t> intarsia,
+                     std::span<const std::uint8_t> passColours, std::uint8_t colour,
+                     std::span<std::uint8_t> stepNeedles) {
+    for (std::size_t needle = 0; needle < stepNeedles.size(); ++needle) {
+        const std::uint8_t passColour = passColours[needle];
+        stepNeedles[needle] =
+            intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
+    }
+}
+
 }  // namespace
 
 void ColorRows::CompileRowColors() {
@@ -154,11 +179,7 @@ void ColorRows::KnitRowColors(int colours) {
     takeRow(m_state.Slot(IntarsiaImageSlot), intarsia);
     takeRow(m_state.Slot(JacquardImageSlot), mode2);
     if (!IsBackJacquardMode(m_planner.WeaveMode2)) {
-        for (std::size_t needle = 0; needle < needles; ++needle) {
-            if (intarsia[needle] != 0 && mode2[needle] == 0) {
-                mode2[needle] = m_planner.WeaveMode2;
-            }
-        }
+        GiveMissingMode2(intarsia, m_planner.WeaveMode2, mode2);
     }
     const tagColorPassRow row{
         .passColors = m_planner.m_pPassColors,
@@ -194,13 +215,9 @@ void ColorRows::KnitRowColors(int colours) {
         }
         const auto step = static_cast<std::uint32_t>(pass - separators);
         const std::uint8_t colour = m_RowColors.colours[step];
-        const std::span<const std::uint8_t> passColours =
-            std::span<const std::uint8_t>(m_planner.m_pPassColors).first(needles);
-        for (std::size_t needle = 0; needle < needles; ++needle) {
-            const std::uint8_t passColour = passColours[needle];
-            stepNeedles[needle] =
-                intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
-        }
+        TakeStepNeedles(intarsia,
+                        std::span<const std::uint8_t>(m_planner.m_pPassColors).first(needles),
+                        colour, stepNeedles);
         m_colorPasses.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
     }
     if (m_planner.WeaveMode2 == kTieInMode && platform::anyNonZero(tieInMarks)) {
