@@ -72,13 +72,66 @@ PassSurvey SurveyPass(std::span<const std::uint8_t> frontPlan,
     return survey;
 }
 
+// The codes of one bed's plan that the pass has placed: a code is placed at
+// the first needle where it stands over the same combined code (or at all,
+// without a combined plan); the needles after it with both the same go
+// with it. The first few placed are also kept as keys sixteen pairs can be
+// compared with at once: the code in the high nibble, the combined code in
+// the low one.
+class PlacedCodes {
+public:
+    // Whether `code` over `combined` comes here for the first time.
+    bool First(std::uint8_t code, std::uint8_t combined) {
+        if (std::exchange(m_placed[code & 0x0F][combined & 0x0F], true)) {
+            return false;
+        }
+        if (m_keys < MostKeys) {
+            m_key[m_keys] = _mm_set1_epi8(static_cast<char>((code << 4) | (combined & 0x0F)));
+        }
+        ++m_keys;
+        return true;
+    }
+    // Whether every needle of the sixteen pairs `codes` (of this bed's plan)
+    // over `combined` holds no code or one placed; false when more codes are
+    // placed than kept as keys.
+    bool AllPlaced(__m128i codes, __m128i combined) const {
+        if (m_keys > MostKeys) {
+            return false;
+        }
+        const __m128i low = _mm_set1_epi8(0x0F);
+        const __m128i high = _mm_set1_epi8(static_cast<char>(0xF0));
+        const __m128i evenKeys = _mm_or_si128(_mm_and_si128(codes, high),
+                                              _mm_and_si128(_mm_srli_epi16(combined, 4), low));
+        const __m128i oddKeys = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(codes, 4), high),
+                                             _mm_and_si128(combined, low));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i evenPlaced = _mm_cmpeq_epi8(_mm_and_si128(evenKeys, high), zero);
+        __m128i oddPlaced = _mm_cmpeq_epi8(_mm_and_si128(oddKeys, high), zero);
+        for (std::size_t k = 0; k < m_keys; ++k) {
+            evenPlaced = _mm_or_si128(evenPlaced, _mm_cmpeq_epi8(evenKeys, m_key[k]));
+            oddPlaced = _mm_or_si128(oddPlaced, _mm_cmpeq_epi8(oddKeys, m_key[k]));
+        }
+        return _mm_movemask_epi8(_mm_and_si128(evenPlaced, oddPlaced)) == 0xFFFF;
+    }
+
+private:
+    static constexpr std::size_t MostKeys = 16;
+
+    std::array<std::array<bool, 16>, 16> m_placed{};
+    // A vector type's attributes do not pass through std::array.
+    __m128i m_key[MostKeys];
+    std::size_t m_keys = 0;
+};
+
 // Calls visit(pair) for each pair below `pairs` that holds a code on the
 // front or the back plan, but not where the bytes of all three plans are
-// those of the pair before, which took every code they hold. Sixteen pairs
-// are compared at a time where the plans hold them.
+// those of the pair before, which took every code they hold, nor in sixteen
+// pairs whose codes are all placed already. Sixteen pairs are compared at a
+// time where the plans hold them.
 template <typename Visit>
 void ForEachNewPair(std::span<const std::uint8_t> frontPlan, std::span<const std::uint8_t> backPlan,
-                    std::span<const std::uint8_t> combinedPlan, std::size_t pairs, Visit visit) {
+                    std::span<const std::uint8_t> combinedPlan, std::size_t pairs,
+                    const PlacedCodes& placedFront, const PlacedCodes& placedBack, Visit visit) {
     const auto bytesAt = [&](std::size_t pair) {
         return GetNeedlePair(frontPlan, pair) | std::uint32_t{GetNeedlePair(backPlan, pair)} << 8 |
                std::uint32_t{GetNeedlePair(combinedPlan, pair)} << 16;
@@ -100,13 +153,17 @@ void ForEachNewPair(std::span<const std::uint8_t> frontPlan, std::span<const std
         visitIfNew(pair);
     }
     for (; pair + 16 <= held; pair += 16) {
+        const __m128i front = LoadPairs(frontPlan, pair);
+        const __m128i back = LoadPairs(backPlan, pair);
+        const __m128i over = combined ? LoadPairs(combinedPlan, pair) : _mm_setzero_si128();
+        if (placedFront.AllPlaced(front, over) && placedBack.AllPlaced(back, over)) {
+            continue;
+        }
         __m128i unchanged = _mm_and_si128(same(frontPlan, pair), same(backPlan, pair));
         if (combined) {
             unchanged = _mm_and_si128(unchanged, same(combinedPlan, pair));
         }
-        const __m128i codeless =
-            _mm_cmpeq_epi8(_mm_or_si128(LoadPairs(frontPlan, pair), LoadPairs(backPlan, pair)),
-                           _mm_setzero_si128());
+        const __m128i codeless = _mm_cmpeq_epi8(_mm_or_si128(front, back), _mm_setzero_si128());
         auto fresh =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(unchanged, codeless)) ^ 0xFFFF);
         for (; fresh != 0; fresh &= fresh - 1) {
@@ -117,21 +174,6 @@ void ForEachNewPair(std::span<const std::uint8_t> frontPlan, std::span<const std
         visitIfNew(pair);
     }
 }
-
-// The codes of one bed's plan that the pass has placed: a code is placed at
-// the first needle where it stands over the same combined code (or at all,
-// without a combined plan); the needles after it with both the same go
-// with it.
-class PlacedCodes {
-public:
-    // Whether `code` over `combined` comes here for the first time.
-    bool First(std::uint8_t code, std::uint8_t combined) {
-        return !std::exchange(m_placed[code & 0x0F][combined & 0x0F], true);
-    }
-
-private:
-    std::array<std::array<bool, 16>, 16> m_placed{};
-};
 
 }  // namespace
 
@@ -193,42 +235,43 @@ bool ColorPasses::GenerateColorPass(tagYarnArrayEntry& yarnEntry, std::span<std:
     std::uint8_t used = 0;
     PlacedCodes placedFront;
     PlacedCodes placedBack;
-    ForEachNewPair(frontPlan, backPlan, combinedPlan, pairs, [&](std::size_t pair) {
-        const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
-        const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
-        const std::uint8_t combinedPair = GetNeedlePair(combinedPlan, pair);
-        for (std::size_t half = 0; half < halves(pair); ++half) {
-            const std::uint8_t over = PairCode(combinedPair, half);
-            const auto first = [&](std::uint8_t code, PlacedCodes& placed) {
-                return code != 0 && placed.First(code, over) ? code : std::uint8_t{0};
-            };
-            const std::uint8_t front = first(PairCode(frontPair, half), placedFront);
-            const std::uint8_t back = first(PairCode(backPair, half), placedBack);
-            if (front == 0 && back == 0) {
-                continue;
+    ForEachNewPair(
+        frontPlan, backPlan, combinedPlan, pairs, placedFront, placedBack, [&](std::size_t pair) {
+            const std::uint8_t frontPair = GetNeedlePair(frontPlan, pair);
+            const std::uint8_t backPair = GetNeedlePair(backPlan, pair);
+            const std::uint8_t combinedPair = GetNeedlePair(combinedPlan, pair);
+            for (std::size_t half = 0; half < halves(pair); ++half) {
+                const std::uint8_t over = PairCode(combinedPair, half);
+                const auto first = [&](std::uint8_t code, PlacedCodes& placed) {
+                    return code != 0 && placed.First(code, over) ? code : std::uint8_t{0};
+                };
+                const std::uint8_t front = first(PairCode(frontPair, half), placedFront);
+                const std::uint8_t back = first(PairCode(backPair, half), placedBack);
+                if (front == 0 && back == 0) {
+                    continue;
+                }
+                const std::size_t needle = 2 * pair + half;
+                ColorPassCode code;
+                code.needle = static_cast<std::int32_t>(needle);
+                if (front != 0) {
+                    code.front = ColorBedActionOf(front, true);
+                }
+                if (back != 0) {
+                    code.back = ColorBedActionOf(back, false);
+                }
+                if (!code.front.acts && !code.back.acts) {
+                    continue;
+                }
+                if (combined && over != front && over != back) {
+                    // A needle acting on both beds selects its sum there.
+                    code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
+                }
+                placement.systems = m_state.KnitSystemCount();
+                m_planner.PlacePassCode(
+                    used, [&] { return PlaceColorCodeOnPage(code, placement); },
+                    [&] { return StartColorCodeOnNextPage(code, placement); });
             }
-            const std::size_t needle = 2 * pair + half;
-            ColorPassCode code;
-            code.needle = static_cast<std::int32_t>(needle);
-            if (front != 0) {
-                code.front = ColorBedActionOf(front, true);
-            }
-            if (back != 0) {
-                code.back = ColorBedActionOf(back, false);
-            }
-            if (!code.front.acts && !code.back.acts) {
-                continue;
-            }
-            if (combined && over != front && over != back) {
-                // A needle acting on both beds selects its sum there.
-                code.front.bit = code.back.bit = static_cast<std::uint16_t>(1U << over);
-            }
-            placement.systems = m_state.KnitSystemCount();
-            m_planner.PlacePassCode(
-                used, [&] { return PlaceColorCodeOnPage(code, placement); },
-                [&] { return StartColorCodeOnNextPage(code, placement); });
-        }
-    });
+        });
     // The pass has taken every code of its needles.
     for (const std::span<std::uint8_t> plan : {frontPlan, backPlan}) {
         const std::size_t whole = std::min(plan.size(), needles / 2);

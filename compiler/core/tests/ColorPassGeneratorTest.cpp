@@ -191,6 +191,56 @@ TEST(ColorPassGenerator, APairNewOnAnyPlanPlacesItsCodes) {
         << farOnCombined.Dump();
 }
 
+// A code new to the pass far along a wide row, past blocks of pairs whose
+// codes are all placed, is placed: at an even and at an odd needle, on
+// either bed, by its combined code alone, and after more codes than the
+// pass compares at once.
+TEST(ColorPassGenerator, ACodeNewFarAlongIsPlaced) {
+    // Pairs are compared sixteen at a time from pair 1 on: the codes below
+    // stand within the second and third sixteen.
+    constexpr std::size_t Wide = 100;
+    const auto with = [](std::string plan, std::size_t needle, char code) {
+        plan[needle] = code;
+        return plan;
+    };
+    // Needles 0 to 29 of the front alternate a knit and a tuck over 15
+    // combined codes: 30 codes placed.
+    std::string manyFront(Wide, '1');
+    std::string manyCombined(Wide, '3');
+    for (std::size_t needle = 0; needle < 30; ++needle) {
+        manyFront[needle] = needle % 2 == 0 ? '1' : '4';
+        manyCombined[needle] = "0123456789abcdf"[needle / 2];
+    }
+    const std::string knits(Wide, '1');
+    const std::string backKnits(Wide, '2');
+    const struct {
+        const char* name;
+        std::string front;
+        std::string back;
+        std::string combined;  // none: two PAT lines
+        bool onFront;
+        int selector;
+        std::uint16_t bits;
+    } cases[] = {
+        {"at an even needle", with(knits, 50, '4'), "", "", Front, 0, Bit(4)},
+        {"at an odd needle", with(knits, 51, '4'), "", "", Front, 0, Bit(4)},
+        {"on the back", knits, with(backKnits, 67, '5'), "", Back, 0, Bit(5)},
+        {"by its combined code", knits, backKnits, with(std::string(Wide, '3'), 62, '1'), Front, 1,
+         Bit(1)},
+        {"past more codes than compared at once", manyFront, "", with(manyCombined, 70, 'e'), Front,
+         1, Bit(14)},
+    };
+    for (const auto& c : cases) {
+        ColorPassEngine engine(1, Wide);
+        ASSERT_TRUE(c.combined.empty() ? engine.Generate(c.front, c.back)
+                                       : engine.GenerateCombined(c.front, c.back, c.combined))
+            << c.name;
+        EXPECT_EQ(engine.Page().GetSelectWord(1, c.onFront, c.selector) & c.bits, c.bits)
+            << c.name << "\n"
+            << engine.Dump();
+    }
+}
+
 TEST(ColorPassGenerator, CamCodesOnOneBed) {
     for (const char* front : {"46", "64"}) {
         ColorPassEngine engine(1);
