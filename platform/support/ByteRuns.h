@@ -86,37 +86,45 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
 }
 
 // Calls visit(value, from, to) for each run of one value in `bytes`, in
-// order, `to` one past its last byte. Where runs start is found sixteen
-// bytes at a time by comparing each byte with the one before it, so that a
-// short run costs a few instructions and a long one a compare per sixteen
-// bytes.
+// order, `to` one past its last byte. Where runs start is found 64 bytes at
+// a time, by comparing each byte with the one before it, so that a short
+// run costs a few instructions and a long one a compare per 16 bytes.
 template <typename Visit>
 void forEachRun(std::span<const std::uint8_t> bytes, Visit visit) {
     if (bytes.empty()) {
         return;
     }
-    const auto load = [&](std::size_t at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    const std::uint8_t* const data = bytes.data();
+    // Bit i: the byte at `at + i` starts a run, of the 16 from `at` (at least 1).
+    const auto startsAt = [data](std::size_t at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
+        return std::uint64_t{
+            static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(here, before)))};
     };
     std::size_t start = 0;
-    std::size_t at = 1;
-    for (; at + 16 <= bytes.size(); at += 16) {
-        // Bit i: the byte at `at + i` starts a run.
-        auto starts = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(load(at), load(at - 1))) ^ 0xFFFF);
+    const auto visitStarts = [&](std::size_t at, std::uint64_t starts) {
         for (; starts != 0; starts &= starts - 1) {
             const std::size_t next = at + static_cast<std::size_t>(std::countr_zero(starts));
-            visit(bytes[start], start, next);
+            visit(data[start], start, next);
             start = next;
         }
+    };
+    std::size_t at = 1;
+    for (; at + 64 <= bytes.size(); at += 64) {
+        visitStarts(at, startsAt(at) | startsAt(at + 16) << 16 | startsAt(at + 32) << 32 |
+                            startsAt(at + 48) << 48);
+    }
+    for (; at + 16 <= bytes.size(); at += 16) {
+        visitStarts(at, startsAt(at));
     }
     for (; at < bytes.size(); ++at) {
-        if (bytes[at] != bytes[at - 1]) {
-            visit(bytes[start], start, at);
+        if (data[at] != data[at - 1]) {
+            visit(data[start], start, at);
             start = at;
         }
     }
-    visit(bytes[start], start, bytes.size());
+    visit(data[start], start, bytes.size());
 }
 
 // The first place from `from` on whose byte is `value`, or the size of

@@ -73,9 +73,9 @@ TEST(ByteRuns, EachRunIsVisitedOnceInOrder) {
         std::size_t to;
         bool operator==(const Run&) const = default;
     };
-    for (std::size_t runLength = 1; runLength <= 20; ++runLength) {
-        for (const std::size_t size :
-             {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{79}}) {
+    for (std::size_t runLength = 1; runLength <= 70; ++runLength) {
+        for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{16},
+                                       std::size_t{17}, std::size_t{79}, std::size_t{150}}) {
             std::vector<std::uint8_t> bytes;
             std::vector<Run> expected;
             for (std::size_t run = 0; bytes.size() < size; ++run) {
