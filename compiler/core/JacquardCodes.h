@@ -31,15 +31,25 @@ inline constexpr std::uint8_t kBackingTaken = 1;
 // The step-colour tables of an n-colours row hold this many colours.
 inline constexpr std::size_t kMaxColorPassSteps = 20;
 
+// Each bed's plan code of each stitch code up to the last face stitch, 0
+// for those that are no face stitch: looked up, as the backing builds do
+// for every colour of every pass.
+template <bool Front>
+inline constexpr auto kPlanCodeOfStitch = [] {
+    std::array<std::uint8_t,
+               *std::max_element(kFaceStitchCodes.begin(), kFaceStitchCodes.end()) + 1>
+        codes{};
+    for (std::size_t k = 0; k < kFaceStitchCodes.size(); ++k) {
+        codes[kFaceStitchCodes[k]] = Front ? kFrontPlanCodes[k] : kBackPlanCodes[k];
+    }
+    return codes;
+}();
+
 // The plan code of a face stitch code on one bed's plan; 0 for a stitch
 // code that is no face stitch.
 constexpr std::uint8_t JacquardPlanCode(std::uint32_t stitch, bool front) {
-    const auto* found = std::find(kFaceStitchCodes.begin(), kFaceStitchCodes.end(), stitch);
-    if (found == kFaceStitchCodes.end()) {
-        return 0;
-    }
-    const auto& codes = front ? kFrontPlanCodes : kBackPlanCodes;
-    return codes[static_cast<std::size_t>(found - kFaceStitchCodes.begin())];
+    const auto& codes = front ? kPlanCodeOfStitch<true> : kPlanCodeOfStitch<false>;
+    return stitch < codes.size() ? codes[stitch] : std::uint8_t{0};
 }
 
 constexpr bool IsFaceStitch(std::uint32_t stitch) {

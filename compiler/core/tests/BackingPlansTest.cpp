@@ -1,3 +1,4 @@
+#include "compiler/core/JacquardCodes.h"
 #include "compiler/tests/JacquardFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,23 @@ JacquardRow RowOfValue(std::uint32_t value) {
 
 // Needle 0 has a front stitch, 1 a back stitch only, 2 no colour and 3
 // intarsia colour 16, none of them the step's colour.
+// Each face stitch (knit, tuck, stitches 5 and 6) has its code on each
+// bed's plan; any other stitch code, and one past the last face stitch,
+// has none.
+TEST(BackingPlans, EachFaceStitchHasACodeOnEachBedsPlan) {
+    const struct {
+        std::uint32_t stitch;
+        std::uint8_t front;
+        std::uint8_t back;
+    } cases[] = {{1, 1, 2}, {4, 4, 5}, {5, 11, 12}, {6, 6, 7},  {0, 0, 0},
+                 {2, 0, 0}, {3, 0, 0}, {7, 0, 0},   {255, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(compile::JacquardPlanCode(c.stitch, true), c.front) << "stitch " << c.stitch;
+        EXPECT_EQ(compile::JacquardPlanCode(c.stitch, false), c.back) << "stitch " << c.stitch;
+        EXPECT_EQ(compile::IsFaceStitch(c.stitch), c.front != 0) << "stitch " << c.stitch;
+    }
+}
+
 TEST(BackingPlans, TheMirrorBacksBackStitchColoursOnTheFront) {
     const struct {
         std::uint32_t value;
