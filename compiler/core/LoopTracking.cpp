@@ -49,15 +49,15 @@ std::array<std::uint8_t, 16> RunActionsOf(const std::array<std::uint8_t, 16>& of
     return actions;
 }
 
-// The state of the new loop that each of those actions makes with yarn; 0
+// The state of the new loop that one of those actions makes with yarn; 0
 // for none.
+std::uint8_t NewLoopState(std::uint8_t action) {
+    return action == KnitAction ? LoopKnitted : action == CamAction ? LoopCammed : std::uint8_t{0};
+}
+
 std::array<std::uint8_t, 16> NewLoopStatesOf(const std::array<std::uint8_t, 16>& actions) {
     std::array<std::uint8_t, 16> states{};
-    for (std::size_t code = 0; code < actions.size(); ++code) {
-        states[code] = actions[code] == KnitAction  ? LoopKnitted
-                       : actions[code] == CamAction ? LoopCammed
-                                                    : std::uint8_t{0};
-    }
+    std::ranges::transform(actions, states.begin(), NewLoopState);
     return states;
 }
 
@@ -381,9 +381,14 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
         bed.codes.subspan(static_cast<std::size_t>(first + bed.codeShift),
                           static_cast<std::size_t>(last - first + 1));
     const auto from = static_cast<std::size_t>(first);
+    const std::array<std::uint8_t, 16> actions = RunActionsOf(bed.actions.ofCode);
+    // A row of one code, as plain knitting gives, is one run.
+    if (platform::runEnd(codes, 0) == codes.size()) {
+        TrackBedRun(bed, from, from + codes.size(), actions[codes[0] & 0x0F]);
+        return;
+    }
     // Neighbouring runs of codes whose needles take the same action are one
     // run: a jacquard's backing alternates codes that knit alike.
-    const std::array<std::uint8_t, 16> actions = RunActionsOf(bed.actions.ofCode);
     m_bedRow.resize(codes.size());
     if (bed.actions.withYarn) {
         MapNeedleCodes(codes, NewLoopStatesOf(actions), m_bedRow);
@@ -392,13 +397,25 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
     }
     MapNeedleCodes(codes, actions, m_bedRow);
     platform::forEachRun(m_bedRow, [&](std::uint8_t action, std::size_t at, std::size_t end) {
-        for (std::size_t n = from + at; action != NoAction && n < from + end; ++n) {
-            if (action == KnitAction) {
-                EmptyNeedle(bed.own, n);
-            }
-            bed.own.SetExtra(n, 1);
-        }
+        TrackBedRun(bed, from + at, from + end, action);
     });
+}
+
+void RowActionTracker::TrackBedRun(const BedTrack& bed, std::size_t from, std::size_t to,
+                                   std::uint8_t action) {
+    if (action == NoAction) {
+        return;
+    }
+    if (bed.actions.withYarn) {
+        bed.own.MakeLoops(from, to, NewLoopState(action), bed.system, bed.userRow);
+        return;
+    }
+    for (std::size_t n = from; n < to; ++n) {
+        if (action == KnitAction) {
+            EmptyNeedle(bed.own, n);
+        }
+        bed.own.SetExtra(n, 1);
+    }
 }
 
 }  // namespace compile

@@ -106,6 +106,10 @@ private:
     // The actions of needles `low` to `high` of a bed that moves no loops
     // across, as TrackNeedleAction would take them one by one.
     void TrackBedRuns(const BedTrack& bed, std::int64_t low, std::int64_t high);
+    // The action that TrackBedRuns takes at needles `from` up to `to`
+    // (excluded), within the width.
+    static void TrackBedRun(const BedTrack& bed, std::size_t from, std::size_t to,
+                            std::uint8_t action);
     // The steps of the loop tracker's walk over a page: step i meets front
     // needle NeedleOfStep(i) and the back needle OtherOfNeedle of it; the
     // walk runs from step `from` to step `to`.
