@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace velmar {
@@ -77,6 +78,37 @@ std::uint64_t ZigZag(std::uint64_t difference) {
 
 std::uint64_t UnZigZag(std::uint64_t value) {
     return value >> 1 ^ (0u - (value & 1u));
+}
+
+// How many of the first `most` bytes from `at` are zero, up to the first that is not.
+std::size_t ZeroBytes(const std::uint8_t* at, std::size_t most) {
+    std::size_t n = 0;
+    for (std::uint64_t word = 0; n + sizeof word <= most; n += sizeof word) {
+        std::memcpy(&word, at + n, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (n < most && at[n] == 0) {
+        ++n;
+    }
+    return n;
+}
+
+// How far from `position` the position that `word` names lies; 0 for a word
+// that is not valid.
+std::uint16_t LinkDistance(std::uint16_t word, std::size_t position) {
+    const int named = word & LinkPositionMask;
+    const int distance = std::abs(named - static_cast<int>(position));
+    return static_cast<std::uint16_t>((word & LinkValid) != 0 ? distance : 0);
+}
+
+std::uint16_t LinkReachOf(const std::uint16_t* links, std::size_t count) {
+    std::uint16_t reach = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        reach = std::max(reach, LinkDistance(links[i], i));
+    }
+    return reach;
 }
 
 // Entry i is 1 when needle i of the columns is surely as predicted: the
@@ -180,23 +212,50 @@ std::vector<std::uint8_t> Pack(std::size_t count, const WordsAt& wordsAt,
 
 CompactNeedles::CompactNeedles(std::span<const tagSimulateNeedle> needles)
     : m_bytes(Pack(needles.size(), [needles](std::size_t i) { return WordsOf(needles[i]); }, {})),
-      m_count(needles.size()) {}
+      m_count(static_cast<std::uint32_t>(needles.size())) {
+    std::uint16_t reach = 0;
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        reach = std::max(
+            {reach, LinkDistance(needles[i].FrontLink, i), LinkDistance(needles[i].BackLink, i)});
+    }
+    m_linkReach = reach;
+}
 
-CompactNeedles::CompactNeedles(const NeedleColumns& needles) : m_count(needles.size()) {
+CompactNeedles::CompactNeedles(const NeedleColumns& needles)
+    : m_count(static_cast<std::uint32_t>(needles.size())) {
     thread_local std::vector<std::uint8_t> predicted;
     const NeedleColumns::Entries entries = needles.Read();
     FindPredicted(entries, m_count, predicted);
     m_bytes = Pack(
         m_count, [entries](std::size_t i) { return WordsOf(entries.At(i)); }, predicted);
+    m_linkReach =
+        std::max(LinkReachOf(entries.links[0], m_count), LinkReachOf(entries.links[1], m_count));
 }
 
 std::vector<tagSimulateNeedle> CompactNeedles::Unpack() const {
+    return Unpack(0, m_count);
+}
+
+std::vector<tagSimulateNeedle> CompactNeedles::Unpack(std::size_t first, std::size_t last) const {
+    last = std::min<std::size_t>(last, m_count);
+    first = std::min(first, last);
     std::vector<tagSimulateNeedle> needles;
-    needles.reserve(m_count);
+    needles.reserve(last - first);
     NeedleWords previous{};
     NeedleWords steps{};
     const std::uint8_t* at = m_bytes.data();
-    for (std::size_t i = 0; i < m_count; ++i) {
+    for (std::size_t i = 0; i < last; ++i) {
+        if (i < first && *at == 0) {
+            // A run of needles as predicted, each a zero header: the last of
+            // them stepped on from the needle before the run, as Pack put it.
+            const std::size_t run = ZeroBytes(at, first - i);
+            for (std::size_t w = kFirstStepping; w < kWords; ++w) {
+                previous[w] += run * steps[w];
+            }
+            at += run;
+            i += run - 1;
+            continue;
+        }
         NeedleWords values = Predict(previous, steps);
         const std::uint8_t header = *at++;
         for (std::size_t w = 0; header >> w != 0; ++w) {
@@ -204,7 +263,9 @@ std::vector<tagSimulateNeedle> CompactNeedles::Unpack() const {
                 values[w] += UnZigZag(TakeVarint(at));
             }
         }
-        needles.push_back(NeedleOf(values));
+        if (i >= first) {
+            needles.push_back(NeedleOf(values));
+        }
         NoteStep(steps, values, previous);
         previous = values;
     }

@@ -251,9 +251,8 @@ void SimulateDisplay::DrawNeedleRow(int row) {
         m_needles.CopyRow(row, *cached->Bitmap);
         return;
     }
-    QPainter painter(&m_needles.Picture());
-    painter.translate(m_needles.RowRect(row).topLeft());
-    m_painter->DrawLine(painter, Line(line), m_window, m_patWidth);
+    m_painter->DrawLine(m_needles.Picture(), m_needles.RowRect(row).top(), Line(line), m_window,
+                        m_patWidth);
 }
 
 const tagSimulateRowBitmap* SimulateDisplay::Cached(int line) const {
@@ -447,10 +446,7 @@ bool SimulateDisplay::CacheLine(int line) {
     if (picture->isNull()) {
         return true;
     }
-    {
-        QPainter painter(picture.get());
-        m_painter->DrawLine(painter, Line(line), m_window, m_patWidth);
-    }
+    m_painter->DrawLine(*picture, 0, Line(line), m_window, m_patWidth);
     KeepPicture(line, std::move(picture));
     return true;
 }

@@ -15,21 +15,25 @@ int FloorDiv(int a, int b) {
 
 }  // namespace
 
-int SimulateGeometry::NeedleX(const tagSimulateKnitLine& line, int position, int side) const {
+LineCells SimulateGeometry::CellsOf(const tagSimulateKnitLine& line) const {
     const int w = NeedleWidth;
     const int d = line.GetRackDistance();
     const bool left = RackedLeft(line);
     const bool facing = line.IsQuarterOne();
-    const bool moving = FrontRocking == 0 ? side == SideBack : side == SideFront;
-    if (!moving) {
-        return (position + 1) * w + 1;
-    }
+    const int fixed = w + 1;
+    int moving = 0;
     if (FrontRocking == 0) {
-        const int x = (position + 1 + (left ? d : -d)) * w + 1;
-        return !facing ? x + w / 2 : left ? x + w : x;
+        const int x = (1 + (left ? d : -d)) * w + 1;
+        moving = !facing ? x + w / 2 : left ? x + w : x;
+    } else {
+        const int x = (1 + (left ? -d : d)) * w + 1;
+        moving = !facing ? x - w / 2 : left ? x - w : x;
     }
-    const int x = (position + 1 + (left ? -d : d)) * w + 1;
-    return !facing ? x - w / 2 : left ? x - w : x;
+    LineCells cells{.needleWidth = w};
+    const bool frontMoves = FrontRocking != 0;
+    cells.left[SideFront] = frontMoves ? moving : fixed;
+    cells.left[SideBack] = frontMoves ? fixed : moving;
+    return cells;
 }
 
 int SimulateGeometry::NeedleAt(const tagSimulateKnitLine& line, int x, int side) const {
@@ -60,28 +64,26 @@ int SimulateGeometry::NeedleAt(const tagSimulateKnitLine& line, int x, int side)
 }
 
 std::optional<QLine> GetLinkSegment(const SimulateGeometry& geometry,
-                                    const SimulateLinkMetrics& link,
-                                    const tagSimulateKnitLine& line,
-                                    std::span<const tagSimulateNeedle> needles, int bed,
-                                    int position, bool displayOld) {
-    const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(position)];
-    const std::uint16_t word = needle.GetLink(bed);
+                                    const SimulateLinkMetrics& link, const LineCells& cells,
+                                    const LineNeedles& needles, int bed, int position,
+                                    bool displayOld) {
+    const std::uint16_t word = needles.At(position).GetLink(bed);
     if ((word & LinkValid) == 0) {
         return std::nullopt;
     }
     const int linkedPosition = word & LinkPositionMask;
     const int linkedBed = word >> LinkBedShift & 1;
-    if (static_cast<std::size_t>(linkedPosition) >= needles.size()) {
+    if (linkedPosition >= needles.count) {
         return std::nullopt;
     }
-    if (!displayOld && needles[static_cast<std::size_t>(linkedPosition)].HasOldLoop(linkedBed)) {
+    if (!displayOld && needles.At(linkedPosition).HasOldLoop(linkedBed)) {
         return std::nullopt;
     }
     const bool descending = (word & LinkDescending) != 0;
     const int shift = geometry.NeedleWidth - 2 * link.LoopInset;
     const auto end = [&](int p, int b, bool movedRight) {
         const bool front = b == 0;
-        const int x = geometry.NeedleX(line, p, front ? SideFront : SideBack) - 1 + link.LoopInset +
+        const int x = cells.X(p, front ? SideFront : SideBack) - 1 + link.LoopInset +
                       (movedRight ? shift : 0);
         const int y = front ? geometry.BedHeight + link.BedGap : geometry.BedHeight - link.BedGap;
         return QPoint(x, y);

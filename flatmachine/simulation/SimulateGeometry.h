@@ -4,6 +4,7 @@
 
 #include <QLine>
 
+#include <array>
 #include <optional>
 
 // Where the simulation draws a needle cell of a line, and back: which needle
@@ -14,6 +15,16 @@ namespace velmar {
 
 enum SimulateSide : int { SideBack = 0, SideFront = 1 };
 
+// Where the cells of one line lie: NeedleX of that line for any position.
+struct LineCells {
+    int needleWidth = 0;
+    std::array<int, 2> left{};  // the left pixel of position 0's cell, by side
+
+    int X(int position, int side) const {
+        return left[static_cast<std::size_t>(side)] + position * needleWidth;
+    }
+};
+
 struct SimulateGeometry {
     int NeedleWidth = 16;
     int BedHeight = 30;
@@ -23,7 +34,10 @@ struct SimulateGeometry {
 
     // The left pixel of the cell of `position` on `side`, in the coordinates
     // of a full-width line picture.
-    int NeedleX(const tagSimulateKnitLine& line, int position, int side) const;
+    int NeedleX(const tagSimulateKnitLine& line, int position, int side) const {
+        return CellsOf(line).X(position, side);
+    }
+    LineCells CellsOf(const tagSimulateKnitLine& line) const;
 
     // The needle position whose cell holds pixel column `x` of a full-width
     // line picture on `side`; the caller checks it against the needle count.
@@ -37,13 +51,13 @@ struct SimulateLinkMetrics {
     int BedGap = 8;
 };
 
-// The link of the loop of `bed` (0 front) at `position`; none when the link
-// is not valid, when it names a position outside `needles`, or when old
-// loops are hidden and it ends on one.
+// The link of the loop of `bed` (0 front) at `position`, in a line whose
+// cells are `cells`; none when the link is not valid, when it names a
+// position past the line's needles, or when old loops are hidden and it
+// ends on one. `needles` holds the position and the one its link names.
 std::optional<QLine> GetLinkSegment(const SimulateGeometry& geometry,
-                                    const SimulateLinkMetrics& link,
-                                    const tagSimulateKnitLine& line,
-                                    std::span<const tagSimulateNeedle> needles, int bed,
-                                    int position, bool displayOld);
+                                    const SimulateLinkMetrics& link, const LineCells& cells,
+                                    const LineNeedles& needles, int bed, int position,
+                                    bool displayOld);
 
 }  // namespace velmar

@@ -1,5 +1,7 @@
 #include "flatmachine/simulation/SimulateKnitLine.h"
 
+#include <algorithm>
+
 namespace velmar {
 
 void tagSimulateKnitLine::Init(std::uint16_t row) {
@@ -40,6 +42,15 @@ void tagSimulateKnitLine::SetLineFlag(int bit, bool on) {
 void tagSimulateKnitLine::CopyNeedles(std::span<const tagSimulateNeedle> source) {
     m_needles = CompactNeedles(source);
     NeedleCount = static_cast<std::uint16_t>(source.size());
+}
+
+LineNeedles tagSimulateKnitLine::Needles(int first, int last) const {
+    const auto from = static_cast<std::size_t>(std::max(0, first));
+    const auto to = static_cast<std::size_t>(std::max(first, last));
+    std::vector<tagSimulateNeedle> needles = m_needles.Unpack(from, to);
+    return {.first = static_cast<int>(std::min(from, m_needles.size())),
+            .count = static_cast<int>(m_needles.size()),
+            .needles = std::move(needles)};
 }
 
 void tagSimulateKnitLine::CopyNeedles(const NeedleColumns& source) {

@@ -23,6 +23,17 @@ enum SimulateLineFlag : int {
     LineNoStatistics = 2,
 };
 
+// Needles [first, first + needles.size()) of a line of `count` needles.
+struct LineNeedles {
+    int first = 0;
+    int count = 0;
+    std::vector<tagSimulateNeedle> needles;
+
+    const tagSimulateNeedle& At(int position) const {
+        return needles[static_cast<std::size_t>(position - first)];
+    }
+};
+
 // One replayed row pass (a line): the page's values and a snapshot of every
 // needle as it stood when the pass closed.
 struct tagSimulateKnitLine {
@@ -77,6 +88,10 @@ struct tagSimulateKnitLine {
     void CopyNeedles(const NeedleColumns& source);
     // The needles as they stood when the line closed, NeedleCount of them.
     std::vector<tagSimulateNeedle> Needles() const { return m_needles.Unpack(); }
+    // Needles [first, last) of them, cut to the line's needles.
+    LineNeedles Needles(int first, int last) const;
+    // See CompactNeedles::LinkReach.
+    int LinkReach() const { return m_needles.LinkReach(); }
     std::size_t HeldNeedleBytes() const { return m_needles.HeldBytes(); }
 
 private:

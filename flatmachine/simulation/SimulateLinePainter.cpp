@@ -1,5 +1,6 @@
 #include "flatmachine/simulation/SimulateLinePainter.h"
 
+#include "flatmachine/simulation/LinePixels.h"
 #include "language/LanguageHelper.h"
 
 #include <QFontMetrics>
@@ -14,12 +15,6 @@ namespace {
 
 // A racked bed stands at most this many positions off the fixed bed.
 constexpr int kRackReach = 34;
-
-void DrawIcon(QPainter& painter, int x, int y, const QImage& icon) {
-    if (!icon.isNull()) {
-        painter.drawImage(x, y, icon);
-    }
-}
 
 // The index (0 to 7) of the lowest carrier of `mask`; -1 for none.
 int FirstCarrier(std::uint32_t mask) {
@@ -71,7 +66,13 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
       m_frontPatText(Translated(u"Front Pat")),
       m_labelFont(
           FittedLabelFont(m_tools.TextFont, m_metrics, m_lineText, m_backPatText, m_frontPatText)),
-      m_textHeight(QFontMetrics(m_labelFont).height()) {}
+      m_textHeight(QFontMetrics(m_labelFont).height()) {
+    pictures.ForEach([this](const QImage& image) { m_stamps.emplace(&image, IconStamp(image)); });
+}
+
+const IconStamp& SimulateLinePainter::StampOf(const QImage& icon) const {
+    return m_stamps.at(&icon);
+}
 
 QString SimulateLinePainter::GetSystemName(int system) {
     switch (system) {
@@ -86,35 +87,42 @@ QString SimulateLinePainter::GetSystemName(int system) {
     }
 }
 
-void SimulateLinePainter::DrawLine(QPainter& painter, const tagSimulateKnitLine* line,
+void SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line,
                                    PixelWindow window, int patWidth) const {
     const int height = LineHeight();
-    painter.save();
-    painter.setClipRect(0, 0, window.width, height);
-    painter.fillRect(0, 0, window.width, height, QColor(m_options.BackgroundColor));
-    painter.setPen(m_tools.GreyPen);
-    painter.drawLine(0, height - 1, window.width, height - 1);
-    if (line != nullptr) {
-        painter.translate(-window.first, 0);
-        painter.setPen(m_tools.SiennaPen);
-        painter.drawLine(window.first, m_geometry.BedHeight - 1, window.end(),
-                         m_geometry.BedHeight - 1);
-        DrawTicks(painter, *line, window);
-        DrawRackingFill(painter, *line, patWidth);
-        const std::vector<tagSimulateNeedle> needles = line->Needles();
-        const int w = m_geometry.NeedleWidth;
-        const int from = std::max(0, window.first / w - kRackReach);
-        const int to =
-            std::min<int>(static_cast<int>(needles.size()), window.end() / w + kRackReach);
-        DrawLoops(painter, *line, needles, from, to);
-        DrawTransfers(painter, *line, needles, from, to);
-        DrawLinks(painter, *line, needles, window);
-        DrawMarks(painter, *line, needles, from, to);
+    LinePixels pixels(picture, top, height, window);
+    pixels.Fill(QRect(window.first, 0, window.width, height),
+                QBrush(QColor(m_options.BackgroundColor)));
+    pixels.Line(QLine(window.first, height - 1, window.end(), height - 1), m_tools.GreyPen);
+    if (line == nullptr) {
+        return;
     }
-    painter.restore();
+    pixels.Line(
+        QLine(window.first, m_geometry.BedHeight - 1, window.end(), m_geometry.BedHeight - 1),
+        m_tools.SiennaPen);
+    DrawTicks(pixels, *line, window);
+    DrawRackingFill(pixels, *line, patWidth);
+    // Only positions within a racking's reach of the window draw into it,
+    // and only links from within a link's reach of those can cross it; the
+    // needles read are those and the ones their links name.
+    const int w = m_geometry.NeedleWidth;
+    const int from = std::max(0, window.first / w - kRackReach);
+    const int to = window.end() / w + kRackReach;
+    const int reach = line->LinkReach();
+    ShownLine shown{.line = *line,
+                    .cells = m_geometry.CellsOf(*line),
+                    .needles = line->Needles(from - 2 * reach, to + 2 * reach),
+                    .from = from,
+                    .to = 0};
+    shown.to = std::min(to, shown.needles.count);
+    DrawLoops(pixels, shown);
+    DrawTransfers(pixels, shown);
+    DrawLinks(pixels, shown, std::max(0, from - reach), std::min(to + reach, shown.needles.count),
+              window);
+    DrawMarks(pixels, shown);
 }
 
-void SimulateLinePainter::DrawTicks(QPainter& painter, const tagSimulateKnitLine& line,
+void SimulateLinePainter::DrawTicks(LinePixels& pixels, const tagSimulateKnitLine& line,
                                     PixelWindow window) const {
     const int w = m_geometry.NeedleWidth;
     const int bed = m_geometry.BedHeight;
@@ -123,7 +131,7 @@ void SimulateLinePainter::DrawTicks(QPainter& painter, const tagSimulateKnitLine
     const int to = std::min(m_needleCount, window.end() / w + 1);
     if (line.IsQuarterOne()) {
         for (int p = std::max(from, 1); p <= to; ++p) {
-            painter.drawLine(p * w, 0, p * w, bottom);
+            pixels.Line(QLine(p * w, 0, p * w, bottom), m_tools.SiennaPen);
         }
         return;
     }
@@ -132,12 +140,14 @@ void SimulateLinePainter::DrawTicks(QPainter& painter, const tagSimulateKnitLine
     for (int p = from; p <= to; ++p) {
         const int first = p * w + w / 2;
         const int second = (p + 1) * w;
-        painter.drawLine(first, backFirst ? 0 : bed, first, backFirst ? bed - 1 : bottom);
-        painter.drawLine(second, backFirst ? bed : 0, second, backFirst ? bottom : bed - 1);
+        pixels.Line(QLine(first, backFirst ? 0 : bed, first, backFirst ? bed - 1 : bottom),
+                    m_tools.SiennaPen);
+        pixels.Line(QLine(second, backFirst ? bed : 0, second, backFirst ? bottom : bed - 1),
+                    m_tools.SiennaPen);
     }
 }
 
-void SimulateLinePainter::DrawRackingFill(QPainter& painter, const tagSimulateKnitLine& line,
+void SimulateLinePainter::DrawRackingFill(LinePixels& pixels, const tagSimulateKnitLine& line,
                                           int patWidth) const {
     const int d = line.GetRackDistance();
     if (d == 0) {
@@ -159,7 +169,7 @@ void SimulateLinePainter::DrawRackingFill(QPainter& painter, const tagSimulateKn
     }
     const int y = frontMoves ? m_geometry.BedHeight : 0;
     for (int k = 0; k < d; ++k) {
-        painter.fillRect(x + k * w, y, w - 1, m_geometry.BedHeight - 1, m_tools.RackingBrush);
+        pixels.Fill(QRect(x + k * w, y, w - 1, m_geometry.BedHeight - 1), m_tools.RackingBrush);
     }
 }
 
@@ -197,116 +207,108 @@ const QImage& SimulateLinePainter::LoopIcon(const tagSimulateNeedle& needle, int
 
 // Loop icons fill their own cells and never overlap a neighbour's, so one
 // pass draws them in any order.
-void SimulateLinePainter::DrawLoops(QPainter& painter, const tagSimulateKnitLine& line,
-                                    std::span<const tagSimulateNeedle> needles, int from,
-                                    int to) const {
-    for (int p = from; p < to; ++p) {
-        const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+void SimulateLinePainter::DrawLoops(LinePixels& pixels, const ShownLine& shown) const {
+    for (int p = shown.from; p < shown.to; ++p) {
+        const tagSimulateNeedle& needle = shown.needles.At(p);
         for (const int bed : {1, 0}) {
             const int code = needle.GetLoop(bed);
             if (code > LoopKnitNoYarn) {
                 continue;
             }
             const bool back = bed != 0;
-            DrawIcon(painter, m_geometry.NeedleX(line, p, back ? SideBack : SideFront),
-                     back ? 1 : m_geometry.BedHeight + 1, LoopIcon(needle, bed, code));
+            pixels.Stamp(QPoint(shown.cells.X(p, back ? SideBack : SideFront),
+                                back ? 1 : m_geometry.BedHeight + 1),
+                         StampOf(LoopIcon(needle, bed, code)));
         }
     }
 }
 
-void SimulateLinePainter::DrawTransfers(QPainter& painter, const tagSimulateKnitLine& line,
-                                        std::span<const tagSimulateNeedle> needles, int from,
-                                        int to) const {
-    if (!line.TestLineFlag(LineTransferred) || m_pictures.TransferIcons.size() < 4) {
+void SimulateLinePainter::DrawTransfers(LinePixels& pixels, const ShownLine& shown) const {
+    if (!shown.line.TestLineFlag(LineTransferred) || m_pictures.TransferIcons.size() < 4) {
         return;
     }
-    const bool facing = line.IsQuarterOne();
-    for (int p = from; p < to; ++p) {
-        const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
+    const bool facing = shown.line.IsQuarterOne();
+    for (int p = shown.from; p < shown.to; ++p) {
+        const tagSimulateNeedle& needle = shown.needles.At(p);
         if (!needle.TestAnyFlag({FlagTransferSourceFront, FlagTransferToFront})) {
             continue;
         }
         const bool toFront = needle.TestFlag(FlagTransferToFront);
         const std::size_t icon = (toFront ? 1u : 0u) + (facing ? 0u : 2u);
-        DrawIcon(painter, m_geometry.NeedleX(line, p, SideFront), m_geometry.BedHeight / 2,
-                 m_pictures.TransferIcons[icon]);
+        pixels.Stamp(QPoint(shown.cells.X(p, SideFront), m_geometry.BedHeight / 2),
+                     StampOf(m_pictures.TransferIcons[icon]));
     }
 }
 
-void SimulateLinePainter::DrawLinks(QPainter& painter, const tagSimulateKnitLine& line,
-                                    std::span<const tagSimulateNeedle> needles,
+void SimulateLinePainter::DrawLinks(LinePixels& pixels, const ShownLine& shown, int from, int to,
                                     PixelWindow window) const {
     const bool displayOld = m_options.DisplayOld != 0;
     const auto drawPass = [&](bool old) {
-        for (int p = 0; p < static_cast<int>(needles.size()); ++p) {
-            const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
-            if (!old) {
-                const int carrier = m_options.YarnColor != 0 ? FirstCarrier(needle.Yarns) : -1;
-                painter.setPen(carrier >= 0 ? m_tools.CarrierPens[static_cast<std::size_t>(carrier)]
-                                            : m_tools.NewLoopPen);
-            }
+        for (int p = from; p < to; ++p) {
+            const tagSimulateNeedle& needle = shown.needles.At(p);
+            const int carrier = !old && m_options.YarnColor != 0 ? FirstCarrier(needle.Yarns) : -1;
+            const QPen& pen = old ? m_tools.OldLoopPen
+                              : carrier >= 0
+                                  ? m_tools.CarrierPens[static_cast<std::size_t>(carrier)]
+                                  : m_tools.NewLoopPen;
             for (const int bed : {1, 0}) {
                 if (needle.HasOldLoop(bed) != old) {
                     continue;
                 }
-                const std::optional<QLine> segment =
-                    GetLinkSegment(m_geometry, m_link, line, needles, bed, p, displayOld);
+                const std::optional<QLine> segment = GetLinkSegment(
+                    m_geometry, m_link, shown.cells, shown.needles, bed, p, displayOld);
                 if (segment && window.Overlaps(std::min(segment->x1(), segment->x2()),
                                                std::max(segment->x1(), segment->x2()))) {
-                    painter.drawLine(*segment);
+                    pixels.Line(*segment, pen);
                 }
             }
         }
     };
     if (displayOld) {
-        painter.setPen(m_tools.OldLoopPen);
         drawPass(true);
     }
     drawPass(false);
 }
 
-void SimulateLinePainter::DrawMarks(QPainter& painter, const tagSimulateKnitLine& line,
-                                    std::span<const tagSimulateNeedle> needles, int from,
-                                    int to) const {
+void SimulateLinePainter::DrawMarks(LinePixels& pixels, const ShownLine& shown) const {
     const int w = m_geometry.NeedleWidth;
     const int bed = m_geometry.BedHeight;
     const int gap = m_metrics.BedGap;
     const int mark = m_metrics.MarkSize;
-    const QImage* conflict =
-        m_pictures.ConflictMarks.empty() ? nullptr : &m_pictures.ConflictMarks.front();
-    painter.setBrush(Qt::NoBrush);
-    for (int p = from; p < to; ++p) {
-        const tagSimulateNeedle& needle = needles[static_cast<std::size_t>(p)];
-        const int front = m_geometry.NeedleX(line, p, SideFront);
-        const int back = m_geometry.NeedleX(line, p, SideBack);
-        painter.setPen(m_tools.KickPen);
+    const IconStamp* conflict =
+        m_pictures.ConflictMarks.empty() ? nullptr : &StampOf(m_pictures.ConflictMarks.front());
+    for (int p = shown.from; p < shown.to; ++p) {
+        const tagSimulateNeedle& needle = shown.needles.At(p);
+        const int front = shown.cells.X(p, SideFront);
+        const int back = shown.cells.X(p, SideBack);
         if (needle.TestFlag(FlagKickFront)) {
-            painter.drawRect(front - 1, bed + gap - 1, w, 1);
+            pixels.Outline(QRect(front - 1, bed + gap - 1, w, 1), m_tools.KickPen);
         }
         if (needle.TestFlag(FlagKickBack)) {
-            painter.drawRect(back - 1, bed - gap - 1, w, 1);
+            pixels.Outline(QRect(back - 1, bed - gap - 1, w, 1), m_tools.KickPen);
         }
-        DrawStopMarks(painter, line, needle, p);
+        DrawStopMarks(pixels, shown, needle, p);
         if (conflict == nullptr) {
             continue;
         }
         const int markX = (w - mark) / 2 - 1;
         if (needle.TestAnyFlag({FlagSuspiciousFront, FlagYarnConflictFront, FlagBadPin,
                                 FlagTransferConflictFront, FlagAllKnitConflictFront, FlagFall})) {
-            painter.drawImage(front + markX, bed - mark / 2, *conflict);
+            pixels.Stamp(QPoint(front + markX, bed - mark / 2), *conflict);
         }
         if (needle.TestAnyFlag({FlagSuspiciousBack, FlagYarnConflictBack, FlagBadPinOnOldLoop,
                                 FlagTransferConflictBack, FlagAllKnitConflictBack})) {
-            painter.drawImage(back + markX, bed - mark / 2, *conflict);
+            pixels.Stamp(QPoint(back + markX, bed - mark / 2), *conflict);
         }
     }
 }
 
-void SimulateLinePainter::DrawStopMarks(QPainter& painter, const tagSimulateKnitLine& line,
+void SimulateLinePainter::DrawStopMarks(LinePixels& pixels, const ShownLine& shown,
                                         const tagSimulateNeedle& needle, int position) const {
+    const tagSimulateKnitLine& line = shown.line;
     const int w = m_geometry.NeedleWidth;
     const int size = m_metrics.StopIconSize;
-    const int x = m_geometry.NeedleX(line, position, SideFront) - 1 + (w - size) / 2;
+    const int x = shown.cells.X(position, SideFront) - 1 + (w - size) / 2;
     const bool odd = line.Row % 2 == 1;
     const bool start = needle.TestFlag(FlagYarnStart);
     const bool end = needle.TestFlag(FlagYarnEnd);
@@ -318,8 +320,9 @@ void SimulateLinePainter::DrawStopMarks(QPainter& painter, const tagSimulateKnit
         const int markStep = step > 0 ? size + 1 : -(size + 1);
         for (int c = 0; c < SimulateCarriers; ++c) {
             if ((needle.Yarns >> c & 1u) != 0) {
-                DrawIcon(painter, markX, m_geometry.BedHeight - m_metrics.MarkSize / 2,
-                         m_pictures.StopMarks[static_cast<std::size_t>((end ? 8 : 0) + c)]);
+                pixels.Stamp(
+                    QPoint(markX, m_geometry.BedHeight - m_metrics.MarkSize / 2),
+                    StampOf(m_pictures.StopMarks[static_cast<std::size_t>((end ? 8 : 0) + c)]));
                 markX += markStep;
             }
         }
@@ -331,8 +334,8 @@ void SimulateLinePainter::DrawStopMarks(QPainter& painter, const tagSimulateKnit
     for (int c = 0; c < SimulateCarriers; ++c) {
         if (line.EndStop[static_cast<std::size_t>(c)] == position &&
             (needle.Yarns >> c & 1u) == 0) {
-            DrawIcon(painter, markX, m_geometry.BedHeight - size / 2,
-                     m_pictures.StopMarks[static_cast<std::size_t>(16 + c)]);
+            pixels.Stamp(QPoint(markX, m_geometry.BedHeight - size / 2),
+                         StampOf(m_pictures.StopMarks[static_cast<std::size_t>(16 + c)]));
             markX += odd ? size + 1 : -(size + 1);
         }
     }

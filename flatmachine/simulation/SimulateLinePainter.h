@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flatmachine/simulation/IconStamp.h"
 #include "flatmachine/simulation/SimulateGeometry.h"
 #include "flatmachine/simulation/SimulateOptions.h"
 #include "flatmachine/simulation/SimulatePictures.h"
@@ -7,11 +8,13 @@
 #include <QFont>
 #include <QString>
 
-#include <span>
+#include <unordered_map>
 
 class QPainter;
 
 namespace velmar {
+
+class LinePixels;
 
 // A part of a full-width line picture: the pixel columns from `first`, `width` of them.
 struct PixelWindow {
@@ -37,9 +40,10 @@ public:
     // The width of a full line picture.
     int FullWidth() const { return (m_needleCount + 1) * m_geometry.NeedleWidth; }
 
-    // Paints `window` of the line picture of `line` (null: an empty row)
-    // with its left edge at the painter's origin, clipped to one line height.
-    void DrawLine(QPainter& painter, const tagSimulateKnitLine* line, PixelWindow window,
+    // Draws `window` of the line picture of `line` (null: an empty row)
+    // into the rows of `picture` (opaque, `window.width` wide) from `top`,
+    // one line height of them.
+    void DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line, PixelWindow window,
                   int patWidth) const;
 
     // Paints the label of `line` (null: an empty row) `LabelWidth` wide at
@@ -50,19 +54,29 @@ public:
     static QString GetSystemName(int system);
 
 private:
-    void DrawTicks(QPainter& painter, const tagSimulateKnitLine& line, PixelWindow window) const;
-    void DrawRackingFill(QPainter& painter, const tagSimulateKnitLine& line, int patWidth) const;
-    void DrawLoops(QPainter& painter, const tagSimulateKnitLine& line,
-                   std::span<const tagSimulateNeedle> needles, int from, int to) const;
+    void DrawTicks(LinePixels& pixels, const tagSimulateKnitLine& line, PixelWindow window) const;
+    void DrawRackingFill(LinePixels& pixels, const tagSimulateKnitLine& line, int patWidth) const;
+    // A line as one drawing reads it: where its cells lie, and its
+    // positions [from, to) that can draw into the window, among the needles
+    // read for it.
+    struct ShownLine {
+        const tagSimulateKnitLine& line;
+        LineCells cells;
+        LineNeedles needles;
+        int from = 0;
+        int to = 0;
+    };
+    void DrawLoops(LinePixels& pixels, const ShownLine& shown) const;
     const QImage& LoopIcon(const tagSimulateNeedle& needle, int bed, int code) const;
-    void DrawTransfers(QPainter& painter, const tagSimulateKnitLine& line,
-                       std::span<const tagSimulateNeedle> needles, int from, int to) const;
-    void DrawLinks(QPainter& painter, const tagSimulateKnitLine& line,
-                   std::span<const tagSimulateNeedle> needles, PixelWindow window) const;
-    void DrawMarks(QPainter& painter, const tagSimulateKnitLine& line,
-                   std::span<const tagSimulateNeedle> needles, int from, int to) const;
-    void DrawStopMarks(QPainter& painter, const tagSimulateKnitLine& line,
-                       const tagSimulateNeedle& needle, int position) const;
+    void DrawTransfers(LinePixels& pixels, const ShownLine& shown) const;
+    // The links of positions [from, to) that cross the window.
+    void DrawLinks(LinePixels& pixels, const ShownLine& shown, int from, int to,
+                   PixelWindow window) const;
+    void DrawMarks(LinePixels& pixels, const ShownLine& shown) const;
+    void DrawStopMarks(LinePixels& pixels, const ShownLine& shown, const tagSimulateNeedle& needle,
+                       int position) const;
+    // The stamp of a picture of the sets.
+    const IconStamp& StampOf(const QImage& icon) const;
 
     const tagSimulateOptions& m_options;
     const SimulateTools& m_tools;
@@ -75,6 +89,7 @@ private:
     QString m_lineText, m_backPatText, m_frontPatText;
     QFont m_labelFont;
     int m_textHeight = 0;
+    std::unordered_map<const QImage*, IconStamp> m_stamps;
 };
 
 }  // namespace velmar

@@ -52,13 +52,13 @@ struct SimulatePictureSets {
     std::size_t Bytes() const;  // pixel bytes held
     // The direction arrows of `strip` (exactly 2 images of `size` or none).
     static std::vector<QImage> DirectionArrowsOf(const QImage& strip, int size);
+    // Calls `visit` on every picture held.
+    void ForEach(const std::function<void(const QImage&)>& visit) const;
 
 private:
     void BuildLoopIcons(const std::vector<QImage>& loops, const tagSimulateOptions& options);
     void BuildStopMarks(const tagSimulateOptions& options,
                         const std::function<int(int carrier)>& yarnColorNo);
-    // Calls `visit` on every picture held.
-    void ForEach(const std::function<void(const QImage&)>& visit) const;
 };
 
 }  // namespace velmar

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -151,6 +152,56 @@ TEST(SimulateKnitLine, APlainRowIsKeptInAboutAByteANeedle) {
     line.CopyNeedles(needles);
     EXPECT_LT(line.HeldNeedleBytes(), needles.size() * 11 / 10);
     EXPECT_EQ(line.Needles(), needles);
+}
+
+// A stretch of the needles reads as that stretch of all of them: from
+// inside a run of needles as predicted, from past a needle that breaks
+// the run, and cut to the line's end. The reach is the farthest any valid
+// link word names, whether the needles came as records or as columns.
+TEST(SimulateKnitLine, AStretchOfTheNeedlesReadsAsThatStretchOfThemAll) {
+    std::vector<tagSimulateNeedle> needles(600);
+    for (std::size_t i = 100; i < 560; ++i) {
+        needles[i] = {.Yarns = 4,
+                      .Loops = 0x10,
+                      .FrontLink = velmar::LinkWord(0, static_cast<int>(i + 1), false),
+                      .FrontStitchNo = static_cast<std::uint32_t>(900 + i)};
+    }
+    needles[300].Flags = 1u << velmar::FlagFall;
+    needles[301].BackLink = velmar::LinkWord(1, 250, true);  // 51 to the left
+    needles[420].BackLink = 0x7000 | 5;                      // not valid: no reach
+
+    velmar::NeedleColumns columns;
+    columns.Reset(needles.size());
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        columns.yarns[i] = needles[i].Yarns;
+        columns.loops[i] = needles[i].Loops;
+        columns.flags[i] = needles[i].Flags;
+        columns.links[0][i] = needles[i].FrontLink;
+        columns.links[1][i] = needles[i].BackLink;
+        columns.stitchNos[0][i] = needles[i].FrontStitchNo;
+    }
+    tagSimulateKnitLine fromRecords;
+    fromRecords.CopyNeedles(needles);
+    tagSimulateKnitLine fromColumns;
+    fromColumns.CopyNeedles(columns);
+    for (const tagSimulateKnitLine* line : {&fromRecords, &fromColumns}) {
+        EXPECT_EQ(line->LinkReach(), 51);
+        for (const auto& [first, last] :
+             {std::pair{0, 600}, std::pair{150, 170}, std::pair{299, 302}, std::pair{301, 420},
+              std::pair{-20, 10}, std::pair{590, 700}, std::pair{700, 800}}) {
+            SCOPED_TRACE(testing::Message() << first << " to " << last);
+            const velmar::LineNeedles stretch = line->Needles(first, last);
+            const int from = std::clamp(first, 0, 600);
+            const int to = std::clamp(last, 0, 600);
+            EXPECT_EQ(stretch.count, 600);
+            EXPECT_EQ(stretch.first, from);
+            EXPECT_EQ(stretch.needles,
+                      std::vector<tagSimulateNeedle>(needles.begin() + from, needles.begin() + to));
+        }
+    }
+    tagSimulateKnitLine plain;
+    plain.CopyNeedles(std::vector<tagSimulateNeedle>(40));
+    EXPECT_EQ(plain.LinkReach(), 0);
 }
 
 TEST(SimulateRecords, FreshRecordsHoldNothing) {
