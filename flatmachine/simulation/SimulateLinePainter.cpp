@@ -357,9 +357,9 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
     const int gap = (height - 2 * t) / 3;
     const int upper = gap;
     const int lower = 2 * gap + t;
-    constexpr int kTopLeft = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+    const qreal ascent = QFontMetricsF(m_labelFont).ascent();
     const auto text = [&](int x, int y, const QString& s) {
-        painter.drawText(QRect(x, y, width - x, t), kTopLeft, s);
+        painter.drawText(QPointF(x, y + ascent), s);
     };
     // Each text of the upper row starts at its column, or past the text before it.
     const QFontMetrics measure(m_labelFont);
