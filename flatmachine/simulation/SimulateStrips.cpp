@@ -5,6 +5,8 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 // The picture strips of the simulation, drawn in the colour key: red where
@@ -340,9 +342,7 @@ StripOf FindStrip(int resourceId) {
     return {};
 }
 
-}  // namespace
-
-QImage SimulateStrip(int resourceId) {
+QImage DrawnStrip(int resourceId) {
     const StripOf strip = FindStrip(resourceId);
     if (strip.metrics == nullptr) {
         return {};
@@ -360,6 +360,21 @@ QImage SimulateStrip(int resourceId) {
             return DirectionStrip(m.YarnIconSize);
     }
     return {};
+}
+
+}  // namespace
+
+// Each strip is drawn once: it stands for a bitmap resource, which never
+// changes, and every set of pictures made for the window starts from it.
+QImage SimulateStrip(int resourceId) {
+    static std::mutex guard;
+    static std::map<int, QImage> drawn;
+    const std::lock_guard lock(guard);
+    auto found = drawn.find(resourceId);
+    if (found == drawn.end()) {
+        found = drawn.emplace(resourceId, DrawnStrip(resourceId)).first;
+    }
+    return found->second;
 }
 
 }  // namespace velmar
