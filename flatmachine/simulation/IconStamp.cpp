@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmar {
 
 namespace {
@@ -10,6 +14,37 @@ namespace {
 // pixel that still holds one.
 bool IsThirtyTwoBit(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+}
+
+// Writes the opaque pixels of the `count` from `source` over `target`.
+// Opaque pixels have the top bit of their alpha set, clear ones not: a
+// mask made of that bit picks one pixel or the other without a branch.
+// Writing a pixel twice writes it as once, so the last four of a row that
+// is not a multiple of four overlap the four before them.
+void PutOpaque(const QRgb* source, QRgb* target, int count) {
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const auto put = [source, target](int x) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + x));
+            const __m128i mask = _mm_srai_epi32(pixels, 31);
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(target + x),
+                _mm_or_si128(_mm_and_si128(mask, pixels), _mm_andnot_si128(mask, under)));
+        };
+        for (int x = 0; x + 4 <= count; x += 4) {
+            put(x);
+        }
+        if (count % 4 != 0) {
+            put(count - 4);
+        }
+        return;
+    }
+#endif
+    for (int x = 0; x < count; ++x) {
+        const QRgb mask = 0u - (source[x] >> 31);
+        target[x] = (source[x] & mask) | (target[x] & ~mask);
+    }
 }
 
 }  // namespace
@@ -23,7 +58,8 @@ IconStamp::IconStamp(const QImage& image)
     }
     m_bits = image.constBits();
     m_stride = image.bytesPerLine();
-    const int width = image.width();
+    m_width = image.width();
+    const int width = m_width;
     m_spans.resize(static_cast<std::size_t>(image.height()));
     m_top = image.height();
     for (int y = 0; y < image.height(); ++y) {
@@ -55,30 +91,26 @@ IconStamp::IconStamp(const QImage& image)
 void IconStamp::Draw(std::uint8_t* rows, qsizetype stride, QPoint at, const QRect& clip) const {
     const int left = clip.left() - at.x();
     const int right = clip.right() + 1 - at.x();
-    if (right <= 0 || left >= m_image->width()) {
+    if (right <= 0 || left >= m_width) {
         return;
     }
     const int top = std::max(m_top, clip.top() - at.y());
     const int bottom = std::min(m_bottom, clip.bottom() + 1 - at.y());
-    for (int y = top; y < bottom; ++y) {
+    const std::uint8_t* from = m_bits + top * m_stride;
+    std::uint8_t* to = rows + (at.y() + top) * stride;
+    for (int y = top; y < bottom; ++y, from += m_stride, to += stride) {
         const Span& span = m_spans[static_cast<std::size_t>(y)];
         const int begin = std::max<int>(span.begin, left);
         const int end = std::min<int>(span.end, right);
         if (begin >= end) {
             continue;
         }
-        const auto* source = reinterpret_cast<const QRgb*>(m_bits + y * m_stride);
-        auto* target = reinterpret_cast<QRgb*>(rows + (at.y() + y) * stride) + at.x();
+        const auto* source = reinterpret_cast<const QRgb*>(from) + begin;
+        auto* target = reinterpret_cast<QRgb*>(to) + at.x() + begin;
         if (m_opaque) {
-            std::copy(source + begin, source + end, target + begin);
-            continue;
-        }
-        // Opaque pixels have the top bit of their alpha set, clear ones not:
-        // a mask from that bit picks one pixel or the other without a branch.
-        for (int x = begin; x < end; ++x) {
-            const QRgb pixel = source[x];
-            const QRgb mask = 0u - (pixel >> 31);
-            target[x] = (pixel & mask) | (target[x] & ~mask);
+            std::copy(source, source + (end - begin), target);
+        } else {
+            PutOpaque(source, target, end - begin);
         }
     }
 }

@@ -37,6 +37,7 @@ private:
     const QImage* m_image;
     const std::uint8_t* m_bits = nullptr;
     qsizetype m_stride = 0;
+    int m_width = 0;
     std::vector<Span> m_spans;  // one a row
     // The rows from the first to the last that are not all clear.
     int m_top = 0;

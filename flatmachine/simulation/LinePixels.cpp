@@ -60,6 +60,13 @@ void LinePixels::Paint(const QRect& rect, QRgb colour) {
         return;
     }
     std::uint8_t* row = m_bits + (m_top + top) * m_stride;
+    if (right - left == 1) {
+        // A line down the picture: one pixel a row, without a fill's set-up.
+        for (int y = top; y < bottom; ++y, row += m_stride) {
+            reinterpret_cast<QRgb*>(row)[left] = colour;
+        }
+        return;
+    }
     for (int y = top; y < bottom; ++y, row += m_stride) {
         std::fill(reinterpret_cast<QRgb*>(row) + left, reinterpret_cast<QRgb*>(row) + right,
                   colour);

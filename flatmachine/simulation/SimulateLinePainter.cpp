@@ -341,6 +341,14 @@ void SimulateLinePainter::DrawStopMarks(LinePixels& pixels, const ShownLine& sho
     }
 }
 
+int SimulateLinePainter::TextWidth(const QString& text) const {
+    auto found = m_textWidths.find(text);
+    if (found == m_textWidths.end()) {
+        found = m_textWidths.emplace(text, QFontMetrics(m_labelFont).horizontalAdvance(text)).first;
+    }
+    return found->second;
+}
+
 void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine* line,
                                     bool current) const {
     const int width = m_metrics.LabelWidth;
@@ -362,11 +370,10 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
         painter.drawText(QPointF(x, y + ascent), s);
     };
     // Each text of the upper row starts at its column, or past the text before it.
-    const QFontMetrics measure(m_labelFont);
     const QString system = GetSystemName(line->System);
     const QString racking = line->GetRackingText();
-    const int rackingX = std::max(width * 3 / 10, 2 + measure.horizontalAdvance(system) + 4);
-    const int patX = std::max(width / 2 + 2, rackingX + measure.horizontalAdvance(racking) + 4);
+    const int rackingX = std::max(width * 3 / 10, 2 + TextWidth(system) + 4);
+    const int patX = std::max(width / 2 + 2, rackingX + TextWidth(racking) + 4);
     text(2, upper, system);
     painter.setPen(
         QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));

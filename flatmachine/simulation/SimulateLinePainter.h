@@ -77,6 +77,8 @@ private:
                        int position) const;
     // The stamp of a picture of the sets.
     const IconStamp& StampOf(const QImage& icon) const;
+    // The advance of a text of the upper row of a label in the label font.
+    int TextWidth(const QString& text) const;
 
     const tagSimulateOptions& m_options;
     const SimulateTools& m_tools;
@@ -90,6 +92,9 @@ private:
     QFont m_labelFont;
     int m_textHeight = 0;
     std::unordered_map<const QImage*, IconStamp> m_stamps;
+    // The few system names and rackings each measured once: measuring
+    // shapes the text again.
+    mutable std::unordered_map<QString, int> m_textWidths;
 };
 
 }  // namespace velmar
