@@ -39,6 +39,8 @@ public:
     void Outline(const QRect& rect, const QPen& pen);
     // QPainter::drawImage of the stamp's picture; nothing for a null picture.
     void Stamp(QPoint at, const IconStamp& stamp);
+    // True once anything went to a painter.
+    bool UsedPainter() const { return m_painter != nullptr; }
 
 private:
     QPainter& Painter();

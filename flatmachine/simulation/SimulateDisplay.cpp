@@ -111,20 +111,44 @@ void SimulateDisplay::UpdateScrollRanges(bool reset) {
 }
 
 bool SimulateDisplay::FollowView() {
-    const int w = Metrics().NeedleWidth;
     const int left = ViewLeft();
     const int right = left + NeedleAreaWidth();
     const int rows = m_visibleLines + 1;
-    if (!m_needles.IsNull() && m_needles.Rows() == rows && left >= m_window.first &&
+    const bool first = m_needles.IsNull() || m_needles.Rows() != rows;
+    if (!first && left >= m_window.first &&
         std::min(right, m_painter->FullWidth()) <= m_window.end()) {
         return false;
     }
+    // A first picture draws the view alone, so that it shows soon; the
+    // margins follow on the next tick of the cache timer.
+    PlaceWindow(first ? 0 : Margin());
+    m_narrow = first;
+    DropCache();
+    return true;
+}
+
+int SimulateDisplay::Margin() const {
     // A scroll step's margin on both sides lets a short horizontal scroll
     // reuse the pictures; a small one keeps the cache of lines drawn ahead small.
-    const int margin = std::clamp(m_options.Horz, 1, std::max(1, m_visibleNeedles / 8)) * w;
+    return std::clamp(m_options.Horz, 1, std::max(1, m_visibleNeedles / 8)) * Metrics().NeedleWidth;
+}
+
+void SimulateDisplay::PlaceWindow(int margin) {
+    const int w = Metrics().NeedleWidth;
+    const int left = ViewLeft();
+    const int right = left + NeedleAreaWidth();
     m_window.first = std::max(0, (left - margin) / w * w);
     m_window.width = std::max(w, std::min(m_painter->FullWidth(), right + margin) - m_window.first);
+}
+
+bool SimulateDisplay::DrawMargins() {
+    if (!m_narrow || m_needles.IsNull()) {
+        return false;
+    }
+    m_narrow = false;
+    PlaceWindow(Margin());
     DropCache();
+    DrawNeedles(0);
     return true;
 }
 
@@ -208,7 +232,19 @@ void SimulateDisplay::DrawNeedles(int delta) {
             }
         });
     }
-    m_rowsDrawn = RedrawRing(m_needles, delta, rows, [this](int r) { DrawNeedleRow(r); });
+    // The view alone is drawn only while its pixels do not depend on where
+    // the drawn part ends: a painter's clipping chooses pixels of its own
+    // near the edge, which the margins keep out of sight. Once a row needs
+    // a painter, the rest are left to the drawing with the margins.
+    bool edgeBound = false;
+    m_rowsDrawn = RedrawRing(m_needles, delta, rows, [&](int r) {
+        if (!m_narrow || !edgeBound) {
+            edgeBound = !DrawNeedleRow(r) || edgeBound;
+        }
+    });
+    if (m_narrow && edgeBound) {
+        DrawMargins();
+    }
 }
 
 // A line that scrolls out keeps its pictures, so that scrolling back copies
@@ -245,14 +281,14 @@ void SimulateDisplay::DrawLabelRow(int row) {
     m_painter->DrawLabel(painter, Line(line), line == m_currentLine);
 }
 
-void SimulateDisplay::DrawNeedleRow(int row) {
+bool SimulateDisplay::DrawNeedleRow(int row) {
     const int line = LineOfRow(row);
     if (const tagSimulateRowBitmap* cached = Cached(line)) {
         m_needles.CopyRow(row, *cached->Bitmap);
-        return;
+        return true;
     }
-    m_painter->DrawLine(m_needles.Picture(), m_needles.RowRect(row).top(), Line(line), m_window,
-                        m_patWidth);
+    return m_painter->DrawLine(m_needles.Picture(), m_needles.RowRect(row).top(), Line(line),
+                               m_window, m_patWidth);
 }
 
 const tagSimulateRowBitmap* SimulateDisplay::Cached(int line) const {
@@ -413,6 +449,9 @@ std::optional<QString> SimulateDisplay::TipText(QPoint point) const {
 }
 
 void SimulateDisplay::FillCache() {
+    if (DrawMargins()) {
+        return;
+    }
     const int t = m_firstLine;
     const int v = m_visibleLines;
     std::erase_if(m_cache, [&](const tagSimulateRowBitmap& entry) {
@@ -446,7 +485,7 @@ bool SimulateDisplay::CacheLine(int line) {
     if (picture->isNull()) {
         return true;
     }
-    m_painter->DrawLine(*picture, 0, Line(line), m_window, m_patWidth);
+    static_cast<void>(m_painter->DrawLine(*picture, 0, Line(line), m_window, m_patWidth));
     KeepPicture(line, std::move(picture));
     return true;
 }

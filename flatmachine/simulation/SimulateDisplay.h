@@ -101,8 +101,9 @@ public:
     // The tool tip over `point`; none when the tip is to be hidden.
     std::optional<QString> TipText(QPoint point) const;
 
-    // One step of preparing pictures ahead: drops those far from the view
-    // or drawn at another size, and draws at most one missing line.
+    // One step of preparing pictures ahead: draws the margins beside the
+    // view that a first picture left out, or else drops the pictures far
+    // from the view or drawn at another size and draws at most one missing line.
     void FillCache();
     const std::vector<tagSimulateRowBitmap>& Cache() const { return m_cache; }
     // Rows the last redraw drew or took from the cache.
@@ -120,8 +121,16 @@ private:
     int NeedleAreaWidth() const;
     // The full-width pixel column shown at the needle area's left edge.
     int ViewLeft() const;
-    // Moves the drawn part of the lines when the view left it; true when it moved.
+    // Moves the drawn part of the lines when the view left it; true when it
+    // moved. For a first picture the drawn part is the view alone.
     bool FollowView();
+    // The needle columns drawn beside the view on each side.
+    int Margin() const;
+    // The drawn part: the view and `margin` columns on each side.
+    void PlaceWindow(int margin);
+    // Draws the lines again with the margins a first picture left out;
+    // false when there was nothing to do.
+    bool DrawMargins();
     void DrawLabels(int delta);
     void DrawNeedles(int delta);
     // Calls `keep` (row, line) for each row that a scroll by `delta` takes
@@ -131,7 +140,8 @@ private:
     void KeepPicture(int line, std::unique_ptr<QImage> picture);
     const QImage* CachedLabel(int line) const;
     void DrawLabelRow(int row);
-    void DrawNeedleRow(int row);
+    // False when the row's pixels depend on where the drawn part ends.
+    bool DrawNeedleRow(int row);
     void DropCache();
     bool CacheLine(int line);
     const tagSimulateRowBitmap* Cached(int line) const;
@@ -156,6 +166,7 @@ private:
     int m_visibleNeedles = 0;
     std::uint32_t m_selectedStitch = 0;
     PixelWindow m_window;
+    bool m_narrow = false;  // the drawn part is the view alone, without its margins
     LineRing m_labels;
     LineRing m_needles;
     std::vector<tagSimulateRowBitmap> m_cache;

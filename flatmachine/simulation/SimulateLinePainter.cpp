@@ -87,7 +87,7 @@ QString SimulateLinePainter::GetSystemName(int system) {
     }
 }
 
-void SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line,
+bool SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line,
                                    PixelWindow window, int patWidth) const {
     const int height = LineHeight();
     LinePixels pixels(picture, top, height, window);
@@ -95,7 +95,7 @@ void SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKn
                 QBrush(QColor(m_options.BackgroundColor)));
     pixels.Line(QLine(window.first, height - 1, window.end(), height - 1), m_tools.GreyPen);
     if (line == nullptr) {
-        return;
+        return !pixels.UsedPainter();
     }
     pixels.Line(
         QLine(window.first, m_geometry.BedHeight - 1, window.end(), m_geometry.BedHeight - 1),
@@ -120,6 +120,7 @@ void SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKn
     DrawLinks(pixels, shown, std::max(0, from - reach), std::min(to + reach, shown.needles.count),
               window);
     DrawMarks(pixels, shown);
+    return !pixels.UsedPainter();
 }
 
 void SimulateLinePainter::DrawTicks(LinePixels& pixels, const tagSimulateKnitLine& line,

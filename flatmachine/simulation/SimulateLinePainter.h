@@ -42,8 +42,9 @@ public:
 
     // Draws `window` of the line picture of `line` (null: an empty row)
     // into the rows of `picture` (opaque, `window.width` wide) from `top`,
-    // one line height of them.
-    void DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line, PixelWindow window,
+    // one line height of them. False when a painter drew part of it: its
+    // pixels near the window's edges may then differ from a wider window's.
+    bool DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line, PixelWindow window,
                   int patWidth) const;
 
     // Paints the label of `line` (null: an empty row) `LabelWidth` wide at

@@ -236,9 +236,17 @@ TEST_F(SimulateDisplayTest, ALineScrolledOutKeepsItsPictureForTheWayBack) {
     EXPECT_EQ(Painted(*display), Painted(*fresh));
 }
 
+// The first picture draws the view alone: the first tick draws it again
+// with the margins beside it, and each tick after that one line ahead.
 TEST_F(SimulateDisplayTest, LinesAreDrawnAheadOneATickAndDroppedFarAway) {
     const std::unique_ptr<SimulateDisplay> display = Shown();
     const int v = display->VisibleLines();
+    const QImage first = Painted(*display);
+    const std::size_t viewAlone = display->PictureBytes();
+    display->FillCache();
+    EXPECT_TRUE(display->Cache().empty());
+    EXPECT_GT(display->PictureBytes(), viewAlone);
+    EXPECT_EQ(Painted(*display), first);
     display->FillCache();
     ASSERT_EQ(display->Cache().size(), 1u);
     EXPECT_EQ(display->Cache()[0].Line, v + 1);
@@ -266,6 +274,22 @@ TEST_F(SimulateDisplayTest, LinesAreDrawnAheadOneATickAndDroppedFarAway) {
     display->FillCache();
     ASSERT_EQ(display->Cache().size(), 1u);
     EXPECT_EQ(display->Cache()[0].IconSize, 3);
+}
+
+// A line that a painter draws in part is drawn with the margins at once:
+// near the edge of the drawn part, a painter's pixels depend on where that
+// edge lies, and the margins keep them out of sight.
+TEST_F(SimulateDisplayTest, ALinkAcrossTheBedsDrawsTheMarginsAtOnce) {
+    m_lines.clear();
+    for (int i = 0; i < 30; ++i) {
+        AddLine([i](int p, tagSimulateNeedle& needle) {
+            needle.SetLoop(0, LoopKnit);
+            needle.FrontLink = LinkWord(i == 3 ? 1 : 0, p + 1, false);
+        });
+    }
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    display->FillCache();
+    EXPECT_EQ(display->Cache().size(), 1u) << "the first tick drew a line ahead";
 }
 
 TEST_F(SimulateDisplayTest, NextErrorFindsAConflictOfTheBackBedAlone) {
