@@ -66,12 +66,14 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
       m_frontPatText(Translated(u"Front Pat")),
       m_labelFont(
           FittedLabelFont(m_tools.TextFont, m_metrics, m_lineText, m_backPatText, m_frontPatText)),
-      m_textHeight(QFontMetrics(m_labelFont).height()) {
-    pictures.ForEach([this](const QImage& image) { m_stamps.emplace(&image, IconStamp(image)); });
-}
+      m_textHeight(QFontMetrics(m_labelFont).height()) {}
 
 const IconStamp& SimulateLinePainter::StampOf(const QImage& icon) const {
-    return m_stamps.at(&icon);
+    auto found = m_stamps.find(&icon);
+    if (found == m_stamps.end()) {
+        found = m_stamps.emplace(&icon, IconStamp(icon)).first;
+    }
+    return found->second;
 }
 
 QString SimulateLinePainter::GetSystemName(int system) {

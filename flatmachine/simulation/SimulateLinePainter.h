@@ -76,7 +76,7 @@ private:
     void DrawMarks(LinePixels& pixels, const ShownLine& shown) const;
     void DrawStopMarks(LinePixels& pixels, const ShownLine& shown, const tagSimulateNeedle& needle,
                        int position) const;
-    // The stamp of a picture of the sets.
+    // The stamp of a picture of the sets, made the first time it is asked for.
     const IconStamp& StampOf(const QImage& icon) const;
     // The advance of a text of the upper row of a label in the label font.
     int TextWidth(const QString& text) const;
@@ -92,7 +92,9 @@ private:
     QString m_lineText, m_backPatText, m_frontPatText;
     QFont m_labelFont;
     int m_textHeight = 0;
-    std::unordered_map<const QImage*, IconStamp> m_stamps;
+    // The stamps of the pictures drawn so far: a line draws with a few of
+    // the sets' many pictures.
+    mutable std::unordered_map<const QImage*, IconStamp> m_stamps;
     // The few system names and rackings each measured once: measuring
     // shapes the text again.
     mutable std::unordered_map<QString, int> m_textWidths;

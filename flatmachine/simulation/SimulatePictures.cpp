@@ -114,7 +114,9 @@ void SimulatePictureSets::BuildLoopIcons(const std::vector<QImage>& loops,
         BackLoopIcons[code] = back;
         FrontOldLoopIcons[code] = RecolouredCopy(front, newColour, options.OldLoopColor);
         BackOldLoopIcons[code] = RecolouredCopy(back, newColour, options.OldLoopColor);
-        for (std::size_t carrier = 0; carrier < FrontCarrierLoopIcons.size(); ++carrier) {
+        // Loops take their carrier's colour only when the options say so.
+        for (std::size_t carrier = 0;
+             options.YarnColor != 0 && carrier < FrontCarrierLoopIcons.size(); ++carrier) {
             FrontCarrierLoopIcons[carrier][code] =
                 RecolouredCopy(front, newColour, options.Colors[carrier]);
             BackCarrierLoopIcons[carrier][code] =

@@ -34,7 +34,8 @@ struct SimulatePictureSets {
     using LoopIcons = std::array<QImage, LoopCodes>;
     std::vector<QImage> DirectionArrows;  // empty unless the strip held exactly 2 images
     LoopIcons FrontLoopIcons, BackLoopIcons, FrontOldLoopIcons, BackOldLoopIcons;
-    std::array<LoopIcons, 8> FrontCarrierLoopIcons, BackCarrierLoopIcons;  // carriers 1-8 at 0-7
+    // Carriers 1-8 at 0-7; null pictures unless the options colour loops by their yarn.
+    std::array<LoopIcons, 8> FrontCarrierLoopIcons, BackCarrierLoopIcons;
     std::vector<QImage> TransferIcons;                                     // 4
     std::vector<QImage> ConflictMarks;                                     // 1
     // Front bed first, back bed second.
@@ -52,13 +53,13 @@ struct SimulatePictureSets {
     std::size_t Bytes() const;  // pixel bytes held
     // The direction arrows of `strip` (exactly 2 images of `size` or none).
     static std::vector<QImage> DirectionArrowsOf(const QImage& strip, int size);
-    // Calls `visit` on every picture held.
-    void ForEach(const std::function<void(const QImage&)>& visit) const;
 
 private:
     void BuildLoopIcons(const std::vector<QImage>& loops, const tagSimulateOptions& options);
     void BuildStopMarks(const tagSimulateOptions& options,
                         const std::function<int(int carrier)>& yarnColorNo);
+    // Calls `visit` on every picture held.
+    void ForEach(const std::function<void(const QImage&)>& visit) const;
 };
 
 }  // namespace velmar

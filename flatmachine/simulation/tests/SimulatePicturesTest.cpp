@@ -162,6 +162,7 @@ class SimulatePictureSetsTest : public StartedStore {
 protected:
     tagSimulateOptions Options(int iconSize) {
         SetSimulateKnitParameters(SimulateKnitIcon, iconSize);
+        SetSimulateKnitParameters(SimulateKnitYarnColor, 1);
         tagSimulateOptions options;
         options.Load(CarrierColour);
         return options;
@@ -257,6 +258,17 @@ TEST_F(SimulatePictureSetsTest, TheKeyTakesTheColourOfEachSet) {
     }
     EXPECT_TRUE(HasPixel(sets.TransferIcons[3], colours[tagSimulateOptions::ColorTransfer]));
     EXPECT_TRUE(HasPixel(sets.ConflictMarks[0], colours[tagSimulateOptions::ColorError]));
+
+    // Without yarn colours no loop is drawn in its carrier's colour.
+    SetSimulateKnitParameters(SimulateKnitYarnColor, 0);
+    tagSimulateOptions plain;
+    plain.Load(CarrierColour);
+    SimulatePictureSets plainSets;
+    plainSets.Build(plain, YarnNumber);
+    EXPECT_TRUE(plainSets.FrontCarrierLoopIcons[0][1].isNull());
+    EXPECT_TRUE(plainSets.BackCarrierLoopIcons[7][1].isNull());
+    EXPECT_LT(plainSets.Bytes(), sets.Bytes());
+    EXPECT_FALSE(plainSets.FrontLoopIcons[1].isNull());
 }
 
 TEST_F(SimulatePictureSetsTest, StopMarksCarryTheStopColourAndTheYarnNumber) {
