@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -344,10 +345,17 @@ void SimulateLinePainter::DrawStopMarks(LinePixels& pixels, const ShownLine& sho
     }
 }
 
-int SimulateLinePainter::TextWidth(const QString& text) const {
-    auto found = m_textWidths.find(text);
-    if (found == m_textWidths.end()) {
-        found = m_textWidths.emplace(text, QFontMetrics(m_labelFont).horizontalAdvance(text)).first;
+const SimulateLinePainter::ShapedText& SimulateLinePainter::Shaped(const QString& text) const {
+    auto found = m_shaped.find(text);
+    if (found == m_shaped.end()) {
+        QTextLayout layout(text, m_labelFont);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        found = m_shaped
+                    .emplace(text, ShapedText{QFontMetrics(m_labelFont).horizontalAdvance(text),
+                                              layout.glyphRuns()})
+                    .first;
     }
     return found->second;
 }
@@ -373,14 +381,19 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
         painter.drawText(QPointF(x, y + ascent), s);
     };
     // Each text of the upper row starts at its column, or past the text before it.
-    const QString system = GetSystemName(line->System);
-    const QString racking = line->GetRackingText();
-    const int rackingX = std::max(width * 3 / 10, 2 + TextWidth(system) + 4);
-    const int patX = std::max(width / 2 + 2, rackingX + TextWidth(racking) + 4);
-    text(2, upper, system);
+    const ShapedText& system = Shaped(GetSystemName(line->System));
+    const ShapedText& racking = Shaped(line->GetRackingText());
+    const int rackingX = std::max(width * 3 / 10, 2 + system.width + 4);
+    const int patX = std::max(width / 2 + 2, rackingX + racking.width + 4);
+    const auto shaped = [&](int x, int y, const ShapedText& s) {
+        for (const QGlyphRun& run : s.runs) {
+            painter.drawGlyphRun(QPointF(x, y), run);
+        }
+    };
+    shaped(2, upper, system);
     painter.setPen(
         QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));
-    text(rackingX, upper, racking);
+    shaped(rackingX, upper, racking);
     painter.setPen(m_tools.BlackPen);
     text(2, lower, m_lineText + QString::asprintf(" %d", line->Row));
     if (line->BackPatRow != 0) {

@@ -6,6 +6,8 @@
 #include "flatmachine/simulation/SimulatePictures.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 
 #include <unordered_map>
@@ -78,8 +80,13 @@ private:
                        int position) const;
     // The stamp of a picture of the sets, made the first time it is asked for.
     const IconStamp& StampOf(const QImage& icon) const;
-    // The advance of a text of the upper row of a label in the label font.
-    int TextWidth(const QString& text) const;
+    // A text of a label's upper row in the label font: its advance, and its
+    // glyphs placed for a line whose top left is the origin.
+    struct ShapedText {
+        int width = 0;
+        QList<QGlyphRun> runs;
+    };
+    const ShapedText& Shaped(const QString& text) const;
 
     const tagSimulateOptions& m_options;
     const SimulateTools& m_tools;
@@ -95,9 +102,9 @@ private:
     // The stamps of the pictures drawn so far: a line draws with a few of
     // the sets' many pictures.
     mutable std::unordered_map<const QImage*, IconStamp> m_stamps;
-    // The few system names and rackings each measured once: measuring
-    // shapes the text again.
-    mutable std::unordered_map<QString, int> m_textWidths;
+    // The few system names and rackings, each shaped once: every label
+    // shows them, and shaping a text costs more than drawing it.
+    mutable std::unordered_map<QString, ShapedText> m_shaped;
 };
 
 }  // namespace velmar
