@@ -103,12 +103,17 @@ std::uint16_t LinkDistance(std::uint16_t word, std::size_t position) {
     return static_cast<std::uint16_t>((word & LinkValid) != 0 ? distance : 0);
 }
 
+// Worked as whole numbers without a branch, so that the compiler takes
+// several needles at a time: the replay packs every line it closes.
 std::uint16_t LinkReachOf(const std::uint16_t* links, std::size_t count) {
-    std::uint16_t reach = 0;
+    std::int32_t reach = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        reach = std::max(reach, LinkDistance(links[i], i));
+        const std::int32_t word = links[i];
+        const std::int32_t distance = (word & LinkPositionMask) - static_cast<std::int32_t>(i);
+        const std::int32_t valid = -(word >> 15);
+        reach = std::max(reach, std::max(distance, -distance) & valid);
     }
-    return reach;
+    return static_cast<std::uint16_t>(reach);
 }
 
 // Entry i is 1 when needle i of the columns is surely as predicted: the
