@@ -47,7 +47,17 @@ void MoveRect(const LockedCanvas& canvas, const platform::Rect& source, QPoint d
     // Whole line runs at once, in the order that reads each line before it
     // is overwritten; memmove takes care of the overlap within a line.
     const bool upward = dy < 0;
-    if (!copied.IsEmpty()) {
+    if (dx == 0 && copied.Count() == canvas.width) {
+        // Whole lines that keep their columns lie one after another: one
+        // move takes all of those that land on the canvas.
+        const int first = std::max(lines.begin, -dy);
+        const int end = std::min(lines.end, canvas.height - dy);
+        if (first < end) {
+            std::memmove(
+                canvas.Line(first + dy), canvas.Line(first),
+                static_cast<std::size_t>(canvas.stride) * static_cast<std::size_t>(end - first));
+        }
+    } else if (!copied.IsEmpty()) {
         const auto bytes = static_cast<std::size_t>(copied.Count());
         for (int l = 0; l < lines.Count(); ++l) {
             const int line = upward ? lines.begin + l : lines.end - 1 - l;

@@ -847,4 +847,40 @@ TEST(CraftCxMoveRect, MovesInPlaceAndClearsWhatItLeaves) {
     EXPECT_EQ(funcLine.pixelIndex(1, 4), 230) << "a high code stays on the freed line";
 }
 
+// Whole lines moved up or down: each lands whole where it goes, those that
+// would leave the canvas are dropped, and the lines they leave are cleared.
+TEST(CraftCxMoveRect, MovesWholeLinesAndClearsTheLinesTheyLeave) {
+    constexpr int kWidth = 5;  // lines padded to 8 bytes
+    constexpr int kLines = 6;
+    struct Case {
+        const char* name;
+        int top;                 // the lines top .. kLines - 1 move
+        int offset;              // negative: up
+        std::vector<int> lines;  // each line's code after the move, from the top
+    };
+    // Line n holds code 10 + n in every cell.
+    const Case cases[] = {
+        {.name = "up by one", .top = 2, .offset = -1, .lines = {10, 12, 13, 14, 15, 0}},
+        {.name = "up past the top", .top = 1, .offset = -3, .lines = {13, 14, 15, 0, 0, 0}},
+        {.name = "down by two", .top = 1, .offset = 2, .lines = {10, 0, 0, 11, 12, 13}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QImage image(kWidth, kLines, QImage::Format_Indexed8);
+        image.setColorTable(QList<QRgb>(256, 0xFF000000));
+        for (int line = 0; line < kLines; ++line) {
+            std::fill_n(image.scanLine(line), kWidth, static_cast<uchar>(10 + line));
+        }
+        velmar::MoveRect(velmar::LockedCanvas::Of(image), {0, test.top, kWidth, kLines},
+                         QPoint(0, test.top + test.offset), true, false);
+        for (int line = 0; line < kLines; ++line) {
+            const std::vector<uchar> cells(image.scanLine(line), image.scanLine(line) + kWidth);
+            EXPECT_EQ(cells,
+                      std::vector<uchar>(
+                          kWidth, static_cast<uchar>(test.lines[static_cast<std::size_t>(line)])))
+                << "line " << line;
+        }
+    }
+}
+
 }  // namespace
