@@ -146,30 +146,80 @@ private:
     bool m_ready = false;
 };
 
-std::vector<DeflatedSlice> deflateSlices(std::span<const std::uint8_t> source) {
+// Where each slice of `source` starts and what it is deflated after.
+struct SliceBounds {
+    std::size_t from = 0;
+    std::size_t windowFrom = 0;
+    std::size_t to = 0;
+};
+
+SliceBounds boundsOfSlice(std::size_t index, std::size_t sourceLength) {
+    const std::size_t from = index * kSliceBytes;
+    return {from, from - std::min(from, kWindowBytes), std::min(from + kSliceBytes, sourceLength)};
+}
+
+// For each slice, the first of the run of slices it repeats: deflate gives
+// the same bytes for the same window and slice, so a canvas whose rows repeat
+// for megabytes (a plain body, a blank colour canvas) is deflated once a run.
+// The first slice has no window and the last ends the stream, so each is
+// its own, and so is the second, whose window is shorter than the others'.
+std::vector<std::size_t> firstOfRepeats(std::span<const std::uint8_t> source, std::size_t count) {
+    std::vector<std::size_t> first(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        first[index] = index;
+        if (index < 2 || index + 1 == count) {
+            continue;
+        }
+        // Slices before the last are full, so the two windows and slices
+        // are the same length, one slice apart.
+        const SliceBounds before = boundsOfSlice(index - 1, source.size());
+        const std::span<const std::uint8_t> earlier =
+            source.subspan(before.windowFrom, before.to - before.windowFrom);
+        if (std::ranges::equal(earlier,
+                               source.subspan(before.windowFrom + kSliceBytes, earlier.size()))) {
+            first[index] = first[index - 1];
+        }
+    }
+    return first;
+}
+
+// The slices of `source` in order, each deflated slice shared by the slices
+// that repeat it.
+struct SlicedSource {
+    std::vector<DeflatedSlice> deflated;
+    std::vector<std::size_t> deflatedOf;
+};
+
+SlicedSource deflateSlices(std::span<const std::uint8_t> source) {
     const std::size_t count = (source.size() + kSliceBytes - 1) / kSliceBytes;
-    std::vector<DeflatedSlice> slices(count);
-    const std::size_t workers = std::min(count, kMostSliceWorkers);
+    SlicedSource sliced{std::vector<DeflatedSlice>(count), firstOfRepeats(source, count)};
+    std::vector<std::size_t> own;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (sliced.deflatedOf[index] == index) {
+            own.push_back(index);
+        }
+    }
+    const std::size_t workers = std::min(own.size(), kMostSliceWorkers);
     platform::doSideBySide(workers, [&](std::size_t worker) {
-        for (std::size_t index = worker; index < count; index += workers) {
-            const std::size_t from = index * kSliceBytes;
-            const std::size_t windowFrom = from - std::min(from, kWindowBytes);
-            slices[index] = DeflateStream().deflateSlice(
-                source.subspan(windowFrom, from - windowFrom),
-                source.subspan(from, std::min(kSliceBytes, source.size() - from)),
-                index + 1 == count);
+        for (std::size_t k = worker; k < own.size(); k += workers) {
+            const std::size_t index = own[k];
+            const SliceBounds bounds = boundsOfSlice(index, source.size());
+            sliced.deflated[index] = DeflateStream().deflateSlice(
+                source.subspan(bounds.windowFrom, bounds.from - bounds.windowFrom),
+                source.subspan(bounds.from, bounds.to - bounds.from), index + 1 == count);
         }
         return 0;
     });
-    return slices;
+    return sliced;
 }
 
 // The slices joined into a zlib stream; false when one failed or the stream
 // does not fit.
 bool joinSlices(std::span<std::uint8_t> destination, std::size_t& written,
-                const std::vector<DeflatedSlice>& slices) {
+                const SlicedSource& sliced) {
     std::size_t length = kZlibHeader.size() + kAdlerBytes;
-    for (const DeflatedSlice& slice : slices) {
+    for (const std::size_t index : sliced.deflatedOf) {
+        const DeflatedSlice& slice = sliced.deflated[index];
         if (!slice.deflated) {
             return false;
         }
@@ -181,7 +231,8 @@ bool joinSlices(std::span<std::uint8_t> destination, std::size_t& written,
     std::uint8_t* out = std::copy(kZlibHeader.begin(), kZlibHeader.end(), destination.data());
     // The sum of no bytes, then of each slice's after it.
     uLong adler = adler32_z(0, nullptr, 0);
-    for (const DeflatedSlice& slice : slices) {
+    for (const std::size_t index : sliced.deflatedOf) {
+        const DeflatedSlice& slice = sliced.deflated[index];
         out = std::copy_n(slice.bytes.get(), slice.length, out);
         adler = adler32_combine(adler, slice.adler, static_cast<z_off_t>(slice.plainLength));
     }

@@ -30,6 +30,23 @@ Bytes repetitiveBytes(std::size_t length) {
     return bytes;
 }
 
+// Slices of a deflated stream repeat one another in it: a pattern of 1 KiB
+// that divides the slice length, but with the 32 KiB before the fourth
+// megabyte one byte out of step, so that the fourth and fifth slices are the
+// same bytes after different windows.
+Bytes repeatsAfterAnotherWindow(std::size_t length) {
+    const Bytes motif = RandomBytes(1024, 6);
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        bytes[i] = motif[i % motif.size()];
+    }
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+    for (std::size_t i = 3 * kMegabyte - 32768; i < 3 * kMegabyte; ++i) {
+        bytes[i] = motif[(i + 1) % motif.size()];
+    }
+    return bytes;
+}
+
 // Compressed into a destination of exactly the codec's bound, so that
 // AddressSanitizer sees any write beyond it.
 Bytes compressed(const Codec& codec, const Bytes& source) {
@@ -49,16 +66,13 @@ class CompressionWrapper : public testing::TestWithParam<Codec> {};
 // 64 KiB stored-block length of deflate are where a short bound shows.
 TEST_P(CompressionWrapper, RoundTripsWithinItsBound) {
     const Codec& codec = GetParam();
-    const std::vector<Bytes> inputs = {Bytes{},
-                                       Bytes{42},
-                                       RandomBytes(1000, 1),
-                                       RandomBytes(65535, 2),
-                                       RandomBytes(65536, 3),
-                                       RandomBytes(1 << 20, 4),
-                                       repetitiveBytes(300000),
-                                       // Large enough to be deflated in slices.
-                                       RandomBytes((5 << 20) + 3, 5),
-                                       repetitiveBytes((9 << 20) + 1)};
+    const std::vector<Bytes> inputs = {
+        Bytes{}, Bytes{42}, RandomBytes(1000, 1), RandomBytes(65535, 2), RandomBytes(65536, 3),
+        RandomBytes(1 << 20, 4), repetitiveBytes(300000),
+        // Large enough to be deflated in slices.
+        RandomBytes((5 << 20) + 3, 5), repetitiveBytes((9 << 20) + 1),
+        // Slices that repeat the one before them, the last one too.
+        Bytes(6 << 20, 1), repeatsAfterAnotherWindow((6 << 20) + 1)};
     for (const Bytes& input : inputs) {
         SCOPED_TRACE(input.size());
         const Bytes packed = compressed(codec, input);
