@@ -1,6 +1,7 @@
 #include "flatmachine/craft/draw/CanvasFills.h"
 
 #include "flatmachine/craft/draw/StitchColors.h"
+#include "platform/support/StreamingStores.h"
 #include "settings/groups/CraftBillSettings.h"
 
 #include <array>
@@ -78,12 +79,19 @@ void FillAlikeLines(const LockedCanvas& canvas, const Rect& rect, CellRun column
     if (lines.IsEmpty() || columns.IsEmpty()) {
         return;
     }
-    std::uint8_t* first = canvas.Line(lines.begin);
-    draw(first);
-    for (int line = lines.begin + 1; line < lines.end; ++line) {
-        std::memcpy(canvas.Line(line) + columns.begin, first + columns.begin,
-                    static_cast<std::size_t>(columns.Count()));
+    std::uint8_t* first = canvas.Line(lines.begin) + columns.begin;
+    draw(canvas.Line(lines.begin));
+    const auto count = static_cast<std::size_t>(columns.Count());
+    if (count * static_cast<std::size_t>(lines.Count()) < platform::kStreamedBlockBytes) {
+        for (int line = lines.begin + 1; line < lines.end; ++line) {
+            std::memcpy(canvas.Line(line) + columns.begin, first, count);
+        }
+        return;
     }
+    for (int line = lines.begin + 1; line < lines.end; ++line) {
+        platform::streamCopy(canvas.Line(line) + columns.begin, first, count);
+    }
+    platform::endStreaming();
 }
 
 void FillPatternAlike(const LockedCanvas& canvas, const Rect& rect,

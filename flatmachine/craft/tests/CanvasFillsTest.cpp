@@ -195,6 +195,29 @@ TEST(CanvasFills, RectanglePatternsRepeatFromTheirEdgeOnEveryLine) {
     ExpectFills(cases);
 }
 
+// A rectangle of more cells than the caches hold is written another way;
+// the cells it covers and those beside it come out the same.
+TEST(CanvasFills, ALargeRectangleFillsAsASmallOneDoes) {
+    constexpr int kWidth = 2003;
+    constexpr int kLines = 2200;
+    QImage image(kWidth, kLines, QImage::Format_Indexed8);
+    image.fill(0);
+    const Rect rect{5, 3, kWidth - 2, kLines - 1};
+    const Codes three{1, 2, 3};
+    velmar::FillRectPattern(LockedCanvas::Of(image), rect, three, true);
+    for (int line = 0; line < kLines; ++line) {
+        const std::uint8_t* cells = image.constScanLine(line);
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside =
+                x >= rect.left && x < rect.right && line >= rect.top && line < rect.bottom;
+            // The last column takes the pattern's last element.
+            const std::uint8_t expected =
+                inside ? three[static_cast<std::size_t>((x - rect.right + 3 * kWidth) % 3)] : 0;
+            ASSERT_EQ(cells[x], expected) << "line " << line << ", column " << x;
+        }
+    }
+}
+
 TEST(CanvasFills, EdgePatternsPutTheEdgesOnceAndRepeatTheMiddle) {
     const Codes left{1, 2};
     const Codes middle{8, 9};
