@@ -76,8 +76,8 @@ public:
             return;
         }
         m_newFiles.push_back(
-            {path, [bitmap = std::move(bitmap)](QFileDevice& file, QString& reason) {
-                 return handykit::WriteBmp(bitmap, file, &reason);
+            {path, [bitmap = std::move(bitmap)](QIODevice& device, QString& reason) {
+                 return handykit::WriteBmp(bitmap, device, &reason);
              }});
     }
 

@@ -1,6 +1,7 @@
 #include "machinebase/files/PatternFileSet.h"
 
 #include "language/LanguageHelper.h"
+#include "machinebase/files/ChangedBytesSink.h"
 #include "platform/archive/SaveTemporaries.h"
 #include "platform/support/Beside.h"
 #include "platform/support/Writeback.h"
@@ -126,6 +127,7 @@ PatternFileSet::Member& PatternFileSet::memberFor(const QString& target) {
 }
 
 void PatternFileSet::discard(Member& member) {
+    member.unchanged = false;
     member.unsynced.reset();
     if (member.written) {
         m_steps.remove(*member.written);
@@ -135,13 +137,16 @@ void PatternFileSet::discard(Member& member) {
 
 bool PatternFileSet::write(const QString& target, const platform::FileWriting& write,
                            QString& problem) {
-    const NewFile file{target, write};
-    const std::vector<std::optional<QString>> refusals = this->write({&file, 1});
-    if (const std::optional<QString>& refused = refusals.front()) {
-        problem = *refused;
+    QFile* started = startFile(target, problem);
+    if (started == nullptr) {
         return false;
     }
-    return true;
+    const std::optional<QString> refused = fill(*started, write);
+    finishFile(target, !refused);
+    if (refused) {
+        problem = *refused;
+    }
+    return !refused;
 }
 
 std::vector<std::optional<QString>> PatternFileSet::write(std::span<const NewFile> files) {
@@ -151,16 +156,23 @@ std::vector<std::optional<QString>> PatternFileSet::write(std::span<const NewFil
         started[i] = startFile(files[i].target, startProblems[i]);
     }
     // The files fill side by side; one that was not started keeps its reason.
-    const std::vector<std::optional<QString>> refusals =
-        platform::doSideBySide(files.size(), [&](std::size_t i) -> std::optional<QString> {
+    const std::vector<Filling> fillings =
+        platform::doSideBySide(files.size(), [&](std::size_t i) -> Filling {
             if (started[i] == nullptr) {
-                return startProblems[i];
+                return {startProblems[i]};
             }
-            return fill(*started[i], files[i].write);
+            return fillChanged(*started[i], files[i].target, files[i].write);
         });
+    std::vector<std::optional<QString>> refusals;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (started[i] != nullptr) {
-            finishFile(files[i].target, !refusals[i]);
+        refusals.push_back(fillings[i].problem);
+        if (started[i] == nullptr) {
+            continue;
+        }
+        if (fillings[i].unchanged) {
+            keepEarlier(files[i].target);
+        } else {
+            finishFile(files[i].target, !fillings[i].problem);
         }
     }
     return refusals;
@@ -187,7 +199,26 @@ QFile* PatternFileSet::startFile(const QString& target, QString& problem) {
 
 std::optional<QString> PatternFileSet::fill(QFile& file, const platform::FileWriting& write) {
     QString problem;
-    if (write(file, problem) && file.flush()) {
+    const bool written = write(file, problem);
+    return finishFilling(file, written, std::move(problem));
+}
+
+PatternFileSet::Filling PatternFileSet::fillChanged(QFile& file, const QString& target,
+                                                    const DeviceWriting& write) {
+    ChangedBytesSink sink(target, file);
+    QString problem;
+    const bool written = write(sink, problem);
+    if (written && !sink.finish()) {
+        return {sink.errorString()};
+    }
+    if (written && sink.unchanged()) {
+        return {std::nullopt, true};
+    }
+    return {finishFilling(file, written, std::move(problem))};
+}
+
+std::optional<QString> PatternFileSet::finishFilling(QFile& file, bool written, QString problem) {
+    if (written && file.flush()) {
         // The disk takes this file while the next one is written; the commit
         // waits until it has all of them.
         platform::startWriteback(file.handle());
@@ -209,21 +240,21 @@ void PatternFileSet::finishFile(const QString& target, bool filled) {
     }
 }
 
+void PatternFileSet::keepEarlier(const QString& target) {
+    Member& member = memberFor(target);
+    discard(member);
+    member.unchanged = true;
+}
+
 bool PatternFileSet::write(const QString& target, QByteArrayView bytes, QString& problem) {
     return write(target, writingOf(QByteArray::fromRawData(bytes.data(), bytes.size())), problem);
 }
 
-platform::FileWriting PatternFileSet::writingOf(QByteArray bytes) {
-    return [bytes = std::move(bytes)](QFileDevice& file, QString& reason) {
-        // A write that runs out of room takes what fits; writing the rest
-        // again gives the reason.
-        for (QByteArrayView rest = bytes; !rest.isEmpty();) {
-            const qint64 written = file.write(rest.data(), rest.size());
-            if (written <= 0) {
-                reason = file.errorString();
-                return false;
-            }
-            rest = rest.sliced(written);
+PatternFileSet::DeviceWriting PatternFileSet::writingOf(QByteArray bytes) {
+    return [bytes = std::move(bytes)](QIODevice& device, QString& reason) {
+        if (!writeWhole(device, bytes)) {
+            reason = device.errorString();
+            return false;
         }
         return true;
     };
@@ -254,6 +285,9 @@ std::optional<QString> PatternFileSet::commit() {
     }
     std::vector<platform::Placement> placements;
     for (const Member& member : m_members) {
+        if (member.unchanged) {
+            continue;
+        }
         // A file the set drops that is not there, or is no file, stays as it is.
         const QFileInfo earlier(member.target);
         if (member.written || earlier.isSymLink() || (earlier.exists() && !earlier.isDir())) {

@@ -8,8 +8,10 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,20 +60,25 @@ public:
     // after it, through `write`; false with the reason in `problem`.
     bool write(const QString& target, const platform::FileWriting& write, QString& problem);
     bool write(const QString& target, QByteArrayView bytes, QString& problem);
-    // What writes `bytes` into a file.
-    static platform::FileWriting writingOf(QByteArray bytes);
+
+    // Puts the bytes of a new file onto the device it is given, in order;
+    // false with the reason in `problem` when it could not.
+    using DeviceWriting = std::function<bool(QIODevice& device, QString& problem)>;
+    // What writes `bytes`.
+    static DeviceWriting writingOf(QByteArray bytes);
 
     // A new file of the set: its target and what writes it.
     struct NewFile {
         QString target;
-        platform::FileWriting write;
+        DeviceWriting write;
     };
     // Writes the new files of several targets side by side, each on a thread
     // of its own: the system takes the bytes of one while it takes those of
     // another, and a save's compile inputs are as large as its document. The
-    // targets differ, and no `write` touches what another one does. The
-    // answer holds, in the order given, why each file that was not written
-    // was not; nothing for a file that was.
+    // targets differ, and no `write` touches what another one does. A target
+    // whose file holds the new bytes already stays as it is. The answer
+    // holds, in the order given, why each file that was not written was not;
+    // nothing for a file that was.
     std::vector<std::optional<QString>> write(std::span<const NewFile> files);
     // The new set holds no file `target`: an earlier one goes at the commit.
     void drop(const QString& target);
@@ -91,6 +98,14 @@ private:
         std::optional<QString> written;
         // The written file, open until the commit has it on the disk.
         std::unique_ptr<QFile> unsynced;
+        // The earlier file holds the new bytes: the commit leaves it alone.
+        bool unchanged = false;
+    };
+
+    // What filling a working copy came to.
+    struct Filling {
+        std::optional<QString> problem;
+        bool unchanged = false;
     };
 
     PatternFileSet(QString documentPath, platform::FileSteps& steps);
@@ -103,8 +118,14 @@ private:
     // Puts the bytes of `write` into a started working copy; the reason when
     // it could not. Touches nothing of the set, so that copies fill side by side.
     static std::optional<QString> fill(QFile& file, const platform::FileWriting& write);
+    // The same, the copy left empty when `target` holds those bytes already.
+    static Filling fillChanged(QFile& file, const QString& target, const DeviceWriting& write);
+    // Has the disk take a filled copy; the reason when it could not be filled.
+    static std::optional<QString> finishFilling(QFile& file, bool written, QString problem);
     // Keeps the filled copy of `target` for the commit, or discards it.
     void finishFile(const QString& target, bool filled);
+    // The earlier `target` stays in place of the copy.
+    void keepEarlier(const QString& target);
 
     QString m_documentPath;
     platform::FileSteps& m_steps;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,7 +48,7 @@ TEST_F(PatternFiles, FilesWrittenTogetherKeepTheirOwnBytesAndRefusals) {
     const std::vector<PatternFileSet::NewFile> written{
         {File(u"P.BMP"_qs), PatternFileSet::writingOf(knit)},
         {File(u"P.INA"_qs),
-         [](QFileDevice& file, QString& reason) {
+         [](QIODevice& file, QString& reason) {
              file.write("half of it");
              reason = u"no room"_qs;
              return false;
@@ -72,13 +74,51 @@ TEST_F(PatternFiles, FilesWrittenTogetherKeepTheirOwnBytesAndRefusals) {
         << "no working copy is left";
 }
 
+// A save whose compile input did not change leaves the earlier file as it
+// is, yet the set still tells it apart from one it drops.
+TEST_F(PatternFiles, AnUnchangedFileStaysAndADroppedOneGoes) {
+    const QByteArray knit(2 << 20, 'k');
+    vektest::writeFile(File(u"P.BMP"_qs), knit);
+    vektest::writeFile(File(u"P.INA"_qs), "earlier");
+    const auto inode = [this](const QString& name) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(File(name)).constData(), &status), 0);
+        return status.st_ino;
+    };
+    const auto knitFile = inode(u"P.BMP"_qs);
+    {
+        const std::unique_ptr<PatternFileSet> files = OpenSet();
+        ASSERT_TRUE(files);
+        const std::vector<PatternFileSet::NewFile> written{
+            {File(u"P.BMP"_qs), PatternFileSet::writingOf(knit)},
+            {File(u"P.INA"_qs), PatternFileSet::writingOf("intarsia")},
+        };
+        EXPECT_EQ(files->write(written),
+                  (std::vector<std::optional<QString>>{std::nullopt, std::nullopt}));
+        ASSERT_EQ(files->commit(), std::nullopt);
+    }
+    EXPECT_EQ(inode(u"P.BMP"_qs), knitFile) << "the unchanged file is not replaced";
+    EXPECT_EQ(vektest::readFile(File(u"P.BMP"_qs)), knit);
+    EXPECT_EQ(vektest::readFile(File(u"P.INA"_qs)), "intarsia");
+    EXPECT_EQ(Names().filter(u"P."_qs), (QStringList{u"P.BMP"_qs, u"P.INA"_qs}));
+
+    const std::unique_ptr<PatternFileSet> files = OpenSet();
+    ASSERT_TRUE(files);
+    const PatternFileSet::NewFile unchanged{File(u"P.BMP"_qs), PatternFileSet::writingOf(knit)};
+    EXPECT_EQ(files->write({&unchanged, 1}), (std::vector<std::optional<QString>>{std::nullopt}));
+    files->dropCompileFiles();
+    ASSERT_EQ(files->commit(), std::nullopt);
+    EXPECT_EQ(Names().filter(u"P."_qs), (QStringList{u"P.INA"_qs}))
+        << "a dropped file goes though it was unchanged";
+}
+
 // Each writer waits for the other to start: written one after the other, the
 // first would wait in vain.
 TEST_F(PatternFiles, FilesWrittenTogetherAreWrittenAtTheSameTime) {
     std::mutex lock;
     std::condition_variable started;
     int writing = 0;
-    const auto meetTheOther = [&](QFileDevice& file, QString& reason) {
+    const auto meetTheOther = [&](QIODevice& file, QString& reason) {
         std::unique_lock held(lock);
         ++writing;
         started.notify_all();
