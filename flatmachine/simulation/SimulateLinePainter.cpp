@@ -67,7 +67,10 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
       m_frontPatText(Translated(u"Front Pat")),
       m_labelFont(
           FittedLabelFont(m_tools.TextFont, m_metrics, m_lineText, m_backPatText, m_frontPatText)),
-      m_textHeight(QFontMetrics(m_labelFont).height()) {}
+      m_textHeight(QFontMetrics(m_labelFont).height()),
+      m_lineNumbers(m_labelFont, m_lineText),
+      m_backPatNumbers(m_labelFont, m_backPatText),
+      m_frontPatNumbers(m_labelFont, m_frontPatText) {}
 
 const IconStamp& SimulateLinePainter::StampOf(const QImage& icon) const {
     auto found = m_stamps.find(&icon);
@@ -377,8 +380,10 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
     const int upper = gap;
     const int lower = 2 * gap + t;
     const qreal ascent = QFontMetricsF(m_labelFont).ascent();
-    const auto text = [&](int x, int y, const QString& s) {
-        painter.drawText(QPointF(x, y + ascent), s);
+    const auto number = [&](int x, int y, const NumberText& text, unsigned n) {
+        for (const QGlyphRun& run : text.Runs(n)) {
+            painter.drawGlyphRun(QPointF(x, y + ascent), run);
+        }
     };
     // Each text of the upper row starts at its column, or past the text before it.
     const ShapedText& system = Shaped(GetSystemName(line->System));
@@ -395,12 +400,12 @@ void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine
         QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));
     shaped(rackingX, upper, racking);
     painter.setPen(m_tools.BlackPen);
-    text(2, lower, m_lineText + QString::asprintf(" %d", line->Row));
+    number(2, lower, m_lineNumbers, line->Row);
     if (line->BackPatRow != 0) {
-        text(patX, upper, m_backPatText + QString::asprintf(" %d", line->BackPatRow));
+        number(patX, upper, m_backPatNumbers, line->BackPatRow);
     }
     if (line->FrontPatRow != 0) {
-        text(width / 2 + 2, lower, m_frontPatText + QString::asprintf(" %d", line->FrontPatRow));
+        number(width / 2 + 2, lower, m_frontPatNumbers, line->FrontPatRow);
     }
     if (m_pictures.DirectionArrows.size() == 2) {
         // Centred, but below the upper row's texts where the row is low.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flatmachine/simulation/IconStamp.h"
+#include "flatmachine/simulation/NumberText.h"
 #include "flatmachine/simulation/SimulateGeometry.h"
 #include "flatmachine/simulation/SimulateOptions.h"
 #include "flatmachine/simulation/SimulatePictures.h"
@@ -99,6 +100,7 @@ private:
     QString m_lineText, m_backPatText, m_frontPatText;
     QFont m_labelFont;
     int m_textHeight = 0;
+    NumberText m_lineNumbers, m_backPatNumbers, m_frontPatNumbers;
     // The stamps of the pictures drawn so far: a line draws with a few of
     // the sets' many pictures.
     mutable std::unordered_map<const QImage*, IconStamp> m_stamps;

@@ -1,6 +1,7 @@
 #include "flatmachine/yarn/Yarn2WeaveMode.h"
 
 #include "compiler/assist/CompileAssist.h"
+#include "compiler/assist/FuncLineItemNames.h"
 
 #include <array>
 
@@ -19,6 +20,7 @@ bool IsJacquardWeaveMode(int weaveMode1) {
 
 WeaveModeColumns FuncLineWeaveModeColumns() {
     using compile::CCompileAssist;
+    namespace funcline = compile::funcline;
     const auto first = static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kWeaveMode));
     return {.first = first,
             .mode2 = static_cast<int>(CCompileAssist::GetFuncOffset(funcline::kWeaveMode2)) - first,
