@@ -329,7 +329,7 @@ void SimulateLinePainter::DrawStopMarks(LinePixels& pixels, const ShownLine& sho
             if ((needle.Yarns >> c & 1u) != 0) {
                 pixels.Stamp(
                     QPoint(markX, m_geometry.BedHeight - m_metrics.MarkSize / 2),
-                    StampOf(m_pictures.StopMarks[static_cast<std::size_t>((end ? 8 : 0) + c)]));
+                    StampOf(m_pictures.StopMarks.At(static_cast<std::size_t>((end ? 8 : 0) + c))));
                 markX += markStep;
             }
         }
@@ -342,7 +342,7 @@ void SimulateLinePainter::DrawStopMarks(LinePixels& pixels, const ShownLine& sho
         if (line.EndStop[static_cast<std::size_t>(c)] == position &&
             (needle.Yarns >> c & 1u) == 0) {
             pixels.Stamp(QPoint(markX, m_geometry.BedHeight - size / 2),
-                         StampOf(m_pictures.StopMarks[static_cast<std::size_t>(16 + c)]));
+                         StampOf(m_pictures.StopMarks.At(static_cast<std::size_t>(16 + c))));
             markX += odd ? size + 1 : -(size + 1);
         }
     }

@@ -102,7 +102,7 @@ void SimulatePictureSets::Build(const tagSimulateOptions& options,
         AddedIcons = BothBeds(knitLoop, colours[tagSimulateOptions::ColorAdd]);
         ReceivedIcons = BothBeds(knitLoop, colours[kReceivedColour]);
     }
-    BuildStopMarks(options, yarnColorNo);
+    StopMarks.Prepare(options, yarnColorNo);
 }
 
 void SimulatePictureSets::BuildLoopIcons(const std::vector<QImage>& loops,
@@ -125,27 +125,45 @@ void SimulatePictureSets::BuildLoopIcons(const std::vector<QImage>& loops,
     }
 }
 
-void SimulatePictureSets::BuildStopMarks(const tagSimulateOptions& options,
-                                         const std::function<int(int carrier)>& yarnColorNo) {
-    const int size = MetricsOf(options.IconSize).StopIconSize;
-    for (std::size_t stop = 0; stop < 3; ++stop) {
-        const QRgb colour = options.Colors[tagSimulateOptions::ColorStop1 + stop];
-        for (int carrier = 1; carrier <= 8; ++carrier) {
-            QImage& mark = StopMarks[stop * 8 + static_cast<std::size_t>(carrier - 1)];
-            mark = QImage(size, size, QImage::Format_RGB32);
-            mark.fill(colour);
-            if (!options.Tools) {
-                continue;
-            }
+void StopMarkPictures::Prepare(const tagSimulateOptions& options,
+                               const std::function<int(int carrier)>& yarnColorNo) {
+    *this = {};
+    m_size = MetricsOf(options.IconSize).StopIconSize;
+    for (std::size_t stop = 0; stop < m_stops.size(); ++stop) {
+        m_stops[stop].colour = options.Colors[tagSimulateOptions::ColorStop1 + stop];
+        if (options.Tools) {
             // Plain pixels: a blended digit is a blur at this size.
             QFont font = options.Tools->MarkFonts[stop];
             font.setStyleStrategy(QFont::NoAntialias);
-            QPainter painter(&mark);
-            painter.setFont(font);
-            painter.setPen(options.Tools->MarkBrushes[stop].color());
-            painter.drawText(mark.rect(), Qt::AlignLeft | Qt::AlignTop,
-                             QString::number(yarnColorNo(carrier)));
+            m_stops[stop].digits.emplace(font, options.Tools->MarkBrushes[stop].color());
         }
+    }
+    for (std::size_t carrier = 0; carrier < m_numbers.size(); ++carrier) {
+        m_numbers[carrier] = yarnColorNo(static_cast<int>(carrier) + 1);
+    }
+}
+
+const QImage& StopMarkPictures::At(std::size_t index) const {
+    QImage& mark = m_marks[index];
+    if (!mark.isNull() || m_size <= 0) {
+        return mark;
+    }
+    const Stop& stop = m_stops[index / 8];
+    mark = QImage(m_size, m_size, QImage::Format_RGB32);
+    mark.fill(stop.colour);
+    if (stop.digits) {
+        QPainter painter(&mark);
+        painter.setFont(stop.digits->first);
+        painter.setPen(stop.digits->second);
+        painter.drawText(mark.rect(), Qt::AlignLeft | Qt::AlignTop,
+                         QString::number(m_numbers[index % 8]));
+    }
+    return mark;
+}
+
+void StopMarkPictures::ForEach(const std::function<void(const QImage&)>& visit) const {
+    for (const QImage& mark : m_marks) {
+        visit(mark);
     }
 }
 
@@ -173,7 +191,7 @@ void SimulatePictureSets::ForEach(const std::function<void(const QImage&)>& visi
     for (const auto* pair : {&OverlapIcons, &PressureIcons, &AddedIcons, &ReceivedIcons}) {
         all(*pair);
     }
-    all(StopMarks);
+    StopMarks.ForEach(visit);
 }
 
 bool SimulatePictureSets::IsEmpty() const {

@@ -3,6 +3,8 @@
 #include "flatmachine/simulation/SimulateNeedle.h"
 #include "flatmachine/simulation/SimulateOptions.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSize>
 
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The small pictures the simulation paints loops, transfers and marks with.
@@ -29,6 +32,34 @@ QImage FlippedCopy(const QImage& image);
 // A copy in which every pixel equal to `from` is `to`.
 QImage RecolouredCopy(const QImage& image, QRgb from, QRgb to);
 
+// The stop marks: stop colours 1 to 3, each for carriers 1 to 8, in the
+// stop's colour with the carrier's yarn colour number. A mark is drawn the
+// first time it is asked for: drawing its number costs more than a line,
+// and most lines show none. A mark keeps its place once drawn.
+class StopMarkPictures {
+public:
+    static constexpr std::size_t Count = 24;
+
+    // For options.IconSize and the option colours; the marks carry the
+    // number only when the options hold their tools.
+    void Prepare(const tagSimulateOptions& options,
+                 const std::function<int(int carrier)>& yarnColorNo);
+    // Mark `index`: stop (index / 8) + 1, carrier (index % 8) + 1.
+    const QImage& At(std::size_t index) const;
+    // Calls `visit` on every mark: a null picture until it is drawn.
+    void ForEach(const std::function<void(const QImage&)>& visit) const;
+
+private:
+    struct Stop {
+        QRgb colour = 0;
+        std::optional<std::pair<QFont, QColor>> digits;  // the font and colour of the number
+    };
+    int m_size = 0;
+    std::array<Stop, 3> m_stops;
+    std::array<int, 8> m_numbers{};
+    mutable std::array<QImage, Count> m_marks;
+};
+
 struct SimulatePictureSets {
     static constexpr std::size_t LoopCodes = 6;
     using LoopIcons = std::array<QImage, LoopCodes>;
@@ -40,12 +71,10 @@ struct SimulatePictureSets {
     std::vector<QImage> ConflictMarks;                                     // 1
     // Front bed first, back bed second.
     std::array<QImage, 2> OverlapIcons, PressureIcons, AddedIcons, ReceivedIcons;
-    // Stop colours 1 to 3, each for carriers 1 to 8.
-    std::array<QImage, 24> StopMarks;
+    StopMarkPictures StopMarks;
 
     // Every set for options.IconSize and the option colours; `yarnColorNo`
-    // gives carrier c's (1..8) yarn colour number. The stop marks carry the
-    // number only when the options hold their tools.
+    // gives carrier c's (1..8) yarn colour number.
     void Build(const tagSimulateOptions& options,
                const std::function<int(int carrier)>& yarnColorNo);
     void Free();
@@ -56,8 +85,6 @@ struct SimulatePictureSets {
 
 private:
     void BuildLoopIcons(const std::vector<QImage>& loops, const tagSimulateOptions& options);
-    void BuildStopMarks(const tagSimulateOptions& options,
-                        const std::function<int(int carrier)>& yarnColorNo);
     // Calls `visit` on every picture held.
     void ForEach(const std::function<void(const QImage&)>& visit) const;
 };

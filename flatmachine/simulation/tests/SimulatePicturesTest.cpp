@@ -13,6 +13,7 @@ namespace {
 using velmar::CleanAndRecolour;
 using velmar::MetricsOf;
 using velmar::SimulatePictureSets;
+using velmar::StopMarkPictures;
 using velmar::tagSimulateOptions;
 
 constexpr QRgb kSimulatePicturesRed = 0xFFFF0000;
@@ -202,7 +203,7 @@ TEST_F(SimulatePictureSetsTest, EveryIconSizeGivesPicturesOfItsMetrics) {
         ASSERT_EQ(sets.TransferIcons.size(), 4u);
         ASSERT_EQ(sets.ConflictMarks.size(), 1u);
         EXPECT_EQ(sets.ConflictMarks[0].size(), QSize(m.MarkSize, m.MarkSize));
-        EXPECT_EQ(sets.StopMarks[23].size(), QSize(m.StopIconSize, m.StopIconSize));
+        EXPECT_EQ(sets.StopMarks.At(23).size(), QSize(m.StopIconSize, m.StopIconSize));
         std::vector<QImage> derived = CellPictures(sets);
         for (const QImage& picture : derived) {
             EXPECT_EQ(picture.size(), cell);
@@ -279,13 +280,13 @@ TEST_F(SimulatePictureSetsTest, StopMarksCarryTheStopColourAndTheYarnNumber) {
         const QRgb colour = options.Colors[tagSimulateOptions::ColorStop1 + stop];
         const QRgb inverted = qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
         for (std::size_t carrier = 0; carrier < 8; ++carrier) {
-            const QImage& mark = sets.StopMarks[stop * 8 + carrier];
+            const QImage& mark = sets.StopMarks.At(stop * 8 + carrier);
             const int last = mark.width() - 1;
             EXPECT_EQ(mark.pixel(last, last), colour);
             EXPECT_TRUE(HasPixel(mark, inverted)) << stop << " " << carrier;
         }
     }
-    EXPECT_NE(PixelsOf(sets.StopMarks[0]), PixelsOf(sets.StopMarks[1]));
+    EXPECT_NE(PixelsOf(sets.StopMarks.At(0)), PixelsOf(sets.StopMarks.At(1)));
 }
 
 // Every set at the four sizes, scaled up on the display's black.
@@ -330,8 +331,8 @@ TEST_F(SimulatePictureSetsTest, DISABLED_SheetOfEverySet) {
             put((*pair)[0]);
             put((*pair)[1]);
         }
-        for (std::size_t i = 0; i < sets.StopMarks.size(); i += 7) {
-            put(sets.StopMarks[i]);
+        for (std::size_t i = 0; i < StopMarkPictures::Count; i += 7) {
+            put(sets.StopMarks.At(i));
         }
         nextRow();
     }
