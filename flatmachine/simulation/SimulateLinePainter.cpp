@@ -5,10 +5,13 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
 
 namespace velmar {
 
@@ -27,24 +30,53 @@ int FirstCarrier(std::uint32_t mask) {
     return -1;
 }
 
-// The font of the labels: the tools' font, made smaller where a label's
-// upper row (system, racking, back PAT row) would not fit the column or
-// "Line:" would run into the direction arrow.
-QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString& lineText,
-                      const QString& backPatText, const QString& frontPatText) {
+// The point size of the labels: the tools' font's, made smaller where a
+// label's upper row (system, racking, back PAT row) would not fit the column
+// or "Line:" would run into the direction arrow.
+qreal FittingPointSize(QFont font, const SimulateMetrics& metrics, const QString& systemText,
+                       const QString& lineText, const QString& backPatText,
+                       const QString& frontPatText) {
     const int width = metrics.LabelWidth;
     const QString number = u" 9999"_qs;
     const auto fits = [&](const QFont& candidate) {
         const QFontMetrics measure(candidate);
         const auto w = [&measure](const QString& text) { return measure.horizontalAdvance(text); };
-        const int upper =
-            2 + w(Translated(u"System Three")) + 4 + w(u"L31*"_qs) + 4 + w(backPatText + number);
+        const int upper = 2 + w(systemText) + 4 + w(u"L31*"_qs) + 4 + w(backPatText + number);
         return upper <= width && 2 + w(lineText + number) + 4 <= width / 2 - metrics.YarnIconSize &&
                width / 2 + 2 + w(frontPatText + number) <= width;
     };
     constexpr double kSmallest = 4;
     while (!fits(font) && font.pointSizeF() > kSmallest) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    return font.pointSizeF();
+}
+
+// The fitting measures several texts at every size it tries, and its answer
+// depends on nothing else: it is worked out once a process.
+QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString& lineText,
+                      const QString& backPatText, const QString& frontPatText) {
+    static std::mutex guard;
+    static std::map<QString, qreal> fitted;
+    const std::lock_guard lock(guard);
+    const QString systemText = Translated(u"System Three");
+    const QString key = QStringList{font.key(),
+                                    QString::number(metrics.LabelWidth),
+                                    QString::number(metrics.YarnIconSize),
+                                    systemText,
+                                    lineText,
+                                    backPatText,
+                                    frontPatText}
+                            .join(u'\n');
+    auto found = fitted.find(key);
+    if (found == fitted.end()) {
+        found = fitted
+                    .emplace(key, FittingPointSize(font, metrics, systemText, lineText, backPatText,
+                                                   frontPatText))
+                    .first;
+    }
+    if (found->second != font.pointSizeF()) {
+        font.setPointSizeF(found->second);
     }
     return font;
 }
