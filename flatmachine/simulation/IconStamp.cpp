@@ -5,10 +5,40 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace velmar {
 
 namespace {
+
+#if defined(__x86_64__)
+bool CanPutEight() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+
+// The eight pixels from `x` of PutOpaque: the top bit of each pixel's alpha
+// chooses it or the one under it.
+__attribute__((target("avx2"))) inline void PutEight(const QRgb* source, QRgb* target, int x) {
+    const __m256 pixels = _mm256_loadu_ps(reinterpret_cast<const float*>(source + x));
+    const __m256 under = _mm256_loadu_ps(reinterpret_cast<const float*>(target + x));
+    _mm256_storeu_ps(reinterpret_cast<float*>(target + x), _mm256_blendv_ps(under, pixels, pixels));
+}
+
+// PutOpaque of eight pixels or more, eight at a time.
+__attribute__((target("avx2"))) void PutOpaqueByEights(const QRgb* source, QRgb* target,
+                                                       int count) {
+    for (int x = 0; x + 8 < count; x += 8) {
+        PutEight(source, target, x);
+    }
+    PutEight(source, target, count - 8);
+}
+#endif
 
 // A premultiplied picture is left out: a painter adds the colour of a clear
 // pixel that still holds one.
@@ -22,6 +52,12 @@ bool IsThirtyTwoBit(QImage::Format format) {
 // Writing a pixel twice writes it as once, so the last four of a row that
 // is not a multiple of four overlap the four before them.
 void PutOpaque(const QRgb* source, QRgb* target, int count) {
+#if defined(__x86_64__)
+    if (count >= 8 && CanPutEight()) {
+        PutOpaqueByEights(source, target, count);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     if (count >= 4) {
         const auto put = [source, target](int x) {

@@ -63,8 +63,8 @@ QImage WrittenCalls(const std::vector<LinePixelsCall>& calls) {
 }
 
 // A small picture of opaque and clear pixels, or with a blending pixel.
-QImage LinePixelsIcon(std::mt19937& random, QImage::Format format, bool blends) {
-    QImage icon(7, 5, format);
+QImage LinePixelsIcon(std::mt19937& random, QImage::Format format, bool blends, int width = 7) {
+    QImage icon(width, 5, format);
     for (int y = 0; y < icon.height(); ++y) {
         for (int x = 0; x < icon.width(); ++x) {
             const auto value = static_cast<QRgb>(random());
@@ -86,6 +86,8 @@ protected:
             m_icons.push_back(LinePixelsIcon(m_random, format, blends));
         }
         m_icons.emplace_back();
+        // Rows wide enough to be put several pixels at a time, and a row's last few once more.
+        m_icons.push_back(LinePixelsIcon(m_random, QImage::Format_ARGB32, false, 13));
         // The stamps view the icons, which stay where they are from here on.
         for (const QImage& icon : m_icons) {
             m_stamps.emplace_back(icon);
