@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace velmar {
@@ -56,7 +57,7 @@ void LinePixels::Paint(const QRect& rect, QRgb colour) {
     const int right = std::min(rect.right() + 1, m_window.end()) - m_window.first;
     const int top = std::max(rect.top(), 0);
     const int bottom = std::min(rect.bottom() + 1, m_height);
-    if (left >= right) {
+    if (left >= right || top >= bottom) {
         return;
     }
     std::uint8_t* row = m_bits + (m_top + top) * m_stride;
@@ -67,9 +68,13 @@ void LinePixels::Paint(const QRect& rect, QRgb colour) {
         }
         return;
     }
-    for (int y = top; y < bottom; ++y, row += m_stride) {
-        std::fill(reinterpret_cast<QRgb*>(row) + left, reinterpret_cast<QRgb*>(row) + right,
-                  colour);
+    // The first row is filled and copied down: a copy moves wider words than a fill of pixels.
+    QRgb* const first = reinterpret_cast<QRgb*>(row) + left;
+    std::fill(first, first + (right - left), colour);
+    const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+    for (int y = top + 1; y < bottom; ++y) {
+        row += m_stride;
+        std::memcpy(reinterpret_cast<QRgb*>(row) + left, first, bytes);
     }
 }
 
