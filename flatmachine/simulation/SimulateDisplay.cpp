@@ -276,9 +276,8 @@ void SimulateDisplay::DrawLabelRow(int row) {
         m_labels.CopyRow(row, *cached);
         return;
     }
-    QPainter painter(&m_labels.Picture());
-    painter.translate(m_labels.RowRect(row).topLeft());
-    m_painter->DrawLabel(painter, Line(line), line == m_currentLine);
+    m_painter->DrawLabel(m_labels.Picture(), m_labels.RowRect(row).top(), Line(line),
+                         line == m_currentLine);
 }
 
 bool SimulateDisplay::DrawNeedleRow(int row) {

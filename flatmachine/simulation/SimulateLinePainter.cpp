@@ -395,17 +395,24 @@ const SimulateLinePainter::ShapedText& SimulateLinePainter::Shaped(const QString
     return found->second;
 }
 
-void SimulateLinePainter::DrawLabel(QPainter& painter, const tagSimulateKnitLine* line,
+void SimulateLinePainter::DrawLabel(QImage& picture, int top, const tagSimulateKnitLine* line,
                                     bool current) const {
     const int width = m_metrics.LabelWidth;
     const int height = LineHeight();
-    painter.fillRect(0, 0, width, height,
-                     current ? m_tools.WhiteBrush : QBrush(QColor(m_options.GridColor)));
-    painter.setPen(m_tools.BlackPen);
-    painter.drawLine(0, height - 1, width, height - 1);
+    {
+        LinePixels pixels(picture, top, height, PixelWindow{.first = 0, .width = width});
+        pixels.Fill(QRect(0, 0, width, height),
+                    current ? m_tools.WhiteBrush : QBrush(QColor(m_options.GridColor)));
+        pixels.Line(QLine(0, height - 1, width, height - 1), m_tools.BlackPen);
+    }
     if (line == nullptr) {
         return;
     }
+    // The texts are not clipped to the row: a font too tall for a small
+    // row draws into its neighbours, as it always has.
+    QPainter painter(&picture);
+    painter.translate(0, top);
+    painter.setPen(m_tools.BlackPen);
     painter.setFont(m_labelFont);
     const int t = m_textHeight;
     const int gap = (height - 2 * t) / 3;

@@ -50,9 +50,10 @@ public:
     bool DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line, PixelWindow window,
                   int patWidth) const;
 
-    // Paints the label of `line` (null: an empty row) `LabelWidth` wide at
-    // the painter's origin, on white when it is the current line.
-    void DrawLabel(QPainter& painter, const tagSimulateKnitLine* line, bool current) const;
+    // Draws the label of `line` (null: an empty row) into the rows of
+    // `picture` (opaque, `LabelWidth` wide) from `top`, on white when it is
+    // the current line.
+    void DrawLabel(QImage& picture, int top, const tagSimulateKnitLine* line, bool current) const;
 
     // "System One" to "System Four"; any other number reads "System One".
     static QString GetSystemName(int system);
