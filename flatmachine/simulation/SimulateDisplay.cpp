@@ -220,9 +220,10 @@ void SimulateDisplay::DrawNeedles(int delta) {
         }
         delta = 0;
     }
-    if (delta != 0 && std::abs(delta) < rows) {
+    const bool turns = delta != 0 && std::abs(delta) < rows;
+    if (turns) {
         ForLeavingRows(delta, rows, [this](int row, int line) {
-            if (Cached(line) != nullptr) {
+            if (Cached(line) != nullptr || (row == 0 && m_topUndrawn)) {
                 return;
             }
             auto picture =
@@ -232,16 +233,28 @@ void SimulateDisplay::DrawNeedles(int delta) {
             }
         });
     }
+    // Where the top row left undrawn turns to; it comes into view there.
+    const int cameIn = turns && delta > 0 && m_topUndrawn ? delta : 0;
+    // A top row that the frame does not reach waits, while the view alone
+    // is drawn, for the drawing with the margins, which draws every row.
+    const bool topHidden = m_narrow && rows * LineHeight() - m_frame.height() >= LineHeight();
+    m_topUndrawn = false;
     // The view alone is drawn only while its pixels do not depend on where
     // the drawn part ends: a painter's clipping chooses pixels of its own
     // near the edge, which the margins keep out of sight. Once a row needs
     // a painter, the rest are left to the drawing with the margins.
     bool edgeBound = false;
-    m_rowsDrawn = RedrawRing(m_needles, delta, rows, [&](int r) {
-        if (!m_narrow || !edgeBound) {
+    const auto drawRow = [&](int r) {
+        if (r == 0 && topHidden) {
+            m_topUndrawn = true;
+        } else if (!m_narrow || !edgeBound) {
             edgeBound = !DrawNeedleRow(r) || edgeBound;
         }
-    });
+    };
+    m_rowsDrawn = RedrawRing(m_needles, delta, rows, drawRow);
+    if (cameIn > 0) {
+        drawRow(cameIn);
+    }
     if (m_narrow && edgeBound) {
         DrawMargins();
     }

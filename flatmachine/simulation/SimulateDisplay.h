@@ -167,6 +167,7 @@ private:
     std::uint32_t m_selectedStitch = 0;
     PixelWindow m_window;
     bool m_narrow = false;  // the drawn part is the view alone, without its margins
+    bool m_topUndrawn = false;  // the needles' top row, out of the frame, is not drawn yet
     LineRing m_labels;
     LineRing m_needles;
     std::vector<tagSimulateRowBitmap> m_cache;

@@ -215,7 +215,9 @@ TEST_F(SimulateDisplayTest, ScrollingAcrossTheNeedlesRedrawsOnlyPastTheDrawnPart
 }
 
 TEST_F(SimulateDisplayTest, ALineScrolledOutKeepsItsPictureForTheWayBack) {
-    const std::unique_ptr<SimulateDisplay> display = Shown();
+    // Half of the top line shows, so that it is drawn and kept too.
+    constexpr QSize kFrame(800, 630);
+    const std::unique_ptr<SimulateDisplay> display = Shown(kFrame);
     const int v = display->VisibleLines();
     const int bottom = display->LineScrollPosition();
     ASSERT_TRUE(display->Cache().empty());
@@ -224,7 +226,7 @@ TEST_F(SimulateDisplayTest, ALineScrolledOutKeepsItsPictureForTheWayBack) {
     EXPECT_EQ(display->Cache()[0].Line, 0) << "the bottom line left the view";
     display->ScrollLinesTo(bottom);
     EXPECT_EQ(display->Cache().size(), 2u) << "and so did the top line, line " << v + 1;
-    const std::unique_ptr<SimulateDisplay> fresh = Shown();
+    const std::unique_ptr<SimulateDisplay> fresh = Shown(kFrame);
     EXPECT_EQ(Painted(*display), Painted(*fresh)) << "the kept row is the row";
 
     // A kept label shows whether its line is the current one now.
