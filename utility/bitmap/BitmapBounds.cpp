@@ -85,24 +85,35 @@ struct NonZeroSearch {
 // blank cells takes half the time.
 constexpr int kRowsAhead = 3;
 
-// Asks for the cells of row `y` that lie outside `found`, within `clipped`.
-void prefetchOutside(const QImage& picture, int y, const Rect& clipped, const Rect& found) {
-    const uchar* row = picture.constScanLine(y);
-    const auto cellBytes = static_cast<std::size_t>(picture.depth() / 8);
-    const auto ask = [row, cellBytes](int from, int to) {
-        if (from < to) {
-            platform::prefetchForReading(row + static_cast<std::size_t>(from) * cellBytes,
-                                         static_cast<std::size_t>(to - from) * cellBytes);
-        }
-    };
-    ask(clipped.left, found.left);
-    ask(found.right, clipped.right);
+// Asks for the cells from column `from` to `to` of row `y`.
+void prefetchCells(const QImage& picture, int y, int from, int to) {
+    if (from < to) {
+        const auto cellBytes = static_cast<std::size_t>(picture.depth() / 8);
+        platform::prefetchForReading(
+            picture.constScanLine(y) + static_cast<std::size_t>(from) * cellBytes,
+            static_cast<std::size_t>(to - from) * cellBytes);
+    }
+}
+
+// Asks for what the search of row `y` needs before it reads the row. Where
+// the cells beside `found` are a quarter of the row or more, they are asked
+// for with the cells between them, of row `y` itself: whole rows in order
+// stream in two to three times as fast as the stretches beside a pattern do
+// on their own, the cells between included. Narrower stretches are asked
+// for a few rows ahead.
+void prefetchRow(const QImage& picture, int y, int bottom, const Rect& clipped, const Rect& found) {
+    if (4 * (clipped.width() - found.width()) >= clipped.width()) {
+        prefetchCells(picture, y, found.left, found.right);
+    } else if (y + kRowsAhead < bottom) {
+        prefetchCells(picture, y + kRowsAhead, clipped.left, found.left);
+        prefetchCells(picture, y + kRowsAhead, found.right, clipped.right);
+    }
 }
 
 // The bounds of the cells of `area` (clipped to the picture) that `search`
 // finds. The top and the bottom row with content are searched for from their
 // ends; the rows between them only while the bounds may still widen, and
-// each from both ends, so a row full of content costs two cells.
+// each only beside the bounds found so far.
 template <typename Search>
 std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, const Search& search) {
     const Rect clipped = area.intersected({0, 0, picture.width(), picture.height()});
@@ -125,6 +136,16 @@ std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, const Sear
         }
         return true;
     };
+    // Widens `found` by the content of row y beside it, for a row between
+    // its top and bottom: each stretch is read forward, as the processor
+    // fetches ahead, and the right one backward only when it has content.
+    const auto widen = [&](int y) {
+        const uchar* row = picture.constScanLine(y);
+        found->left = search.first(row, clipped.left, found->left);
+        if (search.first(row, found->right, clipped.right) < clipped.right) {
+            found->right = search.last(row, clipped.right) + 1;
+        }
+    };
     int top = clipped.top;
     while (top < clipped.bottom && !take(top)) {
         ++top;
@@ -140,10 +161,8 @@ std::optional<Rect> boundsOf(const QImage& picture, const Rect& area, const Sear
         if (found->left == clipped.left && found->right == clipped.right) {
             break;
         }
-        if (y + kRowsAhead < bottom) {
-            prefetchOutside(picture, y + kRowsAhead, clipped, *found);
-        }
-        take(y);
+        prefetchRow(picture, y, bottom, clipped, *found);
+        widen(y);
     }
     return found;
 }

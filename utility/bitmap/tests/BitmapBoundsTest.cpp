@@ -67,6 +67,53 @@ TEST(GetBitmapRect, FindsContentOfCanvasesInsideTheClippedArea) {
     }
 }
 
+// Rows wider than the blocks the search reads at once, whose top and bottom
+// rows hold cells from column 40 to 59 and whose rows between hold at most a
+// few cells, searched beside those columns alone.
+TEST(GetBitmapRect, WidensByTheRowsBetweenTheTopAndTheBottom) {
+    const struct {
+        const char* name;
+        int width;
+        std::vector<int> middleCells;  // columns set on the middle row
+        Rect expected;
+    } cases[] = {
+        {.name = "nothing beside", .width = 131, .middleCells = {}, .expected = {40, 0, 60, 5}},
+        {.name = "inside only", .width = 131, .middleCells = {45, 59}, .expected = {40, 0, 60, 5}},
+        {.name = "just right", .width = 131, .middleCells = {60}, .expected = {40, 0, 61, 5}},
+        {.name = "just left", .width = 131, .middleCells = {39}, .expected = {39, 0, 60, 5}},
+        {.name = "both edges", .width = 131, .middleCells = {0, 130}, .expected = {0, 0, 131, 5}},
+        {.name = "right edge of a 64-wide row",
+         .width = 64,
+         .middleCells = {63},
+         .expected = {40, 0, 64, 5}},
+        {.name = "right edge of a 65-wide row",
+         .width = 65,
+         .middleCells = {64},
+         .expected = {40, 0, 65, 5}},
+        {.name = "a block past the bounds and a cell before the right end",
+         .width = 200,
+         .middleCells = {124, 198},
+         .expected = {40, 0, 199, 5}},
+        {.name = "two cells left, the first counts",
+         .width = 131,
+         .middleCells = {3, 20},
+         .expected = {3, 0, 60, 5}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> rows(5, std::string(static_cast<std::size_t>(test.width), '0'));
+        for (const std::size_t edgeRow : {std::size_t{0}, std::size_t{4}}) {
+            rows[edgeRow].replace(40, 20, 20, '1');
+        }
+        for (const int x : test.middleCells) {
+            rows[2][static_cast<std::size_t>(x)] = '2';
+        }
+        Rect area{0, 0, test.width, 5};
+        EXPECT_TRUE(handykit::GetBitmapRect(canvasFrom(rows), area));
+        EXPECT_EQ(area, test.expected);
+    }
+}
+
 TEST(GetBitmapRect, OneCellAtThreeFiveOfALargerCanvas) {
     QImage canvas = canvasFrom(std::vector<std::string>(8, "00000000"));
     canvas.scanLine(5)[3] = 7;
