@@ -46,60 +46,57 @@ std::vector<std::uint8_t> KeptCells(const QImage& canvas, int y, int width) {
     return {cells, cells + width};
 }
 
-// The rows the compress removes, bottom first.
-std::vector<tagCompressRow> RemovedRows(const CanvasArray& canvases, const DataRects& data,
-                                        const CompressLines& lines, int windowTop,
-                                        int windowBottom) {
-    const QImage& funcLine = *canvases[CompressFuncLine];
+// The rows the compress removes, bottom first, their cells not yet kept.
+std::vector<tagCompressRow> RemovedRows(const QImage& funcLine, const CompressLines& lines,
+                                        int windowTop, int windowBottom) {
     const int height = funcLine.height();
     const RowSelection selection(lines);
     std::vector<tagCompressRow> rows;
     const int examined = RowsToExamine(funcLine);
     for (int r = 0; r < examined; ++r) {
         const int y = height - r - 1;
-        if (y < windowTop || y >= windowBottom ||
-            !selection.Selects(funcLine.constScanLine(y), funcLine.width())) {
-            continue;
-        }
-        tagCompressRow& row = rows.emplace_back();
-        row.nRow = r;
-        for (std::size_t k = 0; k < kCompressCanvases; ++k) {
-            if (data[k] && data[k]->top <= y) {
-                row.data[k] = KeptCells(*canvases[k], y, data[k]->right);
-            }
+        if (y >= windowTop && y < windowBottom &&
+            selection.Selects(funcLine.constScanLine(y), funcLine.width())) {
+            rows.push_back({.nRow = r, .data = {}});
         }
     }
     return rows;
 }
 
-// Canvas `canvas`'s rows from `top` down, the group's rows left out and the
-// rows above them moved down; the freed top rows blank.
-QImage ClosedUp(const QImage& canvas, int top, int width, const tagCompressData& group) {
+// Canvas `canvas`'s rows from `top` down, split in one pass from the top:
+// the cells of the group's rows are kept in their records for canvas `k`,
+// the other rows close up at the bottom of the bitmap answered, whose freed
+// top rows are blank. Read in order, the canvas streams in as a whole.
+QImage SplitOff(const QImage& canvas, int top, int width, std::size_t k, tagCompressData& group) {
     const int height = canvas.height();
     const int rows = height - top;
     QImage closed = UnwrittenLike(canvas, width, rows);
     if (closed.isNull()) {
         return closed;
     }
-    std::size_t next = 0;
-    int skipped = 0;
-    for (int r = 0; r < rows; ++r) {
-        if (next < group.rows.size() && group.rows[next].nRow == r) {
+    // The group's rows from `top` down, the highest first.
+    auto next = std::find_if(group.rows.rbegin(), group.rows.rend(),
+                             [rows](const tagCompressRow& row) { return row.nRow < rows; });
+    const auto removed = static_cast<int>(std::distance(next, group.rows.rend()));
+    for (int y = 0; y < removed; ++y) {
+        ClearCells(closed, y);
+    }
+    int to = removed;
+    for (int y = top; y < height;) {
+        const int removedY = next != group.rows.rend() ? height - next->nRow - 1 : height;
+        if (y == removedY) {
+            next->data[k] = KeptCells(canvas, y, width);
             ++next;
-            ++skipped;
+            ++y;
             continue;
         }
-        CopyCells(canvas, height - r - 1, 0, closed, rows - r - 1 + skipped, width);
-    }
-    for (int y = 0; y < skipped; ++y) {
-        ClearCells(closed, y);
+        CopyCellRows(canvas, y, 0, closed, to, width, removedY - y);
+        to += removedY - y;
+        y = removedY;
     }
     return closed;
 }
 
-// Canvas `canvas`'s rows from `top` down with the group's rows of that canvas
-// back in their places and the rows above them moved up; cells beyond the
-// data and rows that kept nothing blank.
 // Writes `count` cells from `cells` to the start of `row`, the rest of its
 // `width` cells blank.
 void WriteRow(std::uint8_t* row, int width, const std::uint8_t* cells, int count) {
@@ -109,6 +106,9 @@ void WriteRow(std::uint8_t* row, int width, const std::uint8_t* cells, int count
     std::memset(row + count, 0, static_cast<std::size_t>(width - count));
 }
 
+// Canvas `canvas`'s rows from `top` down with the group's rows of that canvas
+// back in their places and the rows above them moved up; cells beyond the
+// data and rows that kept nothing blank.
 QImage Reinserted(const QImage& canvas, const std::optional<platform::Rect>& data, std::size_t k,
                   int top, int width, const tagCompressData& group) {
     const int height = canvas.height();
@@ -196,7 +196,7 @@ std::optional<tagCompressData> RemoveRows(const PatternCanvases& canvases,
     const CanvasArray inOrder = InOrder(canvases);
     const DataRects data = FindDataRects(inOrder);
     tagCompressData group{.nHeight = canvases.knit.height(),
-                          .rows = RemovedRows(inOrder, data, lines, windowTop, windowBottom)};
+                          .rows = RemovedRows(canvases.funcLine, lines, windowTop, windowBottom)};
     if (group.rows.empty()) {
         return std::nullopt;
     }
@@ -206,7 +206,7 @@ std::optional<tagCompressData> RemoveRows(const PatternCanvases& canvases,
             continue;
         }
         const platform::Rect& rect = *data[k];
-        QImage bitmap = ClosedUp(*inOrder[k], rect.top, rect.right, group);
+        QImage bitmap = SplitOff(*inOrder[k], rect.top, rect.right, k, group);
         if (bitmap.isNull()) {
             return std::nullopt;
         }

@@ -122,7 +122,10 @@ TEST_F(CompressSixRows, RowsAboveTheEndMarkStayButCloseUp) {
     ASSERT_TRUE(CompressWhole(groups, pattern, OneLine({9, -1, -1, -1, -1})));
 
     ASSERT_EQ(groups.Count(), 1u);
-    EXPECT_EQ(groups.Newest().rows.size(), 2u) << "the bottom row and row 3";
+    ASSERT_EQ(groups.Newest().rows.size(), 2u) << "the bottom row and row 3";
+    EXPECT_EQ(groups.Newest().rows[1].data[velmar::CompressJacquard].size(), 0u)
+        << "row 3 lies above the jacquard data";
+    EXPECT_EQ(groups.Newest().rows[1].data[velmar::CompressIntarsia].size(), 2u);
     EXPECT_EQ(pattern.Text(kKnit), (TextRows{"0", "0", "6", "5", "4", "2"}))
         << "as wide as the knit data";
     EXPECT_EQ(pattern.Record(kKnit).rcPlace, (platform::Rect{0, 0, 1, 6}));
