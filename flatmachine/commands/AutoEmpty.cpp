@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace velmar {
 namespace {
@@ -63,6 +64,18 @@ bool RowIsEmpty(const PatternCanvases& canvases, int y, platform::Rect area) {
            NoCells(canvases.jacquard, y, area) && NoFuncValues(canvases.funcLine, y);
 }
 
+// The rows from `firstTested` (not above the area) down to the bottom that
+// are empty, the highest first.
+std::vector<int> EmptyRows(const PatternCanvases& canvases, platform::Rect area, int firstTested) {
+    std::vector<int> rows;
+    for (int y = std::max(firstTested, area.top); y < area.bottom; ++y) {
+        if (RowIsEmpty(canvases, y, area)) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 bool CompressEmptyRows(const PatternCanvases& canvases, BitmapList& result) {
@@ -78,23 +91,27 @@ bool CompressEmptyRows(const PatternCanvases& canvases, BitmapList& result) {
     if (!area || !endRow) {
         return false;
     }
+    const std::vector<int> dropped = EmptyRows(canvases, *area, *endRow - 1);
+    if (dropped.empty()) {
+        return false;
+    }
     std::optional<RebuiltArea> rebuilt = RebuiltArea::Create(
         canvases, *area, boxes.intarsia.has_value(), boxes.jacquard.has_value());
     if (!rebuilt) {
         return false;
     }
-    const int firstTested = *endRow - 1;
-    int next = rebuilt->Height() - 1;
-    for (int y = area->bottom - 1; y >= area->top; --y) {
-        if (y >= firstTested && RowIsEmpty(canvases, y, *area)) {
-            continue;
-        }
-        rebuilt->CopyRow(canvases, y, next--);
+    // The kept rows close up below the freed ones, copied from the top as
+    // runs between the dropped rows, so that the canvases stream in.
+    const auto freed = static_cast<int>(dropped.size());
+    rebuilt->ClearRowsUpTo(freed - 1);
+    int to = freed;
+    int from = area->top;
+    for (const int end : dropped) {
+        rebuilt->CopyRows(canvases, from, to, end - from);
+        to += end - from;
+        from = end + 1;
     }
-    if (next < 0) {
-        return false;
-    }
-    rebuilt->ClearRowsUpTo(next);
+    rebuilt->CopyRows(canvases, from, to, area->bottom - from);
     std::move(*rebuilt).AppendTo(result);
     return true;
 }
