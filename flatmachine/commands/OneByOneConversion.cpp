@@ -2,12 +2,17 @@
 
 #include "flatmachine/canvases/CanvasCells.h"
 #include "flatmachine/commands/CellRows.h"
+#include "platform/support/ByteRuns.h"
+#include "platform/support/Prefetch.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <tuple>
+
+#include <emmintrin.h>
 
 namespace velmar {
 namespace {
@@ -44,20 +49,42 @@ const PairMap& GuardedPairs() {
     static const PairMap pairs = PairsOf(true);
     return pairs;
 }
-// Writes the pair of each of the `count` cells from `from` to `to`; four
-// pairs at a time.
+// Writes the pair of each of the `count` cells from `from` to `to`; eight
+// pairs at a time, put together in a register and stored at once.
 void PairUp(const std::uint8_t* from, int count, std::uint8_t* to, const PairMap& pairs) {
-    constexpr int kWordPairs = 4;
+    const auto pairAt = [&](int l) {
+        std::uint16_t pair = 0;
+        std::memcpy(&pair, pairs[from[l]].data(), sizeof pair);
+        return pair;
+    };
+    constexpr int kBlockPairs = 8;
     int l = 0;
-    for (; l + kWordPairs <= count; l += kWordPairs) {
-        std::array<Pair, kWordPairs> word{};
-        for (int k = 0; k < kWordPairs; ++k) {
-            word[static_cast<std::size_t>(k)] = pairs[from[l + k]];
-        }
-        std::memcpy(to + 2 * l, word.data(), sizeof word);
+    for (; l + kBlockPairs <= count; l += kBlockPairs) {
+        __m128i block = _mm_cvtsi32_si128(pairAt(l));
+        block = _mm_insert_epi16(block, pairAt(l + 1), 1);
+        block = _mm_insert_epi16(block, pairAt(l + 2), 2);
+        block = _mm_insert_epi16(block, pairAt(l + 3), 3);
+        block = _mm_insert_epi16(block, pairAt(l + 4), 4);
+        block = _mm_insert_epi16(block, pairAt(l + 5), 5);
+        block = _mm_insert_epi16(block, pairAt(l + 6), 6);
+        block = _mm_insert_epi16(block, pairAt(l + 7), 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * l), block);
     }
     for (; l < count; ++l) {
         std::memcpy(to + 2 * l, pairs[from[l]].data(), 2);
+    }
+}
+
+// How many rows ahead of their use the conversion asks for the rows it reads.
+constexpr int kRowsAhead = 2;
+
+// Asks for the whole of canvas row `y`, when the canvas has it: rows read
+// only in part stream in far more slowly than whole ones, as the processor
+// does not fetch ahead across the cells left out.
+void AskForRow(const QImage& canvas, int y) {
+    if (y < canvas.height()) {
+        platform::prefetchForReading(canvas.constScanLine(y),
+                                     static_cast<std::size_t>(canvas.bytesPerLine()));
     }
 }
 
@@ -137,15 +164,16 @@ private:
             return;
         }
         pair += m_pairsLeft;
+        AskForRow(m_canvases.knit, y + kRowsAhead);
         const std::uint8_t* source = m_canvases.knit.constScanLine(y) + m_used.left;
         const auto width = static_cast<int>(m_used.width());
         if (runRow >= 1 && runRow <= kCopiedRunRows) {
             for (int l = 0; l < width; ++l) {
                 pair[2 * l] = pair[2 * l + 1] = source[l];
-                if (source[l] != 0) {
-                    leftmost = std::min(leftmost, l);
-                }
             }
+            const std::span<const std::uint8_t> cells(source, static_cast<std::size_t>(width));
+            const std::size_t firstSet = cells.front() != 0 ? 0 : platform::runEnd(cells, 0);
+            leftmost = std::min(leftmost, static_cast<int>(firstSet));
             return;
         }
         const PairMap& pairs = guarded ? GuardedPairs() : Pairs();
@@ -176,6 +204,7 @@ void SpreadCells(const QImage& canvas, platform::Rect used, platform::Rect place
             return;
         }
         // Each cell on the left of an empty right cell.
+        AskForRow(canvas, used.top + k + kRowsAhead);
         const std::uint8_t* source = canvas.constScanLine(used.top + k) + used.left;
         std::uint8_t* target = pair + pairsLeft;
         for (int l = 0; l < used.width(); ++l) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace {
 
 using vektest::TextRows;
@@ -63,6 +67,62 @@ TEST(OneByOneConversion, EachColumnBecomesAPairWithTheConvertedCellOnTheLeft) {
     ASSERT_EQ(Convert(guarded), ConversionOutcome::Converted);
     EXPECT_EQ(Cells(*guarded.Record(kKnit).pBitmap, 0), (std::vector<int>{0, kUserMicro, 0, 1, 0}))
         << "a user-micro group keeps the right cell empty";
+}
+
+TEST(OneByOneConversion, RowsWiderThanABlockOfPairsPairEveryCell) {
+    // 21 cells: two blocks of eight pairs and five more, a user-micro cell
+    // in the last block's last pair and one in the cells after the blocks.
+    std::string row;
+    for (int x = 0; x < 21; ++x) {
+        row += "vw1"[static_cast<std::size_t>(x % 3)];
+    }
+    CommandPattern pattern({row + std::string(21, '0')});
+    for (const int x : {15, 19}) {
+        pattern.knit.setPixel(x, 0, kUserMicro);
+    }
+    ASSERT_EQ(Convert(pattern), ConversionOutcome::Converted);
+
+    std::vector<int> expected;
+    for (int x = 0; x < 21; ++x) {
+        const bool userMicro = x == 15 || x == 19;
+        expected.push_back(userMicro ? kUserMicro
+                                     : std::array{32, 34, 1}[static_cast<std::size_t>(x % 3)]);
+        expected.push_back(userMicro ? kUserMicro : 0);
+    }
+    EXPECT_EQ(Cells(*pattern.Record(kKnit).pBitmap, 0), expected);
+}
+
+// A run of four rows of (1,3) across 20 columns: the top three set from
+// column `firstSet` on, the fourth 254 in all but its last cell, which is
+// set. Only the 254 cells left of `firstSet` become (0, 254).
+TEST(OneByOneConversion, TheTopRowsFirstCellBoundsTheShiftedCells) {
+    constexpr int kWidth = 20;
+    for (const int firstSet : {0, 1, 7, 8, 16, 19}) {
+        SCOPED_TRACE(firstSet);
+        TextRows rows(3, std::string(static_cast<std::size_t>(firstSet), '0') +
+                             std::string(static_cast<std::size_t>(kWidth - firstSet), '1'));
+        rows.push_back(std::string(kWidth, '1'));
+        for (std::string& text : rows) {
+            text += std::string(kWidth, '0');
+        }
+        CommandPattern pattern(rows);
+        for (int x = 0; x < kWidth - 1; ++x) {
+            pattern.knit.setPixel(x, 3, kShifted);
+        }
+        for (int y = 0; y < 4; ++y) {
+            pattern.SetItem(y, 1, 3, 1);
+        }
+        ASSERT_EQ(Convert(pattern), ConversionOutcome::Converted);
+
+        std::vector<int> expected;
+        for (int x = 0; x < kWidth - 1; ++x) {
+            const bool shifted = x < firstSet;
+            expected.push_back(shifted ? 0 : kShifted);
+            expected.push_back(shifted ? kShifted : 0);
+        }
+        expected.insert(expected.end(), {1, 0});
+        EXPECT_EQ(Cells(*pattern.Record(kKnit).pBitmap, 3), expected);
+    }
 }
 
 // Five rows of (1,3), visited from the top: the first three doubled cell for
