@@ -41,9 +41,12 @@ int RowsToExamine(const QImage& funcLine) {
     return endRow ? funcLine.height() - *endRow : funcLine.height();
 }
 
-std::vector<std::uint8_t> KeptCells(const QImage& canvas, int y, int width) {
-    const std::uint8_t* cells = canvas.constScanLine(y);
-    return {cells, cells + width};
+// How many of the group's rows lie among the bottom `rows` rows.
+std::size_t RowsAmongBottom(const tagCompressData& group, int rows) {
+    const auto below = std::lower_bound(
+        group.rows.begin(), group.rows.end(), rows,
+        [](const tagCompressRow& record, int number) { return record.nRow < number; });
+    return static_cast<std::size_t>(below - group.rows.begin());
 }
 
 // The rows the compress removes, bottom first, their cells not yet kept.
@@ -75,9 +78,8 @@ QImage SplitOff(const QImage& canvas, int top, int width, std::size_t k, tagComp
         return closed;
     }
     // The group's rows from `top` down, the highest first.
-    auto next = std::find_if(group.rows.rbegin(), group.rows.rend(),
-                             [rows](const tagCompressRow& row) { return row.nRow < rows; });
-    const auto removed = static_cast<int>(std::distance(next, group.rows.rend()));
+    const auto removed = static_cast<int>(RowsAmongBottom(group, rows));
+    auto next = std::make_reverse_iterator(group.rows.begin() + removed);
     for (int y = 0; y < removed; ++y) {
         ClearCells(closed, y);
     }
@@ -85,7 +87,9 @@ QImage SplitOff(const QImage& canvas, int top, int width, std::size_t k, tagComp
     for (int y = top; y < height;) {
         const int removedY = next != group.rows.rend() ? height - next->nRow - 1 : height;
         if (y == removedY) {
-            next->data[k] = KeptCells(canvas, y, width);
+            const std::uint8_t* cells = canvas.constScanLine(y);
+            next->data[k] = {.offset = group.cells.size(), .size = static_cast<std::size_t>(width)};
+            group.cells.insert(group.cells.end(), cells, cells + width);
             ++next;
             ++y;
             continue;
@@ -122,7 +126,7 @@ QImage Reinserted(const QImage& canvas, const std::optional<platform::Rect>& dat
     for (int r = 0; r < rows; ++r) {
         std::uint8_t* target = reverted.scanLine(rows - r - 1);
         if (next < group.rows.size() && group.rows[next].nRow == r) {
-            const std::vector<std::uint8_t>& kept = group.rows[next].data[k];
+            const std::span<const std::uint8_t> kept = group.KeptCells(group.rows[next], k);
             WriteRow(target, width, kept.data(), static_cast<int>(kept.size()));
             ++next;
             ++inserted;
@@ -138,16 +142,14 @@ QImage Reinserted(const QImage& canvas, const std::optional<platform::Rect>& dat
 }  // namespace
 
 const tagCompressRow* tagCompressData::FindRow(int row) const {
-    const auto found = std::lower_bound(
-        rows.begin(), rows.end(), row,
-        [](const tagCompressRow& record, int number) { return record.nRow < number; });
-    return found != rows.end() && found->nRow == row ? &*found : nullptr;
+    const std::size_t at = RowsAmongBottom(*this, row);
+    return at < rows.size() && rows[at].nRow == row ? &rows[at] : nullptr;
 }
 
 std::size_t tagCompressData::GetMaxLength(std::size_t canvas) const {
     std::size_t longest = 0;
     for (const tagCompressRow& row : rows) {
-        longest = std::max(longest, row.data[canvas].size());
+        longest = std::max(longest, row.data[canvas].size);
     }
     return longest;
 }
@@ -155,7 +157,7 @@ std::size_t tagCompressData::GetMaxLength(std::size_t canvas) const {
 int tagCompressData::GetLastRow(std::size_t canvas) const {
     int last = 0;
     for (const tagCompressRow& row : rows) {
-        if (!row.data[canvas].empty()) {
+        if (row.data[canvas].size != 0) {
             last = std::max(last, row.nRow);
         }
     }
@@ -196,10 +198,19 @@ std::optional<tagCompressData> RemoveRows(const PatternCanvases& canvases,
     const CanvasArray inOrder = InOrder(canvases);
     const DataRects data = FindDataRects(inOrder);
     tagCompressData group{.nHeight = canvases.knit.height(),
-                          .rows = RemovedRows(canvases.funcLine, lines, windowTop, windowBottom)};
+                          .rows = RemovedRows(canvases.funcLine, lines, windowTop, windowBottom),
+                          .cells = {}};
     if (group.rows.empty()) {
         return std::nullopt;
     }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < kCompressCanvases; ++k) {
+        if (data[k]) {
+            kept += RowsAmongBottom(group, group.nHeight - data[k]->top) *
+                    static_cast<std::size_t>(data[k]->right);
+        }
+    }
+    group.cells.reserve(kept);
     BitmapList closed;
     for (std::size_t k = 0; k < kCompressCanvases; ++k) {
         if (!data[k]) {

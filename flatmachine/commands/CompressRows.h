@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Compress,Separate: whole pattern rows that carry chosen function-line
@@ -24,11 +25,16 @@ enum CompressCanvas : std::size_t {
 inline constexpr std::size_t kCompressCanvases = 4;
 
 // One removed row: its number from the bottom (0 the bottom row) and, per
-// canvas, the cells kept from the left edge up to that canvas's data right
-// edge; none where the canvas had no data at or below that row.
+// canvas, where its group keeps the row's cells from the left edge up to
+// that canvas's data right edge; none where the canvas had no data at or
+// below that row.
 struct tagCompressRow {
+    struct Kept {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
     int nRow = -1;
-    std::array<std::vector<std::uint8_t>, kCompressCanvases> data;
+    std::array<Kept, kCompressCanvases> data;
 };
 
 // The rows that one execution removed, bottom row first, and the height the
@@ -36,9 +42,17 @@ struct tagCompressRow {
 struct tagCompressData {
     int nHeight = 0;
     std::vector<tagCompressRow> rows;
+    // The kept cells of all rows in one block: a compress of many rows would
+    // otherwise make, and later free, a block per row and canvas.
+    std::vector<std::uint8_t> cells;
 
     bool HasRow(int row) const { return FindRow(row) != nullptr; }
     const tagCompressRow* FindRow(int row) const;
+    // The cells `row` keeps for `canvas`.
+    std::span<const std::uint8_t> KeptCells(const tagCompressRow& row, std::size_t canvas) const {
+        const tagCompressRow::Kept& kept = row.data[canvas];
+        return std::span(cells).subspan(kept.offset, kept.size);
+    }
     // The most cells any row keeps for `canvas`; 0 for none.
     std::size_t GetMaxLength(std::size_t canvas) const;
     // The highest row that keeps cells for `canvas`; 0 for none.

@@ -123,9 +123,10 @@ TEST_F(CompressSixRows, RowsAboveTheEndMarkStayButCloseUp) {
 
     ASSERT_EQ(groups.Count(), 1u);
     ASSERT_EQ(groups.Newest().rows.size(), 2u) << "the bottom row and row 3";
-    EXPECT_EQ(groups.Newest().rows[1].data[velmar::CompressJacquard].size(), 0u)
+    const velmar::tagCompressData& group = groups.Newest();
+    EXPECT_TRUE(group.KeptCells(group.rows[1], velmar::CompressJacquard).empty())
         << "row 3 lies above the jacquard data";
-    EXPECT_EQ(groups.Newest().rows[1].data[velmar::CompressIntarsia].size(), 2u);
+    EXPECT_EQ(group.KeptCells(group.rows[1], velmar::CompressIntarsia).size(), 2u);
     EXPECT_EQ(pattern.Text(kKnit), (TextRows{"0", "0", "6", "5", "4", "2"}))
         << "as wide as the knit data";
     EXPECT_EQ(pattern.Record(kKnit).rcPlace, (platform::Rect{0, 0, 1, 6}));
@@ -137,6 +138,11 @@ TEST_F(CompressSixRows, RowsAboveTheEndMarkStayButCloseUp) {
     EXPECT_EQ(pattern.Item(20, 1), (std::vector<int>{0, 0, 0, 1, 0}));
     EXPECT_EQ(pattern.Item(kMarkType, kMarkGroup), (std::vector<int>{0, 0, 9, 0, 0}))
         << "the row above the end mark keeps its mark";
+
+    ASSERT_NO_FATAL_FAILURE(Apply(pattern));
+    ASSERT_TRUE(groups.Revert(pattern.Canvases(), pattern.result));
+    EXPECT_EQ(pattern.Record(kJacquard).rcPlace, (platform::Rect{0, 3, 3, 6}))
+        << "from its data top, moved up by the two rows; row 3 kept no jacquard cells";
 }
 
 TEST_F(CompressSixRows, RowsOutsideTheWindowStay) {
