@@ -220,12 +220,14 @@ QImage PairsBitmap(const QImage& like, platform::Rect place, platform::Rect used
     QImage pairs =
         UnwrittenLike(like, static_cast<int>(place.width()), static_cast<int>(place.height()));
     const auto leftOfPairs = static_cast<std::size_t>(used.left - place.left);
-    for (int k = 0; k < pairs.height(); ++k) {
-        if (k < used.height()) {
-            std::memset(pairs.scanLine(k), 0, leftOfPairs);
-        } else {
-            ClearCells(pairs, k);
-        }
+    const int pairRows = std::min(pairs.height(), static_cast<int>(used.height()));
+    // Only where there are such columns: called for none, memset still
+    // waited on the first cells of each row.
+    for (int k = 0; k < pairRows && leftOfPairs > 0; ++k) {
+        std::memset(pairs.scanLine(k), 0, leftOfPairs);
+    }
+    for (int k = pairRows; k < pairs.height(); ++k) {
+        ClearCells(pairs, k);
     }
     return pairs;
 }
