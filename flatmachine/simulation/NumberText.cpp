@@ -1,10 +1,10 @@
 #include "flatmachine/simulation/NumberText.h"
 
+#include "flatmachine/simulation/ProcessMemo.h"
+
 #include <QTextLayout>
 
 #include <charconv>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace velmar {
@@ -63,12 +63,8 @@ NumberText::NumberText(const QFont& font, const QString& prefix)
 // more than all the numbers of a picture, and its answer never changes.
 const std::optional<NumberText::DigitPlaces>& NumberText::PlacesOf(const QFont& font,
                                                                    const QString& prefix) {
-    static std::mutex guard;
-    static std::map<std::pair<QString, QString>, std::optional<DigitPlaces>> probed;
-    const std::lock_guard lock(guard);
-    const std::pair key(font.key(), prefix);
-    auto found = probed.find(key);
-    if (found == probed.end()) {
+    static ProcessMemo<std::pair<QString, QString>, std::optional<DigitPlaces>> probed;
+    return probed.Get({font.key(), prefix}, [&] {
         const QString probe = prefix + kDigitPairs.toString() + kSpacedDigits.toString();
         QTextLayout layout(probe, font);
         LayOutOneLine(layout);
@@ -79,9 +75,8 @@ const std::optional<NumberText::DigitPlaces>& NumberText::PlacesOf(const QFont& 
         if (runs.size() == 1 && runs.front().rawFont() == QRawFont::fromFont(font)) {
             places = PlacesIn(runs.front(), QStringView(probe).mid(start));
         }
-        found = probed.emplace(key, places).first;
-    }
-    return found->second;
+        return places;
+    });
 }
 
 std::optional<NumberText::DigitPlaces> NumberText::PlacesIn(const QGlyphRun& run,

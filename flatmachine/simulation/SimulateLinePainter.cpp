@@ -1,6 +1,7 @@
 #include "flatmachine/simulation/SimulateLinePainter.h"
 
 #include "flatmachine/simulation/LinePixels.h"
+#include "flatmachine/simulation/ProcessMemo.h"
 #include "language/LanguageHelper.h"
 
 #include <QFontMetrics>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <mutex>
 
 namespace velmar {
 
@@ -56,9 +55,7 @@ qreal FittingPointSize(QFont font, const SimulateMetrics& metrics, const QString
 // depends on nothing else: it is worked out once a process.
 QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString& lineText,
                       const QString& backPatText, const QString& frontPatText) {
-    static std::mutex guard;
-    static std::map<QString, qreal> fitted;
-    const std::lock_guard lock(guard);
+    static ProcessMemo<QString, qreal> fitted;
     const QString systemText = Translated(u"System Three");
     const QString key = QStringList{font.key(),
                                     QString::number(metrics.LabelWidth),
@@ -68,15 +65,11 @@ QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString&
                                     backPatText,
                                     frontPatText}
                             .join(u'\n');
-    auto found = fitted.find(key);
-    if (found == fitted.end()) {
-        found = fitted
-                    .emplace(key, FittingPointSize(font, metrics, systemText, lineText, backPatText,
-                                                   frontPatText))
-                    .first;
-    }
-    if (found->second != font.pointSizeF()) {
-        font.setPointSizeF(found->second);
+    const qreal size = fitted.Get(key, [&] {
+        return FittingPointSize(font, metrics, systemText, lineText, backPatText, frontPatText);
+    });
+    if (size != font.pointSizeF()) {
+        font.setPointSizeF(size);
     }
     return font;
 }

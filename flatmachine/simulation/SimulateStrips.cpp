@@ -1,3 +1,4 @@
+#include "flatmachine/simulation/ProcessMemo.h"
 #include "flatmachine/simulation/SimulatePictures.h"
 
 #include <QPainter>
@@ -5,8 +6,6 @@
 #include <QPolygonF>
 
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <string_view>
 
 // The picture strips of the simulation, drawn in the colour key: red where
@@ -367,14 +366,8 @@ QImage DrawnStrip(int resourceId) {
 // Each strip is drawn once: it stands for a bitmap resource, which never
 // changes, and every set of pictures made for the window starts from it.
 QImage SimulateStrip(int resourceId) {
-    static std::mutex guard;
-    static std::map<int, QImage> drawn;
-    const std::lock_guard lock(guard);
-    auto found = drawn.find(resourceId);
-    if (found == drawn.end()) {
-        found = drawn.emplace(resourceId, DrawnStrip(resourceId)).first;
-    }
-    return found->second;
+    static ProcessMemo<int, QImage> drawn;
+    return drawn.Get(resourceId, [resourceId] { return DrawnStrip(resourceId); });
 }
 
 }  // namespace velmar
