@@ -1,5 +1,7 @@
 #include "machinebase/files/ChangedBytesSink.h"
 
+#include "platform/archive/ArchiveFile.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -95,22 +97,9 @@ bool ChangedBytesSink::diverge() {
 }
 
 bool ChangedBytesSink::put(const char* data, qint64 size) {
-    if (!writeWhole(m_copy, QByteArrayView(data, size))) {
+    if (!platform::writeWhole(m_copy, QByteArrayView(data, size))) {
         setErrorString(m_copy.errorString());
         return false;
-    }
-    return true;
-}
-
-bool writeWhole(QIODevice& device, QByteArrayView bytes) {
-    // A write that runs out of room takes what fits; writing the rest again
-    // gives the reason.
-    for (QByteArrayView rest = bytes; !rest.isEmpty();) {
-        const qint64 written = device.write(rest.data(), rest.size());
-        if (written <= 0) {
-            return false;
-        }
-        rest = rest.sliced(written);
     }
     return true;
 }

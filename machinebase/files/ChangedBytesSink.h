@@ -52,8 +52,4 @@ private:
     qint64 m_windowStart = 0;
 };
 
-// Writes all of `bytes` into `device`; false when it refuses some, the
-// reason in its errorString().
-bool writeWhole(QIODevice& device, QByteArrayView bytes);
-
 }  // namespace stitchbed

@@ -252,7 +252,7 @@ bool PatternFileSet::write(const QString& target, QByteArrayView bytes, QString&
 
 PatternFileSet::DeviceWriting PatternFileSet::writingOf(QByteArray bytes) {
     return [bytes = std::move(bytes)](QIODevice& device, QString& reason) {
-        if (!writeWhole(device, bytes)) {
+        if (!platform::writeWhole(device, bytes)) {
             reason = device.errorString();
             return false;
         }

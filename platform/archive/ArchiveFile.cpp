@@ -16,21 +16,23 @@ void tell(QString* problem, const QString& text) {
     }
 }
 
-// Writes every byte and flushes. A write that runs out of room takes what
-// fits without an error; writing the rest again makes what stopped it (a full
-// disk, a size limit) the file's error.
+// Writes every byte and flushes.
 bool writeAll(QFileDevice& file, QByteArrayView bytes) {
+    return writeWhole(file, bytes) && file.flush();
+}
+
+}  // namespace
+
+bool writeWhole(QIODevice& device, QByteArrayView bytes) {
     while (!bytes.isEmpty()) {
-        const qint64 written = file.write(bytes.data(), bytes.size());
+        const qint64 written = device.write(bytes.data(), bytes.size());
         if (written <= 0) {
             return false;
         }
         bytes = bytes.sliced(written);
     }
-    return file.flush();
+    return true;
 }
-
-}  // namespace
 
 std::optional<ArchiveReader> readArchiveFile(const QString& path, qint64 maxBytes) {
     std::variant<QByteArray, RegularFileFault> file = readRegularFile(path, maxBytes);

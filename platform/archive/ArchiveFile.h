@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QFileDevice>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,12 @@ namespace platform {
 // folder, a device or a pipe), holds more than `maxBytes` or cannot be read.
 // Each kind of file states the most it can legally hold beside its reader.
 VEK_EXPORT std::optional<ArchiveReader> readArchiveFile(const QString& path, qint64 maxBytes);
+
+// Writes all of `bytes` into `device`; false when it refuses some, the
+// reason in its errorString(). A write that runs out of room takes what fits
+// without an error; writing the rest again makes what stopped it (a full
+// disk, a size limit) the device's error.
+VEK_EXPORT bool writeWhole(QIODevice& device, QByteArrayView bytes);
 
 // Writes the archive through a temporary file renamed over `path`, so a failed
 // write leaves an existing file as it was.
