@@ -2,6 +2,7 @@
 
 #include "drawing/document/RgbMasks.h"
 
+#include <immintrin.h>
 #include <tmmintrin.h>
 
 #include <algorithm>
@@ -10,12 +11,18 @@
 namespace sketchkit {
 namespace {
 
-bool canShuffleBytes() {
-    static const bool supported = [] {
+// The widest way the processor has.
+enum class Way { EachIndex, ByteShuffles, WideLanes };
+
+Way fastestWay() {
+    static const Way way = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
+        if (__builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0) {
+            return Way::WideLanes;
+        }
+        return __builtin_cpu_supports("ssse3") != 0 ? Way::ByteShuffles : Way::EachIndex;
     }();
-    return supported;
+    return way;
 }
 
 }  // namespace
@@ -35,20 +42,27 @@ PaletteLookup::PaletteLookup(const QImage& picture) {
     }
 }
 
-void PaletteLookup::lookUp(const std::uint8_t* indexes, QRgb* pixels, int count) const {
-    if (canShuffleBytes()) {
-        lookUpByGroups<1>(indexes, pixels, count);
-    } else {
-        lookUpEach<1>(indexes, pixels, count);
+template <int Width>
+void PaletteLookup::lookUpWidest(const std::uint8_t* indexes, QRgb* pixels, int count) const {
+    switch (fastestWay()) {
+        case Way::WideLanes:
+            lookUpByWideGroups<Width>(indexes, pixels, count);
+            break;
+        case Way::ByteShuffles:
+            lookUpByGroups<Width>(indexes, pixels, count);
+            break;
+        case Way::EachIndex:
+            lookUpEach<Width>(indexes, pixels, count);
+            break;
     }
 }
 
+void PaletteLookup::lookUp(const std::uint8_t* indexes, QRgb* pixels, int count) const {
+    lookUpWidest<1>(indexes, pixels, count);
+}
+
 void PaletteLookup::lookUpTwice(const std::uint8_t* indexes, QRgb* pixels, int count) const {
-    if (canShuffleBytes()) {
-        lookUpByGroups<2>(indexes, pixels, count);
-    } else {
-        lookUpEach<2>(indexes, pixels, count);
-    }
+    lookUpWidest<2>(indexes, pixels, count);
 }
 
 // Eight indexes come in as one 64-bit load and are taken apart by shifts,
@@ -123,6 +137,48 @@ __attribute__((target("ssse3"))) void PaletteLookup::lookUpByGroups(const std::u
         }
     }
     lookUpEach<Width>(indexes + x, pixels + Width * x, count - x);
+}
+
+// The lanes of a 512-bit register are sixteen colours: the sixteen of a
+// group, loaded straight from the table, of which each index, widened to a
+// lane of its own, picks one. Sixteen pixels take a widening load, a pick
+// and a store.
+template <int Width>
+__attribute__((target("avx512f,avx512bw"))) void PaletteLookup::lookUpByWideGroups(
+    const std::uint8_t* indexes, QRgb* pixels, int count) const {
+    const __m512i highNibbles = _mm512_set1_epi8(static_cast<char>(0xF0));
+    constexpr int kLanes = 16;
+    int x = 0;
+    for (; x + kWideGroup <= count; x += kWideGroup) {
+        const __m512i block = _mm512_loadu_si512(indexes + x);
+        const std::size_t group = indexes[x] >> 4;
+        if (_mm512_cmpneq_epi8_mask(_mm512_and_si512(block, highNibbles),
+                                    _mm512_set1_epi8(static_cast<char>(group << 4))) != 0) {
+            lookUpByGroups<Width>(indexes + x, pixels + Width * x, kWideGroup);
+            continue;
+        }
+        // The pick takes the low four bits of each lane. (The forms with a
+        // mask of every lane: the plain ones leave GCC warning of the
+        // undefined register they start from.)
+        constexpr __mmask16 kEveryLane = 0xFFFF;
+        const __m512i colours = _mm512_loadu_si512(m_colours.data() + kGroup * group);
+        auto* at = pixels + Width * x;
+        for (int lane = 0; lane < kWideGroup; lane += kLanes / Width, at += kLanes) {
+            const auto* from = reinterpret_cast<const __m128i*>(indexes + x + lane);
+            __m128i picked;
+            if constexpr (Width == 1) {
+                picked = _mm_loadu_si128(from);
+            } else {
+                // Eight indexes, each twice.
+                picked = _mm_loadl_epi64(from);
+                picked = _mm_unpacklo_epi8(picked, picked);
+            }
+            _mm512_storeu_si512(
+                at, _mm512_maskz_permutexvar_epi32(
+                        kEveryLane, _mm512_maskz_cvtepu8_epi32(kEveryLane, picked), colours));
+        }
+    }
+    lookUpByGroups<Width>(indexes + x, pixels + Width * x, count - x);
 }
 
 }  // namespace sketchkit

@@ -31,6 +31,9 @@ private:
     // green and red (every colour is opaque).
     using GroupPlanes = std::array<BytePlane, 3>;
 
+    // The lookup of `Width` pixels an index the processor runs fastest.
+    template <int Width>
+    void lookUpWidest(const std::uint8_t* indexes, QRgb* pixels, int count) const;
     template <int Width>
     void lookUpEach(const std::uint8_t* indexes, QRgb* pixels, int count) const;
     // Byte shuffles came with SSSE3; the caller checks that the processor
@@ -38,6 +41,15 @@ private:
     template <int Width>
     __attribute__((target("ssse3"))) void lookUpByGroups(const std::uint8_t* indexes, QRgb* pixels,
                                                          int count) const;
+
+    // Sixty-four indexes of one group are looked up as sixteen colours at
+    // a time, the group's sixteen colours one register that each index picks
+    // a lane of. Needs AVX-512 (F and BW); the caller checks.
+    static constexpr int kWideGroup = 64;
+    template <int Width>
+    __attribute__((target("avx512f,avx512bw"))) void lookUpByWideGroups(const std::uint8_t* indexes,
+                                                                        QRgb* pixels,
+                                                                        int count) const;
 
     std::array<QRgb, 256> m_colours;
     std::array<GroupPlanes, 256 / kGroup> m_planes;
