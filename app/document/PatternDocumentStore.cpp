@@ -1,6 +1,7 @@
 #include "app/document/PatternDocumentStore.h"
 
 #include "machinebase/DocumentLimits.h"
+#include "machinebase/StitchbedType.h"
 #include "machinebase/files/PatternFileSet.h"
 
 #include "platform/archive/Archive.h"

@@ -91,14 +91,17 @@ RulerAxis CRulerView::Axis(const CPicView& view) const {
 
 void CRulerView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
     const CPicView* view = m_splitter.GetTargetView();
     if (view == nullptr) {
+        painter.fillRect(rect(), Qt::white);
         m_paintedAxis.reset();
         return;
     }
-    m_paintedAxis = Axis(*view);
-    PaintTicks(painter, *m_paintedAxis);
+    const RulerAxis axis = Axis(*view);
+    m_paintedAxis = axis;
+    painter.drawImage(0, 0,
+                      m_pictures.PictureOf({axis, size(), devicePixelRatioF()},
+                                           [&](QPainter& ticks) { PaintTicks(ticks, axis); }));
     if (m_mark) {
         const int mark = *m_mark + ViewOffset(*view);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

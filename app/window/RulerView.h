@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/RulerNotice.h"
+#include "app/window/RulerPictures.h"
 #include "app/window/RulerScale.h"
 
 #include <QFont>
@@ -40,6 +41,7 @@ public:
     void SetType(Type type) {
         m_type = type;
         m_labels.clear();
+        m_pictures.Clear();
     }
     Type GetType() const { return m_type; }
     // Takes the page, zoom and scroll position, and repaints only when they
@@ -98,6 +100,7 @@ private:
     // Each label shaped once: shaping a label's digits costs more than the
     // rest of a ruler's paint.
     std::unordered_map<int, Label> m_labels;
+    RulerPictures m_pictures;
 };
 
 // The empty corner between two rulers.
