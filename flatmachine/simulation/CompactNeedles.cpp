@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace velmar {
 
 namespace {
@@ -103,57 +105,107 @@ std::uint16_t LinkDistance(std::uint16_t word, std::size_t position) {
     return static_cast<std::uint16_t>((word & LinkValid) != 0 ? distance : 0);
 }
 
-// Worked as whole numbers without a branch, so that the compiler takes
-// several needles at a time: the replay packs every line it closes.
+__m128i Load(const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// The link reach of `count` link words from position 0, eight at a time as
+// 16-bit numbers: a link names fewer positions than half of what such a
+// number holds, and the replay packs every line it closes.
 std::uint16_t LinkReachOf(const std::uint16_t* links, std::size_t count) {
-    std::int32_t reach = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t word = links[i];
-        const std::int32_t distance = (word & LinkPositionMask) - static_cast<std::int32_t>(i);
-        const std::int32_t valid = -(word >> 15);
-        reach = std::max(reach, std::max(distance, -distance) & valid);
+    static_assert(LinkPositionMask < INT16_MAX / 2);
+    const __m128i positionBits = _mm_set1_epi16(static_cast<short>(LinkPositionMask));
+    __m128i positions = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    __m128i reach = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i words = Load(links + i);
+        const __m128i signedDistance = _mm_sub_epi16(_mm_and_si128(words, positionBits), positions);
+        const __m128i distance =
+            _mm_max_epi16(signedDistance, _mm_sub_epi16(_mm_setzero_si128(), signedDistance));
+        // The valid bit is the sign bit: all ones for a valid word.
+        reach = _mm_max_epi16(reach, _mm_and_si128(distance, _mm_srai_epi16(words, 15)));
+        positions = _mm_add_epi16(positions, _mm_set1_epi16(8));
     }
-    return static_cast<std::uint16_t>(reach);
+    std::array<std::uint16_t, 8> lanes{};
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data()), reach);
+    std::uint16_t most = *std::max_element(lanes.begin(), lanes.end());
+    for (; i < count; ++i) {
+        most = std::max(most, LinkDistance(links[i], i));
+    }
+    return most;
+}
+
+// The lanes of a field, from entry i on, as all ones where the entry
+// repeats the one before it.
+__m128i Repeats(const std::uint32_t* field, std::size_t i) {
+    return _mm_cmpeq_epi32(Load(field + i), Load(field + i - 1));
+}
+
+// The same where the entry steps on from the one before it as that one
+// stepped, as whole numbers: entries a, b, c (c first) with a + c = 2b, that
+// is, a and c of one parity and b their mean, taken without a carry out of
+// the lane.
+__m128i Steps(const std::uint32_t* field, std::size_t i) {
+    const __m128i a = Load(field + i);
+    const __m128i b = Load(field + i - 1);
+    const __m128i c = Load(field + i - 2);
+    const __m128i odd = _mm_xor_si128(a, c);
+    const __m128i mean = _mm_add_epi32(_mm_and_si128(a, c), _mm_srli_epi32(odd, 1));
+    const __m128i even = _mm_cmpeq_epi32(_mm_slli_epi32(odd, 31), _mm_setzero_si128());
+    return _mm_and_si128(even, _mm_cmpeq_epi32(mean, b));
+}
+
+// Steps for a field of 16-bit entries, eight lanes: the mean rounded up,
+// which is the mean where a and c are of one parity.
+__m128i Steps(const std::uint16_t* field, std::size_t i) {
+    const __m128i a = Load(field + i);
+    const __m128i b = Load(field + i - 1);
+    const __m128i c = Load(field + i - 2);
+    const __m128i even =
+        _mm_cmpeq_epi16(_mm_slli_epi16(_mm_xor_si128(a, c), 15), _mm_setzero_si128());
+    return _mm_and_si128(even, _mm_cmpeq_epi16(_mm_avg_epu16(a, c), b));
 }
 
 // Entry i is 1 when needle i of the columns is surely as predicted: the
 // same carriers, flags and loops as the needle before it, and stitch
 // numbers and links that step as they stepped before (as whole numbers, so
-// that no carry between the fields of a word hides a miss). Worked for all
-// needles at once, the entries find the runs that need no more than a byte.
+// that no carry between the fields of a word hides a miss). Worked sixteen
+// needles at a time, the entries find the runs that need no more than a
+// byte; an entry left 0 is only worked out again by Pack.
 void FindPredicted(const NeedleColumns::Entries& n, std::size_t count,
                    std::vector<std::uint8_t>& hits) {
+    constexpr std::size_t kBlock = 16;
+    constexpr std::size_t kFirst = 2;  // the first needle with two before it
     hits.assign(count, 0);
-    // Bitwise, not short-circuit, and through local pointers (a byte stored
-    // may alias the entries), so that the loop has no branch and no reload.
-    const auto same = [](const auto* field, std::size_t i) {
-        return static_cast<std::uint8_t>(field[i] == field[i - 1]);
+    // All ones in the lanes of needles i to i + 3 whose 32-bit fields are as predicted.
+    const auto wide = [&n](std::size_t i) {
+        return _mm_and_si128(
+            _mm_and_si128(_mm_and_si128(Repeats(n.yarns, i), Repeats(n.stopYarns, i)),
+                          Repeats(n.flags, i)),
+            _mm_and_si128(Steps(n.stitchNos[0], i), Steps(n.stitchNos[1], i)));
     };
-    // Stepping as whole numbers: the two differences agree modulo 2^32 and
-    // in sign, so that no wrap hides a miss.
-    const auto steps = [](const std::uint32_t* field, std::size_t i) {
-        const std::uint32_t a = field[i];
-        const std::uint32_t b = field[i - 1];
-        const std::uint32_t c = field[i - 2];
-        return static_cast<std::uint8_t>((a - b == b - c) & ((a >= b) == (b >= c)));
+    // The same for needles i to i + 7, in 16-bit lanes, with their links.
+    const auto half = [&n, &wide](std::size_t i) {
+        return _mm_and_si128(_mm_packs_epi32(wide(i), wide(i + 4)),
+                             _mm_and_si128(Steps(n.links[0], i), Steps(n.links[1], i)));
     };
-    const auto stepsSmall = [](const std::uint16_t* field, std::size_t i) {
-        return static_cast<std::uint8_t>(std::uint32_t{field[i]} + field[i - 2] ==
-                                         2 * std::uint32_t{field[i - 1]});
+    const auto findBlock = [&n, &hits, &half](std::size_t i) {
+        const __m128i loops = _mm_cmpeq_epi8(Load(n.loops + i), Load(n.loops + i - 1));
+        const __m128i hit = _mm_and_si128(_mm_packs_epi16(half(i), half(i + 8)), loops);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(hits.data() + i),
+                         _mm_and_si128(hit, _mm_set1_epi8(1)));
     };
-    const std::uint32_t* yarns = n.yarns;
-    const std::uint32_t* stopYarns = n.stopYarns;
-    const std::uint32_t* flags = n.flags;
-    const std::uint8_t* loops = n.loops;
-    const std::uint32_t* frontNos = n.stitchNos[0];
-    const std::uint32_t* backNos = n.stitchNos[1];
-    const std::uint16_t* frontLinks = n.links[0];
-    const std::uint16_t* backLinks = n.links[1];
-    std::uint8_t* hit = hits.data();
-    for (std::size_t i = 2; i < count; ++i) {
-        hit[i] = same(yarns, i) & same(stopYarns, i) & same(flags, i) & same(loops, i) &
-                 steps(frontNos, i) & steps(backNos, i) & stepsSmall(frontLinks, i) &
-                 stepsSmall(backLinks, i);
+    if (count < kFirst + kBlock) {
+        return;
+    }
+    std::size_t i = kFirst;
+    for (; i + kBlock <= count; i += kBlock) {
+        findBlock(i);
+    }
+    // The last needles as the block that ends the columns.
+    if (i < count) {
+        findBlock(count - kBlock);
     }
 }
 
