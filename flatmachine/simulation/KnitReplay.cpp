@@ -825,34 +825,10 @@ void KnitReplay::MarkBadPins() {
 
 // Loops of codes 1, 2 and 4 stay as old loops; every other code goes with
 // its links. The overlap flags are kept until the needle acts again. The
-// flags of every needle are set in one loop; the few loops that go are
-// taken with their links after it.
+// columns close every needle at once; the few loops that go are taken
+// with their links after it.
 void KnitReplay::CloseNeedles() {
-    constexpr std::uint32_t kKept = 1u << FlagOverlapFront | 1u << FlagOverlapBack;
-    std::fill(m_needles.yarns.begin(), m_needles.yarns.end(), 0u);
-    const std::uint8_t* loops = m_needles.loops.data();
-    std::uint32_t* flags = m_needles.flags.data();
-    // Worked as numbers, not branches, so that several needles go at a time.
-    const auto holds = [](std::uint32_t code) -> std::uint32_t {
-        constexpr std::uint32_t kKnit = LoopKnit;
-        constexpr std::uint32_t kTuck = LoopTuck;
-        constexpr std::uint32_t kPick = LoopPick;
-        return (code == kKnit ? 1u : 0u) | (code == kTuck ? 1u : 0u) | (code == kPick ? 1u : 0u);
-    };
-    std::uint32_t goes = 0;
-    const std::size_t count = m_needles.size();
-    for (std::size_t p = 0; p < count; ++p) {
-        const std::uint32_t front = loops[p] >> 4u;
-        const std::uint32_t back = loops[p] & 0x0Fu;
-        const std::uint32_t holdsFront = holds(front);
-        const std::uint32_t holdsBack = holds(back);
-        flags[p] =
-            (flags[p] & kKept) | holdsFront << FlagOldLoopFront | holdsBack << FlagOldLoopBack;
-        goes |= (holdsFront ^ 1u) & (front != 0 ? 1u : 0u);
-        goes |= (holdsBack ^ 1u) & (back != 0 ? 1u : 0u);
-    }
-    const bool anyGoes = goes != 0;
-    if (!anyGoes) {
+    if (!m_needles.CloseLine()) {
         return;
     }
     for (int p = 0; p < m_needleCount; ++p) {

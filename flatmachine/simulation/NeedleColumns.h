@@ -24,6 +24,11 @@ struct NeedleColumns {
 
     // `count` needles, all empty.
     void Reset(std::size_t count);
+    // Closes a line: every needle's carriers go, and its flags but the
+    // overlap flags; each loop that stays (codes 1, 2 and 4) becomes an old
+    // loop. True when a loop of another code is left, which must go with
+    // its links.
+    bool CloseLine();
     std::size_t size() const { return flags.size(); }
     LinkWords Links() { return {links[0], links[1]}; }
     // The arrays' entries as plain pointers, for loops that store bytes
