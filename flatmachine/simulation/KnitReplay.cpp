@@ -1,6 +1,7 @@
 #include "flatmachine/simulation/KnitReplay.h"
 
 #include "flatmachine/import/CntNeedleActions.h"
+#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <utility>
@@ -116,7 +117,7 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     m_lastLinkPos = m_needleCount;
     m_lastLinkBed = kFront;
     const bool frontHoldsKick =
-        std::find(m_frontSelection.begin(), m_frontSelection.end(), 15) != m_frontSelection.end();
+        platform::findByte(m_frontSelection, 0, 15) < m_frontSelection.size();
     Pass pass{line, carriers, !upward, PassActions(sys, carriers, frontHoldsKick), {}};
     pass.beds[kFront] = Sweep(m_frontSelection, line.FrontShift);
     pass.beds[kBack] = Sweep(m_backSelection, -line.BackShift);
@@ -178,15 +179,20 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
 // holds a code: those between the first and the last code.
 KnitReplay::BedSweep KnitReplay::Sweep(const std::vector<std::uint8_t>& selection,
                                        int offset) const {
-    const auto first = std::find_if(selection.begin(), selection.end(),
-                                    [](std::uint8_t code) { return code != 0; });
-    if (first == selection.end()) {
+    // Long runs of 0 (the margins, a bed that selects nothing) are passed
+    // over sixteen bytes at a time.
+    const std::span<const std::uint8_t> codes(selection);
+    if (codes.empty()) {
         return {};
     }
-    const auto last = std::find_if(selection.rbegin(), selection.rend(),
-                                   [](std::uint8_t code) { return code != 0; });
-    const auto firstEntry = static_cast<int>(first - selection.begin());
-    const auto lastEntry = static_cast<int>(selection.rend() - last) - 1;
+    const std::size_t first = codes.front() != 0 ? 0 : platform::runEnd(codes, 0);
+    if (first == codes.size()) {
+        return {};
+    }
+    const std::size_t last =
+        codes.back() != 0 ? codes.size() - 1 : platform::runStart(codes, codes.size()) - 1;
+    const auto firstEntry = static_cast<int>(first);
+    const auto lastEntry = static_cast<int>(last);
     return {.selection = selection.data(),
             .offset = offset,
             .from = std::max(firstEntry - offset, 0),
@@ -218,16 +224,25 @@ void KnitReplay::FilterSelection(std::span<std::uint8_t> selection, std::uint16_
                        [](std::uint8_t code) { return code == 15 ? code : std::uint8_t{0}; });
         return;
     }
+    const auto keptOf = [mask](std::size_t code) {
+        return code == 15 || (mask >> (code % 32) & 1u) != 0 ? static_cast<std::uint8_t>(code)
+                                                             : std::uint8_t{0};
+    };
+    // Most rows hold only codes the masks keep, in long runs of one code:
+    // they are rewritten only from the first code dropped on.
+    std::size_t dropped = 0;
+    while (dropped < selection.size() && keptOf(selection[dropped]) == selection[dropped]) {
+        dropped = platform::stepOver(selection, dropped);
+    }
+    if (dropped == selection.size()) {
+        return;
+    }
     std::array<std::uint8_t, 256> kept{};
     for (std::size_t code = 1; code < kept.size(); ++code) {
-        const bool keep = code == 15 || (mask >> (code % 32) & 1u) != 0;
-        kept[code] = keep ? static_cast<std::uint8_t>(code) : 0;
+        kept[code] = keptOf(code);
     }
-    // Most rows hold only codes the masks keep: they are rewritten only
-    // from the first code dropped on.
-    const auto dropped = std::find_if(selection.begin(), selection.end(),
-                                      [&kept](std::uint8_t code) { return kept[code] != code; });
-    std::transform(dropped, selection.end(), dropped,
+    std::transform(selection.begin() + static_cast<std::ptrdiff_t>(dropped), selection.end(),
+                   selection.begin() + static_cast<std::ptrdiff_t>(dropped),
                    [&kept](std::uint8_t code) { return kept[code]; });
 }
 
@@ -356,6 +371,9 @@ void KnitReplay::SweepOneBed(Pass& pass, int from, int to, int shift) {
     const BedSweep& sweep = pass.beds[Bed];
     from = std::max(from, sweep.from);
     to = std::min(to, sweep.to);
+    if (from >= to) {
+        return;
+    }
     const auto& actions = pass.actions[Bed];
     const bool knitRuns = pass.carriers != 0 && pass.rangesOpen &&
                           std::none_of(actions.begin(), actions.end(),
@@ -368,10 +386,17 @@ void KnitReplay::SweepOneBed(Pass& pass, int from, int to, int shift) {
     const int step = pass.descending ? -1 : 1;
     const int end = pass.descending ? from - 1 : to;
     const std::uint8_t* codes = sweep.selection + sweep.offset;
+    // A long run of one code is passed over at once.
+    const std::span<const std::uint8_t> row(codes + from, static_cast<std::size_t>(to - from));
+    const auto next = [&row, from, step](int b) {
+        const auto place = static_cast<std::size_t>(b - from);
+        return from + (step > 0 ? static_cast<int>(platform::stepOver(row, place))
+                                : static_cast<int>(platform::stepBack(row, place + 1)) - 1);
+    };
     for (int b = pass.descending ? to - 1 : from; b != end;) {
         int runEnd = b;
         while (runEnd != end && knits[codes[runEnd]]) {
-            runEnd += step;
+            runEnd = next(runEnd);
         }
         if (runEnd == b) {
             PassNeedle<Bed>(pass, b, b + shift);
@@ -394,7 +419,6 @@ void KnitReplay::KnitRun(Pass& pass, int b, int end, int step) {
     constexpr std::uint32_t kOld = 1u << OldLoopFlag(Bed);
     constexpr std::uint32_t kOtherOld = 1u << OldLoopFlag(other);
     constexpr std::uint32_t kCleared = kOld | 1u << BedFlag(FlagOverlapFront, Bed);
-    constexpr std::uint32_t kAdded = 1u << BedFlag(FlagAddedFront, Bed);
     const auto at = [](int p) { return static_cast<std::size_t>(p); };
     const int lastNeedle = end - step;
     if (pass.firstWorked < 0) {
@@ -421,13 +445,26 @@ void KnitReplay::KnitRun(Pass& pass, int b, int end, int step) {
     std::uint8_t* loops = m_needles.loops.data();
     std::uint32_t* stitchNos = m_needles.stitchNos[kBed].data();
     const std::uint32_t firstNo = m_stitchCounter + 1;
+    // Worked as numbers, not branches, so that several needles go at a time.
     for (int p = low; p < high; ++p) {
         const std::uint32_t f = flags[at(p)];
-        const bool added =
-            (f & (kOld | kOtherOld)) == 0 && LoopCode(loops[at(p)], other) == LoopEmpty;
-        flags[at(p)] = (f & ~kCleared) | (added ? kAdded : 0u);
+        const std::uint32_t noOld = (f & (kOld | kOtherOld)) == 0 ? 1u : 0u;
+        const std::uint32_t otherEmpty = LoopCode(loops[at(p)], other) == LoopEmpty ? 1u : 0u;
+        flags[at(p)] = (f & ~kCleared) | (noOld & otherEmpty) << BedFlag(FlagAddedFront, Bed);
+    }
+    for (int p = low; p < high; ++p) {
         loops[at(p)] = WithLoopCode(loops[at(p)], Bed, LoopKnit);
-        stitchNos[at(p)] = firstNo + static_cast<std::uint32_t>((p - b) * step);
+    }
+    // The numbers count on from b in the order of the pass; written without
+    // a product by `step`, which the vector instructions have not.
+    if (step > 0) {
+        for (int p = low; p < high; ++p) {
+            stitchNos[at(p)] = firstNo + static_cast<std::uint32_t>(p - b);
+        }
+    } else {
+        for (int p = low; p < high; ++p) {
+            stitchNos[at(p)] = firstNo + static_cast<std::uint32_t>(b - p);
+        }
     }
     m_stitchCounter += static_cast<std::uint32_t>(high - low);
 }
