@@ -132,18 +132,24 @@ void CompileRoutine::CreateRowDirectionFile() {
 }
 
 // Every input is read before any output is created; an optional one is left
-// out only when nothing answers its name.
+// out only when nothing answers its name. The side files are read beside
+// while the pattern is; their refusals still come in this order.
 bool CompileRoutine::OpenInputs(const PatternFileNames& names) {
     const bool expanded = m_env.settings.exp;
+    const platform::InputName oneByOne = names.Input(u"1X1"_qs, false);
+    const platform::InputName carriers = names.Input(u"YSY"_qs, false);
+    const platform::InputName options = names.Input(u"OPT"_qs, expanded);
+    const platform::InputName intarsia = names.Input(u"INA"_qs, expanded);
+    const platform::InputName jacquard = names.Input(u"JQD"_qs, expanded);
+    for (const platform::InputName* side : {&oneByOne, &carriers, &options, &intarsia, &jacquard}) {
+        m_inputs.ReadAhead(*side);
+    }
     return m_inputs.Read(names.PatternInput(expanded), message::OpenBmp, m_patternFile) &&
-           m_inputs.ReadIfNamed(names.Input(u"1X1"_qs, false), message::Invalid1x1,
-                                m_oneByOneFile) &&
-           ReadCarrierSides(names.Input(u"YSY"_qs, false)) &&
-           m_inputs.Read(names.Input(u"OPT"_qs, expanded), message::OpenOpt, m_optionFile) &&
-           m_inputs.Read(names.Input(u"INA"_qs, expanded), message::OpenIna, m_intarsiaFile) &&
+           m_inputs.ReadIfNamed(oneByOne, message::Invalid1x1, m_oneByOneFile) &&
+           ReadCarrierSides(carriers) && m_inputs.Read(options, message::OpenOpt, m_optionFile) &&
+           m_inputs.Read(intarsia, message::OpenIna, m_intarsiaFile) &&
            m_inputs.OpenIfNamed(names.Input(u"UWD"_qs, false), message::OpenUwd, m_userMicros) &&
-           m_inputs.ReadIfNamed(names.Input(u"JQD"_qs, expanded), message::InvalidJqd,
-                                m_jacquardFile);
+           m_inputs.ReadIfNamed(jacquard, message::InvalidJqd, m_jacquardFile);
 }
 
 // A short file leaves the carriers it does not cover out of use. The jacquard

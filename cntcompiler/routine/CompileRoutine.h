@@ -66,7 +66,7 @@ private:
 
     const CompileEnvironment m_env;
     const InputFaults m_inputFaults;
-    const InputReader m_inputs;
+    InputReader m_inputs;
 
     QFile m_rowDirectionFile;
     std::optional<InputFile> m_patternFile;

@@ -16,13 +16,18 @@ constexpr qint64 MaxInputBytes = qint64{256} << 20;
 
 InputReader::InputReader(const InputFaults& faults) : m_faults(faults) {}
 
+void InputReader::ReadAhead(const platform::InputName& name) {
+    if (name.Named() && !name.Clashes()) {
+        m_readAhead.Start(name.Path(), MaxInputBytes);
+    }
+}
+
 bool InputReader::Read(const platform::InputName& name, const MessagePair& failure,
-                       std::optional<InputFile>& file) const {
+                       std::optional<InputFile>& file) {
     if (name.Clashes()) {
         return m_faults.Clash(name);
     }
-    std::variant<QByteArray, platform::RegularFileFault> read =
-        platform::readRegularFile(name.Path(), MaxInputBytes);
+    InputReadAhead::Read read = m_readAhead.Take(name.Path(), MaxInputBytes);
     if (const auto* fault = std::get_if<platform::RegularFileFault>(&read)) {
         return m_faults.Refuse(failure, name.Path(), ReasonOf(*fault));
     }
@@ -31,7 +36,7 @@ bool InputReader::Read(const platform::InputName& name, const MessagePair& failu
 }
 
 bool InputReader::ReadIfNamed(const platform::InputName& name, const MessagePair& failure,
-                              std::optional<InputFile>& file) const {
+                              std::optional<InputFile>& file) {
     return !name.Named() || Read(name, failure, file);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cntcompiler/ProgramMessages.h"
 #include "cntcompiler/routine/InputFaults.h"
+#include "cntcompiler/routine/InputReadAhead.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "platform/support/InputName.h"
 
@@ -32,14 +33,18 @@ class InputReader {
 public:
     explicit InputReader(const InputFaults& faults);
 
+    // Starts reading the file `name` stands for beside this thread, when one
+    // entry answers it, for a Read of the name later on.
+    void ReadAhead(const platform::InputName& name);
+
     // Reads the file `name` stands for whole into `file`; false after showing
     // `failure`, or the clash when two entries answer the name.
     bool Read(const platform::InputName& name, const MessagePair& failure,
-              std::optional<InputFile>& file) const;
+              std::optional<InputFile>& file);
     // The same for an input that may be left out: true when nothing answers
     // the name, leaving `file` empty.
     bool ReadIfNamed(const platform::InputName& name, const MessagePair& failure,
-                     std::optional<InputFile>& file) const;
+                     std::optional<InputFile>& file);
 
     // Holds the file `name` stands for open for reading in `file`, when
     // anything answers the name; false as for Read.
@@ -55,6 +60,7 @@ public:
 
 private:
     const InputFaults& m_faults;
+    InputReadAhead m_readAhead;
 };
 
 }  // namespace pellok

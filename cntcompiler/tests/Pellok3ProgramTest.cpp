@@ -240,6 +240,18 @@ TEST_F(Pellok3Program, MissingInputsAreNamedBeforeAnyOutputIsCreated) {
     }
 }
 
+// The side files are read side by side, yet refused in the order read.
+TEST_F(Pellok3Program, OfTwoMissingInputsTheFirstReadIsNamed) {
+    ASSERT_TRUE(QFile::remove(Path(u"sweater.OPT"_qs)));
+    ASSERT_TRUE(QFile::remove(Path(u"sweater.INA"_qs)));
+    const RunResult result = Compile();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.messages.contains(u"error open OPT file!"_qs))
+        << result.messages.toStdString();
+    EXPECT_FALSE(result.messages.contains(u"error open INA file!"_qs))
+        << result.messages.toStdString();
+}
+
 TEST_F(Pellok3Program, RejectedPatternsLeaveNoOutputs) {
     struct Case {
         const char* what;

@@ -1,3 +1,4 @@
+#include "cntcompiler/routine/InputReadAhead.h"
 #include "cntcompiler/routine/OutputFiles.h"
 #include "cntcompiler/routine/PackedBitmap.h"
 #include "cntcompiler/routine/PatternFileNames.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 using namespace pellok;
@@ -292,6 +294,36 @@ TEST(InputName, AnExactNameWinsElseTheOneNameThatDiffersOnlyInCase) {
         EXPECT_EQ(name.Named(), !expected.isEmpty());
         EXPECT_EQ(name.Clashes(), expected.size() > 1);
         EXPECT_EQ(name.Path(), expected.size() == 1 ? expected.front() : wanted);
+    }
+}
+
+// A read started ahead answers as a read done at once would, its fault too.
+TEST(InputReadAhead, AStartedReadAnswersAsAReadDoneAtOnce) {
+    const QDir folder(vektest::scratchFolder());
+    const QByteArray bytes(3 << 20, '\x5a');
+    const QString whole = folder.filePath(u"s.INA"_qs);
+    const QString large = folder.filePath(u"s.OPT"_qs);
+    for (const QString& path : {whole, large}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const QString missing = folder.filePath(u"s.YSY"_qs);
+    constexpr qint64 MostBytes = qint64{3} << 20;
+    for (const bool started : {true, false}) {
+        SCOPED_TRACE(started ? "started" : "read at once");
+        InputReadAhead readAhead;
+        if (started) {
+            for (const QString& path : {whole, large, missing}) {
+                readAhead.Start(path, path == large ? MostBytes - 1 : MostBytes);
+            }
+        }
+        const InputReadAhead::Read read = readAhead.Take(whole, MostBytes);
+        ASSERT_TRUE(std::holds_alternative<QByteArray>(read));
+        EXPECT_EQ(std::get<QByteArray>(read), bytes);
+        EXPECT_EQ(std::get<platform::RegularFileFault>(readAhead.Take(large, MostBytes - 1)),
+                  platform::RegularFileFault::TooLarge);
+        EXPECT_EQ(std::get<platform::RegularFileFault>(readAhead.Take(missing, MostBytes)),
+                  platform::RegularFileFault::Missing);
     }
 }
 
