@@ -503,7 +503,8 @@ bool SimulateDisplay::CacheLine(int line) {
 }
 
 std::size_t SimulateDisplay::PictureBytes() const {
-    std::size_t bytes = m_labels.Bytes() + m_needles.Bytes() + m_pictures.Bytes();
+    std::size_t bytes =
+        m_labels.Bytes() + m_needles.Bytes() + m_pictures.Bytes() + m_painter->Bytes();
     for (const tagSimulateRowBitmap& entry : m_cache) {
         bytes += entry.Bitmap ? static_cast<std::size_t>(entry.Bitmap->sizeInBytes()) : 0;
     }

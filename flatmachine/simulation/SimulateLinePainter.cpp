@@ -120,18 +120,15 @@ QString SimulateLinePainter::GetSystemName(int system) {
 
 bool SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line,
                                    PixelWindow window, int patWidth) const {
-    const int height = LineHeight();
-    LinePixels pixels(picture, top, height, window);
-    pixels.Fill(QRect(window.first, 0, window.width, height),
-                QBrush(QColor(m_options.BackgroundColor)));
-    pixels.Line(QLine(window.first, height - 1, window.end(), height - 1), m_tools.GreyPen);
+    const LineGround& ground = GroundOf(line == nullptr        ? GroundKind::Empty
+                                        : line->IsQuarterOne() ? GroundKind::Facing
+                                                               : GroundKind::Plain,
+                                        window);
+    ground.CopyInto(picture, top);
     if (line == nullptr) {
-        return !pixels.UsedPainter();
+        return !ground.UsedPainter();
     }
-    pixels.Line(
-        QLine(window.first, m_geometry.BedHeight - 1, window.end(), m_geometry.BedHeight - 1),
-        m_tools.SiennaPen);
-    DrawTicks(pixels, *line, window);
+    LinePixels pixels(picture, top, LineHeight(), window);
     DrawRackingFill(pixels, *line, patWidth);
     // Only positions within a racking's reach of the window draw into it,
     // and only links from within a link's reach of those can cross it; the
@@ -151,17 +148,44 @@ bool SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKn
     DrawLinks(pixels, shown, std::max(0, from - reach), std::min(to + reach, shown.needles.count),
               window);
     DrawMarks(pixels, shown);
-    return !pixels.UsedPainter();
+    return !ground.UsedPainter() && !pixels.UsedPainter();
 }
 
-void SimulateLinePainter::DrawTicks(LinePixels& pixels, const tagSimulateKnitLine& line,
-                                    PixelWindow window) const {
+const LineGround& SimulateLinePainter::GroundOf(GroundKind kind, PixelWindow window) const {
+    const auto found = std::find_if(m_grounds.begin(), m_grounds.end(), [&](const auto& ground) {
+        return ground.Kind() == kind && ground.Window() == window;
+    });
+    if (found != m_grounds.end()) {
+        return *found;
+    }
+    // A line is drawn with one window at a time: the grounds of another go.
+    std::erase_if(m_grounds, [&](const auto& ground) { return !(ground.Window() == window); });
+    return m_grounds.emplace_back(kind, window, LineHeight(),
+                                  [&](LinePixels& pixels) { DrawGround(pixels, kind, window); });
+}
+
+void SimulateLinePainter::DrawGround(LinePixels& pixels, GroundKind kind,
+                                     PixelWindow window) const {
+    const int height = LineHeight();
+    pixels.Fill(QRect(window.first, 0, window.width, height),
+                QBrush(QColor(m_options.BackgroundColor)));
+    pixels.Line(QLine(window.first, height - 1, window.end(), height - 1), m_tools.GreyPen);
+    if (kind == GroundKind::Empty) {
+        return;
+    }
+    pixels.Line(
+        QLine(window.first, m_geometry.BedHeight - 1, window.end(), m_geometry.BedHeight - 1),
+        m_tools.SiennaPen);
+    DrawTicks(pixels, kind == GroundKind::Facing, window);
+}
+
+void SimulateLinePainter::DrawTicks(LinePixels& pixels, bool facing, PixelWindow window) const {
     const int w = m_geometry.NeedleWidth;
     const int bed = m_geometry.BedHeight;
     const int bottom = LineHeight() - 2;
     const int from = std::max(0, window.first / w - 1);
     const int to = std::min(m_needleCount, window.end() / w + 1);
-    if (line.IsQuarterOne()) {
+    if (facing) {
         for (int p = std::max(from, 1); p <= to; ++p) {
             pixels.Line(QLine(p * w, 0, p * w, bottom), m_tools.SiennaPen);
         }
@@ -177,6 +201,14 @@ void SimulateLinePainter::DrawTicks(LinePixels& pixels, const tagSimulateKnitLin
         pixels.Line(QLine(second, backFirst ? bed : 0, second, backFirst ? bottom : bed - 1),
                     m_tools.SiennaPen);
     }
+}
+
+std::size_t SimulateLinePainter::Bytes() const {
+    std::size_t bytes = 0;
+    for (const LineGround& ground : m_grounds) {
+        bytes += ground.Bytes();
+    }
+    return bytes;
 }
 
 void SimulateLinePainter::DrawRackingFill(LinePixels& pixels, const tagSimulateKnitLine& line,

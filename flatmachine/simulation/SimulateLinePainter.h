@@ -1,7 +1,9 @@
 #pragma once
 
 #include "flatmachine/simulation/IconStamp.h"
+#include "flatmachine/simulation/LineGround.h"
 #include "flatmachine/simulation/NumberText.h"
+#include "flatmachine/simulation/PixelWindow.h"
 #include "flatmachine/simulation/SimulateGeometry.h"
 #include "flatmachine/simulation/SimulateOptions.h"
 #include "flatmachine/simulation/SimulatePictures.h"
@@ -12,21 +14,13 @@
 #include <QString>
 
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
 namespace velmar {
 
 class LinePixels;
-
-// A part of a full-width line picture: the pixel columns from `first`, `width` of them.
-struct PixelWindow {
-    int first = 0;
-    int width = 0;
-
-    int end() const { return first + width; }
-    bool Overlaps(int left, int right) const { return right >= first && left < end(); }
-};
 
 // Draws what one line shows: the two beds with their loops, transfers, yarn
 // links and marks, and the line's label. Everything it draws with comes from
@@ -58,8 +52,14 @@ public:
     // "System One" to "System Four"; any other number reads "System One".
     static QString GetSystemName(int system);
 
+    // The bytes of the pictures the painter keeps.
+    std::size_t Bytes() const;
+
 private:
-    void DrawTicks(LinePixels& pixels, const tagSimulateKnitLine& line, PixelWindow window) const;
+    // The ground of lines of `kind` in `window`, drawn the first time it is asked for.
+    const LineGround& GroundOf(GroundKind kind, PixelWindow window) const;
+    void DrawGround(LinePixels& pixels, GroundKind kind, PixelWindow window) const;
+    void DrawTicks(LinePixels& pixels, bool facing, PixelWindow window) const;
     void DrawRackingFill(LinePixels& pixels, const tagSimulateKnitLine& line, int patWidth) const;
     // A line as one drawing reads it: where its cells lie, and its
     // positions [from, to) that can draw into the window, among the needles
@@ -105,6 +105,7 @@ private:
     // The stamps of the pictures drawn so far: a line draws with a few of
     // the sets' many pictures.
     mutable std::unordered_map<const QImage*, IconStamp> m_stamps;
+    mutable std::vector<LineGround> m_grounds;
     // The few system names and rackings, each shaped once: every label
     // shows them, and shaping a text costs more than drawing it.
     mutable std::unordered_map<QString, ShapedText> m_shaped;

@@ -1,3 +1,4 @@
+#include "flatmachine/simulation/LineGround.h"
 #include "flatmachine/simulation/LinePixels.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 
 namespace {
 
+using velmar::GroundKind;
 using velmar::IconStamp;
+using velmar::LineGround;
 using velmar::LinePixels;
 using velmar::PixelWindow;
 
@@ -221,6 +224,40 @@ TEST_F(LinePixelsDrawing, OnlyAPlainPictureIsStampedWithoutAPainter) {
     EXPECT_FALSE(m_stamps[3].IsPlain()) << "no picture";
     QImage premultiplied = m_icons[0].convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_FALSE(IconStamp(premultiplied).IsPlain());
+}
+
+// A ground of runs of equal rows, a row of its own and a painter's slanted
+// line: copied into a line's rows, it is what drawing there writes.
+TEST(LineGround, CopiesWhatDrawingIntoTheLineWrites) {
+    const auto draw = [](bool slanted) {
+        return [slanted](LinePixels& pixels) {
+            pixels.Fill(QRect(30, 0, 70, kLinePixelsHeight), QBrush(qRgb(10, 200, 30)));
+            pixels.Line(QLine(30, 4, 100, 4), QPen(QColor(qRgb(160, 82, 45)), 1));
+            for (int x = 40; x < 100; x += 9) {
+                pixels.Line(QLine(x, 0, x, 11), QPen(Qt::black, 1));
+            }
+            if (slanted) {
+                pixels.Line(QLine(35, 2, 80, 17), QPen(Qt::blue, 1));
+            }
+        };
+    };
+    for (const bool slanted : {false, true}) {
+        SCOPED_TRACE(slanted ? "with a painter" : "without");
+        const LineGround ground(GroundKind::Plain, kLinePixelsWindow, kLinePixelsHeight,
+                                draw(slanted));
+        EXPECT_EQ(ground.UsedPainter(), slanted);
+        QImage written = LinePixelsBackground();
+        {
+            LinePixels pixels(written, kLinePixelsTop, kLinePixelsHeight, kLinePixelsWindow);
+            draw(slanted)(pixels);
+        }
+        QImage copied = LinePixelsBackground();
+        ground.CopyInto(copied, kLinePixelsTop);
+        EXPECT_EQ(copied, written);
+    }
+    const LineGround plain(GroundKind::Plain, kLinePixelsWindow, kLinePixelsHeight, draw(false));
+    // Rows 0-3, 4, 5-11 and 12-19 differ from the row above them.
+    EXPECT_EQ(plain.Bytes(), 4u * kLinePixelsWindow.width * sizeof(QRgb));
 }
 
 }  // namespace
