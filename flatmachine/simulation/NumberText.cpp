@@ -50,13 +50,21 @@ bool Agrees(std::optional<T>& kept, T value) {
 }  // namespace
 
 NumberText::NumberText(const QFont& font, const QString& prefix)
-    : m_font(font), m_prefix(prefix + u' ') {
-    QTextLayout layout(m_prefix, m_font);
-    LayOutOneLine(layout);
-    m_prefixRuns = FromBaseline(layout, 0, static_cast<int>(m_prefix.size()));
+    : m_font(font), m_prefix(prefix + u' '), m_prefixRuns(PrefixRunsOf(m_font, m_prefix)) {
     if (const std::optional<DigitPlaces>& places = PlacesOf(m_font, m_prefix)) {
         m_digits = Digits{.font = QRawFont::fromFont(m_font), .places = *places};
     }
+}
+
+// Shaped once a process for each font and prefix, as every picture of the
+// window draws its labels with the same few.
+const QList<QGlyphRun>& NumberText::PrefixRunsOf(const QFont& font, const QString& prefix) {
+    static ProcessMemo<std::pair<QString, QString>, QList<QGlyphRun>> shaped;
+    return shaped.Get({font.key(), prefix}, [&] {
+        QTextLayout layout(prefix, font);
+        LayOutOneLine(layout);
+        return FromBaseline(layout, 0, static_cast<int>(prefix.size()));
+    });
 }
 
 // The probe is shaped once a process for each font and prefix: it costs

@@ -36,6 +36,7 @@ private:
         QRawFont font;
         DigitPlaces places;
     };
+    static const QList<QGlyphRun>& PrefixRunsOf(const QFont& font, const QString& prefix);
     // None when the font places or draws a digit by its neighbour.
     static const std::optional<DigitPlaces>& PlacesOf(const QFont& font, const QString& prefix);
     static std::optional<DigitPlaces> PlacesIn(const QGlyphRun& run, QStringView probe);

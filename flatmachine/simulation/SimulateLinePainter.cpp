@@ -92,6 +92,7 @@ SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
       m_frontPatText(Translated(u"Front Pat")),
       m_labelFont(
           FittedLabelFont(m_tools.TextFont, m_metrics, m_lineText, m_backPatText, m_frontPatText)),
+      m_labelFontKey(m_labelFont.key()),
       m_textHeight(QFontMetrics(m_labelFont).height()),
       m_lineNumbers(m_labelFont, m_lineText),
       m_backPatNumbers(m_labelFont, m_backPatText),
@@ -406,18 +407,14 @@ void SimulateLinePainter::DrawStopMarks(LinePixels& pixels, const ShownLine& sho
 }
 
 const SimulateLinePainter::ShapedText& SimulateLinePainter::Shaped(const QString& text) const {
-    auto found = m_shaped.find(text);
-    if (found == m_shaped.end()) {
+    static ProcessMemo<std::pair<QString, QString>, ShapedText> shaped;
+    return shaped.Get({m_labelFontKey, text}, [&] {
         QTextLayout layout(text, m_labelFont);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        found = m_shaped
-                    .emplace(text, ShapedText{QFontMetrics(m_labelFont).horizontalAdvance(text),
-                                              layout.glyphRuns()})
-                    .first;
-    }
-    return found->second;
+        return ShapedText{QFontMetrics(m_labelFont).horizontalAdvance(text), layout.glyphRuns()};
+    });
 }
 
 void SimulateLinePainter::DrawLabel(QImage& picture, int top, const tagSimulateKnitLine* line,

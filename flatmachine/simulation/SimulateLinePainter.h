@@ -88,6 +88,8 @@ private:
         int width = 0;
         QList<QGlyphRun> runs;
     };
+    // The few system names and rackings are each shaped once a process:
+    // every label shows them, and shaping a text costs more than drawing it.
     const ShapedText& Shaped(const QString& text) const;
 
     const tagSimulateOptions& m_options;
@@ -100,15 +102,13 @@ private:
     // The label texts, translated once.
     QString m_lineText, m_backPatText, m_frontPatText;
     QFont m_labelFont;
+    QString m_labelFontKey;
     int m_textHeight = 0;
     NumberText m_lineNumbers, m_backPatNumbers, m_frontPatNumbers;
     // The stamps of the pictures drawn so far: a line draws with a few of
     // the sets' many pictures.
     mutable std::unordered_map<const QImage*, IconStamp> m_stamps;
     mutable std::vector<LineGround> m_grounds;
-    // The few system names and rackings, each shaped once: every label
-    // shows them, and shaping a text costs more than drawing it.
-    mutable std::unordered_map<QString, ShapedText> m_shaped;
 };
 
 }  // namespace velmar
