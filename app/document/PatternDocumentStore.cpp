@@ -24,9 +24,11 @@ platform::StorageFailure Failure(const std::exception& error) {
     return {QString::fromUtf8(error.what())};
 }
 
+using stitchbed::PatternFileSet;
+
 // Puts the file that `write` fills where a save's file goes; false with the
 // reason in `problem`.
-using PutFile = std::function<bool(const platform::FileWriting& write, QString& problem)>;
+using PutFile = std::function<bool(const PatternFileSet::DeviceWriting& write, QString& problem)>;
 
 // Writes the document's compound file, "Contents" and then the machine
 // type's own streams, and has `put` put it in place. The archive goes to the
@@ -57,8 +59,8 @@ platform::StorageStatus SaveThrough(const PutFile& put, const QString& path,
         }};
     QString problem;
     const bool written = put(
-        [&](QFileDevice& file, QString& reason) {
-            return platform::writeCompoundFileInto(file, contents, machineStreams, reason);
+        [&](QIODevice& device, QString& reason) {
+            return platform::writeCompoundFileInto(device, contents, machineStreams, reason);
         },
         problem);
     if (refused) {
@@ -75,7 +77,7 @@ platform::StorageStatus SaveThrough(const PutFile& put, const QString& path,
 platform::StorageStatus PatternDocumentStore::Save(const QString& path, const QString& pluginFile,
                                                    stitchbed::CStitchbedType& machine,
                                                    DocumentParts& parts) {
-    const auto put = [&path](const platform::FileWriting& write, QString& problem) {
+    const auto put = [&path](const PatternFileSet::DeviceWriting& write, QString& problem) {
         return platform::writeFileAtomicallyWith(path, write, &problem);
     };
     return SaveThrough(put, path, pluginFile, machine, parts);
@@ -85,7 +87,7 @@ platform::StorageStatus PatternDocumentStore::Save(stitchbed::PatternFileSet& fi
                                                    const QString& path, const QString& pluginFile,
                                                    stitchbed::CStitchbedType& machine,
                                                    DocumentParts& parts) {
-    const auto put = [&files, &path](const platform::FileWriting& write, QString& problem) {
+    const auto put = [&files, &path](const PatternFileSet::DeviceWriting& write, QString& problem) {
         return files.write(path, write, problem);
     };
     return SaveThrough(put, path, pluginFile, machine, parts);

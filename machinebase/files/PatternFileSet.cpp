@@ -2,6 +2,7 @@
 
 #include "language/LanguageHelper.h"
 #include "machinebase/files/ChangedBytesSink.h"
+#include "platform/archive/ArchiveFile.h"
 #include "platform/archive/SaveTemporaries.h"
 #include "platform/support/Beside.h"
 #include "platform/support/Writeback.h"
@@ -135,16 +136,11 @@ void PatternFileSet::discard(Member& member) {
     }
 }
 
-bool PatternFileSet::write(const QString& target, const platform::FileWriting& write,
-                           QString& problem) {
-    QFile* started = startFile(target, problem);
-    if (started == nullptr) {
-        return false;
-    }
-    const std::optional<QString> refused = fill(*started, write);
-    finishFile(target, !refused);
+bool PatternFileSet::write(const QString& target, const DeviceWriting& write, QString& problem) {
+    const NewFile file{target, write};
+    std::optional<QString> refused = this->write({&file, 1}).front();
     if (refused) {
-        problem = *refused;
+        problem = std::move(*refused);
     }
     return !refused;
 }
@@ -195,12 +191,6 @@ QFile* PatternFileSet::startFile(const QString& target, QString& problem) {
     member.written = file->fileName();
     member.unsynced = std::move(file);
     return member.unsynced.get();
-}
-
-std::optional<QString> PatternFileSet::fill(QFile& file, const platform::FileWriting& write) {
-    QString problem;
-    const bool written = write(file, problem);
-    return finishFilling(file, written, std::move(problem));
 }
 
 PatternFileSet::Filling PatternFileSet::fillChanged(QFile& file, const QString& target,

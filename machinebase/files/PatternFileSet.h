@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/archive/ArchiveFile.h"
 #include "platform/storage/StorageResult.h"
 #include "platform/support/Export.h"
 #include "platform/support/FileSetReplacement.h"
@@ -56,14 +55,17 @@ public:
     // Waits until the files that commits replaced are removed.
     static void settleRemovals();
 
+    // Puts the bytes of a new file onto the device it is given, from its
+    // start, in order or seeking; false with the reason in `problem` when it
+    // could not.
+    using DeviceWriting = std::function<bool(QIODevice& device, QString& problem)>;
+
     // Writes the new file for `target`, a file beside the document named
-    // after it, through `write`; false with the reason in `problem`.
-    bool write(const QString& target, const platform::FileWriting& write, QString& problem);
+    // after it, through `write`; false with the reason in `problem`. A target
+    // whose file holds the new bytes already stays as it is.
+    bool write(const QString& target, const DeviceWriting& write, QString& problem);
     bool write(const QString& target, QByteArrayView bytes, QString& problem);
 
-    // Puts the bytes of a new file onto the device it is given, in order;
-    // false with the reason in `problem` when it could not.
-    using DeviceWriting = std::function<bool(QIODevice& device, QString& problem)>;
     // What writes `bytes`.
     static DeviceWriting writingOf(QByteArray bytes);
 
@@ -115,10 +117,9 @@ private:
     // The working copy of `target`, open and held by its member; null with
     // the reason in `problem`.
     QFile* startFile(const QString& target, QString& problem);
-    // Puts the bytes of `write` into a started working copy; the reason when
-    // it could not. Touches nothing of the set, so that copies fill side by side.
-    static std::optional<QString> fill(QFile& file, const platform::FileWriting& write);
-    // The same, the copy left empty when `target` holds those bytes already.
+    // Puts the bytes of `write` into a started working copy, which stays
+    // empty when `target` holds those bytes already. Touches nothing of the
+    // set, so that copies fill side by side.
     static Filling fillChanged(QFile& file, const QString& target, const DeviceWriting& write);
     // Has the disk take a filled copy; the reason when it could not be filled.
     static std::optional<QString> finishFilling(QFile& file, bool written, QString problem);

@@ -9,6 +9,8 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 
+#include <QFileDevice>
+#include <QIODevice>
 #include <QSet>
 #include <QStringList>
 
@@ -124,23 +126,83 @@ std::optional<QString> writeStreams(GsfOutput* sink, const ArchiveStream* first,
     return std::nullopt;
 }
 
-// Writes the compound file straight into `file`, without a copy in memory.
-// libgsf leaves a failed write of a stream's blocks to the file's own error,
-// so that is asked too.
-bool writeStreamsInto(QFileDevice& file, const ArchiveStream* first,
+// A stdio stream for libgsf, which writes through one: for a file its own
+// descriptor, so that a failed write names the system's reason (a file
+// device tells a short write as an unknown error); for any other device one
+// whose writes and seeks go to it. It remembers why the device refused.
+class DeviceStream {
+public:
+    explicit DeviceStream(QIODevice& device) : m_device(device) {
+        auto* file = qobject_cast<QFileDevice*>(&device);
+        if (file == nullptr) {
+            m_stream.reset(fopencookie(this, "wb",
+                                       {.read = nullptr,
+                                        .write = &DeviceStream::write,
+                                        .seek = &DeviceStream::seek,
+                                        .close = nullptr}));
+        } else if (file->flush()) {
+            m_stream = gsf::streamOver(file->handle(), "wb");
+        } else {
+            m_refusal = file->errorString();
+        }
+    }
+    // The stream's writes reach this object.
+    DeviceStream(const DeviceStream&) = delete;
+    DeviceStream& operator=(const DeviceStream&) = delete;
+
+    std::FILE* get() const { return m_stream.get(); }
+    const std::optional<QString>& refusal() const { return m_refusal; }
+
+private:
+    static ssize_t write(void* cookie, const char* bytes, std::size_t size) {
+        auto& self = *static_cast<DeviceStream*>(cookie);
+        if (!writeWhole(self.m_device, QByteArrayView(bytes, static_cast<qsizetype>(size)))) {
+            self.m_refusal = self.m_device.errorString();
+            return -1;
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    static int seek(void* cookie, off64_t* offset, int whence) {
+        QIODevice& device = static_cast<DeviceStream*>(cookie)->m_device;
+        const qint64 from = whence == SEEK_CUR   ? device.pos()
+                            : whence == SEEK_END ? device.size()
+                                                 : 0;
+        if (!device.seek(from + *offset)) {
+            return -1;
+        }
+        *offset = device.pos();
+        return 0;
+    }
+
+    QIODevice& m_device;
+    std::optional<QString> m_refusal;
+    gsf::StreamPtr m_stream;
+};
+
+// Writes the compound file straight onto `device`, without a copy in memory.
+// libgsf leaves a failed write of a stream's blocks to the stream's own
+// error, so that is asked too.
+bool writeStreamsInto(QIODevice& device, const ArchiveStream* first,
                       std::span<const CompoundStream> streams, QString& problem) {
-    const gsf::StreamPtr stream = gsf::streamOver(file.handle(), "wb");
-    if (!stream) {
-        problem = qt_error_string(errno);
+    DeviceStream stream(device);
+    if (stream.get() == nullptr) {
+        problem = stream.refusal().value_or(qt_error_string(errno));
         return false;
     }
     const gsf::ObjectPtr<GsfOutput> sink(
-        gsf_output_stdio_new_FILE(file.fileName().toUtf8().constData(), stream.get(), TRUE));
-    if (std::optional<QString> refused = writeStreams(sink.get(), first, streams)) {
+        gsf_output_stdio_new_FILE("compound file", stream.get(), TRUE));
+    const std::optional<QString> refused = writeStreams(sink.get(), first, streams);
+    const bool flushed = std::fflush(stream.get()) == 0;
+    if (stream.refusal()) {
+        problem = *stream.refusal();
+        return false;
+    }
+    if (refused) {
         problem = *refused;
         return false;
     }
-    if (gsf_output_error(sink.get()) != nullptr || std::ferror(stream.get()) != 0) {
+    if (!flushed || gsf_output_error(sink.get()) != nullptr || std::ferror(stream.get()) != 0) {
         problem = outputError(sink.get());
         return false;
     }
@@ -148,14 +210,14 @@ bool writeStreamsInto(QFileDevice& file, const ArchiveStream* first,
 }
 
 // The same, once every name is one the format holds.
-bool writeNamedStreamsInto(QFileDevice& file, const ArchiveStream* first,
+bool writeNamedStreamsInto(QIODevice& device, const ArchiveStream* first,
                            std::span<const CompoundStream> streams, QString& problem) {
     if (std::optional<QString> refused = namesProblem(namesOf(first, streams))) {
         problem = *refused;
         return false;
     }
     gsf::initialize();
-    return writeStreamsInto(file, first, streams, problem);
+    return writeStreamsInto(device, first, streams, problem);
 }
 
 }  // namespace
@@ -173,14 +235,14 @@ StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> stre
     return QByteArray(reinterpret_cast<const char*>(bytes), gsf_output_size(sink.get()));
 }
 
-bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
+bool writeCompoundFileInto(QIODevice& device, std::span<const CompoundStream> streams,
                            QString& problem) {
-    return writeNamedStreamsInto(file, nullptr, streams, problem);
+    return writeNamedStreamsInto(device, nullptr, streams, problem);
 }
 
-bool writeCompoundFileInto(QFileDevice& file, const ArchiveStream& first,
+bool writeCompoundFileInto(QIODevice& device, const ArchiveStream& first,
                            std::span<const CompoundStream> rest, QString& problem) {
-    return writeNamedStreamsInto(file, &first, rest, problem);
+    return writeNamedStreamsInto(device, &first, rest, problem);
 }
 
 StorageStatus writeCompoundFile(const QString& path, std::span<const CompoundStream> streams) {

@@ -7,7 +7,7 @@
 #include "platform/storage/StorageResult.h"
 
 #include <QByteArray>
-#include <QFileDevice>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -46,10 +46,11 @@ constexpr qint64 compoundFileBytesAtMost(qint64 streamBytes, qint64 streams) {
 // in a compound file).
 VEK_EXPORT StorageResult<QByteArray> compoundFileBytes(std::span<const CompoundStream> streams);
 
-// Writes a compound file whose root holds `streams` into the open `file`,
+// Writes a compound file whose root holds `streams` onto the open `device`,
 // from its start and without a copy in memory, for a writer that puts the
-// file in place itself; false with the reason in `problem`.
-VEK_EXPORT bool writeCompoundFileInto(QFileDevice& file, std::span<const CompoundStream> streams,
+// file in place itself; false with the reason in `problem`. The device takes
+// the file's blocks in order and then a seek back to its header.
+VEK_EXPORT bool writeCompoundFileInto(QIODevice& device, std::span<const CompoundStream> streams,
                                       QString& problem);
 
 // A stream whose bytes `write` puts into the archive it is given. They go to
@@ -63,7 +64,7 @@ struct ArchiveStream {
 // The same, the root holding `first` and then `rest`. The file holds the
 // same bytes as when `first` had been written into memory and given with
 // `rest`. What `first.write` throws comes through, the file half written.
-VEK_EXPORT bool writeCompoundFileInto(QFileDevice& file, const ArchiveStream& first,
+VEK_EXPORT bool writeCompoundFileInto(QIODevice& device, const ArchiveStream& first,
                                       std::span<const CompoundStream> rest, QString& problem);
 
 // Puts a new compound file whose root holds `streams` in place of whatever

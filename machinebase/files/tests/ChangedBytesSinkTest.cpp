@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using stitchbed::ChangedBytesSink;
@@ -24,6 +26,13 @@ QByteArray PatternBytes() {
 
 QByteArray WithByteChanged(QByteArray bytes, qsizetype at) {
     bytes[at] = static_cast<char>(bytes[at] + 1);
+    return bytes;
+}
+
+QByteArray WithBytesChangedEvery(QByteArray bytes, qsizetype step) {
+    for (qsizetype at = 0; at < bytes.size(); at += step) {
+        bytes = WithByteChanged(std::move(bytes), at);
+    }
     return bytes;
 }
 
@@ -90,6 +99,89 @@ TEST(ChangedBytesSink, WritesTheNewBytesWholeFromTheFirstOneThatDiffers) {
         const SinkOutcome outcome = ThroughSink(earlier, c.written);
         EXPECT_EQ(outcome.unchanged, c.unchanged);
         EXPECT_EQ(outcome.copy, c.unchanged ? QByteArray() : c.written);
+    }
+}
+
+// One write of a writer that seeks: `bytes` at `at`.
+struct Placed {
+    qsizetype at;
+    QByteArray bytes;
+};
+
+// The file that `writes` leave, as a file on disk takes them.
+QByteArray Placing(const std::vector<Placed>& writes) {
+    QByteArray file;
+    for (const Placed& write : writes) {
+        if (file.size() < write.at + write.bytes.size()) {
+            file.resize(write.at + write.bytes.size(), '\0');
+        }
+        file.replace(write.at, write.bytes.size(), write.bytes);
+    }
+    return file;
+}
+
+// The header with room in place of the fields at 44 and from 60 on: the
+// bytes between them are its own.
+QByteArray WithFieldsAsRoom(QByteArray header) {
+    header.replace(44, 8, QByteArray(8, '\0'));
+    header.replace(60, header.size() - 60, QByteArray(header.size() - 60, '\0'));
+    return header;
+}
+
+// A writer that leaves room for a header, writes the body and then comes
+// back for the header, as the compound file writer does.
+TEST(ChangedBytesSink, TakesSeeksAndHoldsBytesThatDifferUntilWrittenAgain) {
+    const QString folder = vektest::scratchFolder();
+    const QByteArray cells = PatternBytes();
+    const QByteArray header = cells.first(512);
+    const QByteArray body = cells.sliced(512);
+    const QByteArray room(512, '\0');
+    const struct {
+        const char* name;
+        std::vector<Placed> writes;
+        bool unchanged;
+    } cases[] = {
+        {.name = "the header written last, as before",
+         .writes = {{0, room}, {512, body}, {0, header}},
+         .unchanged = true},
+        {.name = "only the header's fields written again",
+         .writes = {{0, WithFieldsAsRoom(header)},
+                    {512, body},
+                    {44, header.sliced(44, 8)},
+                    {60, header.sliced(60)}},
+         .unchanged = true},
+        {.name = "the room never filled", .writes = {{0, room}, {512, body}}, .unchanged = false},
+        {.name = "one field of the header left as room",
+         .writes = {{0, room}, {512, body}, {0, header.first(40)}, {48, header.sliced(48)}},
+         .unchanged = false},
+        {.name = "a body byte changed behind the header",
+         .writes = {{0, room}, {512, WithByteChanged(body, 3 << 19)}, {0, header}},
+         .unchanged = false},
+        {.name = "more runs changed than are held",
+         .writes = {{0, room}, {512, WithBytesChangedEvery(body, 4096)}, {0, header}},
+         .unchanged = false},
+        {.name = "a gap left past the end",
+         .writes = {{0, header}, {600, cells.sliced(600)}},
+         .unchanged = false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString earlier = QDir(folder).filePath(u"P.VEK"_qs);
+        vektest::writeFile(earlier, cells);
+        const QString copyPath = earlier + u".part"_qs;
+        QFile copy(copyPath);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        ChangedBytesSink sink(earlier, copy);
+        for (const Placed& write : c.writes) {
+            ASSERT_TRUE(sink.seek(write.at));
+            ASSERT_EQ(sink.write(write.bytes), write.bytes.size());
+        }
+        ASSERT_TRUE(sink.finish()) << sink.errorString().toStdString();
+        copy.close();
+        EXPECT_EQ(sink.unchanged(), c.unchanged);
+        EXPECT_TRUE(vektest::readFile(copyPath) ==
+                    (c.unchanged ? QByteArray() : Placing(c.writes)));
+        QFile::remove(copyPath);
     }
 }
 

@@ -1,6 +1,7 @@
 // Several files of a pattern's set written at once: each keeps its own bytes
 // and its own refusal.
 #include "machinebase/files/PatternFileSet.h"
+#include "platform/storage/CompoundFileWriter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -110,6 +111,44 @@ TEST_F(PatternFiles, AnUnchangedFileStaysAndADroppedOneGoes) {
     ASSERT_EQ(files->commit(), std::nullopt);
     EXPECT_EQ(Names().filter(u"P."_qs), (QStringList{u"P.INA"_qs}))
         << "a dropped file goes though it was unchanged";
+}
+
+// The compound file writer seeks back to the header it writes last: a
+// document saved again as it was stays, and a changed one holds the bytes
+// of a whole write.
+TEST_F(PatternFiles, ACompoundFileWrittenAsItWasStays) {
+    const auto writing = [](const QByteArray& contents) -> PatternFileSet::DeviceWriting {
+        return [contents](QIODevice& device, QString& reason) {
+            const std::vector<platform::CompoundStream> streams{{u"Contents"_qs, contents},
+                                                                {u"Tail"_qs, "tail"}};
+            return platform::writeCompoundFileInto(device, streams, reason);
+        };
+    };
+    const auto wholeWrite = [](const QByteArray& contents) {
+        const std::vector<platform::CompoundStream> streams{{u"Contents"_qs, contents},
+                                                            {u"Tail"_qs, "tail"}};
+        return *platform::compoundFileBytes(streams);
+    };
+    QByteArray contents(5 << 20, 'c');
+    const QString document = File(u"P.VEK"_qs);
+    const auto save = [&](const QByteArray& bytes) {
+        const std::unique_ptr<PatternFileSet> files = OpenSet();
+        QString problem;
+        EXPECT_TRUE(files && files->write(document, writing(bytes), problem))
+            << problem.toStdString();
+        EXPECT_EQ(files ? files->commit() : u"no set"_qs, std::nullopt);
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(document).constData(), &status), 0);
+        return status.st_ino;
+    };
+    const auto first = save(contents);
+    EXPECT_TRUE(vektest::readFile(document) == wholeWrite(contents));
+
+    EXPECT_EQ(save(contents), first) << "the document saved as it was stays";
+    contents[3 << 20] = 'x';
+    EXPECT_NE(save(contents), first);
+    EXPECT_TRUE(vektest::readFile(document) == wholeWrite(contents));
+    EXPECT_EQ(Names().filter(u"P."_qs), QStringList{u"P.VEK"_qs}) << "no working copy is left";
 }
 
 // Each writer waits for the other to start: written one after the other, the
