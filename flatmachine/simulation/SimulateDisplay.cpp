@@ -299,8 +299,19 @@ bool SimulateDisplay::DrawNeedleRow(int row) {
         m_needles.CopyRow(row, *cached->Bitmap);
         return true;
     }
-    return m_painter->DrawLine(m_needles.Picture(), m_needles.RowRect(row).top(), Line(line),
-                               m_window, m_patWidth);
+    LinePictureKey key = m_painter->KeyOf(Line(line), m_window, m_patWidth);
+    if (m_needles.ShowKey(row, key)) {
+        return true;
+    }
+    m_needles.OwnRow(row);
+    // Only a picture drawn without a painter is shown again, so that a row
+    // shown from another row's slot answers as its own drawing would.
+    if (!m_painter->DrawLine(m_needles.Picture(), m_needles.RowRect(row).top(), Line(line),
+                             m_window, m_patWidth)) {
+        return false;
+    }
+    m_needles.HoldKey(row, std::move(key));
+    return true;
 }
 
 const tagSimulateRowBitmap* SimulateDisplay::Cached(int line) const {

@@ -131,25 +131,49 @@ bool SimulateLinePainter::DrawLine(QImage& picture, int top, const tagSimulateKn
     }
     LinePixels pixels(picture, top, LineHeight(), window);
     DrawRackingFill(pixels, *line, patWidth);
-    // Only positions within a racking's reach of the window draw into it,
-    // and only links from within a link's reach of those can cross it; the
-    // needles read are those and the ones their links name.
-    const int w = m_geometry.NeedleWidth;
-    const int from = std::max(0, window.first / w - kRackReach);
-    const int to = window.end() / w + kRackReach;
+    const Positions drawn = PositionsIn(window);
     const int reach = line->LinkReach();
     ShownLine shown{.line = *line,
                     .cells = m_geometry.CellsOf(*line),
-                    .needles = line->Needles(from - 2 * reach, to + 2 * reach),
-                    .from = from,
+                    .needles = NeedlesRead(*line, drawn),
+                    .from = drawn.from,
                     .to = 0};
-    shown.to = std::min(to, shown.needles.count);
+    shown.to = std::min(drawn.to, shown.needles.count);
     DrawLoops(pixels, shown);
     DrawTransfers(pixels, shown);
-    DrawLinks(pixels, shown, std::max(0, from - reach), std::min(to + reach, shown.needles.count),
-              window);
+    DrawLinks(pixels, shown, std::max(0, drawn.from - reach),
+              std::min(drawn.to + reach, shown.needles.count), window);
     DrawMarks(pixels, shown);
     return !ground.UsedPainter() && !pixels.UsedPainter();
+}
+
+SimulateLinePainter::Positions SimulateLinePainter::PositionsIn(PixelWindow window) const {
+    const int w = m_geometry.NeedleWidth;
+    return {.from = std::max(0, window.first / w - kRackReach),
+            .to = window.end() / w + kRackReach};
+}
+
+// Only positions within a racking's reach of the window draw into it, and
+// only links from within a link's reach of those can cross it; the needles
+// read are those and the ones their links name.
+LineNeedles SimulateLinePainter::NeedlesRead(const tagSimulateKnitLine& line,
+                                             Positions drawn) const {
+    const int reach = line.LinkReach();
+    return line.Needles(drawn.from - 2 * reach, drawn.to + 2 * reach);
+}
+
+LinePictureKey SimulateLinePainter::KeyOf(const tagSimulateKnitLine* line, PixelWindow window,
+                                          int patWidth) const {
+    if (line == nullptr) {
+        return {window, patWidth, {}, {}};
+    }
+    const LinePictureKey::Line shown{.shown = true,
+                                     .racking = line->Racking,
+                                     .flags = line->LineFlags,
+                                     .odd = line->Row % 2 == 1,
+                                     .endStop = line->EndStop,
+                                     .linkReach = line->LinkReach()};
+    return {window, patWidth, shown, NeedlesRead(*line, PositionsIn(window))};
 }
 
 const LineGround& SimulateLinePainter::GroundOf(GroundKind kind, PixelWindow window) const {

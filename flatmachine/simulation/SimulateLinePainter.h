@@ -2,6 +2,7 @@
 
 #include "flatmachine/simulation/IconStamp.h"
 #include "flatmachine/simulation/LineGround.h"
+#include "flatmachine/simulation/LinePictureKey.h"
 #include "flatmachine/simulation/NumberText.h"
 #include "flatmachine/simulation/PixelWindow.h"
 #include "flatmachine/simulation/SimulateGeometry.h"
@@ -44,6 +45,10 @@ public:
     bool DrawLine(QImage& picture, int top, const tagSimulateKnitLine* line, PixelWindow window,
                   int patWidth) const;
 
+    // What DrawLine draws `line` (null: an empty row) from in `window`:
+    // lines with equal keys draw the same pixels.
+    LinePictureKey KeyOf(const tagSimulateKnitLine* line, PixelWindow window, int patWidth) const;
+
     // Draws the label of `line` (null: an empty row) into the rows of
     // `picture` (opaque, `LabelWidth` wide) from `top`, on white when it is
     // the current line.
@@ -61,6 +66,14 @@ private:
     void DrawGround(LinePixels& pixels, GroundKind kind, PixelWindow window) const;
     void DrawTicks(LinePixels& pixels, bool facing, PixelWindow window) const;
     void DrawRackingFill(LinePixels& pixels, const tagSimulateKnitLine& line, int patWidth) const;
+    // The positions [from, to) that can draw into a window.
+    struct Positions {
+        int from = 0;
+        int to = 0;
+    };
+    Positions PositionsIn(PixelWindow window) const;
+    // The needles a drawing of the positions reads.
+    LineNeedles NeedlesRead(const tagSimulateKnitLine& line, Positions drawn) const;
     // A line as one drawing reads it: where its cells lie, and its
     // positions [from, to) that can draw into the window, among the needles
     // read for it.

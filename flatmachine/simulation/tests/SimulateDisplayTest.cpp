@@ -1,5 +1,6 @@
 #include "flatmachine/simulation/SimulateDisplay.h"
 #include "flatmachine/simulation/SimulateGeometry.h"
+#include "flatmachine/simulation/SimulateLinePainter.h"
 
 #include "settings/groups/SimulationSettings.h"
 #include "settings/tests/StartedStore.h"
@@ -366,6 +367,96 @@ TEST_F(SimulateDisplayTest, ClickingALoopOutlinesItsStitchAndAnEmptyBedClearsIt)
     EXPECT_NE(outlined, before);
     ASSERT_TRUE(display->SelectAt(frontPoint(2, 32)));  // no loop there
     EXPECT_EQ(display->SelectedStitch(), 0u);
+}
+
+// Lines share a needle picture only when everything drawn into it is the
+// same; what no needle picture shows does not keep them apart.
+TEST_F(SimulateDisplayTest, LinesShareANeedlePictureOnlyWhenEverythingDrawnIsTheSame) {
+    const std::unique_ptr<SimulateDisplay> display = Shown();
+    const SimulateLinePainter painter(display->Options(), display->Pictures(), kNeedles);
+    const PixelWindow window{.first = 257, .width = 784};
+    constexpr int kShown = 40;  // a position in the window
+    const auto keyOf = [&](const tagSimulateKnitLine& line) {
+        return painter.KeyOf(&line, window, kNeedles - 32);
+    };
+    const tagSimulateKnitLine& plain = m_lines[2];
+    const auto changed = [&](auto&& change) {
+        tagSimulateKnitLine line = plain;
+        std::vector<tagSimulateNeedle> needles = line.Needles();
+        change(line, needles[kShown]);
+        line.CopyNeedles(needles);
+        return line;
+    };
+    struct Case {
+        const char* name;
+        tagSimulateKnitLine line;
+        bool shares;
+    };
+    const Case cases[] = {
+        {"the same line", changed([](auto&, auto&) {}), true},
+        {"another stitch number",
+         changed([](auto&, tagSimulateNeedle& n) { n.FrontStitchNo += 7; }), true},
+        {"another stopped yarn", changed([](auto&, tagSimulateNeedle& n) { n.StopYarns = 4; }),
+         true},
+        {"another pattern row", changed([](tagSimulateKnitLine& l, auto&) { l.FrontPatRow = 9; }),
+         true},
+        {"a row of the same direction", changed([](tagSimulateKnitLine& l, auto&) {
+             l.Row = static_cast<std::uint16_t>(l.Row + 2);
+         }),
+         true},
+        {"a loop", changed([](auto&, tagSimulateNeedle& n) { n.SetLoop(1, LoopKnit); }), false},
+        {"a yarn", changed([](auto&, tagSimulateNeedle& n) { n.Yarns = 2; }), false},
+        {"a flag", changed([](auto&, tagSimulateNeedle& n) { n.SetFlag(FlagKickFront); }), false},
+        {"a link",
+         changed([](auto&, tagSimulateNeedle& n) { n.BackLink = LinkWord(1, kShown, true); }),
+         false},
+        {"a racking", changed([](tagSimulateKnitLine& l, auto&) { l.SetRacking(1, 0, 2); }), false},
+        {"a quarter", changed([](tagSimulateKnitLine& l, auto&) { l.SetRacking(1, 1, 0); }), false},
+        {"the transfer flag",
+         changed([](tagSimulateKnitLine& l, auto&) { l.SetLineFlag(LineTransferred); }), false},
+        {"the direction", changed([](tagSimulateKnitLine& l, auto&) {
+             l.Row = static_cast<std::uint16_t>(l.Row + 1);
+         }),
+         false},
+        {"a yarn stop", changed([](tagSimulateKnitLine& l, auto&) { l.EndStop[3] = kShown; }),
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyOf(c.line) == keyOf(plain), c.shares) << c.name;
+    }
+    EXPECT_FALSE(painter.KeyOf(nullptr, window, kNeedles - 32) == keyOf(plain));
+    EXPECT_FALSE(painter.KeyOf(&plain, {.first = 273, .width = 784}, kNeedles - 32) ==
+                 keyOf(plain));
+}
+
+// Lines that repeat show one picture; a line that differs from them in a
+// single needle shows its own, also when a scroll brings it into a row
+// that showed the one picture.
+TEST_F(SimulateDisplayTest, ALineUnlikeTheLinesAroundItShowsItsOwnPicture) {
+    m_lines.clear();
+    constexpr int kOdd = 11;  // just above the first picture
+    for (int i = 0; i < 30; ++i) {
+        AddLine([i](int p, tagSimulateNeedle& needle) {
+            needle.SetLoop(0, LoopKnit);
+            needle.SetLoop(1, i == kOdd && p == 40 ? LoopTuck : LoopEmpty);
+        });
+        // Every label the same, so that the line differs in its needle alone.
+        m_lines.back().Row = 1;
+    }
+    const auto scrolled = [&] {
+        const std::unique_ptr<SimulateDisplay> display = Shown();
+        display->ScrollLinesTo(display->LineScrollPosition() - 2);
+        return Painted(*display);
+    };
+    const QImage odd = scrolled();
+    m_lines[kOdd] = m_lines[0];
+    const QImage even = scrolled();
+    // The line now shows second from the top, with the top row above the frame.
+    const QRect band(0, 0, 800, 60);
+    EXPECT_NE(odd.copy(band), even.copy(band));
+    QImage outside = odd;
+    QPainter(&outside).drawImage(band.topLeft(), even.copy(band));
+    EXPECT_EQ(outside, even);
 }
 
 }  // namespace
