@@ -53,18 +53,15 @@ BaseStitches NarrowingBaseStitches(const ColourSet& chosen) {
 
 // The rows a knit row adds: 1 with a narrowing cell, 2 when neighbouring
 // narrowing cells move separately.
-int RowsToInsert(ConstCells cells, const BaseStitches& bases, bool separately) {
-    bool found = false;
-    bool previous = false;
-    for (const std::uint8_t cell : cells) {
-        const bool narrowing = bases[cell] != 0;
-        if (narrowing && (!separately || previous)) {
-            return previous ? 2 : 1;
-        }
-        found = found || narrowing;
-        previous = narrowing;
-    }
-    return found ? 1 : 0;
+int RowsToInsert(ConstCells cells, const ColourFinder& narrowing, bool separately) {
+    int rows = 0;
+    int lastEnd = -1;
+    narrowing.ForEachRun(cells.data(), static_cast<int>(cells.size()), [&](int start, int end) {
+        const bool neighbours = end - start > 1 || start == lastEnd;
+        rows = std::max(rows, separately && neighbours ? 2 : 1);
+        lastEnd = end;
+    });
+    return rows;
 }
 
 // One walk over the narrowing cells from a piece edge, taking every second
@@ -172,21 +169,18 @@ private:
 class KeepColourWalk {
 public:
     KeepColourWalk(const SplitCanvases& canvases, RebuiltArea& area, platform::Rect box,
-                   const BaseStitches& bases)
+                   const BaseStitches& bases, const ColourFinder& narrowing)
         : m_canvases(canvases),
           m_area(area),
           m_left(box.left),
           m_bases(bases),
+          m_finder(narrowing),
           m_narrowing(static_cast<std::size_t>(area.Width())),
           m_middle(static_cast<std::size_t>(area.Width())) {}
 
-    // Each writes source row `sourceY` to row `y` of the area, and the rows
-    // of its group above it, and answers the rows written.
-    int CopyRow(int sourceY, int y) {
-        m_area.CopyRow(m_canvases, sourceY, y);
-        return 1;
-    }
-    // `inserted` is what RowsToInsert gave the row.
+    // Splits source row `sourceY`, copied to row `y` of the area already:
+    // writes the row and the `inserted` rows of its group above it, as
+    // RowsToInsert gave them, and answers `inserted`.
     int SplitRow(int sourceY, int y, int inserted);
 
 private:
@@ -203,27 +197,31 @@ private:
     RebuiltArea& m_area;
     int m_left;
     const BaseStitches& m_bases;
+    const ColourFinder& m_finder;
     std::vector<std::uint8_t> m_narrowing;
     std::vector<std::uint8_t> m_middle;
 };
 
+// A row holds a few runs of narrowing cells among many others: the row is
+// copied whole and only the runs are looked up.
 void KeepColourWalk::TakeNarrowingCells(ConstCells source, int y) {
     std::uint8_t* lower = WritableRow(m_area.Knit(), y);
-    for (std::size_t x = 0; x < source.size(); ++x) {
-        const std::uint8_t base = m_bases[source[x]];
-        m_narrowing[x] = base != 0 ? source[x] : 0;
-        lower[x] = base != 0 ? base : source[x];
-    }
+    std::copy(source.begin(), source.end(), lower);
+    std::fill(m_narrowing.begin(), m_narrowing.end(), 0);
+    m_finder.ForEachRun(source.data(), static_cast<int>(source.size()), [&](int start, int end) {
+        const std::uint8_t colour = source[static_cast<std::size_t>(start)];
+        std::fill(m_narrowing.begin() + start, m_narrowing.begin() + end, colour);
+        std::fill(lower + start, lower + end, m_bases[colour]);
+    });
 }
 
 int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
     // Rows already inserted by a split, and rows without narrowing cells.
     if (inserted == 0) {
-        return CopyRow(sourceY, y);
+        return 0;
     }
     const QImage& funcLine = m_canvases.funcLine;
     const ConstCells source{ReadableRow(m_canvases.knit, sourceY) + m_left, m_narrowing.size()};
-    m_area.CopyRow(m_canvases, sourceY, y);
     TakeNarrowingCells(source, y);
     const bool threeRows = inserted == 2;
     // Only the top row of the group keeps the row's end mark.
@@ -234,7 +232,7 @@ int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
     MarkInsertedRow(rebuiltLine, y - 1, threeRows);
     if (!threeRows) {
         WriteKnit(y - 1, m_narrowing);
-        return 2;
+        return 1;
     }
     const bool twoPieces = FuncItem(funcLine, sourceY, funcline::kWeaveMode) == kTwoPieces;
     MiddleRow(m_narrowing, m_middle).Fill(EdgeWalks(source, twoPieces));
@@ -248,7 +246,7 @@ int KeepColourWalk::SplitRow(int sourceY, int y, int inserted) {
     WriteKnit(y - 2, m_narrowing);
     m_area.CopyFuncRow(y - 1, y - 2);
     SetFuncItem(rebuiltLine, y - 1, funcline::kEndMark, 0);
-    return 3;
+    return 2;
 }
 
 }  // namespace
@@ -265,6 +263,7 @@ SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect se
     std::transform(bases.begin(), bases.end(), narrowing.begin(),
                    [](std::uint8_t base) { return base != 0; });
     const ColourPrefilter prefilter(narrowing);
+    const ColourFinder finder(narrowing);
     const auto boxWidth = static_cast<std::size_t>(box.width());
     // Selected rows below the knit content leave no rows at all.
     std::vector<int> rowsToInsert(
@@ -274,7 +273,7 @@ SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect se
         if (FuncItem(canvases.funcLine, y, funcline::kNarrowingMark) == 0) {
             const ConstCells cells{ReadableRow(canvases.knit, y) + box.left, boxWidth};
             const int rows =
-                prefilter.MayHold(cells) ? RowsToInsert(cells, bases, options.separately) : 0;
+                prefilter.MayHold(cells) ? RowsToInsert(cells, finder, options.separately) : 0;
             rowsToInsert[static_cast<std::size_t>(y - selection.top)] = rows;
             inserted += rows;
         }
@@ -292,13 +291,25 @@ SplitResult SplitKeepingColours(const SplitCanvases& canvases, platform::Rect se
     if (!area) {
         return {SplitOutcome::Unreadable};
     }
-    KeepColourWalk walk(canvases, *area, box, bases);
+    KeepColourWalk walk(canvases, *area, box, bases, finder);
+    const auto insertedAt = [&](int sourceY) {
+        return sourceY < selection.top
+                   ? 0
+                   : rowsToInsert[static_cast<std::size_t>(sourceY - selection.top)];
+    };
     int y = area->Height() - 1;
-    for (int sourceY = box.bottom - 1; sourceY >= sourceTop && y >= 0; --sourceY) {
-        y -= sourceY < selection.top
-                 ? walk.CopyRow(sourceY, y)
-                 : walk.SplitRow(sourceY, y,
-                                 rowsToInsert[static_cast<std::size_t>(sourceY - selection.top)]);
+    for (int sourceY = box.bottom - 1; sourceY >= sourceTop && y >= 0;) {
+        // The rows up to the next one to split are copied together with it:
+        // a few rows copied at once go much faster than each on its own.
+        int top = sourceY;
+        while (top > sourceTop && insertedAt(top) == 0) {
+            --top;
+        }
+        const int count = std::min(sourceY - top + 1, y + 1);
+        sourceY -= count;
+        y -= count;
+        area->CopyRows(canvases, sourceY + 1, y + 1, count);
+        y -= walk.SplitRow(sourceY + 1, y + 1, insertedAt(sourceY + 1));
     }
     area->ClearRowsUpTo(y);
     std::move(*area).AppendTo(result);

@@ -118,6 +118,20 @@ TEST(KeepColourSplit, NeighbouringNarrowingCellsGoToAMiddleAndATopRow) {
     EXPECT_EQ(pattern.result.size(), 2u) << "blank intarsia and jacquard take no part";
 }
 
+TEST(KeepColourSplit, NeighboursOfTwoColoursOrBeforeALoneCellTakeThreeRows) {
+    Pattern pattern({"000000",    //
+                     "000000",    //
+                     "000000",    //
+                     "000000",    //
+                     "000000",    //
+                     "1kv111",    // two narrowing colours side by side
+                     "kk11k1"});  // a pair, then a cell on its own
+    ASSERT_EQ(pattern.Split({0, 5, 6, 7}, KeepingColours({kColour20, kColour31}, true)),
+              SplitOutcome::Split);
+    EXPECT_EQ(pattern.Record(u"VIEW_TYPE_KNIT").rcPlace, (platform::Rect{0, 1, 6, 7}))
+        << "two rows above each of the two";
+}
+
 TEST(KeepColourSplit, WithoutSeparatelyEveryNarrowingRowBecomesTwoRows) {
     Pattern pattern({"00000",  //
                      "00000",  //
