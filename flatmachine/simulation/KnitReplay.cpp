@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <utility>
 
-// The knitting rules of one pass and the closing of its line.
+// The knitting rules of one pass.
 namespace velmar {
 
 namespace {
 
-constexpr int kFront = 0;
-constexpr int kBack = 1;
-
 constexpr int OtherBed(int bed) {
-    return bed != 0 ? kFront : kBack;
+    return bed != 0 ? FrontBedIndex : BackBedIndex;
 }
 
 int SuspiciousFlag(int bed) {
@@ -64,8 +61,8 @@ struct KnitReplay::Pass {
 std::array<std::array<std::uint8_t, 32>, 2> KnitReplay::PassActions(
     const cntfile::tagPellokSysPage& sys, std::uint32_t carriers, bool frontHoldsKick) {
     std::array<std::array<std::uint8_t, 32>, 2> actions{};
-    for (const int bed : {kFront, kBack}) {
-        const bool front = bed == kFront;
+    for (const int bed : {FrontBedIndex, BackBedIndex}) {
+        const bool front = bed == FrontBedIndex;
         const std::uint32_t mask1 = front ? sys.frontSelectWord0 : sys.backSelectWord0;
         const std::uint32_t mask2 = front ? sys.frontSelectWord1 : sys.backSelectWord1;
         const std::uint32_t otherMask2 = front ? sys.backSelectWord1 : sys.frontSelectWord1;
@@ -115,12 +112,12 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     DeselectOutsideRanges();
 
     m_lastLinkPos = m_needleCount;
-    m_lastLinkBed = kFront;
+    m_lastLinkBed = FrontBedIndex;
     const bool frontHoldsKick =
         platform::findByte(m_frontSelection, 0, 15) < m_frontSelection.size();
     Pass pass{line, carriers, !upward, PassActions(sys, carriers, frontHoldsKick), {}};
-    pass.beds[kFront] = Sweep(m_frontSelection, line.FrontShift);
-    pass.beds[kBack] = Sweep(m_backSelection, -line.BackShift);
+    pass.beds[FrontBedIndex] = Sweep(m_frontSelection, line.FrontShift);
+    pass.beds[BackBedIndex] = Sweep(m_backSelection, -line.BackShift);
     const auto ranges = std::span(m_ranges).first(static_cast<std::size_t>(m_rangeCount));
     pass.rangesOpen = std::none_of(ranges.begin(), ranges.end(),
                                    [](const tagSimulateYarnRange& r) { return r.HasBothEnds(); });
@@ -128,43 +125,43 @@ bool KnitReplay::ReplayPass(bool upward, tagSimulateKnitLine& line,
     const int leftShift = line.IsRackLeft() == 1 ? -d - (line.IsQuarterOne() ? 1 : 0) : d;
     // Front position p faces back position p + leftShift; only the
     // positions where a bed can select something are swept.
-    const bool front = pass.beds[kFront].Active();
-    const bool back = pass.beds[kBack].Active();
+    const bool front = pass.beds[FrontBedIndex].Active();
+    const bool back = pass.beds[BackBedIndex].Active();
     int from = m_needleCount + d;
     int to = -d;
     if (front) {
-        from = std::min(from, pass.beds[kFront].from);
-        to = std::max(to, pass.beds[kFront].to);
+        from = std::min(from, pass.beds[FrontBedIndex].from);
+        to = std::max(to, pass.beds[FrontBedIndex].to);
     }
     if (back) {
-        from = std::min(from, pass.beds[kBack].from - leftShift);
-        to = std::max(to, pass.beds[kBack].to - leftShift);
+        from = std::min(from, pass.beds[BackBedIndex].from - leftShift);
+        to = std::max(to, pass.beds[BackBedIndex].to - leftShift);
     }
     from = std::max(from, -d);
     to = std::min(to, m_needleCount + d);
     if (front != back) {
         // One bed acts: back needle b is swept at position b - leftShift.
         if (front) {
-            SweepOneBed<kFront>(pass, from, to, leftShift);
+            SweepOneBed<FrontBedIndex>(pass, from, to, leftShift);
         } else {
-            SweepOneBed<kBack>(pass, from + leftShift, to + leftShift, -leftShift);
+            SweepOneBed<BackBedIndex>(pass, from + leftShift, to + leftShift, -leftShift);
         }
     } else if (upward) {
         for (int p = from; p < to; ++p) {
             if (front) {
-                PassNeedle<kFront>(pass, p, p + leftShift);
+                PassNeedle<FrontBedIndex>(pass, p, p + leftShift);
             }
             if (back) {
-                PassNeedle<kBack>(pass, p + leftShift, p);
+                PassNeedle<BackBedIndex>(pass, p + leftShift, p);
             }
         }
     } else {
         for (int p = to - 1; p >= from; --p) {
             if (back) {
-                PassNeedle<kBack>(pass, p + leftShift, p);
+                PassNeedle<BackBedIndex>(pass, p + leftShift, p);
             }
             if (front) {
-                PassNeedle<kFront>(pass, p, p + leftShift);
+                PassNeedle<FrontBedIndex>(pass, p, p + leftShift);
             }
         }
     }
@@ -197,169 +194,6 @@ KnitReplay::BedSweep KnitReplay::Sweep(const std::vector<std::uint8_t>& selectio
             .offset = offset,
             .from = std::max(firstEntry - offset, 0),
             .to = std::min(lastEntry + 1 - offset, static_cast<int>(m_needleCount))};
-}
-
-// PAT row r (from 1 at the bottom) is pixel line height - r; only the line
-// bits of the word name it, and a row beyond the canvas selects nothing.
-// The codes the masks do not keep are dropped.
-void KnitReplay::SelectRow(std::vector<std::uint8_t>& selection, std::uint16_t patLine,
-                           std::uint16_t mask1, std::uint16_t mask2) const {
-    const int row = patLine & 0x3FFF;
-    if (row == 0 || row > m_pat->height()) {
-        return;
-    }
-    const uchar* pixels = m_pat->constScanLine(m_pat->height() - row);
-    const std::span<std::uint8_t> codes = std::span(selection).subspan(Margin, m_width);
-    std::copy(pixels, pixels + m_width, codes.begin());
-    FilterSelection(codes, mask1, mask2);
-}
-
-// A code other than 0 and 15 stays only when one of the masks has its bit.
-void KnitReplay::FilterSelection(std::span<std::uint8_t> selection, std::uint16_t mask1,
-                                 std::uint16_t mask2) {
-    const std::uint32_t mask = std::uint32_t{mask1} | mask2;
-    if (mask == 0) {
-        // A bed that selects no code: only the kicks stay.
-        std::transform(selection.begin(), selection.end(), selection.begin(),
-                       [](std::uint8_t code) { return code == 15 ? code : std::uint8_t{0}; });
-        return;
-    }
-    const auto keptOf = [mask](std::size_t code) {
-        return code == 15 || (mask >> (code % 32) & 1u) != 0 ? static_cast<std::uint8_t>(code)
-                                                             : std::uint8_t{0};
-    };
-    // Most rows hold only codes the masks keep, in long runs of one code:
-    // they are rewritten only from the first code dropped on.
-    std::size_t dropped = 0;
-    while (dropped < selection.size() && keptOf(selection[dropped]) == selection[dropped]) {
-        dropped = platform::stepOver(selection, dropped);
-    }
-    if (dropped == selection.size()) {
-        return;
-    }
-    std::array<std::uint8_t, 256> kept{};
-    for (std::size_t code = 1; code < kept.size(); ++code) {
-        kept[code] = keptOf(code);
-    }
-    std::transform(selection.begin() + static_cast<std::ptrdiff_t>(dropped), selection.end(),
-                   selection.begin() + static_cast<std::ptrdiff_t>(dropped),
-                   [&kept](std::uint8_t code) { return kept[code]; });
-}
-
-void KnitReplay::ReadPageRanges(const cntfile::tagPellokCntPage& page, std::uint32_t carriers,
-                                int system) {
-    ReadRangeEntries(cntfile::tagYtxRecord::FromPage(page.ToBytes()), carriers, system);
-}
-
-// False when the YTX file is missing or ends before the record does.
-bool KnitReplay::ReadYtxRanges(std::size_t record, std::uint32_t carriers, int system) {
-    if (!m_ytx->bytes) {
-        return false;
-    }
-    const std::optional<cntfile::tagYtxRecord> entries =
-        cntfile::ReadYtxRecord(*m_ytx->bytes, record);
-    if (!entries) {
-        return false;
-    }
-    ReadRangeEntries(*entries, carriers, system);
-    return true;
-}
-
-// An entry of group `system` for one of the carriers starts a range or, for
-// the carriers of the open range, ends it; entries beyond the eighth range
-// have no room and are passed over.
-void KnitReplay::ReadRangeEntries(const cntfile::tagYtxRecord& record, std::uint32_t carriers,
-                                  int system) {
-    int group = 1;
-    for (const cntfile::tagCarrierPosition& entry : record.entries) {
-        if (entry.IsSeparator()) {
-            ++group;
-            continue;
-        }
-        const unsigned carrier = entry.Carrier();
-        if (!entry.IsValid() || group != system || carrier == 0) {
-            continue;
-        }
-        const std::uint32_t mask = 1u << (carrier - 1);
-        if ((mask & carriers) == 0 || m_rangeCount >= SimulateCarriers) {
-            continue;
-        }
-        const auto position = static_cast<std::int32_t>(entry.Needle());
-        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(m_rangeCount)];
-        if (range.Yarns == 0) {
-            range.Yarns = mask;
-            range.From = position;
-        } else if (range.Yarns == mask) {
-            range.To = position;
-            ++m_rangeCount;
-        } else if (++m_rangeCount < SimulateCarriers) {
-            m_ranges[static_cast<std::size_t>(m_rangeCount)] = {.Yarns = mask, .From = position};
-        }
-    }
-}
-
-bool KnitReplay::Selected(int position) const {
-    const auto at = static_cast<std::size_t>(position);
-    return m_frontSelection[at] != 0 || m_backSelection[at] != 0;
-}
-
-// Each range's ends move onto the first selected needles inside it, in the
-// direction of the pass; an end not given is never moved or used.
-void KnitReplay::AdjustRanges(bool upward) {
-    const auto firstSelected = [this](int from, int to, int step, std::int32_t& end) {
-        for (int p = from; step > 0 ? p <= to : p >= to; p += step) {
-            if (InRange(p) && Selected(p)) {
-                end = p;
-                return;
-            }
-        }
-    };
-    const int forward = upward ? 1 : -1;
-    for (int i = 0; i < m_rangeCount; ++i) {
-        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
-        if (range.From >= 0) {
-            range.From += Margin;
-        }
-        if (range.To >= 0) {
-            range.To += Margin;
-        }
-        if (range.HasBothEnds()) {
-            firstSelected(range.From, range.To, forward, range.From);
-            firstSelected(range.To, range.From, -forward, range.To);
-        }
-    }
-}
-
-void KnitReplay::DeselectOutsideRanges() {
-    const auto ranges = std::span(m_ranges).first(static_cast<std::size_t>(m_rangeCount));
-    if (std::none_of(ranges.begin(), ranges.end(),
-                     [](const tagSimulateYarnRange& r) { return r.HasBothEnds(); })) {
-        return;
-    }
-    for (int p = 0; p < m_needleCount; ++p) {
-        const bool inside = std::any_of(ranges.begin(), ranges.end(), [p](const auto& r) {
-            return r.HasBothEnds() && p >= std::min(r.From, r.To) && p <= std::max(r.From, r.To);
-        });
-        if (!inside && Selected(p)) {
-            m_frontSelection[static_cast<std::size_t>(p)] = 0;
-            m_backSelection[static_cast<std::size_t>(p)] = 0;
-        }
-    }
-}
-
-void KnitReplay::MarkRangeEnds() {
-    for (int i = 0; i < m_rangeCount; ++i) {
-        tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
-        if (range.First >= 0 && range.Last < 0) {
-            range.Last = range.First;
-        }
-        if (InRange(range.First) && Needle(range.First).Yarns() != 0) {
-            Needle(range.First).SetFlag(FlagYarnStart);
-        }
-        if (InRange(range.Last) && Needle(range.Last).Yarns() != 0) {
-            Needle(range.Last).SetFlag(FlagYarnEnd);
-        }
-    }
 }
 
 // The pass over the needles from `from` up to (not including) `to` of the
@@ -786,98 +620,6 @@ int KnitReplay::StopDistance(int carrier, int grade, bool upward) const {
                                                                     (upward ? 1 : 0))];
     }
     return std::max(distance, 2);
-}
-
-// Closes the pass: the carriers' stops, falls and bad pins, then a copy of
-// the needles as a line, and the loops left become old loops.
-void KnitReplay::CommitLine(tagSimulateKnitLine& line) {
-    const bool upward = line.Row % 2 == 1;
-    m_firstNeedles.fill(NoPosition);
-    for (int i = 0; i < m_rangeCount; ++i) {
-        const tagSimulateYarnRange& range = m_ranges[static_cast<std::size_t>(i)];
-        // A range whose carriers worked no needle leaves their stops where they were.
-        if (range.First < 0) {
-            continue;
-        }
-        for (std::size_t j = 0; j < SimulateCarriers; ++j) {
-            if ((range.Yarns >> j & 1u) == 0) {
-                continue;
-            }
-            const int distance = StopDistance(static_cast<int>(j), line.StopGrade, upward);
-            m_firstNeedles[j] = static_cast<std::int16_t>(range.First);
-            m_startStops[j] =
-                line.NoStartStop != 0
-                    ? NoPosition
-                    : static_cast<std::int16_t>(range.First + (upward ? -distance : distance));
-            m_endStops[j] =
-                line.NoEndStop != 0
-                    ? NoPosition
-                    : static_cast<std::int16_t>(range.Last + (upward ? distance : -distance));
-        }
-    }
-    line.StartStop = m_startStops;
-    line.EndStop = m_endStops;
-    MarkFalls();
-    MarkBadPins();
-    tagSimulateKnitLine& stored = m_lines.emplace_back(line);
-    stored.CopyNeedles(m_needles);
-    CloseNeedles();
-}
-
-// A carrier that starts farther from where it last stopped than the machine allows.
-void KnitReplay::MarkFalls() {
-    for (std::size_t j = 0; j < SimulateCarriers; ++j) {
-        if (m_firstNeedles[j] < 0) {
-            continue;
-        }
-        if (m_previousEndStops[j] != NoPosition && m_startStops[j] != NoPosition &&
-            std::abs(m_previousEndStops[j] - m_startStops[j]) > m_machine.machineNeedle) {
-            Needle(m_firstNeedles[j]).SetFlag(FlagFall);
-            m_conflictFound = true;
-        }
-        m_previousEndStops[j] = m_endStops[j];
-    }
-}
-
-// A carrier parked on a needle that holds a new loop; carriers that did not
-// work in this line stay parked where they last stopped.
-void KnitReplay::MarkBadPins() {
-    const auto newLoop = [](const NeedleRef& n, int bed) {
-        return n.GetLoop(bed) != LoopEmpty && !n.HasOldLoop(bed) &&
-               !n.TestFlag(BedFlag(FlagKickFront, bed));
-    };
-    for (std::size_t j = 0; j < SimulateCarriers; ++j) {
-        if (!InRange(m_endStops[j])) {
-            continue;
-        }
-        NeedleRef needle = Needle(m_endStops[j]);
-        if (!newLoop(needle, kFront) && !newLoop(needle, kBack)) {
-            continue;
-        }
-        needle.SetFlag(needle.HasOldLoop(kFront) ? FlagBadPinOnOldLoop : FlagBadPin);
-        needle.AddStopYarns(1u << j);
-        m_conflictFound = true;
-    }
-}
-
-// Loops of codes 1, 2 and 4 stay as old loops; every other code goes with
-// its links. The overlap flags are kept until the needle acts again. The
-// columns close every needle at once; the few loops that go are taken
-// with their links after it.
-void KnitReplay::CloseNeedles() {
-    if (!m_needles.CloseLine()) {
-        return;
-    }
-    for (int p = 0; p < m_needleCount; ++p) {
-        for (const int bed : {kFront, kBack}) {
-            NeedleRef needle = Needle(p);
-            if (!needle.HoldsLoop(bed) && needle.GetLoop(bed) != LoopEmpty) {
-                needle.SetLoop(bed, LoopEmpty);
-                needle.SetLink(bed, 0);
-                m_links.Unlink(m_needles.Links(), bed, p);
-            }
-        }
-    }
 }
 
 }  // namespace velmar

@@ -55,6 +55,11 @@ inline constexpr int LinkBedShift = 14;
 inline constexpr std::uint16_t LinkDescending = 0x2000;
 inline constexpr std::uint16_t LinkPositionMask = 0x0FFF;
 
+// The beds as the needles' loops, flags and links take them: any bed but
+// the front one is the back.
+inline constexpr int FrontBedIndex = 0;
+inline constexpr int BackBedIndex = 1;
+
 constexpr int BedIndex(int bed) {
     return bed != 0 ? 1 : 0;
 }
