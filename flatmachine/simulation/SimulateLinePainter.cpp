@@ -184,7 +184,7 @@ const LineGround& SimulateLinePainter::GroundOf(GroundKind kind, PixelWindow win
         return *found;
     }
     // A line is drawn with one window at a time: the grounds of another go.
-    std::erase_if(m_grounds, [&](const auto& ground) { return !(ground.Window() == window); });
+    std::erase_if(m_grounds, [&](const auto& ground) { return ground.Window() != window; });
     return m_grounds.emplace_back(kind, window, LineHeight(),
                                   [&](LinePixels& pixels) { DrawGround(pixels, kind, window); });
 }
