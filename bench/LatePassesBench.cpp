@@ -29,12 +29,11 @@ vekbench::PagePattern LatePattern() {
 
 // Lines whose needles leave 50 empty needles on the left and 80 on the
 // right.
-std::vector<std::uint8_t> MarginLine(std::size_t bytes, std::size_t index) {
-    std::vector<std::uint8_t> line(bytes, 0);
+void AppendMarginLine(compile::PatLineList& lines, std::size_t bytes, std::size_t index) {
+    compile::PatLine& line = lines.emplace_back(bytes, 0);
     for (std::size_t pair = 25 + index % 7; pair + 40 < bytes; ++pair) {
         line[pair] = 0x11;
     }
-    return line;
 }
 
 void TrimMargins(benchmark::State& state, Start /*warm only*/) {
@@ -44,7 +43,7 @@ void TrimMargins(benchmark::State& state, Start /*warm only*/) {
         core = pattern.Core();
         core->Pages().PatLines().reserve(kLines);
         for (std::size_t index = 0; index < kLines; ++index) {
-            core->Pages().PatLines().push_back(MarginLine(core->State().m_nPlanBytes, index));
+            AppendMarginLine(core->Pages().PatLines(), core->State().m_nPlanBytes, index);
         }
     };
     // The lines are laid out again before every round, outside the time.

@@ -39,11 +39,11 @@ void EmitPages(benchmark::State& state, Start start) {
         const std::unique_ptr<compile::CCompileCore> owned = pattern.Core();
         compile::CCompileCore& core = *owned;
         for (int system = 1; system <= kSystems; ++system) {
-            std::vector<std::uint8_t> line(core.State().m_nPlanBytes, 0);
+            compile::PatLine& line =
+                core.Pages().PatLines().emplace_back(core.State().m_nPlanBytes, 0);
             for (std::size_t pair = system == 3 ? 1 : 0; pair < line.size(); pair += 2) {
                 line[pair] = 0x11;
             }
-            core.Pages().PatLines().push_back(std::move(line));
         }
         core.Pages().StartNextPage();
         for (int page = 0; page < kPages; ++page) {

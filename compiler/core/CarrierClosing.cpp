@@ -268,7 +268,7 @@ void ClosingStages::AddClosingPagePairs(int pairs, std::uint32_t& remaining,
                 page.SetYarnMask(system, CarrierBit(carrier));
                 page.SetActionKind(system, true, 1);
                 page.SetSelectWord(system, true, 1, kBareSelectBit);
-                page.SetPatLine(system, true, InsertPatLine(lineIndex, std::move(line)));
+                page.SetPatLine(system, true, InsertPatLine(lineIndex, line));
                 page.SetDensityNo(system, true, followed.GetDensityNo(system, true));
                 page.SetRowNo(system, followed.GetRowNo(system, false), false);
                 page.SetSourceRow(system, followed.GetSourceRow(system, false), false);
@@ -323,10 +323,11 @@ void ClosingStages::InsertPageAfter(std::size_t& position, tagCntDataPage page) 
     ++m_pages.m_nPageNo;
 }
 
-std::uint16_t ClosingStages::InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line) {
+std::uint16_t ClosingStages::InsertPatLine(std::size_t& lineIndex,
+                                           std::span<const std::uint8_t> line) {
     m_pages.CheckRoomForPatLines(1);
-    m_pages.m_PatLines.insert(m_pages.m_PatLines.begin() + static_cast<std::ptrdiff_t>(lineIndex),
-                              std::move(line));
+    m_pages.m_PatLines.emplace(m_pages.m_PatLines.begin() + static_cast<std::ptrdiff_t>(lineIndex),
+                               line.begin(), line.end());
     return static_cast<std::uint16_t>(++lineIndex);
 }
 
@@ -439,7 +440,7 @@ void ClosingStages::ExtendCarrierTravel(tagCntDataPage& page, int carrier, int s
     if ((!front && !qualifies(false)) || lineNo > m_pages.m_PatLines.size()) {
         throw CCompileException(kErrorCarrierTravel, {page.GetRowNo(system, true) + 1});
     }
-    std::vector<std::uint8_t>& line = m_pages.m_PatLines[lineNo - 1];
+    PatLine& line = m_pages.m_PatLines[lineNo - 1];
     for (std::size_t needle = from; needle <= to && needle / 2 < line.size(); ++needle) {
         if (m_pages.PatCode(lineNo, needle) == 0) {
             SetNeedleCode(line, needle, kCarrierPassCode);

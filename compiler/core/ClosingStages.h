@@ -217,7 +217,7 @@ private:
                              std::size_t& position, std::size_t& lineIndex);
     void InsertEmptyPage(std::size_t& position);
     void InsertPageAfter(std::size_t& position, tagCntDataPage page);
-    std::uint16_t InsertPatLine(std::size_t& lineIndex, std::vector<std::uint8_t> line);
+    std::uint16_t InsertPatLine(std::size_t& lineIndex, std::span<const std::uint8_t> line);
     int CountCarriersByDirection(std::uint32_t carriers, std::uint16_t direction) const;
     // Every working system knits without yarn or does nothing, and uses no cam.
     bool IsYarnlessPage(const tagCntDataPage& page) const;

@@ -19,13 +19,13 @@ namespace {
 constexpr std::uint16_t SubProgramPage = 1;
 
 // Zero bytes at the start of a line, counted up to `limit`.
-std::size_t LeadingZeroBytes(const std::vector<std::uint8_t>& line, std::size_t limit) {
+std::size_t LeadingZeroBytes(std::span<const std::uint8_t> line, std::size_t limit) {
     const auto end = line.begin() + static_cast<std::ptrdiff_t>(std::min(limit, line.size()));
     return static_cast<std::size_t>(
         std::find_if(line.begin(), end, [](std::uint8_t b) { return b != 0; }) - line.begin());
 }
 
-std::size_t TrailingZeroBytes(const std::vector<std::uint8_t>& line, std::size_t limit) {
+std::size_t TrailingZeroBytes(std::span<const std::uint8_t> line, std::size_t limit) {
     const auto end = line.rbegin() + static_cast<std::ptrdiff_t>(std::min(limit, line.size()));
     return static_cast<std::size_t>(
         std::find_if(line.rbegin(), end, [](std::uint8_t b) { return b != 0; }) - line.rbegin());
@@ -161,7 +161,7 @@ void ClosingStages::TrimNeedleMargins() {
     }
     std::size_t left = m_state.m_nPlanBytes;
     std::size_t right = m_state.m_nPlanBytes;
-    for (const std::vector<std::uint8_t>& line : m_pages.m_PatLines) {
+    for (const PatLine& line : m_pages.m_PatLines) {
         left = LeadingZeroBytes(line, left);
         right = TrailingZeroBytes(line, right);
         if (left + right < 2) {
@@ -176,7 +176,7 @@ void ClosingStages::TrimNeedleMargins() {
         return;
     }
     const std::size_t length = m_state.m_nPlanBytes - left - right;
-    for (std::vector<std::uint8_t>& line : m_pages.m_PatLines) {
+    for (PatLine& line : m_pages.m_PatLines) {
         line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(left));
         line.resize(length);
     }

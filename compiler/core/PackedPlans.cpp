@@ -30,7 +30,10 @@ void KnitRowPlanner::EmitPlanCopy(const std::uint8_t* plan) {
         return;
     }
     m_pages.CheckRoomForPatLines(1);
-    m_pages.m_PatLines.emplace_back(plan, plan + m_state.m_nPlanBytes);
+    // Filled, then copied over whole: a line built from the range is
+    // copied a byte at a time, as for any allocator but the standard one.
+    PatLine& line = m_pages.m_PatLines.emplace_back(m_state.m_nPlanBytes, std::uint8_t{0});
+    std::copy_n(plan, line.size(), line.begin());
 }
 
 bool KnitRowPlanner::HasAdjacentPair(std::span<const std::uint8_t> colours,

@@ -18,10 +18,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
 namespace compile {
+
+// A PAT line: one 4-bit needle code a needle, the even needle in the high
+// nibble. A compile keeps every line it makes to its end, so the lines are
+// taken from one arena that the page list frees at once.
+using PatLine = std::pmr::vector<std::uint8_t>;
+using PatLineList = std::pmr::vector<PatLine>;
 
 class VEK_EXPORT PageList {
 public:
@@ -73,9 +80,8 @@ public:
     const std::vector<tagStitchScopeGroup>& ScopeGroups() const { return m_scopeGroups; }
     std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
     std::uint16_t PageNo() const { return m_nPageNo; }
-    // The PAT lines of the compile, numbered from 1 on the pages: one
-    // 4-bit needle code a needle, the even needle in the high nibble.
-    std::vector<std::vector<std::uint8_t>>& PatLines() { return m_PatLines; }
+    // The PAT lines of the compile, numbered from 1 on the pages.
+    PatLineList& PatLines() { return m_PatLines; }
     const tagNeedleLoopTable& FrontNeedleTable() const { return m_FrontNeedles; }
     const tagNeedleLoopTable& BackNeedleTable() const { return m_BackNeedles; }
     tagNeedleLoopTable& FrontNeedleTable() { return m_FrontNeedles; }
@@ -121,7 +127,8 @@ public:
     tagCntDataPage m_PrevPage;
     std::deque<tagCntDataPage> m_Pages;
     std::vector<tagStitchScopeGroup> m_scopeGroups;
-    std::vector<std::vector<std::uint8_t>> m_PatLines;
+    std::pmr::monotonic_buffer_resource m_patLineArena;
+    PatLineList m_PatLines{&m_patLineArena};
     std::array<tagCarrierPair, CntCarriers> m_carrierRecords{};
     tagNeedleLoopTable m_FrontNeedles;
     tagNeedleLoopTable m_BackNeedles;

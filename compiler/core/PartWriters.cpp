@@ -98,17 +98,16 @@ void WriteDoubledPatLine(std::span<const std::uint8_t> line, bool sequenceLine, 
 
 void ClosingStages::AppendPatSequenceLines() {
     try {
-        std::vector<std::uint8_t> bySix(m_state.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> byThree(m_state.m_nPlanBytes, 0);
+        PatLineList& lines = m_pages.m_PatLines;
+        lines.reserve(lines.size() + SequenceLines);
+        PatLine& bySix = lines.emplace_back(m_state.m_nPlanBytes, 0);
+        PatLine& byThree = lines.emplace_back(m_state.m_nPlanBytes, 0);
         const std::size_t needles =
             std::min<std::size_t>(m_state.m_nWidth, 2 * std::size_t{m_state.m_nPlanBytes});
         for (std::size_t needle = 0; needle < needles; ++needle) {
             SetNeedleCode(bySix, needle, static_cast<std::uint8_t>(needle % 6 + 1));
             SetNeedleCode(byThree, needle, static_cast<std::uint8_t>(needle % 3 + 1));
         }
-        m_pages.m_PatLines.reserve(m_pages.m_PatLines.size() + SequenceLines);
-        m_pages.m_PatLines.push_back(std::move(bySix));
-        m_pages.m_PatLines.push_back(std::move(byThree));
     } catch (const std::bad_alloc&) {
         throw CCompileException(kErrorOutOfMemory);
     }
@@ -124,11 +123,11 @@ void ClosingStages::InsertPatHeaderLine() {
         throw CCompileException(kErrorOther, {m_pages.m_PatLines.size()});
     }
     try {
-        std::vector<std::uint8_t> header(m_state.m_nPlanBytes, 0);
+        const auto linesBehind = static_cast<std::uint16_t>(m_pages.m_PatLines.size());
+        PatLine& header = m_pages.m_PatLines.emplace_back(m_state.m_nPlanBytes, 0);
         platform::storeLe16(header, 0, static_cast<std::uint16_t>(2 * m_state.m_nPlanBytes));
-        platform::storeLe16(header, 2, static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
+        platform::storeLe16(header, 2, linesBehind);
         platform::storeLe16(header, 4, m_state.MarksWithoutComb() ? PatMarksWord : 0);
-        m_pages.m_PatLines.push_back(std::move(header));
         std::rotate(m_pages.m_PatLines.begin(), m_pages.m_PatLines.end() - 1,
                     m_pages.m_PatLines.end());
     } catch (const std::bad_alloc&) {
@@ -144,7 +143,7 @@ void ClosingStages::WritePatPartWhile(const std::function<void()>& stages) {
         throw CCompileException(kErrorPatternSize);
     }
     // The thread reads nothing the stages may change but the part it fills.
-    const std::vector<std::vector<std::uint8_t>>& lines = m_pages.m_PatLines;
+    const PatLineList& lines = m_pages.m_PatLines;
     const std::uint32_t width = m_state.m_nWidth;
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[PatSlot];
     std::future<bool> written = platform::startBeside([&lines, &part, doubled, lineBytes, width] {

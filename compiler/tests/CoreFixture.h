@@ -6,6 +6,7 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/CompileCore.h"
 #include "compiler/errors/CompileException.h"
+#include "compiler/tests/TestPatLines.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,7 @@ public:
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line[needle / 2] |= static_cast<std::uint8_t>(needle % 2 == 0 ? code << 4 : code);
         }
-        WorkedPages().PatLines().push_back(line);
-        return static_cast<std::uint16_t>(WorkedPages().PatLines().size());
+        return AppendPatLine(WorkedPages().PatLines(), line);
     }
 
     // System `system` works needles `first` to `last` of one bed of the

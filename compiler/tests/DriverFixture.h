@@ -56,7 +56,7 @@ public:
     // a needle, '.' for 0.
     std::vector<std::string> PatLines() const {
         std::vector<std::string> lines;
-        for (const std::vector<std::uint8_t>& line : core->Pages().PatLines()) {
+        for (const compile::PatLine& line : core->Pages().PatLines()) {
             std::string text;
             for (std::size_t needle = 0; needle < m_width && needle / 2 < line.size(); ++needle) {
                 const std::uint8_t code = compile::GetNeedleCode(line, needle);

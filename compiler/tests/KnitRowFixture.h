@@ -101,7 +101,7 @@ private:
 };
 
 // A plan as text: one hex digit a needle over `width` needles, '.' for 0.
-inline std::string PlanText(const std::vector<std::uint8_t>& plan, std::size_t width) {
+inline std::string PlanText(std::span<const std::uint8_t> plan, std::size_t width) {
     std::string text;
     for (std::size_t needle = 0; needle < width; ++needle) {
         const std::uint8_t code = compile::GetNeedleCode(plan, needle);

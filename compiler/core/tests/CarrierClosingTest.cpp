@@ -26,7 +26,7 @@ constexpr std::uint8_t RightSide = 2;
 
 using compiletest::DwordSum;
 
-std::uint8_t CodeAt(const std::vector<std::uint8_t>& line, std::size_t needle) {
+std::uint8_t CodeAt(std::span<const std::uint8_t> line, std::size_t needle) {
     return needle % 2 == 0 ? line[needle / 2] >> 4 : line[needle / 2] & 0x0F;
 }
 
@@ -61,8 +61,7 @@ protected:
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line[needle / 2] |= needle % 2 == 0 ? 0x10 : 0x01;
         }
-        core->Pages().PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
+        return AppendPatLine(core->Pages().PatLines(), line);
     }
 
     // System `system` of the current page works needles `first` to `last`
@@ -188,7 +187,7 @@ TEST_F(CarrierClosing, Option2ClosesTheCarriersThatTheLastKnittingPagesDoNotCarr
     KnitPage(0b100, 5, 45);
     KnitPage(0, 0, CarrierClosingWidth - 1);
     core->EmitPage(true);
-    const std::vector<std::uint8_t> yarnlessLine = core->Pages().PatLines()[4];
+    const Bytes yarnlessLine = PlainLine(core->Pages().PatLines()[4]);
     core->HandleYarnsLeftOut();
 
     // Page 4 is even: the carrier that went left comes back first, on pages
@@ -228,7 +227,7 @@ TEST_F(CarrierClosing, Option2ClosesTheCarriersThatTheLastKnittingPagesDoNotCarr
     EXPECT_EQ(patLines[7], patLines[6]);
     EXPECT_EQ(Page(4).GetPatLine(1, Front), 4) << "lines up to the last knitting page stay";
     EXPECT_EQ(Page(11).GetPatLine(1, Front), 9);
-    EXPECT_EQ(patLines[8], yarnlessLine);
+    EXPECT_EQ(PlainLine(patLines[8]), yarnlessLine);
 
     EXPECT_EQ(Page(6).GetDword(CntWord::CarriersOutDword), 0b010u);
     EXPECT_EQ(Page(9).GetDword(CntWord::CarriersOutDword), 0b001u);
@@ -309,13 +308,13 @@ TEST_F(CarrierClosing, ACarrierComesBackToTheNeedleItStartedFrom) {
         KnitPage(0b001, c.lastFrom, c.lastTo);
         const std::size_t other = 3 - c.extended;
         const tagCntDataPage untouched = Page(other);
-        const std::vector<std::uint8_t> before = core->Pages().PatLines()[c.extended - 1];
+        const Bytes before = PlainLine(core->Pages().PatLines()[c.extended - 1]);
         core->MatchYarnCarrierPositions();
 
         const tagCntDataPage& page = Page(c.extended);
         const compile::tagCarrierPair& record = page.Carrier(1);
         EXPECT_EQ(c.startMoves ? record.startNeedle : record.endNeedle, c.needle);
-        const std::vector<std::uint8_t>& after = core->Pages().PatLines()[c.extended - 1];
+        const compile::PatLine& after = core->Pages().PatLines()[c.extended - 1];
         for (std::size_t needle = 0; needle < CarrierClosingWidth; ++needle) {
             const std::uint8_t was = CodeAt(before, needle);
             const bool passed = needle >= c.from && needle <= c.to;
@@ -356,10 +355,10 @@ TEST_F(CarrierClosing, CarriersAreNotMatchedOnGlovesMachinesNorAfterMarksOnAMark
         Start();
         KnitPage(0b001, 50, 60, gloves ? 0 : 1);
         KnitPage(0b001, 20, 30);
-        const std::vector<std::vector<std::uint8_t>> lines = core->Pages().PatLines();
+        const std::vector<Bytes> lines = PlainLines(core->Pages().PatLines());
         const tagCntDataPage last = Page(2);
         core->MatchYarnCarrierPositions();
-        EXPECT_EQ(core->Pages().PatLines(), lines);
+        EXPECT_EQ(PlainLines(core->Pages().PatLines()), lines);
         EXPECT_EQ(Page(2), last);
     }
 }

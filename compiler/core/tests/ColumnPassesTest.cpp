@@ -38,7 +38,7 @@ public:
         std::vector<std::string> lines;
         const auto& all = core->Pages().PatLines();
         for (std::size_t index = m_loopLines; index < all.size(); ++index) {
-            const std::vector<std::uint8_t>& line = all[index];
+            const compile::PatLine& line = all[index];
             std::string text;
             for (std::size_t needle = 0; needle < KnitWidth; ++needle) {
                 const std::uint8_t code = compile::GetNeedleCode(line, needle);

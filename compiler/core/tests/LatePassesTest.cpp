@@ -70,8 +70,7 @@ TEST_F(LatePasses, TrimmingDropsAnEvenNumberOfCommonMarginBytes) {
 
     EXPECT_EQ(core->State().m_nPlanBytes, 6);
     EXPECT_EQ(core->State().m_nWidth, 12u);
-    EXPECT_EQ(core->Pages().PatLines()[0],
-              (std::vector<std::uint8_t>{0, 0x11, 0x11, 0x11, 0x11, 0x11}));
+    EXPECT_EQ(PlainLine(core->Pages().PatLines()[0]), (Bytes{0, 0x11, 0x11, 0x11, 0x11, 0x11}));
     EXPECT_EQ(Page(0).GetTick(compile::TickTable::First, 0).Needle, 6);
     EXPECT_EQ(Page(0).GetTick(compile::TickTable::First, 1).Needle, 0) << "left of the new edge";
     EXPECT_TRUE(Page(0).GetTick(compile::TickTable::First, 2).IsEndMark());
@@ -90,7 +89,7 @@ TEST_F(LatePasses, TrimmingNeedsTwoCommonBytesAndANeedle) {
         EXPECT_EQ(core->State().m_nPlanBytes, last == 17 ? 8 : 10);
     }
     Rebind();
-    core->Pages().PatLines().assign(2, std::vector<std::uint8_t>(10, 0));
+    SetPatLines(core->Pages().PatLines(), {Bytes(10, 0), Bytes(10, 0)});
     core->TrimNeedleMargins();
     EXPECT_EQ(core->State().m_nPlanBytes, 10) << "lines that select nothing stay whole";
 }
@@ -193,9 +192,7 @@ TEST(LeadingFreeNeedles, CountFromEitherEndToTheFirstPickedNeedle) {
             for (const auto& [needle, code] : front ? c.front : c.back) {
                 compile::SetNeedleCode(line, needle, code);
             }
-            pages.core->Pages().PatLines().push_back(line);
-            page.SetPatLine(1, front,
-                            static_cast<std::uint16_t>(pages.core->Pages().PatLines().size()));
+            page.SetPatLine(1, front, AppendPatLine(pages.core->Pages().PatLines(), line));
             page.SetSelectWord(1, front, 1, 0b0010);
             page.SetSelectWord(1, front, 0, 0b0100);
         }

@@ -125,15 +125,15 @@ TEST_F(PackedPlans, APlanCopyTakesTheLineLengthAndTheNextNumber) {
     EXPECT_EQ(Emit(plan), first + 1);
     ASSERT_EQ(core->Pages().PatLines().size(), 2u);
     EXPECT_EQ(core->Pages().PatLines()[0].size(), core->State().m_nPlanBytes);
-    EXPECT_EQ(core->Pages().PatLines()[0], Plan("12.4")) << "a copy, not the caller's buffer";
+    EXPECT_EQ(PlainLine(core->Pages().PatLines()[0]), Plan("12.4"))
+        << "a copy, not the caller's buffer";
 
     core->Planner().EmitPlanCopy(nullptr);
     EXPECT_EQ(core->Pages().PatLines().size(), 2u);
 }
 
 TEST_F(PackedPlans, NoPlanCopyPastTheLinesAPageCanNumber) {
-    core->Pages().PatLines().assign(0xFFFF,
-                                    std::vector<std::uint8_t>(core->State().m_nPlanBytes, 0));
+    core->Pages().PatLines().resize(0xFFFF, compile::PatLine(core->State().m_nPlanBytes, 0));
     const std::vector<std::uint8_t> plan = Plan("1");
     EXPECT_EQ(CompileFailure([&] { core->Planner().EmitPlanCopy(plan.data()); }),
               (Failed{1, {0xFFFF}}));

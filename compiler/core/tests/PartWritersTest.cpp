@@ -32,7 +32,7 @@ Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count) {
                  bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
-std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
+std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     return platform::loadLe16(bytes, at);
 }
 
@@ -82,7 +82,7 @@ TEST_F(PartWriters, PatLinesGetSequenceLinesBehindAndAHeaderLineInFront) {
     ASSERT_EQ(core->State().m_nPlanBytes, 6);
     const std::vector<Bytes> real{
         {0x10, 0, 0, 0, 0, 0x02}, {0, 0x33, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}};
-    core->Pages().PatLines() = real;
+    SetPatLines(core->Pages().PatLines(), real);
 
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
@@ -128,7 +128,7 @@ TEST_F(PartWriters, ThePatHeaderCarriesTheMarksWordOnlyForAMachineThatMarksWitho
 
 TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
     Start(10);
-    core->Pages().PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
+    SetPatLines(core->Pages().PatLines(), {Bytes(6, 0x11), Bytes(6, 0x22)});
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     WritePatPart();
@@ -141,7 +141,7 @@ TEST_F(PartWriters, APatPartIsPaddedToWholeDwords) {
 
 TEST_F(PartWriters, ThePatPartIsWrittenWhileTheStagesAfterItRun) {
     Start(10);
-    core->Pages().PatLines() = {Bytes(6, 0x11), Bytes(6, 0x22)};
+    SetPatLines(core->Pages().PatLines(), {Bytes(6, 0x11), Bytes(6, 0x22)});
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     bool ran = false;
@@ -168,7 +168,7 @@ TEST_F(PartWriters, ThePatPartIsWrittenWhileTheStagesAfterItRun) {
 TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
     Start(11, [](CorePattern& p) { p.options[compile::OptionField20] = 1; });
     // Needle 0 code 3, needle 9 code 5, needle 10 code 7.
-    core->Pages().PatLines() = {Bytes{0x30, 0, 0, 0, 0x05, 0x70}};
+    SetPatLines(core->Pages().PatLines(), {Bytes{0x30, 0, 0, 0, 0x05, 0x70}});
     core->AppendPatSequenceLines();
     core->InsertPatHeaderLine();
     WritePatPart();
@@ -192,7 +192,7 @@ TEST_F(PartWriters, DoubledNeedlesSpreadEveryLineOverTwiceTheNeedles) {
 TEST_F(PartWriters, APatternTooNarrowForTheHeaderWordsIsRefused) {
     Start(8);
     ASSERT_EQ(core->State().m_nPlanBytes, 4);
-    core->Pages().PatLines() = {Bytes(4, 0x11)};
+    SetPatLines(core->Pages().PatLines(), {Bytes(4, 0x11)});
     EXPECT_EQ(CompileFailure([&] { core->InsertPatHeaderLine(); }).first, 18u);
     EXPECT_EQ(core->Pages().PatLines().size(), 1u) << "no line is put in front";
 }
@@ -362,7 +362,7 @@ TEST_F(PartWriters, TheCntHeaderSpansTheNeedlesOfTheFirstPatLine) {
             p.options[c.doubling] = 1;
             p.machine.cntMarks = c.marks;
         });
-        core->Pages().PatLines() = {c.firstLine};
+        SetPatLines(core->Pages().PatLines(), {c.firstLine});
         core->AppendPatSequenceLines();
         core->InsertPatHeaderLine();
         core->WriteCntPart();
@@ -382,7 +382,7 @@ TEST_F(PartWriters, TheWrittenPartsPackIntoAnHcdFileAndReadBack) {
         p.machine.glovesMachine = 1;
         p.machine.cntRecordSize = 580;
     });
-    core->Pages().PatLines() = {Bytes{0, 0x10, 0, 0x01, 0, 0}};
+    SetPatLines(core->Pages().PatLines(), {Bytes{0, 0x10, 0, 0x01, 0, 0}});
     AddPage(1, true, 1, true);
     AddPage(2, true, 2, true);
     core->Economy().PrmList() = {{1, 2, 5, 0}};

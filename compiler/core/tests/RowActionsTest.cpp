@@ -78,8 +78,7 @@ TEST_F(RowActions, EachNeedleOfARunTakesItsOwnCodesAction) {
     for (std::size_t needle = 0; needle < codes.size(); ++needle) {
         compile::SetNeedleCode(line, needle + 4, codes[needle]);
     }
-    pages.PatLines().push_back(line);
-    const auto lineNumber = static_cast<std::uint16_t>(pages.PatLines().size());
+    const std::uint16_t lineNumber = AppendPatLine(pages.PatLines(), line);
     compile::tagCntDataPage& page = pages.CurPage();
     for (const int system : {1, 2}) {
         page.SetPatLine(system, Front, lineNumber);

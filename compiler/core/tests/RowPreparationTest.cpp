@@ -469,8 +469,7 @@ TEST(RowPreparation, FunctionLine5PutsTheLastLineOnEverySystem) {
     EXPECT_EQ(row.Pages().back().GetPatLine(1, true), 1) << "no PAT line yet counts as line 1";
     EXPECT_EQ(row.Pages().back().GetPatLine(2, false), 1);
 
-    row.core.Pages().PatLines().resize(4,
-                                       std::vector<std::uint8_t>(row.core.State().m_nPlanBytes, 0));
+    row.core.Pages().PatLines().resize(4, compile::PatLine(row.core.State().m_nPlanBytes, 0));
     row.Page().SetPatLine(1, true, 2);
     ASSERT_EQ(row.Prepare(), Failed{});
     ASSERT_EQ(row.Pages().size(), 2u);

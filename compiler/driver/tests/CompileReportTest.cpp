@@ -20,7 +20,7 @@ protected:
     }
     // The three lines that are no rows and `rows` lines of the program.
     void AddPatLines(std::size_t rows) {
-        core->Pages().PatLines().resize(rows + 3, std::vector<std::uint8_t>(10, 0));
+        core->Pages().PatLines().resize(rows + 3, compile::PatLine(10, 0));
     }
 };
 

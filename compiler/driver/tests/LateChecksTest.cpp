@@ -53,8 +53,7 @@ protected:
         for (std::uint32_t needle = first; needle <= last; ++needle) {
             line.at(needle / 2) |= needle % 2 == 0 ? 0x10 : 0x01;
         }
-        core->Pages().PatLines().push_back(line);
-        return static_cast<std::uint16_t>(core->Pages().PatLines().size());
+        return AppendPatLine(core->Pages().PatLines(), line);
     }
 
     // System `system` selects needles `first` to `last` on one bed of

@@ -19,7 +19,7 @@ constexpr std::uint32_t StartPagesWidth = 16;
 constexpr std::size_t StartLines = 12;
 constexpr std::size_t StartPages = 22;
 
-std::string LineText(const std::vector<std::uint8_t>& line) {
+std::string LineText(std::span<const std::uint8_t> line) {
     std::string text;
     for (std::size_t needle = 0; needle < StartPagesWidth; ++needle) {
         const std::uint8_t code = compile::GetNeedleCode(line, needle);
