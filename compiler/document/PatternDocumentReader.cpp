@@ -496,10 +496,7 @@ private:
         return rect;
     }
 
-    void ReadInto(std::span<std::uint8_t> bytes) {
-        const QByteArrayView read = m_archive.viewBytes(static_cast<qsizetype>(bytes.size()));
-        std::copy(read.begin(), read.end(), bytes.begin());
-    }
+    void ReadInto(std::span<std::uint8_t> bytes) { m_archive.readInto(bytes); }
 
     static void Allocate(bool allocated) {
         if (!allocated) {

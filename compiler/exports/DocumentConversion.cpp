@@ -10,7 +10,9 @@
 
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
+#include <span>
 
 namespace compile {
 namespace {
@@ -26,7 +28,9 @@ void ReportUnreadable(const QString& path, const QString& reason) {
 }
 
 // The archive of the document's "Contents" stream; none, told, when the
-// file is no compound file that holds one.
+// file is no compound file that holds one. The stream is read a piece at a
+// time as the archive is, so that the canvases' cells go from the file to
+// their blocks without a copy of the whole stream between.
 std::optional<platform::ArchiveReader> OpenContents(const QString& path) {
     platform::StorageResult<platform::CompoundFileReader> file =
         platform::CompoundFileReader::open(path, MaxPatternDocumentBytes);
@@ -34,13 +38,16 @@ std::optional<platform::ArchiveReader> OpenContents(const QString& path) {
         ReportUnreadable(path, file.error());
         return std::nullopt;
     }
-    platform::StorageResult<QByteArray> contents =
-        file->readStream(platform::kContentsStream, MaxPatternDocumentBytes);
+    platform::StorageResult<platform::CompoundStreamInput> contents =
+        file->openStream(platform::kContentsStream, MaxPatternDocumentBytes);
     if (!contents) {
         ReportUnreadable(path, contents.error());
         return std::nullopt;
     }
-    return platform::ArchiveReader(std::move(*contents));
+    const qint64 size = contents->size();
+    auto stream = std::make_shared<platform::CompoundStreamInput>(std::move(*contents));
+    return platform::ArchiveReader(
+        [stream](std::span<std::uint8_t> bytes) { return stream->read(bytes); }, size);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -24,6 +25,10 @@ constexpr std::uint64_t kWideUnitBytes = 2;
 
 [[noreturn]] void throwEndOfFile() {
     throw ArchiveError(ArchiveError::Cause::EndOfFile, "unexpected end of archive");
+}
+
+[[noreturn]] void throwUnreadableSource() {
+    throw ArchiveError(ArchiveError::Cause::BadFormat, "the archive's bytes cannot be read");
 }
 
 void requireCount(qsizetype count) {
@@ -167,15 +172,84 @@ void ArchiveWriter::writeStringLength(std::uint64_t length) {
     writeU64(length);
 }
 
-ArchiveReader::ArchiveReader(QByteArray data) : m_data(std::move(data)) {}
+ArchiveReader::ArchiveReader(QByteArray data) : m_data(std::move(data)), m_size(m_data.size()) {}
+
+ArchiveReader::ArchiveReader(Fill fill, qint64 size) : m_size(size), m_fill(std::move(fill)) {}
 
 QByteArrayView ArchiveReader::take(std::uint64_t count) {
     if (count > static_cast<std::uint64_t>(remaining())) {
         throwEndOfFile();
     }
-    const QByteArrayView bytes(m_data.constData() + m_position, static_cast<qsizetype>(count));
-    m_position += bytes.size();
+    const auto length = static_cast<qsizetype>(count);
+    if (length == 0) {
+        return {};
+    }
+    if (m_position + length > m_keptFrom + m_data.size()) {
+        keepFromSource(length);
+    }
+    const QByteArrayView bytes(m_data.constData() + (m_position - m_keptFrom), length);
+    m_position += length;
     return bytes;
+}
+
+void ArchiveReader::keepFromSource(qsizetype count) {
+    if (!m_fill) {
+        throwUnreadableSource();
+    }
+    // The longest string length prefix stays kept, so that a string whose
+    // read fails can go back to its start.
+    constexpr qsizetype kKeptBehind = 64;
+    const qsizetype from = std::max(m_keptFrom, m_position - kKeptBehind);
+    const qsizetype stillKept = m_keptFrom + m_data.size() - from;
+    const qsizetype end = std::min(m_size, std::max(m_position + count, from + kFillPieceBytes));
+    const char* const keptBytes = m_data.constData() + (from - m_keptFrom);
+    if (m_data.isDetached() && m_data.capacity() >= end - from) {
+        if (stillKept > 0) {
+            std::memmove(m_data.data(), keptBytes, static_cast<std::size_t>(stillKept));
+        }
+        m_data.resize(end - from);
+    } else {
+        QByteArray kept(end - from, Qt::Uninitialized);
+        if (stillKept > 0) {
+            std::memcpy(kept.data(), keptBytes, static_cast<std::size_t>(stillKept));
+        }
+        m_data = std::move(kept);
+    }
+    m_keptFrom = from;
+    fillFromSource(std::span(reinterpret_cast<std::uint8_t*>(m_data.data()) + stillKept,
+                             static_cast<std::size_t>(end - from - stillKept)));
+}
+
+void ArchiveReader::fillFromSource(std::span<std::uint8_t> bytes) {
+    if (bytes.empty() || (m_fill && m_fill(bytes))) {
+        return;
+    }
+    m_fill = nullptr;
+    m_data.clear();
+    m_keptFrom = m_position;
+    throwUnreadableSource();
+}
+
+void ArchiveReader::readInto(std::span<std::uint8_t> bytes) {
+    const auto count = static_cast<qsizetype>(bytes.size());
+    if (count > remaining()) {
+        throwEndOfFile();
+    }
+    const qsizetype kept = std::clamp<qsizetype>(m_keptFrom + m_data.size() - m_position, 0, count);
+    if (count - kept < kFillPieceBytes) {
+        const QByteArrayView read = take(static_cast<std::uint64_t>(count));
+        std::copy(read.begin(), read.end(), bytes.begin());
+        return;
+    }
+    if (kept > 0) {
+        std::memcpy(bytes.data(), m_data.constData() + (m_position - m_keptFrom),
+                    static_cast<std::size_t>(kept));
+    }
+    fillFromSource(bytes.subspan(static_cast<std::size_t>(kept)));
+    // What was kept now lies behind the position.
+    m_position += count;
+    m_data.resize(0);
+    m_keptFrom = m_position;
 }
 
 template <typename T>
@@ -230,7 +304,21 @@ QByteArrayView ArchiveReader::viewBytes(qsizetype count) {
 
 void ArchiveReader::skip(qsizetype count) {
     requireCount(count);
-    take(static_cast<std::uint64_t>(count));
+    if (count > remaining()) {
+        throwEndOfFile();
+    }
+    // A piece at a time, so that a reader over a source keeps no more.
+    const qsizetype start = m_position;
+    try {
+        for (qsizetype left = count; left > 0;) {
+            const qsizetype step = std::min(left, kFillPieceBytes);
+            take(static_cast<std::uint64_t>(step));
+            left -= step;
+        }
+    } catch (const ArchiveError&) {
+        m_position = start;
+        throw;
+    }
 }
 
 // Reads the length prefix the way the framework does, so that every prefix it

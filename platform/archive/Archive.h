@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -95,12 +96,23 @@ private:
     bool m_refused = false;
 };
 
-// Reads a byte array from its start; never reads outside it. A failed read
-// throws ArchiveError and leaves the position where it was.
+// Reads a byte array from its start, or the bytes a source hands over in
+// order; never reads outside them. A failed read throws ArchiveError and
+// leaves the position where it was.
 class VEK_EXPORT ArchiveReader {
 public:
+    // Fills `bytes` with the source's next bytes; false when it could not.
+    using Fill = std::function<bool(std::span<std::uint8_t> bytes)>;
+    // What a reader over a source asks of it at a time, unless a record or
+    // view needs more.
+    static constexpr qsizetype kFillPieceBytes = qsizetype{1} << 20;
+
     // The reader shares the array (no copy), so it stays valid on its own.
     explicit ArchiveReader(QByteArray data);
+    // Reads the `size` bytes that `fill` hands over, keeping a piece of them
+    // at a time: a view it gives holds until the next read. Once the source
+    // fails, every read that needs more of it fails.
+    ArchiveReader(Fill fill, qint64 size);
 
     std::uint8_t readU8();
     std::uint16_t readU16();
@@ -116,13 +128,17 @@ public:
     QByteArray readBytes(qsizetype count);
     // The same bytes without a copy: a view into the reader's data.
     QByteArrayView viewBytes(qsizetype count);
+    // The next `bytes.size()` bytes into `bytes`. A reader over a source
+    // hands a large read the source's bytes straight, without a copy of its
+    // own.
+    void readInto(std::span<std::uint8_t> bytes);
     // The wide-string record or the single-byte form (decoded from code page 936).
     QString readString();
     // Moves past `count` bytes. A negative count is BadFormat.
     void skip(qsizetype count);
 
     qsizetype position() const noexcept { return m_position; }
-    qsizetype remaining() const noexcept { return m_data.size() - m_position; }
+    qsizetype remaining() const noexcept { return m_size - m_position; }
     bool atEnd() const noexcept { return remaining() == 0; }
 
 private:
@@ -135,8 +151,17 @@ private:
     T readLittleEndian();
     StringLength readStringLength();
     QByteArrayView take(std::uint64_t count);
+    // Keeps the source's bytes from the few before the position on to at
+    // least `count` past it.
+    void keepFromSource(qsizetype count);
+    void fillFromSource(std::span<std::uint8_t> bytes);
 
+    // The bytes kept: all of them for a reader over an array, those from
+    // m_keptFrom on for a reader over a source.
     QByteArray m_data;
+    qsizetype m_keptFrom = 0;
+    qsizetype m_size = 0;
+    Fill m_fill;
     qsizetype m_position = 0;
 };
 

@@ -192,15 +192,44 @@ QStringList CompoundFileReader::streamNames() {
     return names;
 }
 
-StorageResult<QByteArray> CompoundFileReader::readStream(QStringView name, qint64 maxBytes) {
+// The stream and what it reads through, kept for as long as the stream.
+struct CompoundStreamInput::Source {
+    std::shared_ptr<const CompoundFileReader::Parts> parts;
+    gsf::ObjectPtr<GsfInput> stream;
+};
+
+CompoundStreamInput::CompoundStreamInput(std::unique_ptr<Source> source)
+    : m_source(std::move(source)) {}
+CompoundStreamInput::CompoundStreamInput(CompoundStreamInput&&) noexcept = default;
+CompoundStreamInput& CompoundStreamInput::operator=(CompoundStreamInput&&) noexcept = default;
+CompoundStreamInput::~CompoundStreamInput() = default;
+
+qint64 CompoundStreamInput::size() const noexcept {
+    return gsf_input_size(m_source->stream.get());
+}
+
+bool CompoundStreamInput::read(std::span<std::uint8_t> bytes) {
+    GsfInput* stream = m_source->stream.get();
+    return bytes.empty() || gsf_input_read(stream, bytes.size(), bytes.data()) != nullptr;
+}
+
+namespace {
+
+QString damagedStream(QStringView name) {
+    return QStringLiteral("the stream \"%1\" is damaged").arg(name);
+}
+
+}  // namespace
+
+StorageResult<CompoundStreamInput> CompoundFileReader::openStream(QStringView name,
+                                                                  qint64 maxBytes) {
     const int index = m_parts->indexOf(name);
     if (index < 0) {
         return StorageFailure{QStringLiteral("no stream \"%1\" in the compound file").arg(name)};
     }
-    const gsf::ObjectPtr<GsfInput> stream = m_parts->child(index);
-    const QString damaged = QStringLiteral("the stream \"%1\" is damaged").arg(name);
+    gsf::ObjectPtr<GsfInput> stream = m_parts->child(index);
     if (!stream) {
-        return StorageFailure{damaged};
+        return StorageFailure{damagedStream(name)};
     }
     if (Parts::isStorage(stream.get())) {
         return StorageFailure{QStringLiteral("\"%1\" is a storage, not a stream").arg(name)};
@@ -214,14 +243,23 @@ StorageResult<QByteArray> CompoundFileReader::readStream(QStringView name, qint6
                                   .arg(maxBytes)};
     }
     if (size < 0) {
-        return StorageFailure{damaged};
+        return StorageFailure{damagedStream(name)};
     }
-    QByteArray bytes(size, Qt::Uninitialized);
+    return CompoundStreamInput(std::make_unique<CompoundStreamInput::Source>(
+        CompoundStreamInput::Source{.parts = m_parts, .stream = std::move(stream)}));
+}
+
+StorageResult<QByteArray> CompoundFileReader::readStream(QStringView name, qint64 maxBytes) {
+    StorageResult<CompoundStreamInput> stream = openStream(name, maxBytes);
+    if (!stream) {
+        return StorageFailure{stream.error()};
+    }
+    QByteArray bytes(stream->size(), Qt::Uninitialized);
     // Before the first touch, so that the pages come in large.
     adviseHugePages(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (size > 0 && gsf_input_read(stream.get(), static_cast<std::size_t>(size),
-                                   reinterpret_cast<guint8*>(bytes.data())) == nullptr) {
-        return StorageFailure{damaged};
+    if (!stream->read(std::span(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                                static_cast<std::size_t>(bytes.size())))) {
+        return StorageFailure{damagedStream(name)};
     }
     return bytes;
 }

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
+#include <utility>
 #include <vector>
 
 using platform::ArchiveError;
@@ -46,6 +49,52 @@ QString sampleText(qsizetype length) {
     }
     return text;
 }
+
+// Hands over the bytes of an array in order, as a file's stream would, and
+// notes what it was asked for; it fails every request after `failAfter`.
+class ArraySource {
+public:
+    explicit ArraySource(QByteArray bytes, std::size_t failAfter = SIZE_MAX)
+        : m_bytes(std::move(bytes)), m_failAfter(failAfter) {}
+
+    ArchiveReader reader() {
+        return ArchiveReader(
+            [this](std::span<std::uint8_t> bytes) {
+                if (++m_requests > m_failAfter ||
+                    bytes.size() > static_cast<std::size_t>(m_bytes.size() - m_handed)) {
+                    return false;
+                }
+                std::copy_n(m_bytes.constData() + m_handed, bytes.size(), bytes.begin());
+                m_handed += static_cast<qsizetype>(bytes.size());
+                m_filled.push_back(bytes);
+                return true;
+            },
+            m_bytes.size());
+    }
+    std::size_t requests() const { return m_requests; }
+    // Whether the source was asked, at once, to fill more than a piece of
+    // `block` up to its end.
+    bool filledStraight(std::span<const std::uint8_t> block) const {
+        return std::any_of(m_filled.begin(), m_filled.end(), [&](std::span<std::uint8_t> filled) {
+            return filled.data() + filled.size() == block.data() + block.size() &&
+                   filled.size() > std::size_t{ArchiveReader::kFillPieceBytes};
+        });
+    }
+    std::size_t largestRequest() const {
+        std::size_t largest = 0;
+        for (const std::span<std::uint8_t> filled : m_filled) {
+            largest = std::max(largest, filled.size());
+        }
+        return largest;
+    }
+
+private:
+    QByteArray m_bytes;
+    std::size_t m_failAfter;
+    qsizetype m_handed = 0;
+    std::size_t m_requests = 0;
+    std::vector<std::span<std::uint8_t>> m_filled;
+};
 
 ArchiveError::Cause causeOf(const std::function<void()>& read) {
     try {
@@ -199,9 +248,11 @@ TEST(Archive, TruncatedInputFailsWithEndOfFileAndKeepsThePosition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ExactBuffer buffer(QByteArray::fromHex(c.hex));
-        ArchiveReader reader = buffer.reader();
-        EXPECT_EQ(causeOf([&] { c.read(reader); }), ArchiveError::Cause::EndOfFile);
-        EXPECT_EQ(reader.position(), 0);
+        ArraySource source(QByteArray::fromHex(c.hex));
+        for (ArchiveReader reader : {buffer.reader(), source.reader()}) {
+            EXPECT_EQ(causeOf([&] { c.read(reader); }), ArchiveError::Cause::EndOfFile);
+            EXPECT_EQ(reader.position(), 0);
+        }
     }
 }
 
@@ -261,6 +312,72 @@ TEST(Archive, AWriterWithADrainHandsOnTheBytesOfOneInMemoryInPieces) {
     EXPECT_EQ(handedOn, inMemory.data());
     EXPECT_TRUE(drained.data().isEmpty());
     EXPECT_EQ(drained.size(), inMemory.size()) << "counts what it handed on";
+}
+
+// Reads back what WriteMixedRecords writes, the first block skipped and the
+// run read into `run`.
+void ReadMixedRecords(ArchiveReader& archive, std::vector<std::uint8_t>& run) {
+    archive.skip(ArchiveWriter::kDrainPieceBytes - 10);
+    EXPECT_EQ(archive.readString(), sampleText(20));
+    for (int record = 0; record < 40000; ++record) {
+        ASSERT_EQ(archive.readU32(), static_cast<std::uint32_t>(record));
+        ASSERT_EQ(archive.readString(), sampleText(record % 7));
+        ASSERT_EQ(archive.readDouble(), record / 3.0);
+    }
+    run.assign(5 * ArchiveWriter::kDrainPieceBytes / 2 + 7, 0);
+    archive.readInto(run);
+    EXPECT_EQ(std::count(run.begin(), run.end(), 0x5A), static_cast<std::ptrdiff_t>(run.size()));
+    EXPECT_EQ(archive.readString(), sampleText(300));
+    EXPECT_EQ(archive.readI64(), -1);
+    EXPECT_TRUE(archive.atEnd());
+}
+
+TEST(Archive, AReaderOverASourceReadsWhatAReaderOverTheArrayReads) {
+    ArchiveWriter writer;
+    WriteMixedRecords(writer);
+    std::vector<std::uint8_t> run;
+    ArchiveReader inMemory(writer.data());
+    ReadMixedRecords(inMemory, run);
+
+    ArraySource source(writer.data());
+    ArchiveReader pieces = source.reader();
+    EXPECT_EQ(pieces.remaining(), writer.data().size());
+    ReadMixedRecords(pieces, run);
+    EXPECT_EQ(pieces.position(), writer.data().size());
+    EXPECT_GE(source.requests(), 3u);
+    // The run goes from the source to its block but for what the reader
+    // kept of it; nothing else is asked for past a piece.
+    EXPECT_TRUE(source.filledStraight(run));
+    EXPECT_LE(source.largestRequest(), run.size());
+}
+
+TEST(Archive, AStringCutShortGoesBackToItsLengthAcrossTheSourcesPieces) {
+    // The length prefix ends the first piece; the text asks for more than
+    // the source holds.
+    QByteArray bytes(ArchiveReader::kFillPieceBytes - 7, '\x11');
+    bytes += QByteArray::fromHex("FFFEFF FF FFFF 10000000 4100 4200");
+    ArraySource source(bytes);
+    ArchiveReader reader = source.reader();
+    reader.skip(ArchiveReader::kFillPieceBytes - 7);
+    EXPECT_EQ(causeOf([&] { reader.readString(); }), ArchiveError::Cause::EndOfFile);
+    EXPECT_EQ(reader.position(), ArchiveReader::kFillPieceBytes - 7);
+    EXPECT_EQ(source.requests(), 2u) << "the length's last word came with the second piece";
+    EXPECT_EQ(reader.readBytes(4), QByteArray::fromHex("FFFEFFFF")) << "the prefix read again";
+}
+
+TEST(Archive, ASourceThatFailsFailsTheReadThatMeetsItAndEveryLaterOne) {
+    const QByteArray bytes(3 * ArchiveReader::kFillPieceBytes, '\x22');
+    ArraySource source(bytes, 2);
+    ArchiveReader reader = source.reader();
+    reader.skip(2 * ArchiveReader::kFillPieceBytes - 2);
+    EXPECT_LE(source.largestRequest(), std::size_t{ArchiveReader::kFillPieceBytes})
+        << "a skip keeps a piece at most";
+    EXPECT_EQ(causeOf([&] { reader.readU32(); }), ArchiveError::Cause::BadFormat);
+    EXPECT_EQ(reader.position(), 2 * ArchiveReader::kFillPieceBytes - 2);
+    EXPECT_EQ(causeOf([&] { reader.readU8(); }), ArchiveError::Cause::BadFormat);
+    std::vector<std::uint8_t> block(ArchiveReader::kFillPieceBytes + 2);
+    EXPECT_EQ(causeOf([&] { reader.readInto(block); }), ArchiveError::Cause::BadFormat);
+    EXPECT_EQ(source.requests(), 3u) << "a failed source is not asked again";
 }
 
 TEST(Archive, ADrainThatRefusesAPieceIsHandedNothingMore) {

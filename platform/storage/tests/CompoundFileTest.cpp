@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -209,6 +212,38 @@ TEST(CompoundFile, ReadsNoFileOrStreamBeyondItsBound) {
     EXPECT_TRUE(*within == bytes);
 }
 
+TEST(CompoundFile, AStreamReadInPiecesGivesItsBytesAndOutlivesItsFile) {
+    const QByteArray bytes = patterned(6 << 20, 9);
+    const std::vector<CompoundStream> streams{{contents(), bytes}, {u"Tail"_qs, patterned(10, 3)}};
+    const QString path = vektest::scratchFolder() + u"pattern.VEK"_qs;
+    ASSERT_TRUE(platform::writeCompoundFile(path, streams));
+    const auto inMemory = platform::compoundFileBytes(streams);
+    ASSERT_TRUE(inMemory);
+    for (const bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "from the file" : "from bytes in memory");
+        std::optional<platform::CompoundStreamInput> stream;
+        {
+            auto file = fromFile ? CompoundFileReader::open(path, kAnySize)
+                                 : CompoundFileReader::fromBytes(*inMemory);
+            ASSERT_TRUE(file) << file.error().toStdString();
+            auto opened = file->openStream(kContentsStream, kAnySize);
+            ASSERT_TRUE(opened) << opened.error().toStdString();
+            stream.emplace(std::move(*opened));
+        }
+        ASSERT_EQ(stream->size(), bytes.size());
+        QByteArray read;
+        for (qsizetype piece = 1; read.size() < bytes.size(); piece = piece * 9 % 1500007 + 1) {
+            QByteArray next(std::min(piece, bytes.size() - read.size()), Qt::Uninitialized);
+            ASSERT_TRUE(stream->read(std::span(reinterpret_cast<std::uint8_t*>(next.data()),
+                                               static_cast<std::size_t>(next.size()))));
+            read += next;
+        }
+        EXPECT_TRUE(read == bytes);
+        std::array<std::uint8_t, 1> past{};
+        EXPECT_FALSE(stream->read(past)) << "nothing past the end";
+    }
+}
+
 // Offsets in a compound file's directory entry.
 constexpr qsizetype kRightSiblingAt = 0x48;
 constexpr qsizetype kStartBlockAt = 0x74;
@@ -241,6 +276,12 @@ TEST(CompoundFile, AMissingOrDamagedStreamIsAnError) {
     const auto missing = file->readStream(u"Missing", kAnySize);
     EXPECT_FALSE(missing);
     EXPECT_TRUE(missing.error().contains(u"\"Missing\""_qs)) << missing.error().toStdString();
+    // Opened in pieces, the stream fails the read that meets its blocks.
+    auto opened = file->openStream(kContentsStream, kAnySize);
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    std::vector<std::uint8_t> all(static_cast<std::size_t>(opened->size()));
+    EXPECT_FALSE(opened->read(all));
+    EXPECT_FALSE(file->openStream(u"Missing", kAnySize));
 }
 
 // libgsf trips its own assertions over a file cut short; they are logged,
