@@ -4,10 +4,12 @@
 #include "flatmachine/canvases/ActionBits.h"
 #include "flatmachine/craft/draw/CanvasFills.h"
 #include "flatmachine/craft/generator/CraftCxRun.h"
+#include "platform/support/ByteRuns.h"
 #include "settings/groups/CraftBillSettings.h"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace velmar {
 namespace {
@@ -31,23 +33,19 @@ const std::array<std::uint8_t, 256>& TransferCodes() {
     return table;
 }
 
-bool HasAdjacentTransfers(const std::uint8_t* cells, int width) {
+// A row of a piece is mostly long runs of one code, which are passed at
+// once: two of a run's cells stand side by side.
+bool HasAdjacentTransfers(std::span<const std::uint8_t> cells) {
     const std::array<std::uint8_t, 256>& transfers = TransferCodes();
-    // A block of cells at a time without a branch per cell: most rows hold
-    // no transfer at all and are read to their end.
-    constexpr int kBlock = 256;
     std::uint8_t previous = 0;
-    for (int start = 0; start < width; start += kBlock) {
-        const int end = std::min(width, start + kBlock);
-        std::uint8_t found = 0;
-        for (int column = start; column < end; ++column) {
-            const std::uint8_t transfer = transfers[cells[column]];
-            found |= static_cast<std::uint8_t>(previous & transfer);
-            previous = transfer;
-        }
-        if (found != 0) {
+    for (std::size_t at = 0; at < cells.size();) {
+        const std::uint8_t transfer = transfers[cells[at]];
+        const std::size_t next = platform::stepOver(cells, at);
+        if ((previous & transfer) != 0 || (transfer != 0 && next - at > 1)) {
             return true;
         }
+        previous = transfer;
+        at = next;
     }
     return false;
 }
@@ -56,10 +54,10 @@ bool HasAdjacentTransfers(const std::uint8_t* cells, int width) {
 
 void CraftCxPieceMarks::MarkTransferRows(int rows, int width) const {
     const LockedCanvas& knit = m_run.Knit();
-    const int columns = std::min(width, knit.width);
+    const auto columns = static_cast<std::size_t>(std::max(0, std::min(width, knit.width)));
     for (int row = 0; row < rows; ++row) {
         const int line = knit.LineOfRow(row);
-        if (knit.HasLine(line) && HasAdjacentTransfers(knit.Line(line), columns)) {
+        if (knit.HasLine(line) && HasAdjacentTransfers({knit.Line(line), columns})) {
             m_run.SetValue(row, funcline::kSeparateTransition, 1);
         }
     }

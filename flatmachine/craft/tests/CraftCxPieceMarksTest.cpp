@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,14 @@ protected:
     int Func(int row, int column) const {
         return m_funcLine.pixelIndex(column, kPieceMarksHeight - 1 - row);
     }
+    // The transfer marks of the first `rows` rows.
+    std::vector<int> TransferMarks(int rows) const {
+        std::vector<int> marks;
+        for (int row = 0; row < rows; ++row) {
+            marks.push_back(Func(row, kTransferColumn));
+        }
+        return marks;
+    }
 };
 
 TEST_F(CraftCxPieceMarksTest, OnlyTransfersSideBySideMarkTheirRow) {
@@ -65,10 +74,25 @@ TEST_F(CraftCxPieceMarksTest, OnlyTransfersSideBySideMarkTheirRow) {
     Set(3, 10, kTransfer);
     const CraftCxRun run = Run();
     CraftCxPieceMarks(run).MarkTransferRows(4, 10);
-    EXPECT_EQ(Func(0, kTransferColumn), 1);
-    EXPECT_EQ(Func(1, kTransferColumn), 0);
-    EXPECT_EQ(Func(2, kTransferColumn), 0);
-    EXPECT_EQ(Func(3, kTransferColumn), 0);
+    EXPECT_EQ(TransferMarks(4), (std::vector<int>{1, 0, 0, 0}));
+}
+
+TEST_F(CraftCxPieceMarksTest, LongRunsAreTakenWholeAndMeetTheirNeighbours) {
+    const auto setRun = [&](int row, int from, int to, std::uint8_t code) {
+        for (int column = from; column < to; ++column) {
+            Set(row, column, code);
+        }
+    };
+    setRun(0, 0, 30, kTransfer);  // a run of transfers
+    setRun(1, 0, 40, 1);          // one transfer in a long plain row
+    Set(1, 20, kTransfer);
+    setRun(2, 0, 20, 1);  // a pair after a long plain run
+    setRun(2, 20, 22, kTransfer);
+    setRun(3, 0, 12, 1);  // a run of transfers after a long plain run
+    setRun(3, 12, 40, kTransfer);
+    const CraftCxRun run = Run();
+    CraftCxPieceMarks(run).MarkTransferRows(4, 40);
+    EXPECT_EQ(TransferMarks(4), (std::vector<int>{1, 0, 1, 1}));
 }
 
 TEST_F(CraftCxPieceMarksTest, TheDisplayCentreCoversTheMiddleNeedles) {
