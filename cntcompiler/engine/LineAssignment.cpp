@@ -118,7 +118,7 @@ AssignResult LineAssignment::AssignLineToSystems(int lineKind,
                                                  int lineNumber, int& hint) {
     AssignResult result = AssignResult::NothingAssigned;
     int lastSystem = hint;
-    for (const auto [code, i] : PatLineList::FirstNeedles(line, width)) {
+    for (const auto [code, i] : m_firstNeedles.Of(line, width)) {
         const Half half = HalfFor(lineKind, needlerow::At(rowColours, i), code);
         if (half == Half::None) {
             continue;

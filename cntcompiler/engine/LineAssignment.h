@@ -4,6 +4,7 @@
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/ColourActionQueries.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/FirstNeedleMemo.h"
 #include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
 
@@ -129,6 +130,7 @@ private:
     const RowRequestChecks& m_checks;
     CntPageWriter& m_writer;
     AppendBeside m_writes;  // of the stored lines to the PAT file
+    FirstNeedleMemo m_firstNeedles;
 };
 
 }  // namespace pellok

@@ -43,8 +43,8 @@ PatLineList::FirstNeedleList PatLineList::FirstNeedles(std::span<const std::uint
     // A byte seen before holds no new code: most lines repeat a few bytes.
     // Kept as bits, which every line clears in two stores.
     std::array<std::uint64_t, 4> seenBytes{};
-    const auto needles = static_cast<std::size_t>(std::max(width, 0));
-    const std::size_t bytes = std::min(line.size(), (needles + 1) / 2);
+    const std::span<const std::uint8_t> scanned = ScannedBytes(line, width);
+    const std::size_t bytes = scanned.size();
     constexpr std::size_t Word = sizeof(std::uint64_t);
     // Eight bytes that repeat the eight bytes some period before them hold
     // no new byte: each equals a byte before it, back to one already seen.
@@ -54,7 +54,6 @@ PatLineList::FirstNeedleList PatLineList::FirstNeedles(std::span<const std::uint
         return back <= word &&
                std::memcmp(line.data() + word, line.data() + word - back, Word) == 0;
     };
-    const std::span<const std::uint8_t> scanned = line.first(bytes);
     for (std::size_t word = 0; word < bytes; word += Word) {
         if (word + Word <= bytes) {
             std::size_t found = repeats(word, period) ? period : 0;

@@ -4,6 +4,7 @@
 #include "cntcompiler/engine/LineArena.h"
 #include "platform/support/InPlaceList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -53,6 +54,12 @@ public:
     // Each code other than 0 among the first `width` needles, once, in the
     // order of the first needle that holds it.
     static FirstNeedleList FirstNeedles(std::span<const std::uint8_t> line, int width);
+    // The bytes of `line` that FirstNeedles reads for `width` needles.
+    static std::span<const std::uint8_t> ScannedBytes(std::span<const std::uint8_t> line,
+                                                      int width) {
+        const auto needles = static_cast<std::size_t>(std::max(width, 0));
+        return line.first(std::min(line.size(), (needles + 1) / 2));
+    }
 
 private:
     CompileState& m_state;

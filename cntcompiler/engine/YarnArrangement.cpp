@@ -231,7 +231,7 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
 
     const auto racked = [&] { return m_state.rowRequest.passRack != 0 && twoBeds; };
     // Each code of the line is placed once, at the first needle that holds it.
-    for (const auto [code, needle] : PatLineList::FirstNeedles(line, width)) {
+    for (const auto [code, needle] : m_firstNeedles.Of(line, width)) {
         const Code current{code, &ActionAt(rowColours, needle)};
         const auto f = current.action->frontAction;
         const auto b = current.action->backAction;
@@ -375,8 +375,8 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
 
 YarnArrangement::PairCodeList YarnArrangement::FirstPairCodes(
     std::span<const std::uint8_t> frontLine, std::span<const std::uint8_t> backLine, int width) {
-    const auto fronts = PatLineList::FirstNeedles(frontLine, width);
-    const auto backs = PatLineList::FirstNeedles(backLine, width);
+    const auto fronts = m_firstNeedles.Of(frontLine, width);
+    const auto backs = m_firstNeedles.Of(backLine, width);
     PairCodeList pairs;
     auto front = fronts.begin();
     auto back = backs.begin();

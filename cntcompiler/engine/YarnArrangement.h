@@ -3,6 +3,7 @@
 #include "cntcompiler/engine/CarrierTravel.h"
 #include "cntcompiler/engine/CntPageWriter.h"
 #include "cntcompiler/engine/CompileState.h"
+#include "cntcompiler/engine/FirstNeedleMemo.h"
 #include "cntcompiler/engine/PatLineList.h"
 #include "cntcompiler/engine/RowRequestChecks.h"
 #include "platform/support/InPlaceList.h"
@@ -137,8 +138,8 @@ private:
     // Each needle where either line holds a code for the first time, in
     // needle order: at most the fifteen codes of each line.
     using PairCodeList = platform::InPlaceList<PairCodes, 2 * 15>;
-    static PairCodeList FirstPairCodes(std::span<const std::uint8_t> frontLine,
-                                       std::span<const std::uint8_t> backLine, int width);
+    PairCodeList FirstPairCodes(std::span<const std::uint8_t> frontLine,
+                                std::span<const std::uint8_t> backLine, int width);
 
     // How one of the intarsia members places its line.
     struct IntarsiaLine {
@@ -205,6 +206,7 @@ private:
     RowRequestChecks& m_checks;
     CarrierTravel& m_carriers;
     CntPageWriter& m_writer;
+    FirstNeedleMemo m_firstNeedles;
 };
 
 }  // namespace pellok
