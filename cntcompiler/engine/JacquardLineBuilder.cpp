@@ -39,8 +39,7 @@ ArrangeResult JacquardLineBuilder::BuildJacquardLines(const JacquardPass& pass) 
     if (front == 0 || m_assignment.StoreLine(lines.back, pass.width) == 0) {
         return ArrangeResult::PageWriteFailed;
     }
-    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, lines.front, lines.back,
-                                         pass.width, front);
+    return m_arrangement.ArrangeLinePair(pass.system, pass.carriers, lines.facts, front);
 }
 
 const JacquardLineBuilder::PassLines& JacquardLineBuilder::LinesOf(const JacquardPass& pass) {
@@ -71,6 +70,7 @@ void JacquardLineBuilder::Build(const JacquardPass& pass, PassLines& built) {
     if (!built.empty) {
         lines.PackLine(Bed::Front, built.front);
         lines.PackLine(Bed::Back, built.back);
+        built.facts = YarnArrangement::FactsOf(built.front, built.back, pass.width);
     }
     // Float tucks follow the row's repeat count, and isolated holes mark
     // needles for the passes after them.

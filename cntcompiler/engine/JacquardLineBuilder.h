@@ -51,6 +51,7 @@ private:
         bool empty = false;
         std::vector<std::uint8_t> front;
         std::vector<std::uint8_t> back;
+        YarnArrangement::LinePairFacts facts;  // of front and back
 
         bool KeptFor(const JacquardPass& pass) const;
         void KeepFor(const JacquardPass& pass);

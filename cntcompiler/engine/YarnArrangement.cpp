@@ -323,11 +323,16 @@ ArrangeResult YarnArrangement::ArrangeKnitLine(bool placeEmpty,
     return ArrangeResult::Placed;
 }
 
+YarnArrangement::LinePairFacts YarnArrangement::FactsOf(std::span<const std::uint8_t> frontLine,
+                                                        std::span<const std::uint8_t> backLine,
+                                                        int width) {
+    return {.flags = ScanLinePair(frontLine, backLine, width),
+            .codes = FirstPairCodes(frontLine, backLine, width)};
+}
+
 ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierByte,
-                                               std::span<const std::uint8_t> frontLine,
-                                               std::span<const std::uint8_t> backLine, int width,
-                                               int lineNumber) {
-    const std::uint8_t flags = ScanLinePair(frontLine, backLine, width);
+                                               const LinePairFacts& facts, int lineNumber) {
+    const std::uint8_t flags = facts.flags;
     const bool bothKnit = (flags & BothKnitPair) != 0;
     const bool crossing = (flags & CrossingPair) != 0;
     if ((flags & CodedPair) == 0) {
@@ -336,7 +341,7 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
     }
     const bool exempt = m_checks.AnyRowExempt();
     const auto line16 = static_cast<std::uint16_t>(lineNumber);
-    for (const PairCodes& codes : FirstPairCodes(frontLine, backLine, width)) {
+    for (const PairCodes& codes : facts.codes) {
         if (!Acts(PairAction(codes.front, false)) && !Acts(PairAction(codes.back, true))) {
             continue;
         }
@@ -375,8 +380,8 @@ ArrangeResult YarnArrangement::ArrangeLinePair(int preferredSystem, int carrierB
 
 YarnArrangement::PairCodeList YarnArrangement::FirstPairCodes(
     std::span<const std::uint8_t> frontLine, std::span<const std::uint8_t> backLine, int width) {
-    const auto fronts = m_firstNeedles.Of(frontLine, width);
-    const auto backs = m_firstNeedles.Of(backLine, width);
+    const auto fronts = PatLineList::FirstNeedles(frontLine, width);
+    const auto backs = PatLineList::FirstNeedles(backLine, width);
     PairCodeList pairs;
     auto front = fronts.begin();
     auto back = backs.begin();

@@ -33,15 +33,33 @@ public:
     YarnArrangement(CompileState& state, RowRequestChecks& checks, CarrierTravel& carriers,
                     CntPageWriter& writer);
 
-    // The arrangement of a jacquard colour pass: its front line
-    // `lineNumber` and back line `lineNumber + 1` go to one system, knitted
-    // by the carriers of `carrierByte` (low nibble the carrier, high nibble
-    // its doubling carrier). Only `preferredSystem` (1 to 3) may take them
-    // unless SPEEDOPTIMIZATION lets every system try. Lines without a code
-    // still take a free system, without masks or yarn.
-    ArrangeResult ArrangeLinePair(int preferredSystem, int carrierByte,
-                                  std::span<const std::uint8_t> frontLine,
-                                  std::span<const std::uint8_t> backLine, int width,
+    // The codes a jacquard pass's two lines first hold at one needle; 0 for
+    // a line whose code there appeared at an earlier needle.
+    struct PairCodes {
+        std::uint8_t front = 0;
+        std::uint8_t back = 0;
+    };
+    // Each needle where either line holds a code for the first time, in
+    // needle order: at most the fifteen codes of each line.
+    using PairCodeList = platform::InPlaceList<PairCodes, 2 * 15>;
+
+    // What the arrangement reads of a jacquard pass's two lines, worked out
+    // once for lines that a pass keeps for the rows after it.
+    struct LinePairFacts {
+        std::uint8_t flags = 0;  // whether they hold a code, knit on both beds, cross
+        PairCodeList codes;
+    };
+    // The facts of the first `width` needles of two packed lines.
+    static LinePairFacts FactsOf(std::span<const std::uint8_t> frontLine,
+                                 std::span<const std::uint8_t> backLine, int width);
+
+    // The arrangement of a jacquard colour pass of lines with the `facts`:
+    // its front line `lineNumber` and back line `lineNumber + 1` go to one
+    // system, knitted by the carriers of `carrierByte` (low nibble the
+    // carrier, high nibble its doubling carrier). Only `preferredSystem`
+    // (1 to 3) may take them unless SPEEDOPTIMIZATION lets every system try.
+    // Lines without a code still take a free system, without masks or yarn.
+    ArrangeResult ArrangeLinePair(int preferredSystem, int carrierByte, const LinePairFacts& facts,
                                   int lineNumber);
 
     // The arrangement of one knit line. `carrier` (low 4 bits) is the carrier
@@ -129,17 +147,8 @@ private:
         bool coded = false;  // a coded needle acts on a bed
     };
 
-    // The codes a jacquard pass's two lines first hold at one needle; 0 for
-    // a line whose code there appeared at an earlier needle.
-    struct PairCodes {
-        std::uint8_t front = 0;
-        std::uint8_t back = 0;
-    };
-    // Each needle where either line holds a code for the first time, in
-    // needle order: at most the fifteen codes of each line.
-    using PairCodeList = platform::InPlaceList<PairCodes, 2 * 15>;
-    PairCodeList FirstPairCodes(std::span<const std::uint8_t> frontLine,
-                                std::span<const std::uint8_t> backLine, int width);
+    static PairCodeList FirstPairCodes(std::span<const std::uint8_t> frontLine,
+                                       std::span<const std::uint8_t> backLine, int width);
 
     // How one of the intarsia members places its line.
     struct IntarsiaLine {

@@ -281,9 +281,10 @@ protected:
     }
 
     ArrangeResult Pair(int preferred, const Bytes& front, const Bytes& back, int lineNumber = 7) {
-        return arrangement.ArrangeLinePair(preferred, PairCarriers, cntfile::EncodePatLine(front),
-                                           cntfile::EncodePatLine(back),
-                                           static_cast<int>(front.size()), lineNumber);
+        const YarnArrangement::LinePairFacts facts =
+            YarnArrangement::FactsOf(cntfile::EncodePatLine(front), cntfile::EncodePatLine(back),
+                                     static_cast<int>(front.size()));
+        return arrangement.ArrangeLinePair(preferred, PairCarriers, facts, lineNumber);
     }
 };
 
