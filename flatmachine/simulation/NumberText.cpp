@@ -128,7 +128,12 @@ std::optional<NumberText::DigitPlaces> NumberText::PlacesIn(const QGlyphRun& run
     return digits;
 }
 
-QList<QGlyphRun> NumberText::Runs(unsigned number) const {
+const QList<QGlyphRun>& NumberText::PrefixRuns() const {
+    static const QList<QGlyphRun> kNone;
+    return m_digits ? m_prefixRuns : kNone;
+}
+
+QList<QGlyphRun> NumberText::NumberRuns(unsigned number) const {
     std::array<char, 16> text{};
     const char* end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
     const auto length = static_cast<qsizetype>(end - text.data());
@@ -154,9 +159,7 @@ QList<QGlyphRun> NumberText::Runs(unsigned number) const {
     run.setRawFont(m_digits->font);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    QList<QGlyphRun> runs = m_prefixRuns;
-    runs.append(std::move(run));
-    return runs;
+    return {std::move(run)};
 }
 
 }  // namespace velmar

@@ -22,7 +22,12 @@ class NumberText {
 public:
     NumberText(const QFont& font, const QString& prefix);
 
-    QList<QGlyphRun> Runs(unsigned number) const;
+    // The runs of the prefix that every number shares; none when the
+    // texts are shaped whole.
+    const QList<QGlyphRun>& PrefixRuns() const;
+    // The runs of the number, drawn after the prefix's: the whole text
+    // when the texts are shaped whole.
+    QList<QGlyphRun> NumberRuns(unsigned number) const;
 
 private:
     // Where the digits go, as a probe of every pair of them after the

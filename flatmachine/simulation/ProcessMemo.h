@@ -7,8 +7,8 @@ namespace velmar {
 
 // Values worked out once a process for each key and kept from then on, for
 // answers that cost more than a picture and never change; safe from any
-// thread.
-template <typename Key, typename Value>
+// thread. Values stay where they are once made.
+template <typename Key, typename Value, typename Map = std::map<Key, Value>>
 class ProcessMemo {
 public:
     // The value for `key`, made by `make()` the first time it is asked for.
@@ -24,7 +24,7 @@ public:
 
 private:
     std::mutex m_guard;
-    std::map<Key, Value> m_values;
+    Map m_values;
 };
 
 }  // namespace velmar

@@ -2,6 +2,7 @@
 
 #include "flatmachine/simulation/LinePixels.h"
 #include "flatmachine/simulation/ProcessMemo.h"
+#include "flatmachine/simulation/TextStamp.h"
 #include "language/LanguageHelper.h"
 
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace velmar {
 
@@ -456,18 +458,33 @@ void SimulateLinePainter::DrawLabel(QImage& picture, int top, const tagSimulateK
     }
     // The texts are not clipped to the row: a font too tall for a small
     // row draws into its neighbours, as it always has.
-    QPainter painter(&picture);
-    painter.translate(0, top);
-    painter.setPen(m_tools.BlackPen);
-    painter.setFont(m_labelFont);
+    std::optional<QPainter> painter;
+    const auto opened = [&]() -> QPainter& {
+        if (!painter) {
+            painter.emplace(&picture);
+            painter->translate(0, top);
+        }
+        return *painter;
+    };
+    // The texts are stamped where they fall on the row's fill alone.
+    const QRgb fill = reinterpret_cast<const QRgb*>(picture.constScanLine(top))[0];
+    StampedText text(picture, {0, top}, fill, opened);
+    const auto draw = [&](QPointF at, const QList<QGlyphRun>& runs, const QPen& pen) {
+        for (const QGlyphRun& run : runs) {
+            text.DrawRun(at, run, pen);
+        }
+    };
     const int t = m_textHeight;
     const int gap = (height - 2 * t) / 3;
     const int upper = gap;
     const int lower = 2 * gap + t;
     const qreal ascent = QFontMetricsF(m_labelFont).ascent();
-    const auto number = [&](int x, int y, const NumberText& text, unsigned n) {
-        for (const QGlyphRun& run : text.Runs(n)) {
-            painter.drawGlyphRun(QPointF(x, y + ascent), run);
+    // A line's numbers are its own, but their digits are those of every number.
+    const auto number = [&](int x, int y, const NumberText& numbers, unsigned n) {
+        const QPointF at(x, y + ascent);
+        draw(at, numbers.PrefixRuns(), m_tools.BlackPen);
+        for (const QGlyphRun& run : numbers.NumberRuns(n)) {
+            text.DrawGlyphs(at, run, m_tools.BlackPen);
         }
     };
     // Each text of the upper row starts at its column, or past the text before it.
@@ -475,16 +492,9 @@ void SimulateLinePainter::DrawLabel(QImage& picture, int top, const tagSimulateK
     const ShapedText& racking = Shaped(line->GetRackingText());
     const int rackingX = std::max(width * 3 / 10, 2 + system.width + 4);
     const int patX = std::max(width / 2 + 2, rackingX + racking.width + 4);
-    const auto shaped = [&](int x, int y, const ShapedText& s) {
-        for (const QGlyphRun& run : s.runs) {
-            painter.drawGlyphRun(QPointF(x, y), run);
-        }
-    };
-    shaped(2, upper, system);
-    painter.setPen(
-        QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));
-    shaped(rackingX, upper, racking);
-    painter.setPen(m_tools.BlackPen);
+    draw(QPointF(2, upper), system.runs, m_tools.BlackPen);
+    draw(QPointF(rackingX, upper), racking.runs,
+         QPen(line->TestLineFlag(LineTransferred) ? m_tools.RedBrush : m_tools.BlackBrush, 1));
     number(2, lower, m_lineNumbers, line->Row);
     if (line->BackPatRow != 0) {
         number(patX, upper, m_backPatNumbers, line->BackPatRow);
@@ -496,8 +506,13 @@ void SimulateLinePainter::DrawLabel(QImage& picture, int top, const tagSimulateK
         // Centred, but below the upper row's texts where the row is low.
         const int size = m_metrics.YarnIconSize;
         const int y = std::min(std::max((height - size) / 2, upper + t), height - size - 1);
-        painter.drawImage(width / 2 - size, std::max(0, y),
-                          m_pictures.DirectionArrows[line->Row % 2 == 1 ? 1 : 0]);
+        const QPoint at(width / 2 - size, std::max(0, y));
+        const IconStamp& arrow = StampOf(m_pictures.DirectionArrows[line->Row % 2 == 1 ? 1 : 0]);
+        if (arrow.IsPlain()) {
+            arrow.Draw(picture.bits(), picture.bytesPerLine(), at + QPoint(0, top), picture.rect());
+        } else {
+            opened().drawImage(at, arrow.Image());
+        }
     }
 }
 

@@ -36,7 +36,7 @@ TEST(NumberText, DrawsTheNumberAsTheWholeTextDraws) {
                 }
                 {
                     QPainter painter(&composed);
-                    for (const QGlyphRun& run : text.Runs(number)) {
+                    for (const QGlyphRun& run : text.PrefixRuns() + text.NumberRuns(number)) {
                         painter.drawGlyphRun(baseline, run);
                     }
                 }
