@@ -1,7 +1,10 @@
 #include "flatmachine/simulation/SimulatePictures.h"
 
+#include "flatmachine/simulation/ProcessMemo.h"
+
 #include <QPainter>
 
+#include <tuple>
 #include <utility>
 
 namespace velmar {
@@ -79,9 +82,25 @@ QImage RecolouredCopy(const QImage& image, QRgb from, QRgb to) {
     return copy;
 }
 
+// Every window, and every change of its options, builds the sets again
+// from the same strips and the same few colours: the pictures are kept
+// once a process for each size and colouring, and a window shares them.
 void SimulatePictureSets::Build(const tagSimulateOptions& options,
                                 const std::function<int(int carrier)>& yarnColorNo) {
-    Free();
+    using Colouring =
+        std::tuple<int, std::array<QRgb, tagSimulateOptions::ColorCount>, QRgb, QRgb, bool>;
+    static ProcessMemo<Colouring, SimulatePictureSets> built;
+    *this = built.Get({options.IconSize, options.Colors, options.NewLoopColor, options.OldLoopColor,
+                       options.YarnColor != 0},
+                      [&] {
+                          SimulatePictureSets sets;
+                          sets.BuildIcons(options);
+                          return sets;
+                      });
+    StopMarks.Prepare(options, yarnColorNo);
+}
+
+void SimulatePictureSets::BuildIcons(const tagSimulateOptions& options) {
     const SimulateMetrics& metrics = MetricsOf(options.IconSize);
     const QSize cell(metrics.NeedleWidth - 1, metrics.BedHeight - 1);
     const auto& colours = options.Colors;
@@ -102,7 +121,6 @@ void SimulatePictureSets::Build(const tagSimulateOptions& options,
         AddedIcons = BothBeds(knitLoop, colours[tagSimulateOptions::ColorAdd]);
         ReceivedIcons = BothBeds(knitLoop, colours[kReceivedColour]);
     }
-    StopMarks.Prepare(options, yarnColorNo);
 }
 
 void SimulatePictureSets::BuildLoopIcons(const std::vector<QImage>& loops,

@@ -84,6 +84,8 @@ struct SimulatePictureSets {
     static std::vector<QImage> DirectionArrowsOf(const QImage& strip, int size);
 
 private:
+    // The sets but the stop marks.
+    void BuildIcons(const tagSimulateOptions& options);
     void BuildLoopIcons(const std::vector<QImage>& loops, const tagSimulateOptions& options);
     // Calls `visit` on every picture held.
     void ForEach(const std::function<void(const QImage&)>& visit) const;

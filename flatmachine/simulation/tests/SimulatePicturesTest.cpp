@@ -272,6 +272,58 @@ TEST_F(SimulatePictureSetsTest, TheKeyTakesTheColourOfEachSet) {
     EXPECT_FALSE(plainSets.FrontLoopIcons[1].isNull());
 }
 
+// Sets are kept from one window to the next: a window whose options colour
+// them otherwise gets sets of its own colours, and the kept ones stay as they were.
+TEST_F(SimulatePictureSetsTest, ASetIsSharedOnlyWithTheSameColouring) {
+    struct Case {
+        const char* name;
+        QRgb tagSimulateOptions::*colour;
+        std::size_t index;  // into Colors, when `colour` is null
+        const QImage& (*picture)(const SimulatePictureSets&);
+    };
+    const Case cases[] = {
+        {.name = "new loops",
+         .colour = &tagSimulateOptions::NewLoopColor,
+         .index = 0,
+         .picture = [](const SimulatePictureSets& s) -> const QImage& {
+             return s.FrontLoopIcons[1];
+         }},
+        {.name = "old loops",
+         .colour = &tagSimulateOptions::OldLoopColor,
+         .index = 0,
+         .picture = [](const SimulatePictureSets& s) -> const QImage& {
+             return s.BackOldLoopIcons[1];
+         }},
+        {.name = "carrier 3",
+         .colour = nullptr,
+         .index = 2,
+         .picture = [](const SimulatePictureSets& s) -> const QImage& {
+             return s.FrontCarrierLoopIcons[2][1];
+         }},
+        {.name = "overlaps",
+         .colour = nullptr,
+         .index = tagSimulateOptions::ColorOverlap,
+         .picture = [](const SimulatePictureSets& s) -> const QImage& {
+             return s.OverlapIcons[0];
+         }},
+    };
+    constexpr QRgb kChanged = 0xFF123456;
+    const tagSimulateOptions options = Options(0);
+    SimulatePictureSets kept;
+    kept.Build(options, YarnNumber);
+    for (const Case& c : cases) {
+        tagSimulateOptions changed = options;
+        QRgb& colour = c.colour != nullptr ? changed.*c.colour : changed.Colors[c.index];
+        const QRgb before = colour;
+        colour = kChanged;
+        SimulatePictureSets sets;
+        sets.Build(changed, YarnNumber);
+        EXPECT_TRUE(HasPixel(c.picture(sets), kChanged)) << c.name;
+        EXPECT_FALSE(HasPixel(c.picture(kept), kChanged)) << c.name;
+        EXPECT_TRUE(HasPixel(c.picture(kept), before)) << c.name;
+    }
+}
+
 TEST_F(SimulatePictureSetsTest, StopMarksCarryTheStopColourAndTheYarnNumber) {
     const tagSimulateOptions options = Options(0);
     SimulatePictureSets sets;
