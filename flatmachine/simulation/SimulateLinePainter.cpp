@@ -76,6 +76,40 @@ QFont FittedLabelFont(QFont font, const SimulateMetrics& metrics, const QString&
     return font;
 }
 
+// What a pen draws a ground's rules and ticks with.
+struct PenDrawing {
+    QRgb colour = 0;
+    qreal width = 0;
+    int style = 0;
+    int cap = 0;
+    int brush = 0;
+
+    explicit PenDrawing(const QPen& pen)
+        : colour(pen.color().rgba()),
+          width(pen.widthF()),
+          style(pen.style()),
+          cap(pen.capStyle()),
+          brush(pen.brush().style()) {}
+    auto operator<=>(const PenDrawing&) const = default;
+};
+
+// Everything a line's ground is drawn from.
+struct GroundDrawing {
+    GroundKind kind = GroundKind::Empty;
+    int first = 0;
+    int width = 0;
+    int height = 0;
+    QRgb background = 0;
+    PenDrawing grey;
+    PenDrawing sienna;
+    int needleWidth = 0;
+    int bedHeight = 0;
+    int frontRocking = 0;
+    int needleCount = 0;
+
+    auto operator<=>(const GroundDrawing&) const = default;
+};
+
 }  // namespace
 
 SimulateLinePainter::SimulateLinePainter(const tagSimulateOptions& options,
@@ -187,8 +221,24 @@ const LineGround& SimulateLinePainter::GroundOf(GroundKind kind, PixelWindow win
     }
     // A line is drawn with one window at a time: the grounds of another go.
     std::erase_if(m_grounds, [&](const auto& ground) { return ground.Window() != window; });
-    return m_grounds.emplace_back(kind, window, LineHeight(),
-                                  [&](LinePixels& pixels) { DrawGround(pixels, kind, window); });
+    // Every first picture of a window of one size draws the same grounds:
+    // they are drawn once a process and shared.
+    static ProcessMemo<GroundDrawing, LineGround> drawn;
+    const GroundDrawing drawing{.kind = kind,
+                                .first = window.first,
+                                .width = window.width,
+                                .height = LineHeight(),
+                                .background = m_options.BackgroundColor,
+                                .grey = PenDrawing(m_tools.GreyPen),
+                                .sienna = PenDrawing(m_tools.SiennaPen),
+                                .needleWidth = m_geometry.NeedleWidth,
+                                .bedHeight = m_geometry.BedHeight,
+                                .frontRocking = m_geometry.FrontRocking,
+                                .needleCount = m_needleCount};
+    return m_grounds.emplace_back(drawn.Get(drawing, [&] {
+        return LineGround(kind, window, LineHeight(),
+                          [&](LinePixels& pixels) { DrawGround(pixels, kind, window); });
+    }));
 }
 
 void SimulateLinePainter::DrawGround(LinePixels& pixels, GroundKind kind,

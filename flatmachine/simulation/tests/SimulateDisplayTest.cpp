@@ -459,4 +459,36 @@ TEST_F(SimulateDisplayTest, ALineUnlikeTheLinesAroundItShowsItsOwnPicture) {
     EXPECT_EQ(outside, even);
 }
 
+// Line grounds are kept from one window to the next: a window whose
+// background or rocking differs draws its own, as it would with no window
+// before it.
+TEST_F(SimulateDisplayTest, AWindowOfOtherOptionsDrawsItsOwnGround) {
+    struct Case {
+        const char* name;
+        int key;
+        int other, value;
+        int width;  // a width of its own, so that no other window kept its grounds
+    };
+    const Case cases[] = {
+        {.name = "background",
+         .key = SimulateKnitBackground,
+         .other = 0x302010,
+         .value = 0x605040,
+         .width = 700},
+        {.name = "rocking", .key = SimulateKnitFrontRocking, .other = 0, .value = 1, .width = 740},
+    };
+    for (const Case& c : cases) {
+        SetSimulateKnitParameters(c.key, c.value);
+        const QImage alone = Painted(*Shown({c.width, 300}));
+        // One pixel wider shows the same needles, from grounds of that width.
+        SetSimulateKnitParameters(c.key, c.other);
+        static_cast<void>(Painted(*Shown({c.width + 1, 300})));
+        SetSimulateKnitParameters(c.key, c.value);
+        const QImage after = Painted(*Shown({c.width + 1, 300}));
+        // Away from the right edge, which the width moves.
+        const QRect shared(0, 0, c.width - 40, 300);
+        EXPECT_TRUE(after.copy(shared) == alone.copy(shared)) << c.name;
+    }
+}
+
 }  // namespace
