@@ -182,7 +182,9 @@ QByteArrayView ArchiveReader::take(std::uint64_t count) {
     }
     const auto length = static_cast<qsizetype>(count);
     if (length == 0) {
-        return {};
+        // Not null: the readers copy from it.
+        static constexpr char kNothing = 0;
+        return QByteArrayView(&kNothing, 0);
     }
     if (m_position + length > m_keptFrom + m_data.size()) {
         keepFromSource(length);
