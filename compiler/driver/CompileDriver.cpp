@@ -9,7 +9,6 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "compiler/errors/CompileMessages.h"
-#include "platform/support/Prefetch.h"
 
 #include <algorithm>
 #include <new>
@@ -229,11 +228,7 @@ void CCompileCore::FillNextColors() {
     }
     const auto& canvas = m_state.Slot(KnitImageSlot);
     canvas.CopyRowCells(m_state.m_nRow + 1, m_state.m_nWidth, m_stitches.m_pNextColors);
-    // The canvas holds its rows top down, so that the rows read one after
-    // another run backwards through memory, which the processor does not
-    // fetch ahead by itself.
-    const std::span<const std::uint8_t> afterNext = canvas.GetRowPtr(m_state.m_nRow + 2);
-    platform::prefetchForReading(afterNext.data(), afterNext.size());
+    canvas.PrefetchRow(m_state.m_nRow + 2);
     if (const int nextItem = m_state.GetFuncLineRaw(funcline::kUserMicroGroup, m_state.m_nRow + 1);
         nextItem != 0) {
         ResolveUwdColors(m_stitches.m_pNextColors, nextItem, 0, false);

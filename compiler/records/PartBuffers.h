@@ -6,6 +6,7 @@
 
 #include "platform/support/ByteOrder.h"
 #include "platform/support/HugePages.h"
+#include "platform/support/Prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -267,6 +268,15 @@ struct tagDataBufferInfo {
         const std::size_t held = std::min({cells.size(), std::size_t{cellCount}, out.size()});
         const auto end = std::copy_n(cells.begin(), held, out.begin());
         std::fill(end, out.end(), std::uint8_t{0});
+    }
+
+    // Asks the processor for pattern row `row` ahead of its use: a grid
+    // holds its rows top down, so that the rows read one after another run
+    // backwards through memory, which the processor does not fetch ahead
+    // by itself.
+    void PrefetchRow(std::uint32_t row) const {
+        const std::span<const std::uint8_t> cells = GetRowPtr(row);
+        platform::prefetchForReading(cells.data(), cells.size());
     }
 
     // Pattern row `row` as GetAt reads it.

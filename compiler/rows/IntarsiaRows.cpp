@@ -9,7 +9,6 @@
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
-#include "platform/support/Prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -35,12 +34,8 @@ void CopyAreaColours(const std::uint8_t* from, std::uint8_t* to, std::size_t cou
 }  // namespace
 
 void IntarsiaRows::CompileRowIntarsia() {
-    // The canvas holds its rows top down, so that the rows compiled one
-    // after another run backwards through memory; the next row's intarsia
-    // cells are asked for while this row compiles.
-    const std::span<const std::uint8_t> nextRow =
-        m_state.Slot(IntarsiaImageSlot).GetRowPtr(m_state.m_nRow + 1);
-    platform::prefetchForReading(nextRow.data(), nextRow.size());
+    // The next row's intarsia cells are fetched while this row compiles.
+    m_state.Slot(IntarsiaImageSlot).PrefetchRow(m_state.m_nRow + 1);
     m_nIntarsiaStage = m_nIntarsiaStage == 0 ? 1 : 2;
     IntarsiaPass pass;
     pass.nextRow = m_state.m_nRow + 1;
