@@ -12,6 +12,7 @@
 #include "compiler/records/NeedleLoopTable.h"
 #include "compiler/records/StitchScopeBlock.h"
 #include "compiler/rows/CarrierRecords.h"
+#include "platform/memory/PrefaultedBlocks.h"
 #include "platform/support/Export.h"
 
 #include <array>
@@ -25,10 +26,11 @@
 namespace compile {
 
 // A PAT line: one 4-bit needle code a needle, the even needle in the high
-// nibble. A compile keeps every line it makes to its end, so the lines are
-// taken from one arena that the page list frees at once.
+// nibble. A compile keeps every line and page it makes to its end, so they
+// are taken from one arena that the page list frees at once.
 using PatLine = std::pmr::vector<std::uint8_t>;
 using PatLineList = std::pmr::vector<PatLine>;
+using CntPageList = std::pmr::deque<tagCntDataPage>;
 
 class VEK_EXPORT PageList {
 public:
@@ -76,7 +78,7 @@ public:
 
     tagCntDataPage& CurPage() { return m_CurPage; }
     const tagCntDataPage& PrevPage() const { return m_PrevPage; }
-    const std::deque<tagCntDataPage>& Emitted() const { return m_Pages; }
+    const CntPageList& Emitted() const { return m_Pages; }
     const std::vector<tagStitchScopeGroup>& ScopeGroups() const { return m_scopeGroups; }
     std::vector<tagStitchScopeGroup>& ScopeGroups() { return m_scopeGroups; }
     std::uint16_t PageNo() const { return m_nPageNo; }
@@ -123,12 +125,18 @@ public:
     void GetPlanSpanOfBits(std::uint16_t patLine, std::uint16_t bits, std::int32_t& first,
                            std::int32_t& last) const;
 
+    // The lines and pages a compile keeps to its end, tens of megabytes for
+    // a large pattern, in blocks faulted in beside the compile; a small
+    // compile's fit in the first.
+    static constexpr std::size_t FirstKeptBlockBytes = std::size_t{1} << 20;
+    platform::PrefaultedBlocks m_keptBlocks;
+    std::pmr::monotonic_buffer_resource m_keptArena{FirstKeptBlockBytes, &m_keptBlocks};
+
     tagCntDataPage m_CurPage;
     tagCntDataPage m_PrevPage;
-    std::deque<tagCntDataPage> m_Pages;
+    CntPageList m_Pages{&m_keptArena};
     std::vector<tagStitchScopeGroup> m_scopeGroups;
-    std::pmr::monotonic_buffer_resource m_patLineArena;
-    PatLineList m_PatLines{&m_patLineArena};
+    PatLineList m_PatLines{&m_keptArena};
     std::array<tagCarrierPair, CntCarriers> m_carrierRecords{};
     tagNeedleLoopTable m_FrontNeedles;
     tagNeedleLoopTable m_BackNeedles;

@@ -172,7 +172,7 @@ TEST_F(PageEmission, OnlyTheSecondPageIsMarkedAsSuch) {
         Knit(1);
         Emit();
     }
-    const std::deque<tagCntDataPage>& pages = core->Pages().Emitted();
+    const compile::CntPageList& pages = core->Pages().Emitted();
     EXPECT_EQ(pages[0].GetWord(compile::CntWord::SecondPage), 0);
     EXPECT_EQ(pages[1].GetWord(compile::CntWord::SecondPage), 1);
     EXPECT_EQ(pages[2].GetWord(compile::CntWord::SecondPage), 0);

@@ -55,7 +55,7 @@ public:
         return CompileFailure([&] { core.Planner().SetRowWeaveMode(); });
     }
     tagCntDataPage& Page() { return core.Pages().CurPage(); }
-    const std::deque<tagCntDataPage>& Pages() const { return core.Pages().Emitted(); }
+    const compile::CntPageList& Pages() const { return core.Pages().Emitted(); }
 
     CorePattern pattern;
     compile::CCompileCore core;
