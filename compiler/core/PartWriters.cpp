@@ -266,11 +266,17 @@ void ClosingStages::WriteCntPart() {
         AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_pages.m_Pages.size()} + 1) * CntPageBytes),
                   PartBytes::Unset);
     header.WriteTo(out);
-    std::size_t at = CntPageBytes;
-    for (const tagCntDataPage& page : m_pages.m_Pages) {
-        std::copy(page.image().begin(), page.image().end(), out.begin() + static_cast<long>(at));
-        at += CntPageBytes;
-    }
+    // In bands side by side, as the PAT part: a large pattern's pages are
+    // tens of megabytes of fresh pages.
+    const CntPageList& pages = m_pages.m_Pages;
+    WalkRowBands(static_cast<std::uint32_t>(pages.size()), CntPageBytes,
+                 [&](std::uint32_t from, std::uint32_t to) {
+                     for (std::size_t index = from; index < to; ++index) {
+                         std::ranges::copy(pages[index].image(),
+                                           out.subspan((index + 1) * CntPageBytes).begin());
+                     }
+                     return to;
+                 });
 }
 
 void ClosingStages::FillCntHeader(tagCntFileHeader& header) const {

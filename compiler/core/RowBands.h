@@ -1,8 +1,9 @@
 #pragma once
 
-// The walks over every row of a pattern that only read it, in bands walked
-// side by side: a pattern of millions of cells comes from memory much
-// sooner to a few threads than to one.
+// The walks over every row of a pattern, or every line or page of a part,
+// in bands walked side by side: millions of cells come from memory, and
+// megabytes of fresh pages are faulted in, much sooner by a few threads than
+// by one.
 
 #include "platform/support/Beside.h"
 
@@ -16,7 +17,8 @@ namespace compile {
 // Rows `0` up to `rows` in bands of consecutive rows, each walked by
 // `walk(from, to)`; the walks' results in row order. A pattern of a few
 // bands' cells is walked on the calling thread alone. `walk` must be safe
-// to call on several threads at once.
+// to call on several threads at once: it reads what no band writes, and
+// writes only its own rows' part of a result.
 template <typename Walk>
 auto WalkRowBands(std::uint32_t rows, std::uint64_t cellsPerRow, const Walk& walk)
     -> std::vector<std::invoke_result_t<const Walk&, std::uint32_t, std::uint32_t>> {
