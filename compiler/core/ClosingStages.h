@@ -189,8 +189,8 @@ private:
     std::int32_t LeadOf(std::size_t pageIndex, int system, int direction) const;
     bool ShiftWalkedPage(std::size_t pageIndex, int direction);
     // Slot `slot` of the bound set made `bytes` bytes long: zero bytes, or
-    // bytes left unset for a writer that sets every one.
-    enum class PartBytes { Zeroed, Unset };
+    // bytes left unset for writers that set every one in bands side by side.
+    enum class PartBytes { Zeroed, SetInBands };
     std::span<std::uint8_t> AllocPart(std::size_t slot, std::uint64_t bytes,
                                       PartBytes start = PartBytes::Zeroed);
     // The same of `part`; false, and the part empty, when it cannot be.

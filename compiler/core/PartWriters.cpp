@@ -148,7 +148,7 @@ void ClosingStages::WritePatPartWhile(const std::function<void()>& stages) {
     tagDataBufferInfo& part = m_state.m_pHcdBuffers->parts[PatSlot];
     std::future<bool> written = platform::startBeside([&lines, &part, doubled, lineBytes, width] {
         const std::size_t linesBytes = lineBytes * lines.size();
-        if (!TryAllocPart(part, RoundUpTo4(linesBytes), PartBytes::Unset)) {
+        if (!TryAllocPart(part, RoundUpTo4(linesBytes), PartBytes::SetInBands)) {
             return false;
         }
         part.width = static_cast<std::uint32_t>(lineBytes);
@@ -264,7 +264,7 @@ void ClosingStages::WriteCntPart() {
     static_assert(CntPageBytes % 4 == 0);
     const std::span<std::uint8_t> out =
         AllocPart(CntSlot, RoundUpTo4((std::uint64_t{m_pages.m_Pages.size()} + 1) * CntPageBytes),
-                  PartBytes::Unset);
+                  PartBytes::SetInBands);
     header.WriteTo(out);
     // In bands side by side, as the PAT part: a large pattern's pages are
     // tens of megabytes of fresh pages.
@@ -325,7 +325,8 @@ bool ClosingStages::TryAllocPart(tagDataBufferInfo& part, std::uint64_t bytes, P
         return false;
     }
     const auto count = static_cast<std::uint32_t>(bytes);
-    return start == PartBytes::Zeroed ? part.Alloc(count) : part.AllocUnfilled(count);
+    return start == PartBytes::Zeroed ? part.Alloc(count)
+                                      : part.AllocUnfilled(count, BlockPages::Small);
 }
 
 bool ClosingStages::NeedlesDoubled() const {

@@ -30,6 +30,13 @@ inline constexpr std::uint16_t MethodLzo = 2;
 inline constexpr std::uint16_t KindFlat = 0;
 inline constexpr std::uint16_t KindGrid = 1;
 
+// How the pages of a new block come into memory: as huge pages, a fault for
+// each 2 MiB, for a block that one thread fills front to back; or as small
+// pages for a block that several threads fill side by side, whose faults then
+// go on at once, where faults of huge pages would queue for the memory they
+// gather.
+enum class BlockPages { Huge, Small };
+
 // `length` and `size` are 32-bit, so no block can be larger than this.
 inline constexpr std::uint64_t MaxBlockBytes = std::numeric_limits<std::uint32_t>::max();
 
@@ -118,12 +125,12 @@ struct tagDataBufferInfo {
 
     // The same block with its bytes as the allocation leaves them, for a
     // writer that sets every one itself.
-    bool AllocUnfilled(std::uint32_t byteCount) {
+    bool AllocUnfilled(std::uint32_t byteCount, BlockPages pages = BlockPages::Huge) {
         Release();
         if (byteCount == 0) {
             return true;
         }
-        data = NewBlock(byteCount);
+        data = NewBlock(byteCount, pages);
         if (!data) {
             return false;
         }
@@ -357,11 +364,14 @@ struct tagDataBufferInfo {
     }
 
 private:
-    static std::unique_ptr<std::uint8_t[]> NewBlock(std::size_t byteCount) {
+    static std::unique_ptr<std::uint8_t[]> NewBlock(std::size_t byteCount,
+                                                    BlockPages pages = BlockPages::Huge) {
         std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[byteCount]);
         // Before the first touch: a canvas or a machine part of megabytes
         // then comes into memory in large pages.
-        platform::adviseHugePagesWithin(block.get(), byteCount);
+        if (pages == BlockPages::Huge) {
+            platform::adviseHugePagesWithin(block.get(), byteCount);
+        }
         return block;
     }
 
