@@ -3,6 +3,7 @@
 #include "compiler/document/ArchiveEncodings.h"
 #include "compiler/document/YsyLayout.h"
 #include "platform/archive/Archive.h"
+#include "platform/memory/PagesFaultedIn.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,6 +49,8 @@ constexpr std::int32_t kMaxPaletteEntries = 256;
 constexpr std::int32_t kMaxCanvasSide = std::numeric_limits<std::uint16_t>::max();
 // The largest canvas the editor makes or stores.
 constexpr qsizetype kMaxCanvasCells = qsizetype{1} << 28;
+// The threads that fault a large canvas's pages in while its cells are read.
+constexpr std::size_t kCanvasFaultBands = 4;
 constexpr std::int32_t kEndOfRuns = -1;
 constexpr std::uint32_t kEndOfOptions = 0xFFFFFFFF;
 constexpr qsizetype kFloatAreaBytes = 16 + 8;
@@ -381,8 +384,12 @@ private:
             Refuse("a canvas is larger than the document");
         }
         if (slot != nullptr) {
-            Allocate(slot->CreateUnfilled(width, height));
+            Allocate(slot->CreateUnfilled(width, height, BlockPages::Small));
         }
+        // Beside the read, which is no faster than the faults of a canvas's
+        // fresh pages on one thread.
+        const platform::PagesFaultedIn faultedIn(
+            slot != nullptr ? slot->bytes() : std::span<std::uint8_t>(), kCanvasFaultBands);
         // The cells are not all set until the read ends.
         try {
             if (!stored) {

@@ -162,14 +162,15 @@ struct tagDataBufferInfo {
 
     // The same grid with its cells as the allocation leaves them, for a
     // reader that writes every cell itself.
-    bool CreateUnfilled(std::uint32_t columns, std::uint32_t rows) {
+    bool CreateUnfilled(std::uint32_t columns, std::uint32_t rows,
+                        BlockPages pages = BlockPages::Huge) {
         Release();
         const std::uint64_t byteCount = std::uint64_t{columns} * rows;
         if (byteCount > MaxBlockBytes) {
             return false;
         }
         if (byteCount != 0) {
-            data = NewBlock(byteCount);
+            data = NewBlock(byteCount, pages);
             if (!data) {
                 return false;
             }
