@@ -14,18 +14,16 @@ namespace platform {
 class PrefaultedBlocks::Block {
 public:
     Block(std::size_t bytes, std::size_t alignment)
-        : m_start(::operator new (bytes, std::align_val_t{alignment}),
-                  HeapDelete{bytes, alignment}),
+        : m_start(::operator new (bytes, std::align_val_t{alignment}), HeapDelete{alignment}),
           m_faultedIn({static_cast<std::uint8_t*>(m_start.get()), bytes}, 1) {}
 
     void* start() const { return m_start.get(); }
 
 private:
     struct HeapDelete {
-        std::size_t bytes;
         std::size_t alignment;
         void operator()(void* start) const {
-            ::operator delete (start, bytes, std::align_val_t{alignment});
+            ::operator delete (start, std::align_val_t{alignment});
         }
     };
 
