@@ -48,12 +48,12 @@ std::optional<tagCraftCxPieceGeometry> GetPieceGeometry(const tagCraftCxFields& 
 template <typename Visit>
 void ForEachKnittedRow(CraftCxPartRows& parts, CraftCxPart grid, Visit visit) {
     CraftCxExpandOrder& order = parts.Order(grid);
-    const int count = order.GetExpandRowCount(parts.Cycles());
-    for (int index = 0; index < count; ++index) {
-        const std::optional<tagCraftCx10DataRow> row = order.GetExpandRow(index);
-        if (row && row->Times > 0)
-            visit(*row, order.GetExpandRowIndex(index));
-    }
+    order.GetExpandRowCount(parts.Cycles());
+    order.VisitRows([&](const tagCraftCx10DataRow& row, int gridRow) {
+        if (row.Times > 0)
+            visit(row, gridRow);
+        return true;
+    });
 }
 
 }  // namespace velmar

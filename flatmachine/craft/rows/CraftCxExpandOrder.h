@@ -22,6 +22,18 @@ public:
     // The order of the last rebuild.
     int Count() const { return m_count; }
     std::optional<tagCraftCx10DataRow> GetExpandRow(int index) const;
+    // Calls visit(row, gridRow) for each row of the last rebuild in order,
+    // with its 0-based grid row, while visit answers true. The rows are not
+    // copied, for walks that read every row.
+    template <typename Visit>
+    void VisitRows(Visit visit) const {
+        for (int index = 0; index < m_count; ++index) {
+            const int gridRow = m_slots[static_cast<std::size_t>(index)] - 1;
+            const tagCraftCx10DataRow* row = m_rows.RowAt(gridRow);
+            if (row && !visit(*row, gridRow))
+                return;
+        }
+    }
     // The 0-based grid row of an expanded row; -1 past the end.
     int GetExpandRowIndex(int index) const;
     bool IsRestEmpty(int index) const;

@@ -25,9 +25,10 @@ void CraftCxRows::ResetRows(int count) {
 }
 
 std::optional<tagCraftCx10DataRow> CraftCxRows::GetRowData(int row) const {
-    if (!Has(row))
+    const tagCraftCx10DataRow* data = RowAt(row);
+    if (!data)
         return std::nullopt;
-    return m_rows[static_cast<std::size_t>(row)];
+    return *data;
 }
 
 void CraftCxRows::SetRowData(const tagCraftCx10DataRow& record, int row) {

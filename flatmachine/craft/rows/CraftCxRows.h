@@ -36,6 +36,11 @@ public:
     // Every row removed, then `count` new rows (at most the grid cap).
     void ResetRows(int count);
     std::optional<tagCraftCx10DataRow> GetRowData(int row) const;
+    // The row in place, for walks that read every row; nullptr when it does
+    // not exist.
+    const tagCraftCx10DataRow* RowAt(int row) const {
+        return Has(row) ? &m_rows[static_cast<std::size_t>(row)] : nullptr;
+    }
     // The row as the grid keeps it: reserved words 0, neck rows without
     // body fields. A row that does not exist appends one.
     void SetRowData(const tagCraftCx10DataRow& record, int row);

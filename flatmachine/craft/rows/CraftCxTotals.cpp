@@ -20,11 +20,8 @@ CraftCxPart CraftCxTotals::GridOf(int part) const {
 template <typename Visit>
 void CraftCxTotals::Walk(CraftCxPart grid, Visit visit) const {
     CraftCxExpandOrder& order = m_parts.Order(grid);
-    const int count = order.GetExpandRowCount(m_parts.Cycles());
-    for (int i = 0; i < count; ++i) {
-        if (const auto row = order.GetExpandRow(i); row && !visit(*row))
-            return;
-    }
+    order.GetExpandRowCount(m_parts.Cycles());
+    order.VisitRows([&](const tagCraftCx10DataRow& row, int) { return visit(row); });
 }
 
 int CraftCxTotals::GetPartNeedles(int part, bool maximum, bool stopAtClip) const {
