@@ -31,6 +31,20 @@ int CraftCxTotals::GetPartNeedles(int part, bool maximum, bool stopAtClip) const
     return maximum ? sums.greatest : sums.total;
 }
 
+CraftCxTotals::BodyReach CraftCxTotals::GetBodyReach(int part) const {
+    if (part != PartLeftBody && part != PartRightBody)
+        return {};
+    BodyReach reach;
+    NeedleSums sums;
+    Walk(GridOf(part), [&](const tagCraftCx10DataRow& row) {
+        reach.rows += row.Rows();
+        sums.Add(row);
+        return true;
+    });
+    reach.peak = sums.greatest;
+    return reach;
+}
+
 int CraftCxTotals::GetPartRows(int part, int other) const {
     return IsPart(part) ? GetGridRows(GridOf(part), other) : 0;
 }
@@ -163,11 +177,15 @@ CraftCxTotals::NeedleSums CraftCxTotals::Needles(CraftCxPart grid, bool stopAtCl
     Walk(grid, [&](const tagCraftCx10DataRow& row) {
         if (stopAtClip && row.Other == OtherClip)
             return false;
-        sums.total += GetCraftRowNeedles(row) * row.Times;
-        sums.greatest = std::max(sums.greatest, sums.total);
+        sums.Add(row);
         return true;
     });
     return sums;
+}
+
+void CraftCxTotals::NeedleSums::Add(const tagCraftCx10DataRow& row) {
+    total += GetCraftRowNeedles(row) * row.Times;
+    greatest = std::max(greatest, total);
 }
 
 int CraftCxTotals::GridNeedles(CraftCxPart grid, bool stopAtClip) const {

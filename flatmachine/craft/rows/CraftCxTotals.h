@@ -46,6 +46,14 @@ public:
     CraftCxPart GridOf(int part) const;
 
     int GetPartNeedles(int part, bool maximum, bool stopAtClip) const;
+    // A body side's rows and its greatest needle change, as GetPartRows(part,
+    // 0) and GetPartNeedles(part, true, false) give them, from one walk;
+    // nothing for a neck.
+    struct BodyReach {
+        int rows = 0;
+        int peak = 0;
+    };
+    BodyReach GetBodyReach(int part) const;
     int GetPartRows(int part, int other) const;
     int GetGridRows(CraftCxPart grid, int other) const;
     int GetPartNeedlesBefore(int part, int other) const;
@@ -67,6 +75,8 @@ private:
     struct NeedleSums {
         int total = 0;
         int greatest = 0;  // never below 0
+
+        void Add(const tagCraftCx10DataRow& row);
     };
     // The needle changes × times, up to the first clip row with `stopAtClip`.
     NeedleSums Needles(CraftCxPart grid, bool stopAtClip) const;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -34,9 +36,12 @@ struct OutlinePiece {
     }
 
     void SetLeftBody(std::initializer_list<tagCraftCx10DataRow> rows) {
+        SetRows(PartLeftBody, rows);
+    }
+    void SetRows(CraftCxPart part, std::span<const tagCraftCx10DataRow> rows) {
         int index = 0;
         for (const tagCraftCx10DataRow& row : rows)
-            parts.Rows(PartLeftBody).SetRowData(row, index++);
+            parts.Rows(part).SetRowData(row, index++);
     }
 
     CraftCxTotals Totals() { return CraftCxTotals(parts, fields, settings, {}); }
@@ -94,6 +99,54 @@ TEST(CraftCxOutline, NoNeedlesAndNoRowsAreNoPiece) {
     frame.fill(Qt::white);
     PaintCraftCxOutline(frame, std::nullopt);
     EXPECT_EQ(frame.pixel(25, 25), qRgb(0, 0, 0)) << "the frame stays black";
+}
+
+TEST(CraftCxOutline, ARightSideMeasuresItsOwnGridUnlessSymmetric) {
+    struct Case {
+        const char* name;
+        bool symmetricBody;
+        bool symmetricNeck;
+        int rightBodyRows;
+        int rightBodyPeak;
+        int rightNeckRows;
+    };
+    for (const Case& c : {Case{.name = "both symmetric",
+                         .symmetricBody = true,
+                         .symmetricNeck = true,
+                         .rightBodyRows = 40,
+                         .rightBodyPeak = 8,
+                         .rightNeckRows = 12},
+                          Case{.name = "neither",
+                          .symmetricBody = false,
+                          .symmetricNeck = false,
+                          .rightBodyRows = 46,
+                          .rightBodyPeak = 2,
+                          .rightNeckRows = 6},
+                          Case{.name = "the body alone",
+                          .symmetricBody = true,
+                          .symmetricNeck = false,
+                          .rightBodyRows = 40,
+                          .rightBodyPeak = 8,
+                          .rightNeckRows = 6}}) {
+        SCOPED_TRACE(c.name);
+        OutlinePiece piece;
+        piece.fields.NeckKind = tagCraftCxFields::VNeck;
+        piece.fields.SymmetryBody = c.symmetricBody ? 1 : 0;
+        piece.fields.SymmetryNeck = c.symmetricNeck ? 1 : 0;
+        piece.SetLeftBody({BillRow(10, 4, 2)});
+        piece.SetRows(PartRightBody, std::array{BillRow(7, -1, 3), BillRow(2, 5)});
+        piece.SetRows(PartLeftNeck, std::array{BillRow(3, 1, 2)});
+        piece.SetRows(PartRightNeck, std::array{BillRow(1, 2, 3)});
+        const std::optional<tagCraftCxPieceGeometry> g =
+            GetPieceGeometry(piece.fields, piece.Totals());
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->LeftBodyRows, 40);
+        EXPECT_EQ(g->LeftBodyPeak, 8);
+        EXPECT_EQ(g->LeftNeckRows, 12);
+        EXPECT_EQ(g->RightBodyRows, c.rightBodyRows);
+        EXPECT_EQ(g->RightBodyPeak, c.rightBodyPeak);
+        EXPECT_EQ(g->RightNeckRows, c.rightNeckRows);
+    }
 }
 
 TEST(CraftCxOutline, ANarrowingRowStepsTheEdgeInwardTimesOver) {

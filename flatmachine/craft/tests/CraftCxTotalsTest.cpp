@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using namespace velmar;
@@ -46,6 +48,29 @@ TEST(CraftCxTotals, NeedleTotalsAndTheGreatestWidth) {
 
     piece.fields.SymmetryBody = 1;
     EXPECT_EQ(piece.totals().GetPartNeedles(PartRightBody, true, false), 6);
+}
+
+// One walk gives a body's rows and greatest width as the two totals do.
+TEST(CraftCxTotals, ABodysReachIsItsRowsAndGreatestWidth) {
+    TotalsPiece piece;
+    // Repeated rows 1 and 2 widen to 14 before the last rows narrow to 0.
+    piece.Fill(PartLeftBody, {{1.5, 3, 3}, {0.25, -4}, {1, 2, 1, OtherMark}, {2, -5, 2}});
+    piece.Fill(PartRightBody, {{1, -2}, {1, -2}});
+    ASSERT_TRUE(piece.parts.Rows(PartLeftBody).AddCycle(1, 2, 2));
+    const CraftCxTotals::BodyReach left = piece.totals().GetBodyReach(PartLeftBody);
+    EXPECT_EQ(left.rows, 28);
+    EXPECT_EQ(left.peak, 14);
+    for (const int symmetric : {0, 1}) {
+        piece.fields.SymmetryBody = symmetric;
+        const CraftCxTotals t = piece.totals();
+        for (const CraftCxPart part : {PartLeftBody, PartRightBody}) {
+            SCOPED_TRACE(std::to_string(symmetric) + " " + std::to_string(part));
+            EXPECT_EQ(t.GetBodyReach(part).rows, t.GetPartRows(part, 0));
+            EXPECT_EQ(t.GetBodyReach(part).peak, t.GetPartNeedles(part, true, false));
+        }
+    }
+    piece.Fill(PartLeftNeck, {{2, 3}});
+    EXPECT_EQ(piece.totals().GetBodyReach(PartLeftNeck).rows, 0) << "no body";
 }
 
 TEST(CraftCxTotals, StopAtClipLeavesOutTheClipRowAndAfter) {
