@@ -16,7 +16,9 @@ constexpr int kBorder = tagCraftCxPieceGeometry::kBorder;
 // previous one when it goes on with the same pen.
 class OutlinePen {
 public:
-    explicit OutlinePen(std::vector<CraftCxStroke>& strokes) : m_strokes(strokes) {}
+    explicit OutlinePen(std::vector<CraftCxStroke>& strokes) : m_strokes(strokes) {
+        m_strokes.reserve(kStrokes);
+    }
 
     void MoveTo(int x, int y) { m_at = {x, y}; }
     void Line(int dx, int dy, CraftCxPen pen) {
@@ -25,13 +27,27 @@ public:
         const QPoint to = m_at + QPoint(dx, dy);
         if (m_strokes.empty() || m_strokes.back().pen != pen ||
             m_strokes.back().points.back() != m_at)
-            m_strokes.push_back({pen, {m_at}});
+            StartStroke(pen);
         m_strokes.back().points.push_back(to);
         m_at = to;
     }
     QPoint At() const { return m_at; }
 
 private:
+    // The outline is drawn anew at every redraw: room for the usual strokes
+    // (a centre line and an edge for each body side, an edge for each neck
+    // side, two more for each run of the current row) and their corners
+    // spares the blocks that growing them a point at a time makes.
+    static constexpr std::size_t kStrokes = 12;
+    static constexpr std::size_t kPoints = 16;
+
+    void StartStroke(CraftCxPen pen) {
+        CraftCxStroke& stroke = m_strokes.emplace_back();
+        stroke.pen = pen;
+        stroke.points.reserve(kPoints);
+        stroke.points.push_back(m_at);
+    }
+
     std::vector<CraftCxStroke>& m_strokes;
     QPoint m_at;
 };
