@@ -4,14 +4,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 
 namespace velmar {
-namespace {
 
-QRgb penColour(CraftCxPen pen) {
+QRgb CraftCxPenColour(CraftCxPen pen) {
     switch (pen) {
         case CraftCxPen::Centre:
             return qRgb(255, 255, 255);
@@ -25,20 +23,77 @@ QRgb penColour(CraftCxPen pen) {
     return qRgb(0, 255, 255);
 }
 
-// A level line is a run of a scanline; an upright one a pixel of each.
-void fillPixels(QImage& image, const QRect& cells, QRgb colour) {
-    if (cells.isEmpty())
-        return;
-    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    QRgb* first = reinterpret_cast<QRgb*>(image.bits()) + stride * cells.top() + cells.left();
-    if (cells.width() == 1) {
-        for (int y = 0; y < cells.height(); ++y)
-            first[stride * y] = colour;
-        return;
+namespace {
+
+// The pixels a line covers along one axis, as Qt's normalised QRect between
+// its two corners covers them: both ends going forward, neither end going
+// back. Clipped to [0, size).
+struct Span {
+    Span(int from, int to, int size)
+        : first(std::max(to >= from ? from : to + 1, 0)),
+          last(std::min(to >= from ? to : from - 1, size - 1)) {}
+    bool IsEmpty() const { return first > last; }
+    int Length() const { return last - first + 1; }
+
+    int first;
+    int last;
+};
+
+// Diagram units to image pixels: translated to the fitted box and scaled
+// into it, with the double arithmetic and rounding of a scaling QTransform,
+// which costs a call and a switch on its kind for every corner.
+class UnitsToPixels {
+public:
+    UnitsToPixels(const platform::Rect& fitted, const tagCraftCxPieceGeometry& g)
+        : m_scaleX(static_cast<double>(fitted.width()) / g.Width),
+          m_scaleY(static_cast<double>(fitted.height()) / g.Height),
+          m_left(fitted.left),
+          m_top(fitted.top) {}
+
+    QPoint Map(QPoint units) const {
+        return {qRound(m_scaleX * units.x() + m_left), qRound(m_scaleY * units.y() + m_top)};
     }
-    for (int y = 0; y < cells.height(); ++y)
-        std::fill_n(first + stride * y, cells.width(), colour);
-}
+
+private:
+    double m_scaleX;
+    double m_scaleY;
+    double m_left;
+    double m_top;
+};
+
+// A level line is a run of a scanline; an upright one a pixel of each.
+class LinePainter {
+public:
+    explicit LinePainter(QImage& image)
+        : m_first(reinterpret_cast<QRgb*>(image.bits())),
+          m_stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          m_width(image.width()),
+          m_height(image.height()) {}
+
+    void Line(QPoint from, QPoint to, QRgb colour) const {
+        const Span xs(from.x(), to.x(), m_width);
+        const Span ys(from.y(), to.y(), m_height);
+        if (xs.IsEmpty() || ys.IsEmpty())
+            return;
+        QRgb* pixel = m_first + m_stride * ys.first + xs.first;
+        const int rows = ys.Length();
+        if (xs.Length() == 1) {
+            // Upright lines give most pixels of a tall outline, one a scanline.
+#pragma GCC unroll 4
+            for (int y = 0; y < rows; ++y)
+                pixel[m_stride * y] = colour;
+            return;
+        }
+        for (int y = 0; y < rows; ++y, pixel += m_stride)
+            std::fill_n(pixel, xs.Length(), colour);
+    }
+
+private:
+    QRgb* m_first;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
+};
 
 }  // namespace
 
@@ -51,14 +106,17 @@ void PaintCraftCxOutline(QImage& image, const std::optional<CraftCxOutline>& out
         handykit::StretchRect({0, 0, image.width(), image.height()}, g.Width, g.Height);
     if (fitted.isEmpty())
         return;
-    const QTransform toImage = QTransform::fromTranslate(fitted.left, fitted.top)
-                                   .scale(static_cast<double>(fitted.width()) / g.Width,
-                                          static_cast<double>(fitted.height()) / g.Height);
+    const UnitsToPixels toImage(fitted, g);
+    const LinePainter painter(image);
     for (const CraftCxStroke& stroke : outline->strokes) {
-        const QRgb colour = penColour(stroke.pen);
+        if (stroke.points.empty())
+            continue;
+        const QRgb colour = CraftCxPenColour(stroke.pen);
+        QPoint from = toImage.Map(stroke.points.front());
         for (std::size_t k = 1; k < stroke.points.size(); ++k) {
-            const QRect line(toImage.map(stroke.points[k - 1]), toImage.map(stroke.points[k]));
-            fillPixels(image, line.normalized().intersected(image.rect()), colour);
+            const QPoint to = toImage.Map(stroke.points[k]);
+            painter.Line(from, to, colour);
+            from = to;
         }
     }
 }

@@ -9,6 +9,9 @@
 
 namespace velmar {
 
+// The colour of a pen's lines.
+QRgb CraftCxPenColour(CraftCxPen pen);
+
 // The piece's outline over the whole of an RGB32 `image`, black behind it:
 // kept at its size when it is smaller than the image both ways, else shrunk
 // to fit, and centred. Its lines are a pixel wide.

@@ -81,12 +81,26 @@ private:
         const bool left = part == PartLeftBody;
         const int rows = left ? m_g.LeftBodyRows : m_g.RightBodyRows;
         const int x0 = m_g.CentreX();
-        m_pen.MoveTo(x0, m_g.Height - rows - kBorder);
-        m_pen.Line(0, rows, CraftCxPen::Centre);
+        const int bottom = m_g.Height - kBorder;
+        if (DrawsCentreLine(part)) {
+            m_pen.MoveTo(x0, bottom - rows);
+            m_pen.Line(0, rows, CraftCxPen::Centre);
+        } else {
+            m_pen.MoveTo(x0, bottom);
+        }
         m_pen.Line(Direction(part) * (left ? m_g.LeftHalf : m_g.RightHalf), 0, CraftCxPen::Body);
         ClearReadOuts(part, m_f.SymmetryBody != 0);
         DrawRows(part, CraftCxPen::Body, left || m_f.SymmetryBody == 0, GetCraftRowNeedles);
         m_pen.Line(x0 - m_pen.At().x(), 0, CraftCxPen::Body);
+    }
+
+    // The right body's centre line comes after the left body and, going up
+    // at least as far, covers every pixel of the left's, whatever the left's
+    // edges painted there: the left body leaves out that first coat.
+    bool DrawsCentreLine(CraftCxPart part) const {
+        const bool coveredByTheRight =
+            !m_f.IsLeftSide() && m_g.LeftBodyRows >= 0 && m_g.RightBodyRows >= m_g.LeftBodyRows;
+        return part == PartRightBody || !coveredByTheRight;
     }
 
     void DrawNeck(CraftCxPart part) {

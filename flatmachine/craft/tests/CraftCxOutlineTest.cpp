@@ -1,5 +1,6 @@
 // The piece's geometry, its outline with the current row and read-outs, the
-// outline painted into a frame, and the contour drawn into a knit canvas.
+// outline painted into a frame (pixel for pixel as it was first painted),
+// and the contour drawn into a knit canvas.
 #include "flatmachine/craft/CraftCxFields.h"
 #include "flatmachine/craft/CraftCxSettings.h"
 #include "flatmachine/craft/diagram/CraftCxContour.h"
@@ -10,13 +11,19 @@
 #include "flatmachine/craft/rows/CraftCxTotals.h"
 #include "flatmachine/tests/CraftCxBills.h"
 
+#include "utility/geometry/RectFit.h"
+
 #include <QImage>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,10 +55,15 @@ struct OutlinePiece {
 
     std::optional<CraftCxOutline> Outline(std::optional<int> leftCurrent = std::nullopt,
                                           std::optional<CraftCxPart> page = PartLeftBody) {
+        return OutlineAt(PartLeftBody, leftCurrent, page);
+    }
+    // With `current` the current row of the grid of `part`.
+    std::optional<CraftCxOutline> OutlineAt(CraftCxPart part, std::optional<int> current,
+                                            std::optional<CraftCxPart> page) {
         const CraftCxTotals totals = Totals();
         CraftCxOutlineInput input{
             .fields = fields, .totals = totals, .parts = parts, .activePage = page};
-        input.currentRows[PartLeftBody] = leftCurrent;
+        input.currentRows[part] = current;
         return DrawCraftCxOutline(input);
     }
 
@@ -230,6 +242,195 @@ TEST(CraftCxOutline, ACycledCurrentRowIsRedEachTimeAndReadOutAfterTheLast) {
     // 10 + 4 + 10 + 4 + 10 rows up to the end of the third.
     EXPECT_EQ(outline->readOuts[OutlinePlace::LeftReadOut].value,
               (CraftCxReadOut{.isWidth = false, .first = 53, .second = 38}));
+}
+
+// The outline as it was first painted: every corner mapped by a scaling
+// QTransform, every line filled as the normalised QRect between its corners
+// clipped to the image, and the left body's own centre line drawn first.
+namespace first_painting {
+
+std::vector<CraftCxStroke> Strokes(const tagCraftCxFields& fields, const CraftCxOutline& outline) {
+    std::vector<CraftCxStroke> strokes = outline.strokes;
+    const tagCraftCxPieceGeometry& g = outline.geometry;
+    const int bottom = g.Height - tagCraftCxPieceGeometry::kBorder;
+    if (!fields.IsRightSide() && g.LeftBodyRows != 0)
+        strokes.insert(
+            strokes.begin(),
+            {CraftCxPen::Centre, {{g.CentreX(), bottom - g.LeftBodyRows}, {g.CentreX(), bottom}}});
+    return strokes;
+}
+
+// Nothing when the outline does not fit.
+std::optional<QTransform> ToImage(QSize size, const tagCraftCxPieceGeometry& g) {
+    const platform::Rect box =
+        handykit::StretchRect({0, 0, size.width(), size.height()}, g.Width, g.Height);
+    if (box.isEmpty())
+        return std::nullopt;
+    return QTransform::fromTranslate(box.left, box.top)
+        .scale(static_cast<double>(box.width()) / g.Width,
+               static_cast<double>(box.height()) / g.Height);
+}
+
+QImage Painted(QSize size, const tagCraftCxFields& fields, const CraftCxOutline& outline) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const std::optional<QTransform> toImage = ToImage(size, outline.geometry);
+    if (!toImage)
+        return image;
+    for (const CraftCxStroke& stroke : Strokes(fields, outline)) {
+        for (std::size_t k = 1; k < stroke.points.size(); ++k) {
+            const QRect line =
+                QRect(toImage->map(stroke.points[k - 1]), toImage->map(stroke.points[k]))
+                    .normalized()
+                    .intersected(image.rect());
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = line.left(); x <= line.right(); ++x)
+                    image.setPixel(x, y, CraftCxPenColour(stroke.pen));
+        }
+    }
+    return image;
+}
+
+}  // namespace first_painting
+
+std::string FirstDifference(const QImage& painted, const QImage& expected) {
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (painted.pixel(x, y) != expected.pixel(x, y))
+                return "first at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       std::to_string(painted.pixel(x, y)) + " instead of " +
+                       std::to_string(expected.pixel(x, y));
+    return "none";
+}
+
+using Rows = std::vector<tagCraftCx10DataRow>;
+
+struct Garment {
+    const char* name = "";
+    int startNeedles = 100;
+    int needlesOffset = 0;
+    int neckKind = tagCraftCxFields::Sleeve;
+    int side = tagCraftCxFields::WholePiece;
+    bool symmetricBody = true;
+    bool symmetricNeck = true;
+    int middleNeedles = 0;
+    std::array<Rows, PartCount> rows{};
+    // A cycle of the left body's rows: first and last number, times.
+    std::optional<std::array<int, 3>> leftCycle{};
+    std::optional<std::pair<CraftCxPart, int>> current{};
+    std::optional<CraftCxPart> page = PartLeftBody;
+
+    void Dress(OutlinePiece& piece) const {
+        piece.fields.StartNeedles = startNeedles;
+        piece.fields.NeedlesOffset = needlesOffset;
+        piece.fields.NeckKind = neckKind;
+        piece.fields.Side = side;
+        piece.fields.SymmetryBody = symmetricBody ? 1 : 0;
+        piece.fields.SymmetryNeck = symmetricNeck ? 1 : 0;
+        piece.fields.MiddleNeedles = middleNeedles;
+        for (int part = 0; part < PartCount; ++part)
+            piece.SetRows(static_cast<CraftCxPart>(part), rows[static_cast<std::size_t>(part)]);
+        if (leftCycle) {
+            EXPECT_TRUE(piece.parts.Rows(PartLeftBody)
+                            .AddCycle((*leftCycle)[0], (*leftCycle)[1], (*leftCycle)[2]));
+        }
+    }
+    std::optional<CraftCxOutline> Outline(OutlinePiece& piece) const {
+        return current ? piece.OutlineAt(current->first, current->second, page)
+                       : piece.Outline(std::nullopt, page);
+    }
+};
+
+// Left body, right body, left neck, right neck.
+std::array<Rows, PartCount> GarmentRows(Rows leftBody, Rows rightBody = {}, Rows leftNeck = {},
+                                        Rows rightNeck = {}) {
+    return {std::move(leftBody), std::move(rightBody), std::move(leftNeck), std::move(rightNeck)};
+}
+
+TEST(CraftCxOutline, EveryPixelIsPaintedAsAtFirst) {
+    const Garment garments[] = {
+        {.name = "the redraw benchmark's sleeve, its second row current",
+         .startNeedles = 2000,
+         .rows = GarmentRows({BillRow(625, 40, 2), BillRow(625, 20, 2), BillRow(625, -20, 2),
+                              BillRow(625, -40, 2)}),
+         .current = std::pair(PartLeftBody, 1)},
+        {.name = "a narrowed and widened sleeve without a current row",
+         .rows = GarmentRows({BillRow(10, -3, 4), BillRow(5, 2, 2)}),
+         .page = std::nullopt},
+        {.name = "the left taller than the right, a right row current",
+         .symmetricBody = false,
+         .rows = GarmentRows({BillRow(20, -2, 3)}, {BillRow(10, 4, 2)}),
+         .current = std::pair(PartRightBody, 0),
+         .page = PartRightBody},
+        {.name = "the right taller than the left, needles offset",
+         .startNeedles = 61,
+         .needlesOffset = 7,
+         .symmetricBody = false,
+         .rows = GarmentRows({BillRow(5, 1, 2)}, {BillRow(15, -1, 4), BillRow(3, 0, 1)}),
+         .current = std::pair(PartLeftBody, 0)},
+        {.name = "the left and right as tall, not symmetric",
+         .symmetricBody = false,
+         .rows = GarmentRows({BillRow(12, 3, 2)}, {BillRow(6, -2, 4)})},
+        {.name = "the left knitted backwards, the right ahead",
+         .symmetricBody = false,
+         .rows = GarmentRows({BillRow(-5, 1, 2)}, {BillRow(3, -1, 2)})},
+        {.name = "both knitted backwards, the left further",
+         .symmetricBody = false,
+         .rows = GarmentRows({BillRow(-5, 1, 2)}, {BillRow(-2, 2, 1)})},
+        {.name = "a v neck, a neck row current",
+         .startNeedles = 30,
+         .neckKind = tagCraftCxFields::VNeck,
+         .rows = GarmentRows({BillRow(24)}, {}, {BillRow(1, 1, 8)}),
+         .current = std::pair(PartLeftNeck, 0),
+         .page = PartLeftNeck},
+        {.name = "a circle neck whose sides are not symmetric",
+         .startNeedles = 30,
+         .neckKind = tagCraftCxFields::CircleNeck,
+         .symmetricNeck = false,
+         .middleNeedles = 6,
+         .rows = GarmentRows({BillRow(24)}, {}, {BillRow(2, 3), BillRow(6, 3)}, {BillRow(4, 2, 2)}),
+         .current = std::pair(PartRightNeck, 0),
+         .page = PartRightNeck},
+        {.name = "the left side alone",
+         .side = tagCraftCxFields::LeftSide,
+         .rows = GarmentRows({BillRow(10, -3, 4)}),
+         .current = std::pair(PartLeftBody, 0)},
+        {.name = "the right side alone",
+         .side = tagCraftCxFields::RightSide,
+         .symmetricBody = false,
+         .rows = GarmentRows({}, {BillRow(8, 2, 3)}),
+         .current = std::pair(PartRightBody, 0),
+         .page = PartRightBody},
+        {.name = "a cycled current row",
+         .rows = GarmentRows({BillRow(5, 1, 1), BillRow(2, 0, 1), BillRow(1, 0, 1)}),
+         .leftCycle = std::array{1, 2, 3},
+         .current = std::pair(PartLeftBody, 0)},
+        {.name = "no rows, the bottom edge alone"},
+    };
+    // The dialog's frame, a pixel, thin and odd frames, and one larger than
+    // most outlines both ways.
+    const QSize frames[] = {{200, 492}, {1, 1},    {2, 3},     {5, 1},
+                            {17, 9},    {61, 203}, {199, 491}, {640, 480}};
+    QImage black(frames[0], QImage::Format_RGB32);
+    black.fill(Qt::black);
+    for (const Garment& garment : garments) {
+        OutlinePiece piece;
+        garment.Dress(piece);
+        const std::optional<CraftCxOutline> outline = garment.Outline(piece);
+        ASSERT_TRUE(outline) << garment.name;
+        for (const QSize& size : frames) {
+            SCOPED_TRACE(std::string(garment.name) + " in " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            QImage painted(size, QImage::Format_RGB32);
+            painted.fill(Qt::white);
+            PaintCraftCxOutline(painted, outline);
+            const QImage expected = first_painting::Painted(size, piece.fields, *outline);
+            EXPECT_TRUE(painted == expected) << FirstDifference(painted, expected);
+            if (size == frames[0]) {
+                EXPECT_FALSE(painted == black) << "the outline shows";
+            }
+        }
+    }
 }
 
 // The knit canvas of a contour, one character a cell: '#' knit front.
