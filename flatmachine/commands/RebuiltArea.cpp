@@ -67,6 +67,12 @@ void RebuiltArea::ClearRowsUpTo(int y) {
     }
 }
 
+void RebuiltArea::ClearRowsFrom(int y) {
+    for (; y < Height(); ++y) {
+        ClearRow(y);
+    }
+}
+
 void RebuiltArea::CopyFuncRow(int fromY, int y) {
     CopyCells(m_funcLine, fromY, 0, m_funcLine, y, m_funcLine.width());
 }

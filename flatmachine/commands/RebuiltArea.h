@@ -33,10 +33,11 @@ public:
     void CopyRows(const PatternCanvases& canvases, int sourceY, int y, int count);
     // Copies function-line row `fromY` of the area to its row `y`.
     void CopyFuncRow(int fromY, int y);
-    // Sets every cell of row `y` of the area to 0, or of every row from 0 to
-    // `y`.
+    // Sets every cell of row `y` of the area to 0, of every row from 0 to
+    // `y`, or of every row from `y` to the bottom.
     void ClearRow(int y);
     void ClearRowsUpTo(int y);
+    void ClearRowsFrom(int y);
 
     // The records of the area, in the order the main window takes them.
     void AppendTo(BitmapList& result) &&;

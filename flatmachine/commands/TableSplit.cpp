@@ -168,14 +168,15 @@ public:
           m_separately(separately) {}
 
     // Writes the source rows from `sourceTop` to `sourceBottom` - 1 and the
-    // rows their plans insert to the area, from its bottom row up; the
-    // lowest row left unwritten above them, -1 for none.
+    // rows their plans insert to the area, from its top row down: rows
+    // copied against the order of memory go a third slower. The first row
+    // left unwritten below them, the area's height for none.
     int WriteRows(int sourceTop, int sourceBottom);
 
 private:
     // Writes the rows that the plan of source row `sourceY`, written to row
-    // `y`, inserts above it; the rows inserted.
-    int SplitRow(int sourceY, int y);
+    // `y`, inserts above it.
+    void SplitRow(int sourceY, int y);
     void MarkInsertedRows(int y, int inserted);
 
     const SplitCanvases& m_canvases;
@@ -187,32 +188,36 @@ private:
 };
 
 int TableWalk::WriteRows(int sourceTop, int sourceBottom) {
-    int y = m_area.Height() - 1;
-    for (int sourceY = sourceBottom - 1; sourceY >= sourceTop && y >= 0;) {
-        // The rows up to the next one to split are copied together with it.
-        int top = sourceY;
-        while (top > sourceTop && m_plans.Of(top).inserted == 0) {
-            --top;
+    int y = 0;
+    for (int sourceY = sourceTop; sourceY < sourceBottom;) {
+        // The rows after one to split, up to the next one, are copied
+        // together with it, below the rows it inserts.
+        int end = sourceY + 1;
+        while (end < sourceBottom && m_plans.Of(end).inserted == 0) {
+            ++end;
         }
-        const int count = std::min(sourceY - top + 1, y + 1);
-        sourceY -= count;
-        y -= count;
-        m_area.CopyRows(m_canvases, sourceY + 1, y + 1, count);
-        y -= SplitRow(sourceY + 1, y + 1);
+        const int knitY = y + m_plans.Of(sourceY).inserted;
+        const int count = std::min(end - sourceY, m_area.Height() - knitY);
+        if (count <= 0) {
+            break;
+        }
+        m_area.CopyRows(m_canvases, sourceY, knitY, count);
+        SplitRow(sourceY, knitY);
+        sourceY += count;
+        y = knitY + count;
     }
     return y;
 }
 
-int TableWalk::SplitRow(int sourceY, int y) {
+void TableWalk::SplitRow(int sourceY, int y) {
     const RowPlans::Plan& plan = m_plans.Of(sourceY);
     if (plan.inserted == 0) {
-        return 0;
+        return;
     }
     MarkInsertedRows(y, plan.inserted);
     NarrowingRows rows(m_area.Knit(), m_area.FuncLine(), y, plan.kinds);
     m_plans.FindRunsOf(sourceY, m_runs);
     rows.Write(m_runs, m_areaLeft);
-    return plan.inserted;
 }
 
 // The inserted rows copy the knit row's function line; the topmost takes
@@ -260,7 +265,7 @@ SplitResult SplitByTable(const SplitCanvases& canvases, platform::Rect selection
         return {SplitOutcome::Unreadable};
     }
     TableWalk walk(canvases, *rebuilt, area, plans, options.separately);
-    rebuilt->ClearRowsUpTo(walk.WriteRows(sourceTop, area.bottom));
+    rebuilt->ClearRowsFrom(walk.WriteRows(sourceTop, area.bottom));
     std::move(*rebuilt).AppendTo(result);
     return {SplitOutcome::Split};
 }

@@ -264,6 +264,29 @@ TEST(TableSplit, RunsOfTouchingColoursNeedTheRowsOfEach) {
         << "content above the selection moves up with the rows";
 }
 
+TEST(TableSplit, RowsBetweenAndBelowSplitRowsKeepTheirOrder) {
+    Pattern pattern({"000000",  //
+                     "000000",  //
+                     "000000",  //
+                     "0a0000",  //
+                     "1kk000",  //
+                     "111111",  //
+                     "0k0k00",  //
+                     "222222"});
+    pattern.SetItem(6, 20, 1, 4);
+    ASSERT_EQ(pattern.Split({0, 4, 6, 8}, FromTable({kColour20}, false)), SplitOutcome::Split);
+    EXPECT_EQ(pattern.Record(u"VIEW_TYPE_KNIT").rcPlace, (platform::Rect{0, 1, 6, 8}));
+    EXPECT_EQ(pattern.Knit(), (TextRows{"0a0000",  //
+                                        "0??000",  //
+                                        "111000",  //
+                                        "111111",  //
+                                        "0?0?00",  //
+                                        "010100",  //
+                                        "222222"}));
+    EXPECT_EQ(pattern.Item(20, 1), (std::vector<int>{0, 0, 0, 0, 4, 0, 0}))
+        << "the end mark goes to the row inserted above its own row";
+}
+
 TEST(TableSplit, NothingToSplitAndNoRoomAboveTheContent) {
     Pattern pattern({"0001",  //
                      "0000",  //
