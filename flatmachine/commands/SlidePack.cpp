@@ -122,10 +122,32 @@ QImage Unwritten(const QImage& saved, const QList<QRgb>& colours) {
     return cells;
 }
 
+// Sets to 0 the places that each column of a packed bitmap did not pack:
+// those from its count on, in the walking order; whole rows where no
+// column packed that far.
+void ClearFreedPlaces(QImage& packed, const SlideCounts& counts) {
+    const int height = packed.height();
+    const auto [fewest, most] = std::minmax_element(counts.lines.begin(), counts.lines.end());
+    if (fewest == counts.lines.end()) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(packed.width());
+    for (auto i = static_cast<int>(*fewest); i < height; ++i) {
+        std::uint8_t* row = packed.scanLine(ColumnStep(counts.direction, height, i));
+        if (i >= static_cast<int>(*most)) {
+            std::memset(row, 0, width);
+            continue;
+        }
+        const auto walked = static_cast<std::uint32_t>(i);
+        for (std::size_t x = 0; x < width; ++x) {
+            row[x] = walked < counts.lines[x] ? row[x] : std::uint8_t{0};
+        }
+    }
+}
+
 // Every column at once, row by row in the walking order, each with its
-// next free place, a cell kept only when it passes as in PackPart, over a
-// blank bitmap; the one free place a failing cell may have been written to
-// is cleared at the end.
+// next free place, a cell kept only when it passes as in PackPart; the free
+// places left at the end of each column are cleared afterwards.
 void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& test,
                  SlideCounts& counts) {
     const int width = saved.width();
@@ -153,12 +175,9 @@ void PackColumns(const QImage& saved, QImage& packed, const SlideColourTest& tes
     counts.lines.resize(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
         const auto column = static_cast<std::size_t>(x);
-        const qsizetype place = nextFree[column];
-        counts.lines[column] = static_cast<std::uint32_t>((place - first - x) / step);
-        if (counts.lines[column] < static_cast<std::uint32_t>(height)) {
-            to[place] = 0;
-        }
+        counts.lines[column] = static_cast<std::uint32_t>((nextFree[column] - first - x) / step);
     }
+    ClearFreedPlaces(packed, counts);
 }
 
 void PackRows(const QImage& saved, QImage& packed, const SlideColourTest& test,
@@ -247,7 +266,6 @@ QImage SlidePacked(const QImage& saved, const QList<QRgb>& colours, const SlideC
         return packed;
     }
     if (alongColumns) {
-        packed.fill(0);
         counts.rightParts.clear();
         PackColumns(saved, packed, test, counts);
     } else {
