@@ -5,7 +5,9 @@
 #include <QRgb>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Slide and Draw: the cells of a rectangle that pass a colour test are
@@ -23,9 +25,14 @@ class SlideColourTest {
 public:
     SlideColourTest(const std::vector<std::uint8_t>& listed, bool except);
     bool Passes(std::uint8_t colour) const { return m_listed[colour] == m_except; }
+    // The listed colours, each once, in the order first listed.
+    std::span<const std::uint8_t> Listed() const { return std::span(m_colours).first(m_count); }
+    bool Except() const { return m_except; }
 
 private:
     std::array<bool, 256> m_listed{};
+    std::array<std::uint8_t, 256> m_colours{};
+    std::size_t m_count = 0;
     bool m_except;
 };
 

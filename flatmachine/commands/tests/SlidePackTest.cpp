@@ -112,6 +112,111 @@ TEST(SlidePack, EveryDirectionPacksTheCellsInUseAndSpreadsTheDrawingBack) {
     }
 }
 
+// A column slide of `saved` as the user sees it: each column's passing
+// cells in walking order from the packing side, the rest 0.
+struct ColumnPacking {
+    QImage packed;
+    std::vector<std::uint32_t> lines;
+};
+
+ColumnPacking PackedColumnByColumn(const QImage& saved, const SlideColourTest& test, bool up) {
+    ColumnPacking expected{.packed = QImage(saved.size(), QImage::Format_Indexed8), .lines = {}};
+    expected.packed.setColorTable(kColours);
+    expected.packed.fill(0);
+    const int height = saved.height();
+    for (int x = 0; x < saved.width(); ++x) {
+        std::uint32_t packed = 0;
+        for (int i = 0; i < height; ++i) {
+            const auto cell =
+                static_cast<std::uint8_t>(saved.pixelIndex(x, up ? i : height - 1 - i));
+            if (test.Passes(cell)) {
+                const int y = up ? static_cast<int>(packed) : height - 1 - static_cast<int>(packed);
+                expected.packed.setPixel(x, y, cell);
+                ++packed;
+            }
+        }
+        expected.lines.push_back(packed);
+    }
+    return expected;
+}
+
+// Pictures wide enough for several blocks of columns and a few columns
+// beyond them, against the packing of each column on its own: columns
+// that drop cells at different rows, a block whose columns drift far apart
+// (one drops every cell, its neighbour none), tests that list many colours,
+// and a selection of one row.
+TEST(SlidePack, WideColumnSlidesPackEachColumnAsOnItsOwn) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        std::vector<std::uint8_t> listed;
+        bool except;
+        // The colour of a saved cell.
+        int (*cell)(int x, int y);
+    };
+    const auto mixed = [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 11) % 6; };
+    const auto drifting = [](int x, int y) { return x == 3 ? 0 : x == 4 ? 5 : (x + y) % 3; };
+    const Case cases[] = {
+        {.name = "mixed",
+         .width = 37,
+         .height = 150,
+         .listed = {0},
+         .except = false,
+         .cell = mixed},
+        {.name = "except",
+         .width = 40,
+         .height = 90,
+         .listed = {3, 5},
+         .except = true,
+         .cell = mixed},
+        {.name = "many colours listed",
+         .width = 35,
+         .height = 70,
+         .listed = {0, 1, 7, 8, 9, 10, 11, 12, 13},
+         .except = false,
+         .cell = mixed},
+        {.name = "columns drifting apart",
+         .width = 33,
+         .height = 600,
+         .listed = {0},
+         .except = false,
+         .cell = drifting},
+        {.name = "one row",
+         .width = 20,
+         .height = 1,
+         .listed = {0},
+         .except = false,
+         .cell = mixed},
+        {.name = "narrower than a block",
+         .width = 5,
+         .height = 9,
+         .listed = {0},
+         .except = false,
+         .cell = mixed},
+    };
+    for (const Case& c : cases) {
+        QImage saved(c.width, c.height, QImage::Format_Indexed8);
+        saved.setColorTable(kColours);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                saved.setPixel(x, y, static_cast<uint>(c.cell(x, y)));
+            }
+        }
+        const SlideColourTest test(c.listed, c.except);
+        for (const SlideDirection direction : {SlideDirection::Up, SlideDirection::Down}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (direction == SlideDirection::Up ? ", up" : ", down"));
+            SlideCounts counts(direction);
+            const QImage packed = velmar::SlidePacked(saved, kColours, test, counts);
+            const ColumnPacking expected =
+                PackedColumnByColumn(saved, test, direction == SlideDirection::Up);
+            EXPECT_EQ(counts.lines, expected.lines);
+            EXPECT_EQ(vektest::textOfCanvas(packed), vektest::textOfCanvas(expected.packed));
+        }
+    }
+}
+
 TEST(SlidePack, WithExceptOnlyTheListedColoursArePackedAndTheOthersComeBack) {
     const QImage saved = vektest::canvasFromText(kSaved);
     const SlideColourTest test({3, 5}, true);
