@@ -2,6 +2,7 @@
 
 #include "compiler/assist/CompileAssist.h"
 #include "flatmachine/funclines/FuncLineFind.h"
+#include "platform/support/StreamingStores.h"
 
 #include <QImage>
 
@@ -18,6 +19,34 @@
 // every access kept inside its bitmap.
 namespace velmar {
 
+// How rows are written: through the caches, or streamed past them, for a
+// new bitmap too large to stay in them that is only written and handed on
+// (platform::endStreaming before it is).
+enum class RowStores { Cached, Streamed };
+
+inline RowStores StoresFor(const QImage& bitmap) {
+    return bitmap.sizeInBytes() >= static_cast<qsizetype>(platform::kStreamedBlockBytes)
+               ? RowStores::Streamed
+               : RowStores::Cached;
+}
+
+inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes,
+                      RowStores stores) {
+    if (stores == RowStores::Streamed) {
+        platform::streamCopy(to, from, bytes);
+    } else {
+        std::memcpy(to, from, bytes);
+    }
+}
+
+inline void ClearBytes(std::uint8_t* to, std::size_t bytes, RowStores stores) {
+    if (stores == RowStores::Streamed) {
+        platform::streamClear(to, bytes);
+    } else {
+        std::memset(to, 0, bytes);
+    }
+}
+
 // The cells of row `y`; null for a row the bitmap does not have.
 inline std::uint8_t* WritableRow(QImage& bitmap, int y) {
     return y >= 0 && y < bitmap.height() ? bitmap.scanLine(y) : nullptr;
@@ -28,9 +57,9 @@ inline const std::uint8_t* ReadableRow(const QImage& bitmap, int y) {
 
 // Sets every cell of row `y` to 0; nothing for a row the bitmap does not
 // have.
-inline void ClearCells(QImage& bitmap, int y) {
+inline void ClearCells(QImage& bitmap, int y, RowStores stores = RowStores::Cached) {
     if (std::uint8_t* cells = WritableRow(bitmap, y)) {
-        std::memset(cells, 0, static_cast<std::size_t>(bitmap.width()));
+        ClearBytes(cells, static_cast<std::size_t>(bitmap.width()), stores);
     }
 }
 
@@ -178,11 +207,12 @@ inline std::optional<int> LowestRowWith(const QImage& funcLine, funcline::ItemId
 
 // Copies `width` cells from column `fromX` of row `fromY` of `from` to
 // column 0 of row `toY` of `to`; the caller keeps the columns inside both.
-inline void CopyCells(const QImage& from, int fromY, int fromX, QImage& to, int toY, int width) {
+inline void CopyCells(const QImage& from, int fromY, int fromX, QImage& to, int toY, int width,
+                      RowStores stores = RowStores::Cached) {
     const std::uint8_t* source = ReadableRow(from, fromY);
     std::uint8_t* target = WritableRow(to, toY);
     if (source != nullptr && target != nullptr && width > 0) {
-        std::memcpy(target, source + fromX, static_cast<std::size_t>(width));
+        CopyBytes(target, source + fromX, static_cast<std::size_t>(width), stores);
     }
 }
 
@@ -191,7 +221,7 @@ inline void CopyCells(const QImage& from, int fromY, int fromX, QImage& to, int 
 // (from column 0 and the target's whole width), as a few rows copied at
 // once go much faster than each row on its own.
 inline void CopyCellRows(const QImage& from, int fromY, int fromX, QImage& to, int toY, int width,
-                         int count) {
+                         int count, RowStores stores = RowStores::Cached) {
     const qsizetype stride = from.bytesPerLine();
     const bool backToBack = fromX == 0 && width == to.width() && stride == to.bytesPerLine();
     if (count > 1 && backToBack && ReadableRow(from, fromY + count - 1) != nullptr &&
@@ -199,12 +229,13 @@ inline void CopyCellRows(const QImage& from, int fromY, int fromX, QImage& to, i
         const std::uint8_t* source = ReadableRow(from, fromY);
         std::uint8_t* target = WritableRow(to, toY);
         if (source != nullptr && target != nullptr && width > 0) {
-            std::memcpy(target, source, static_cast<std::size_t>((count - 1) * stride + width));
+            CopyBytes(target, source, static_cast<std::size_t>((count - 1) * stride + width),
+                      stores);
         }
         return;
     }
     for (int row = 0; row < count; ++row) {
-        CopyCells(from, fromY + row, fromX, to, toY + row, width);
+        CopyCells(from, fromY + row, fromX, to, toY + row, width, stores);
     }
 }
 

@@ -42,10 +42,12 @@ void RebuiltArea::CopyRows(const PatternCanvases& canvases, int sourceY, int y, 
     const int width = m_knit.width();
     CopyCellRows(canvases.knit, sourceY, left, m_knit, y, width, count);
     if (m_intarsia) {
-        CopyCellRows(canvases.intarsia, sourceY, left, *m_intarsia, y, width, count);
+        CopyCellRows(canvases.intarsia, sourceY, left, *m_intarsia, y, width, count,
+                     StoresFor(*m_intarsia));
     }
     if (m_jacquard) {
-        CopyCellRows(canvases.jacquard, sourceY, left, *m_jacquard, y, width, count);
+        CopyCellRows(canvases.jacquard, sourceY, left, *m_jacquard, y, width, count,
+                     StoresFor(*m_jacquard));
     }
     CopyCellRows(canvases.funcLine, sourceY, 0, m_funcLine, y, m_funcLine.width(), count);
 }
@@ -53,10 +55,10 @@ void RebuiltArea::CopyRows(const PatternCanvases& canvases, int sourceY, int y, 
 void RebuiltArea::ClearRow(int y) {
     ClearCells(m_knit, y);
     if (m_intarsia) {
-        ClearCells(*m_intarsia, y);
+        ClearCells(*m_intarsia, y, StoresFor(*m_intarsia));
     }
     if (m_jacquard) {
-        ClearCells(*m_jacquard, y);
+        ClearCells(*m_jacquard, y, StoresFor(*m_jacquard));
     }
     ClearCells(m_funcLine, y);
 }
@@ -78,6 +80,7 @@ void RebuiltArea::CopyFuncRow(int fromY, int y) {
 }
 
 void RebuiltArea::AppendTo(BitmapList& result) && {
+    platform::endStreaming();
     result.push_back(CellsRecord(std::move(m_knit), kViewTypeKnit, m_area));
     if (m_intarsia) {
         result.push_back(CellsRecord(std::move(*m_intarsia), kViewTypeIntarsia, m_area));

@@ -14,6 +14,8 @@ namespace velmar {
 // canvases over the area's cells (the latter two only when they take part),
 // the function line over its whole width and the area's rows. Their cells
 // start unwritten: a command copies or clears every row before it adds to it.
+// A command adds only to the knit and function-line rows: the rows of the
+// other two, when large, are streamed past the caches.
 class RebuiltArea {
 public:
     // Empty when a bitmap cannot be made.
