@@ -104,12 +104,18 @@ cellblocks::RunBits ColourFinder::RunsAmong(const std::uint8_t* cells, int base,
 }
 
 void MarkInsertedRow(QImage& funcLine, int y, bool clearSeparately) {
-    SetFuncItem(funcLine, y, funcline::kNarrowingMark, 1);
+    // The row looked up once for all its items: a split marks thousands of
+    // rows, and each look-up asks the bitmap whether it is shared.
+    std::uint8_t* cells = WritableRow(funcLine, y);
+    if (cells == nullptr) {
+        return;
+    }
+    FuncItemAt(funcLine, funcline::kNarrowingMark).SetIn(cells, 1);
     for (const funcline::ItemId item : kClearedOnInsertedRows) {
-        SetFuncItem(funcLine, y, item, 0);
+        FuncItemAt(funcLine, item).SetIn(cells, 0);
     }
     if (clearSeparately) {
-        SetFuncItem(funcLine, y, funcline::kSeparateTransition, 0);
+        FuncItemAt(funcLine, funcline::kSeparateTransition).SetIn(cells, 0);
     }
 }
 
