@@ -102,7 +102,7 @@ void CellPainter::layOut(std::vector<Run>& runs, const Layout& layout) {
 }
 
 template <typename SampleRow>
-void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lines,
+void CellPainter::paintRows(QImage& frame, QRgb background, const LineBand& lines,
                             const SourceRows& source, SampleRow sampleRow) {
     const std::size_t firstByte =
         static_cast<std::size_t>(m_columns.front().cell - source.origin.x()) * source.cellBytes;
@@ -124,21 +124,38 @@ void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lin
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
     const int left = m_columns.front().begin;
     const int right = m_columns.back().end;
+    const auto fillOutside = [&](QRgb* line) {
+        std::fill(line, line + left, background);
+        std::fill(line + right, line + width, background);
+    };
     // Rows `begin` to `end` of one base: `writeBase` writes a row's pixels
-    // before the lines, the first time with `first` set.
+    // before the lines, the first time with `first` set, and where the lines
+    // set over the cells (`covered`) only the background needs them.
+    // The lines of the rows from the one last looked up to `linedEnd`, which
+    // all cross alike: looked up again only where they change, and not for
+    // every row of cells.
+    LineLayer::Walk linesDown = lines.walk();
+    LineLayer::Row lined;
+    bool linedCovers = false;
+    int linedEnd = 0;
     const auto paintBlocks = [&](int begin, int end, const auto& writeBase) {
         for (int y = begin; y < end;) {
-            const int blockEnd = std::min(end, lines.nextChange(y));
+            if (y >= linedEnd) {
+                lined = linesDown.row(y);
+                linedCovers = lined.covers(left, right);
+                linedEnd = linesDown.nextChange(y);
+            }
+            const int blockEnd = std::min(end, linedEnd);
             QRgb* first = rows[y];
-            writeBase(first, y == begin, blockEnd < end);
-            lines.paintRow(y, first);
+            writeBase(first, y == begin, blockEnd < end, linedCovers);
+            lined.paint(first);
             for (int copy = y + 1; copy < blockEnd; ++copy) {
                 std::memcpy(rows[copy], first, rowBytes);
             }
             y = blockEnd;
         }
     };
-    const auto backgroundRow = [&](QRgb* line, bool, bool) {
+    const auto backgroundRow = [&](QRgb* line, bool, bool, bool) {
         std::fill_n(line, width, background);
     };
     int y = 0;
@@ -146,13 +163,22 @@ void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lin
         fetchRow(index + kRowsAhead);
         const Run& row = m_rows[index];
         paintBlocks(y, row.begin, backgroundRow);
-        paintBlocks(row.begin, row.end, [&](QRgb* line, bool first, bool reused) {
+        paintBlocks(row.begin, row.end, [&](QRgb* line, bool first, bool reused, bool covered) {
+            if (covered) {
+                fillOutside(line);
+                if (first && reused) {
+                    // The rows below show the cells: sampled aside.
+                    m_sampled.resize(static_cast<std::size_t>(width));
+                    fillOutside(m_sampled.data());
+                    sampleRow(row.cell, m_sampled.data());
+                }
+                return;
+            }
             if (!first) {
                 std::memcpy(line, m_sampled.data(), rowBytes);
                 return;
             }
-            std::fill(line, line + left, background);
-            std::fill(line + right, line + width, background);
+            fillOutside(line);
             sampleRow(row.cell, line);
             if (reused) {
                 m_sampled.assign(line, line + width);
@@ -165,7 +191,7 @@ void CellPainter::paintRows(QImage& frame, QRgb background, const LineLayer& lin
 
 void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping,
                         const QImage& picture, const platform::Rect& cells, QRgb background,
-                        QPoint pictureOrigin, const LineLayer& lines) {
+                        QPoint pictureOrigin, const LineBand& lines) {
     const int ox = pictureOrigin.x();
     const int oy = pictureOrigin.y();
     const platform::Rect inside =

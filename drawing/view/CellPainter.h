@@ -27,7 +27,7 @@ public:
     // lines of `lines` lie over them all.
     void paint(QImage& frame, QPoint origin, const CellMapping& mapping, const QImage& picture,
                const platform::Rect& cells, QRgb background, QPoint pictureOrigin = {},
-               const LineLayer& lines = {});
+               const LineBand& lines = {});
 
 private:
     // The frame pixels from `begin` to `end` that show one cell.
@@ -64,9 +64,10 @@ private:
     };
     // Each row sampled once, the lines painted over it, and copied down
     // while the rows below show the same cells and the lines cross them
-    // alike.
+    // alike. A row whose cells the lines set over wholly gets only its
+    // background and lines.
     template <typename SampleRow>
-    void paintRows(QImage& frame, QRgb background, const LineLayer& lines, const SourceRows& source,
+    void paintRows(QImage& frame, QRgb background, const LineBand& lines, const SourceRows& source,
                    SampleRow sampleRow);
 
     // The lookup of an 8-bit picture's colour table, made again only when

@@ -365,7 +365,8 @@ private:
     void PastePicture(const QImage& picture, QPoint cell);
     // The page canvas's cells under the range, in its format; null without.
     QImage rangeCells() const;
-    void OnDraw(QPainter& painter, const QRect& client);
+    // The pixels of `client`, `lines` over them.
+    void OnDraw(QPainter& painter, const QRect& client, const LineBand& lines);
     ShownCells shownCells(const CDrawDoc& document) const;
     // How many cells beyond its position an object may paint.
     static int paintReach(const CDrawObj& object);

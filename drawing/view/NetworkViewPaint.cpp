@@ -27,17 +27,24 @@ constexpr int kBandHeight = 64;
 
 void CNetworkView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
+    CDrawDoc* document = GetDocument();
+    const bool shows = document != nullptr && document->GetStitchbed() != nullptr;
     // Band by band, so that the frame of a band is still in the processor's
-    // cache when it goes to the window.
+    // cache when it goes to the window; the lines are laid out once for all
+    // bands of a rectangle.
     for (const QRect& exposed : event->region()) {
+        const LineLayer lines =
+            shows ? linesOver(*document, shownCells(*document), exposed) : LineLayer();
         for (int top = exposed.top(); top <= exposed.bottom(); top += kBandHeight) {
-            OnDraw(painter, QRect(exposed.left(), top, exposed.width(),
-                                  std::min(kBandHeight, exposed.bottom() + 1 - top)));
+            OnDraw(painter,
+                   QRect(exposed.left(), top, exposed.width(),
+                         std::min(kBandHeight, exposed.bottom() + 1 - top)),
+                   LineBand(lines, top - exposed.top()));
         }
     }
     // Over every band at once: a painter for each band would cost more than
     // the trackers.
-    if (CDrawDoc* document = GetDocument(); document && document->GetStitchbed()) {
+    if (shows) {
         document->DrawTracker(painter, *this, m_nPage, true);
     }
     drawDropFocus(painter);
@@ -69,7 +76,7 @@ bool CNetworkView::drawsGrid() const {
            GetZoomRatio() >= static_cast<float>(GetMainParameters(MainGridSize));
 }
 
-void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
+void CNetworkView::OnDraw(QPainter& painter, const QRect& client, const LineBand& lines) {
     CDrawDoc* document = GetDocument();
     Frame target = m_frames.frame(painter, client);
     QImage& frame = target.pixels;
@@ -80,7 +87,6 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     const QPoint origin = client.topLeft() + GetScrollPosition();
     const CellMapping mapping = GetZoomState().mapping();
     const ShownCells shown = shownCells(*document);
-    const LineLayer lines = linesOver(*document, shown, client);
     if (!shown.picture) {
         frame.fill(kOutsideCanvas);
         lines.paintOver(frame);
@@ -92,8 +98,7 @@ void CNetworkView::OnDraw(QPainter& painter, const QRect& client) {
     const std::optional<QImage> drawn = withObjects(*document, *shown.picture, visible);
     // The lines lie over the icons too: then they come after them.
     const bool icons = drawsIcons(*shown.picture);
-    const LineLayer none;
-    const LineLayer& overCells = icons ? none : lines;
+    const LineBand overCells = icons ? LineBand() : lines;
     m_cellPainter.paint(frame, origin, mapping, drawn ? *drawn : *shown.picture, shown.cells,
                         kOutsideCanvas, drawn ? visibleOrigin : QPoint(), overCells);
     if (icons) {

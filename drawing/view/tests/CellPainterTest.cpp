@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,8 +177,118 @@ TEST(CellPainter, LinesPaintedWithTheRowsLieAsOverTheFinishedFrame) {
             lines.paintOver(expected);
             QImage frame(size, QImage::Format_RGB32);
             painter.paint(frame, origin, CellMapping(extent), picture, cells, kBackground, {},
-                          lines);
+                          sketchkit::LineBand(lines, 0));
             EXPECT_TRUE(frame == expected);
+        }
+    }
+}
+
+// A line as the view lays it out, painted pixel by pixel over a finished
+// frame for the pixels to compare with.
+struct Line {
+    bool vertical;
+    int at;
+    int from;
+    int to;
+    QRgb colour;
+    sketchkit::LineLayer::Pen pen = sketchkit::LineLayer::Pen::Set;
+};
+
+void paintOverByPixel(QImage& frame, const std::vector<Line>& lines) {
+    for (const Line& line : lines) {
+        for (int along = line.from; along < line.to; ++along) {
+            const int x = line.vertical ? line.at : along;
+            const int y = line.vertical ? along : line.at;
+            const QRgb pixel = frame.pixel(x, y);
+            frame.setPixel(
+                x, y,
+                line.pen == sketchkit::LineLayer::Pen::Set ? line.colour : pixel ^ line.colour);
+        }
+    }
+}
+
+// The lines of a grid view over a frame showing `cells` from `origin` on:
+// grid columns, grid rows across the cells, the data edges of part of them,
+// a middle line and the inverting cross, in the view's order.
+std::vector<Line> viewLines(QSize frame, QPoint origin, const CellMapping& mapping,
+                            const Rect& cells) {
+    const auto toFrame = [](std::int64_t device, int start, int length) {
+        return static_cast<int>(std::clamp<std::int64_t>(device - start, 0, length));
+    };
+    const int left = toFrame(mapping.toDevice(cells.left), origin.x(), frame.width());
+    const int right = toFrame(mapping.toDevice(cells.right), origin.x(), frame.width());
+    const int top = toFrame(mapping.toDevice(cells.top), origin.y(), frame.height());
+    const int bottom = toFrame(mapping.toDevice(cells.bottom), origin.y(), frame.height());
+    std::vector<Line> lines;
+    for (int cell = cells.left + 1; cell < cells.right; ++cell) {
+        const auto x = static_cast<int>(mapping.toDevice(cell) - origin.x());
+        if (x >= 0 && x < frame.width()) {
+            lines.push_back({true, x, top, bottom, cell % 3 == 0 ? 0xFF00FF00 : 0xFF008000});
+        }
+    }
+    for (int cell = cells.top + 1; cell < cells.bottom; ++cell) {
+        const auto y = static_cast<int>(mapping.toDevice(cell) - origin.y());
+        if (y >= 0 && y < frame.height()) {
+            // Every third row stops short of the cells' right edge.
+            const int end = cell % 3 == 0 ? std::max(left, right - 3) : right;
+            lines.push_back({false, y, left, end, 0xFF0000FF});
+        }
+    }
+    lines.push_back({true, std::min(right, frame.width() - 1), 0, frame.height(), 0xFFFF0000});
+    lines.push_back({true, frame.width() / 2, 0, frame.height(), 0xFFFFFF00});
+    lines.push_back({false, frame.height() / 3, 0, frame.width(), 0x00FFFFFF,
+                     sketchkit::LineLayer::Pen::Invert});
+    lines.push_back({true, frame.width() / 3, 0, frame.height(), 0x00FFFFFF,
+                     sketchkit::LineLayer::Pen::Invert});
+    lines.push_back({false, frame.height() / 2, 1, frame.width() - 1, 0xFFFF00FF});
+    return lines;
+}
+
+sketchkit::LineLayer layerOf(const std::vector<Line>& lines) {
+    sketchkit::LineLayer layer;
+    for (const Line& line : lines) {
+        if (line.vertical) {
+            layer.addColumn(line.at, line.from, line.to, line.colour, line.pen);
+        } else {
+            layer.addRow(line.at, line.from, line.to, line.colour, line.pen);
+        }
+    }
+    return layer;
+}
+
+// A frame painted in bands, each with the rows of one layer that they show,
+// gives the pixels of the cells with the view's lines painted over them pixel
+// by pixel: whatever the lines hide of the cells or of each other.
+TEST(CellPainter, BandsOfOneLayerPaintTheLinesAsOverTheFinishedFrame) {
+    const QImage picture = greyCanvas({"123456789123", "234567891234", "345678912345",
+                                       "456789123456", "567891234567", "678912345678"});
+    const Rect cells{1, 0, 11, 6};
+    CellPainter painter;
+    for (const QSize size : {QSize(40, 33), QSize(97, 71)}) {
+        for (const int extent : {100, 150, 200, 300, 400, 500, 700, 1700}) {
+            const CellMapping mapping(extent);
+            for (const QPoint origin : {QPoint(0, 0), QPoint(3, 2), QPoint(13, 9)}) {
+                for (const int band : {7, 16, 71}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << size.width() << " x " << size.height() << " at zoom " << extent
+                                 << " from " << origin.x() << ", " << origin.y() << " in bands of "
+                                 << band);
+                    const std::vector<Line> lines = viewLines(size, origin, mapping, cells);
+                    QImage expected(size, QImage::Format_RGB32);
+                    painter.paint(expected, origin, mapping, picture, cells, kBackground);
+                    paintOverByPixel(expected, lines);
+                    const sketchkit::LineLayer layer = layerOf(lines);
+                    QImage frame(size, QImage::Format_RGB32);
+                    for (int top = 0; top < size.height(); top += band) {
+                        QImage rows(frame.scanLine(top), size.width(),
+                                    std::min(band, size.height() - top), frame.bytesPerLine(),
+                                    QImage::Format_RGB32);
+                        painter.paint(rows, origin + QPoint(0, top), mapping, picture, cells,
+                                      kBackground, {}, sketchkit::LineBand(layer, top));
+                    }
+                    ASSERT_TRUE(frame == expected);
+                }
+            }
         }
     }
 }
