@@ -6,41 +6,46 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace sketchkit {
 namespace {
 
-// Cells `Width` pixels wide, one after another: a small zoom's width that
-// the palette lookup has no way of its own for, where a fill call per cell
-// would cost more than its stores.
-template <int Width>
-void fillNarrowCells(const uchar* indexes, QRgb* pixels, int count,
-                     const std::array<QRgb, 256>& colours) {
-    for (int cell = 0; cell < count; ++cell, pixels += Width) {
-        const QRgb colour = colours[indexes[cell]];
-        for (int pixel = 0; pixel < Width; ++pixel) {
-            pixels[pixel] = colour;
+// Cells `width` pixels wide, 3 or more, one after another, where a fill
+// call per cell would cost more than its stores: four pixels a store from 4
+// on, the last four of a cell over the ones before them. A width known when
+// compiling (std::integral_constant) leaves a loop of a store or two a cell.
+constexpr int kFour = 4;
+template <typename Width>
+void fillCells(const uchar* indexes, QRgb* pixels, int count, Width width,
+               const std::array<QRgb, 256>& colours) {
+    const auto fillFour = [](QRgb* at, QRgb colour) {
+        for (int pixel = 0; pixel < kFour; ++pixel) {
+            at[pixel] = colour;
         }
+    };
+    for (int cell = 0; cell < count; ++cell, pixels += width) {
+        const QRgb colour = colours[indexes[cell]];
+        if (width < kFour) {
+            std::fill_n(pixels, width, colour);
+            continue;
+        }
+        for (int pixel = 0; pixel + kFour < width; pixel += kFour) {
+            fillFour(pixels + pixel, colour);
+        }
+        fillFour(pixels + width - kFour, colour);
     }
 }
 
-// Cells `width` pixels wide, at least kFour, one after another: four pixels
-// a store, the last four of a cell over the ones before them.
-constexpr int kFour = 4;
-void fillWideCells(const uchar* indexes, QRgb* pixels, int count, int width,
-                   const std::array<QRgb, 256>& colours) {
-    for (int cell = 0; cell < count; ++cell, pixels += width) {
-        const QRgb colour = colours[indexes[cell]];
-        const auto fillFour = [colour](QRgb* at) {
-            for (int pixel = 0; pixel < kFour; ++pixel) {
-                at[pixel] = colour;
-            }
-        };
-        for (int pixel = 0; pixel + kFour < width; pixel += kFour) {
-            fillFour(pixels + pixel);
-        }
-        fillFour(pixels + width - kFour);
-    }
+// fillCells with the width as a constant when it is one of `Widths`, the
+// widths of the small zooms; false for any other width.
+template <int... Widths>
+bool fillCellsOfKnownWidth(const uchar* indexes, QRgb* pixels, int count, int width,
+                           const std::array<QRgb, 256>& colours) {
+    return ((width == Widths &&
+             (fillCells(indexes, pixels, count, std::integral_constant<int, Widths>(), colours),
+              true)) ||
+            ...);
 }
 
 // Rows of the picture are asked of memory this many rows before they are
@@ -200,6 +205,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
     if (m_columnLayout != columns) {
         layOut(m_columns, columns);
         m_columnLayout = columns;
+        m_evenColumnWidth = evenRunWidth(m_columns);
     }
     layOut(m_rows, {origin.y(), frame.height(), inside.top, inside.bottom, mapping});
     if (m_columns.empty() || m_rows.empty()) {
@@ -220,7 +226,7 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             });
             return;
         }
-        const int even = evenRunWidth(m_columns);
+        const int even = m_evenColumnWidth;
         paintRows(frame, background, lines, indexRows, [&](int row, QRgb* line) {
             const uchar* indexes = picture.constScanLine(row - oy);
             const auto fillRun = [&](const Run& column) {
@@ -237,16 +243,11 @@ void CellPainter::paint(QImage& frame, QPoint origin, const CellMapping& mapping
             const uchar* inner = indexes + (second.cell - ox);
             QRgb* pixels = line + second.begin;
             const auto count = static_cast<int>(m_columns.size() - 2);
-            switch (even) {
-                case 2:
-                    palette.lookUpTwice(inner, pixels, count);
-                    break;
-                case 3:
-                    fillNarrowCells<3>(inner, pixels, count, colours);
-                    break;
-                default:
-                    fillWideCells(inner, pixels, count, even, colours);
-                    break;
+            if (even == 2) {
+                palette.lookUpTwice(inner, pixels, count);
+            } else if (!fillCellsOfKnownWidth<3, 4, 5, 6, 7, 8>(inner, pixels, count, even,
+                                                                colours)) {
+                fillCells(inner, pixels, count, even, colours);
             }
             fillRun(m_columns.back());
         });

@@ -78,6 +78,8 @@ private:
     // paint share them.
     std::vector<Run> m_columns;
     std::optional<Layout> m_columnLayout;
+    // evenRunWidth of the columns.
+    int m_evenColumnWidth = 0;
     std::vector<Run> m_rows;
     // A sampled row without its lines, for the rows of its cells that the
     // lines cross otherwise.
