@@ -2,7 +2,10 @@
 
 #include "platform/support/ByteOrder.h"
 
+#include <emmintrin.h>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace tarvex {
@@ -28,27 +31,38 @@ int Grey(unsigned c1, unsigned c2, unsigned c3) {
     return sum % 1000 == 0 ? DoubleGrey(c1, c2, c3) : static_cast<int>(sum / 1000);
 }
 
-// The level of every sum in thousandths; 0 on the whole numbers, where the
-// doubles decide (see Grey).
+// The level of every sum in thousandths, looked up by blocks of sums small
+// enough to stay in the first-level cache. A block whose sums all have one
+// level holds it; a block where a level starts, which is at a multiple of
+// 1000 and so may be decided by the doubles, holds 0 and its sums are
+// classified one by one (see Grey).
 class LevelTable {
 public:
     explicit LevelTable(const std::array<std::uint8_t, kGreyLevels>& levels)
-        : m_levels(levels), m_bySum(kSums) {
-        for (std::size_t sum = 0; sum < kSums; ++sum) {
-            m_bySum[sum] = sum % 1000 == 0 ? 0 : levels[sum / 1000];
+        : m_levels(levels), m_byBlock(kBlocks) {
+        for (std::size_t block = 0; block < kBlocks; ++block) {
+            const unsigned first = static_cast<unsigned>(block) << kBlockBits;
+            const unsigned last = std::min(first + kBlockSums - 1, kLastSum);
+            // A block that starts on a multiple of 1000 may reach the grey below it.
+            const std::uint8_t lowest = levels[first == 0 ? 0 : (first - 1) / 1000];
+            m_byBlock[block] = lowest == levels[last / 1000] ? lowest : std::uint8_t{0};
         }
     }
 
     std::uint8_t operator()(unsigned c1, unsigned c2, unsigned c3) const {
-        const std::uint8_t level = m_bySum[Thousandths(c1, c2, c3)];
-        return level != 0 ? level : m_levels[static_cast<std::size_t>(DoubleGrey(c1, c2, c3))];
+        const unsigned sum = Thousandths(c1, c2, c3);
+        const std::uint8_t level = m_byBlock[sum >> kBlockBits];
+        return level != 0 ? level : m_levels[static_cast<std::size_t>(Grey(c1, c2, c3))];
     }
 
 private:
-    static constexpr std::size_t kSums = 255 * 1000 + 1;
+    static constexpr unsigned kLastSum = 255 * 1000;
+    static constexpr unsigned kBlockBits = 5;
+    static constexpr unsigned kBlockSums = 1U << kBlockBits;
+    static constexpr std::size_t kBlocks = (kLastSum >> kBlockBits) + 1;
 
     const std::array<std::uint8_t, kGreyLevels>& m_levels;
-    std::vector<std::uint8_t> m_bySum;
+    std::vector<std::uint8_t> m_byBlock;
 };
 
 unsigned Word16(const std::uint8_t* pixel) {
@@ -90,6 +104,97 @@ std::uint8_t LevelOfCmyk(const LevelTable& level, const std::uint8_t* pixel) {
 
 using LevelReader = std::uint8_t (*)(const LevelTable&, const std::uint8_t*);
 
+// Sixteen pixels of the 24- and 32-bit formats at a time, where the levels
+// rise with the grey in steps of one: a pixel's level is the lowest one and
+// a step for each start its weighted sum reaches, every sum and start taken
+// in eighths so that eight of them fit a vector. A start of a level is a
+// multiple of 1000; a sum in its eighth may be decided by the doubles (see
+// Grey), and the pixels beside it are classified one by one.
+class SixteenAtATime {
+public:
+    static std::optional<SixteenAtATime> Of(const std::array<std::uint8_t, kGreyLevels>& levels) {
+        std::array<std::int16_t, kMostSteps> starts;
+        starts.fill(kNoStart);
+        std::size_t steps = 0;
+        for (std::size_t grey = 1; grey < kGreyLevels; ++grey) {
+            if (levels[grey] < levels[grey - 1]) {
+                return std::nullopt;
+            }
+            for (int rise = levels[grey] - levels[grey - 1]; rise > 0; --rise) {
+                if (steps == kMostSteps) {
+                    return std::nullopt;
+                }
+                starts[steps++] = static_cast<std::int16_t>(1000 / kEighths * grey);
+            }
+        }
+        return SixteenAtATime(levels[0], starts);
+    }
+
+    // The levels of the sixteen pixels of `kCellBytes` (3 or 4) from `from`
+    // into `to`; false where they are to be classified one by one. Reads a
+    // byte past the last pixel.
+    template <int kCellBytes>
+    bool Write(const std::uint8_t* from, uchar* to) const {
+        __m128i near = _mm_setzero_si128();
+        const auto eightLevels = [&](const std::uint8_t* pixels) {
+            const __m128i eighths = _mm_packs_epi32(
+                _mm_srli_epi32(Sums(FourPixels<kCellBytes>(pixels)), 3),
+                _mm_srli_epi32(Sums(FourPixels<kCellBytes>(pixels + 4 * kCellBytes)), 3));
+            __m128i level = m_lowest;
+            for (std::size_t step = 0; step < kMostSteps; ++step) {
+                level = _mm_sub_epi16(level, _mm_cmpgt_epi16(eighths, m_lastBefore[step]));
+                near = _mm_or_si128(near, _mm_cmpeq_epi16(eighths, m_starts[step]));
+            }
+            return level;
+        };
+        const __m128i low = eightLevels(from);
+        const __m128i high = eightLevels(from + 8 * kCellBytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
+        return _mm_movemask_epi8(near) == 0;
+    }
+
+private:
+    static constexpr std::size_t kMostSteps = 6;
+    static constexpr unsigned kEighths = 8;
+    // Beyond every sum's eighth, 255 * 1000 / 8.
+    static constexpr std::int16_t kNoStart = 32767;
+
+    SixteenAtATime(std::uint8_t lowest, const std::array<std::int16_t, kMostSteps>& starts)
+        : m_lowest(_mm_set1_epi16(lowest)) {
+        for (std::size_t step = 0; step < kMostSteps; ++step) {
+            m_starts[step] = _mm_set1_epi16(starts[step]);
+            m_lastBefore[step] = _mm_set1_epi16(static_cast<std::int16_t>(starts[step] - 1));
+        }
+    }
+
+    // Four pixels, one to a lane: the third component (blue) in the low
+    // byte, then green and red.
+    template <int kCellBytes>
+    static __m128i FourPixels(const std::uint8_t* from) {
+        if constexpr (kCellBytes == 4) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        } else {
+            std::array<std::int32_t, 4> words;
+            for (std::size_t pixel = 0; pixel < words.size(); ++pixel) {
+                std::memcpy(&words[pixel], from + kCellBytes * pixel, sizeof(std::int32_t));
+            }
+            return _mm_setr_epi32(words[0], words[1], words[2], words[3]);
+        }
+    }
+    // The weighted sum of each lane's components, in thousandths.
+    static __m128i Sums(__m128i pixels) {
+        const __m128i blueAndRed = _mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF));
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(pixels, 8), _mm_set1_epi32(0xFF));
+        return _mm_add_epi32(_mm_madd_epi16(blueAndRed, _mm_set1_epi32(114 | 299 << 16)),
+                             _mm_madd_epi16(green, _mm_set1_epi32(587)));
+    }
+
+    __m128i m_lowest;
+    // A vector type's attributes do not pass through std::array.
+    __m128i m_starts[kMostSteps];
+    __m128i m_lastBefore[kMostSteps];
+};
+
 // A copy of `source` at `size`, each pixel taken from the nearest source
 // pixel; empty when the memory runs out.
 std::vector<std::uint8_t> ScaledPixels(const handykit::RawPicture& source, QSize size,
@@ -114,31 +219,49 @@ std::vector<std::uint8_t> ScaledPixels(const handykit::RawPicture& source, QSize
     return pixels;
 }
 
-template <LevelReader levelOf>
-void WriteLevels(const handykit::RawPicture& picture, const LevelTable& levels, QImage& result) {
+// Where `wide` is given, the pixels of all but the last sixteen of a row go
+// sixteen at a time, `kCellBytes` each.
+template <LevelReader levelOf, int kCellBytes = 0>
+void WriteLevels(const handykit::RawPicture& picture, const LevelTable& levels,
+                 const std::optional<SixteenAtATime>& wide, QImage& result) {
     const qsizetype cellBytes = handykit::RowBytes(picture.format, 1);
+    const auto writeEach = [&](const std::uint8_t* from, uchar* to, int count) {
+        for (int x = 0; x < count; ++x, from += cellBytes) {
+            to[x] = levelOf(levels, from);
+        }
+    };
+    constexpr int kSixteen = 16;
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* from = picture.bytes.data() + picture.stride * y;
         uchar* to = result.scanLine(y);
-        for (int x = 0; x < picture.width; ++x, from += cellBytes) {
-            to[x] = levelOf(levels, from);
+        int x = 0;
+        if constexpr (kCellBytes != 0) {
+            for (; wide && x + kSixteen < picture.width; x += kSixteen) {
+                if (!wide->Write<kCellBytes>(from + x * cellBytes, to + x)) {
+                    writeEach(from + x * cellBytes, to + x, kSixteen);
+                }
+            }
         }
+        writeEach(from + x * cellBytes, to + x, picture.width - x);
     }
 }
 
-void WriteLevels(const handykit::RawPicture& picture, const LevelTable& levels, QImage& result) {
+void WriteLevels(const handykit::RawPicture& picture,
+                 const std::array<std::uint8_t, kGreyLevels>& greyLevels, QImage& result) {
+    const LevelTable levels(greyLevels);
+    const std::optional<SixteenAtATime> wide = SixteenAtATime::Of(greyLevels);
     switch (picture.format) {
         case handykit::PixelFormat::Rgb565:
-            return WriteLevels<LevelOf565>(picture, levels, result);
+            return WriteLevels<LevelOf565>(picture, levels, wide, result);
         case handykit::PixelFormat::Rgb555:
         case handykit::PixelFormat::Argb1555:
-            return WriteLevels<LevelOf555>(picture, levels, result);
+            return WriteLevels<LevelOf555>(picture, levels, wide, result);
         case handykit::PixelFormat::Rgb24:
-            return WriteLevels<LevelOf24>(picture, levels, result);
+            return WriteLevels<LevelOf24, 3>(picture, levels, wide, result);
         case handykit::PixelFormat::Cmyk32:
-            return WriteLevels<LevelOfCmyk>(picture, levels, result);
+            return WriteLevels<LevelOfCmyk>(picture, levels, wide, result);
         default:
-            return WriteLevels<LevelOf32>(picture, levels, result);
+            return WriteLevels<LevelOf32, 4>(picture, levels, wide, result);
     }
 }
 
@@ -231,7 +354,7 @@ QImage ConvertToLevels(const handykit::RawPicture& source, const LevelThresholds
     for (int g = 0; g < kGreyLevels; ++g) {
         levels[static_cast<std::size_t>(g)] = GetLevelIndex(g, thresholds);
     }
-    WriteLevels(working, LevelTable(levels), result);
+    WriteLevels(working, levels, result);
     return result;
 }
 

@@ -176,6 +176,42 @@ TEST(ConvertToLevels, ScalesFirstAndRefusesWhatItCannotRead) {
         << "no direct colour";
 }
 
+// Every colour of a 24- and a 32-bit picture against the grey as doubles
+// give it, the thresholds of several modes placing levels on greys whose
+// weighted sums meet a multiple of 1000 exactly.
+TEST(ConvertToLevels, EveryColourGetsTheLevelOfItsGrey) {
+    constexpr int kSide = 4096;
+    for (const std::size_t cellBytes : {std::size_t{3}, std::size_t{4}}) {
+        std::vector<std::uint8_t> bytes(std::size_t{kSide} * kSide * cellBytes, 0xFF);
+        for (std::size_t colour = 0; colour < std::size_t{kSide} * kSide; ++colour) {
+            std::uint8_t* pixel = bytes.data() + colour * cellBytes;
+            pixel[0] = static_cast<std::uint8_t>(colour);
+            pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+            pixel[2] = static_cast<std::uint8_t>(colour >> 16);
+        }
+        const handykit::RawPicture picture{
+            cellBytes == 3 ? handykit::PixelFormat::Rgb24 : handykit::PixelFormat::Rgb32, kSide,
+            kSide, kSide * static_cast<qsizetype>(cellBytes), bytes};
+        for (const LevelThresholds& thresholds : {ThresholdsOf(6, 116), ThresholdsOf(5, 4),
+                                                  ThresholdsOf(1, 128), ThresholdsOf(6, 255)}) {
+            const QImage levels = ConvertToLevels(picture, thresholds, {kSide, kSide});
+            ASSERT_FALSE(levels.isNull());
+            int wrong = 0;
+            for (int y = 0; y < kSide; ++y) {
+                const uchar* level = levels.constScanLine(y);
+                const std::uint8_t* pixel =
+                    bytes.data() + std::size_t{kSide} * cellBytes * static_cast<std::size_t>(y);
+                for (int x = 0; x < kSide; ++x, pixel += cellBytes) {
+                    const int grey =
+                        static_cast<int>(0.299 * pixel[2] + 0.587 * pixel[1] + 0.114 * pixel[0]);
+                    wrong += level[x] != GetLevelIndex(grey, thresholds) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << cellBytes << " bytes, lowest threshold " << thresholds[0];
+        }
+    }
+}
+
 TEST(ConvertToLevels, QtPicturesConvertThroughTheirPixels) {
     QImage picture(3, 1, QImage::Format_RGB16);
     picture.setPixel(0, 0, qRgb(0, 0, 0));
