@@ -143,12 +143,16 @@ void NarrowingRows::Write(std::span<const NarrowingRun> runs, int left) {
         return;
     }
     end = std::min(end, m_width);
-    if (m_knitRow != nullptr && start < end) {
-        cellblocks::FillCells(m_knitRow + start, static_cast<std::size_t>(end - start),
-                              colours->entry.baseStitch);
-    }
-    for (int i = 0; i < colours->kindCount; ++i) {
-        WriteKind(*colours, colours->kinds[static_cast<std::size_t>(i)], start, end);
+    if (end - start == 1) {
+        WriteCell(*colours, start);
+    } else {
+        if (m_knitRow != nullptr && start < end) {
+            cellblocks::FillCells(m_knitRow + start, static_cast<std::size_t>(end - start),
+                                  colours->entry.baseStitch);
+        }
+        for (int i = 0; i < colours->kindCount; ++i) {
+            WriteKind(*colours, colours->kinds[static_cast<std::size_t>(i)], start, end);
+        }
     }
     if (!m_marksCleared) {
         ClearPlainRowMarks();
@@ -167,18 +171,35 @@ const NarrowingRows::PreparedColour* NarrowingRows::Prepare(std::uint8_t colour,
         .entry = KeepsTableDistances(*found, distances) ? *found : WithDistances(*found, distances),
         .shifts = {},
         .kinds = {},
+        .cellMoves = {},
         .kindCount = 0});
     for (int kind = 1; kind <= kInsertedKinds; ++kind) {
         const KindRows& rows = m_kinds[static_cast<std::size_t>(kind)].rows;
         if (prepared.entry.KindColour(kind) == 0 || rows.count == 0) {
             continue;
         }
-        prepared.shifts[static_cast<std::size_t>(kind)] =
-            ShiftBelow(m_map, prepared.entry, rows.kind);
-        prepared.kinds[static_cast<std::size_t>(prepared.kindCount++)] =
-            static_cast<std::uint8_t>(kind);
+        const int shift = ShiftBelow(m_map, prepared.entry, rows.kind);
+        prepared.shifts[static_cast<std::size_t>(kind)] = shift;
+        const auto index = static_cast<std::size_t>(prepared.kindCount++);
+        prepared.kinds[index] = static_cast<std::uint8_t>(kind);
+        prepared.cellMoves[index] = {.row = m_kinds[static_cast<std::size_t>(kind)].cells[0],
+                                     .offset = prepared.entry.direction != 0 ? shift : -shift,
+                                     .colour = prepared.entry.KindColour(kind)};
     }
     return &prepared;
+}
+
+void NarrowingRows::WriteCell(const PreparedColour& prepared, int column) {
+    if (m_knitRow != nullptr) {
+        m_knitRow[column] = prepared.entry.baseStitch;
+    }
+    for (int i = 0; i < prepared.kindCount; ++i) {
+        const CellMove& move = prepared.cellMoves[static_cast<std::size_t>(i)];
+        const int moved = column + move.offset;
+        if (move.row != nullptr && moved >= 0 && moved < m_width) {
+            move.row[moved] = move.colour;
+        }
+    }
 }
 
 void NarrowingRows::WriteKind(const PreparedColour& prepared, int kind, int start, int end) {

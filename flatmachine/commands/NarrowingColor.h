@@ -62,18 +62,30 @@ private:
     // direction 1 and its right end in direction 0.
     struct PreparedColour;
     void WriteKind(const PreparedColour& prepared, int kind, int start, int end);
+    // The same for every kind of a run of the one cell at `column`: most
+    // narrowing runs are one cell, hundreds to a row.
+    void WriteCell(const PreparedColour& prepared, int column);
     // Every run of the row clears the same marks: the first run does.
     void ClearPlainRowMarks();
 
     // A colour's entry with the distances applied and the racking below each
     // kind, kept for the runs of the same colour that follow.
+    // Where a run of one cell puts the cell of a kind: on the kind's first
+    // row, `offset` columns along.
+    struct CellMove {
+        std::uint8_t* row;
+        int offset;
+        std::uint8_t colour;
+    };
     struct PreparedColour {
         std::uint8_t colour;
         MoveDistances distances;
         NarrowingEntry entry;
         std::array<int, kInsertedKinds + 1> shifts;  // by kind, from 1
-        // The kinds with a colour of the entry and rows in the map.
+        // The kinds with a colour of the entry and rows in the map, and
+        // their cells of a one-cell run.
         std::array<std::uint8_t, kInsertedKinds> kinds;
+        std::array<CellMove, kInsertedKinds> cellMoves;
         int kindCount;
     };
     // Prepares a colour that is not the one prepared last; null for a

@@ -167,6 +167,26 @@ TEST(NarrowingColor, TwoRowKindsAlternateFromTheRunsLeadingEnd) {
     EXPECT_EQ(falling.Cells(0), (std::vector<int>{0, 21, 0}));
 }
 
+// Runs of one cell, the most common, are written on their own path. Rows
+// without padding show a cell moved past either end in the row beside.
+TEST(NarrowingColor, ARunWrittenCellByCellLandsWhereTheWholeRunDoes) {
+    constexpr int kWidth = 8;
+    for (const std::uint8_t colour : std::vector<std::uint8_t>{21, 60, 62, 72, 88}) {
+        SCOPED_TRACE(int{colour});
+        const RowKindMap map = MergedKinds({{colour}});
+        const int rows = GetNarrowingRows(map) + 1;
+        NewRows whole(kWidth, rows);
+        GenNarrowingColor(whole.knit, whole.funcLine, whole.Row(), map, colour, 0, kWidth);
+        NewRows cells(kWidth, rows);
+        for (int x = 0; x < kWidth; ++x) {
+            GenNarrowingColor(cells.knit, cells.funcLine, cells.Row(), map, colour, x, x + 1);
+        }
+        for (int y = 0; y < rows; ++y) {
+            EXPECT_EQ(cells.Cells(y), whole.Cells(y)) << "row " << y;
+        }
+    }
+}
+
 TEST(NarrowingColor, PlainKindRowsLoseTheirInsertedMark) {
     NewRows rows(4, 3);
     GenNarrowingColor(rows.knit, rows.funcLine, rows.Row(), MergedKinds({{60}}), 60, 1, 3);
