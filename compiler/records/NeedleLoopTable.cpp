@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace compile {
@@ -30,6 +31,45 @@ void NumberNeedles(std::int32_t* first, std::int32_t* second, std::size_t from, 
         first[needle] = static_cast<std::int32_t>(needle);
         second[needle] = static_cast<std::int32_t>(needle);
     }
+}
+
+constexpr std::size_t EightNeedles = 8;
+constexpr std::uint64_t EveryByte = 0x0101010101010101;
+constexpr unsigned AllEight = 0xFF;
+constexpr std::size_t SixteenNeedles = 16;
+// A run this long writes its states and leaves most of its records for
+// later.
+constexpr std::size_t LongRun = 32;
+
+__m128i LoadSixteen(const std::uint8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// Bit i: the state of needle `at + i`, of the sixteen from `at`, is not 0;
+// none for needles past the states.
+unsigned NeedlesMakingLoops(std::span<const std::uint8_t> states, std::size_t at) {
+    std::array<std::uint8_t, SixteenNeedles> rest;
+    const std::uint8_t* sixteen = states.data() + at;
+    if (at + SixteenNeedles > states.size()) {
+        rest.fill(0);
+        std::copy(states.begin() + static_cast<std::ptrdiff_t>(at), states.end(), rest.begin());
+        sixteen = rest.data();
+    }
+    const auto empty = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(LoadSixteen(sixteen), _mm_setzero_si128())));
+    return ~empty & 0xFFFFU;
+}
+
+// Where the run of one state that starts at `at` ends, when it is long;
+// `at` otherwise.
+std::size_t LongRunEnd(std::span<const std::uint8_t> states, std::size_t at) {
+    if (at + LongRun > states.size()) {
+        return at;
+    }
+    const __m128i state = _mm_set1_epi8(static_cast<char>(states[at]));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(LoadSixteen(states.data() + at), state),
+                                       _mm_cmpeq_epi8(LoadSixteen(states.data() + at + 16), state));
+    return _mm_movemask_epi8(same) == 0xFFFF ? platform::runEnd(states, at) : at;
 }
 
 }  // namespace
@@ -66,13 +106,7 @@ public:
         WriteEight(to - EightNeedles, states);
     }
 
-    std::int32_t Kind() const { return m_kind; }
-    std::int32_t ValueA() const { return m_valueA; }
-
-private:
-    static constexpr std::size_t EightNeedles = 8;
-    static constexpr std::uint64_t EveryByte = 0x0101010101010101;
-
+    // Needles `first` on in the eight states of `states`, none 0.
     void WriteEight(std::size_t first, std::uint64_t states) const {
         // Copied, so that the stores of bytes need not read the places again.
         const RecordFields fields = m_fields;
@@ -111,6 +145,7 @@ private:
         fields.fresh[needle] = 1;
     }
 
+private:
     RecordFields m_fields;
     std::uint32_t m_page;
     std::int32_t m_kind;
@@ -201,36 +236,70 @@ void tagNeedleLoopTable::WriteRun(const UnwrittenRun& written) {
     std::ranges::fill(run(m_pageOf), written.page);
 }
 
-void tagNeedleLoopTable::MakeRun(const NewLoopWriter& writer, std::size_t from, std::size_t to,
-                                 std::uint8_t state) {
+void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
+                                   std::int32_t kind, std::int32_t valueA) {
     to = std::min(to, Count());
     if (from >= to) {
         return;
     }
     m_freshNeedles.Add(from, to);
-    // A long run writes its states and leaves most of its records for later.
-    constexpr std::size_t LongRun = 32;
     if (to - from >= LongRun) {
-        MakeLongRun(from, to, state, writer.Kind(), writer.ValueA());
+        MakeLongRun(from, to, state, kind, valueA);
         return;
     }
     SettleRun(from, to);
-    writer.Write(from, to, state);
+    NewLoopWriter(Fields(), m_page, kind, valueA).Write(from, to, state);
 }
 
-void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_t state,
-                                   std::int32_t kind, std::int32_t valueA) {
-    MakeRun(NewLoopWriter(Fields(), m_page, kind, valueA), from, to, state);
-}
-
+// Eight needles at a time from the first that makes a loop: eight that all
+// make one are written at once, or left for later as a long run where they
+// start one, and those of eight that only some make one by one; none of
+// them costs a walk over its runs.
 void tagNeedleLoopTable::MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> states,
                                         std::int32_t kind, std::int32_t valueA) {
+    if (from >= Count()) {
+        return;
+    }
+    states = states.first(std::min(states.size(), Count() - from));
+    const std::size_t first = states.empty() || states[0] != 0 ? 0 : platform::runEnd(states, 0);
+    if (first == states.size()) {
+        return;
+    }
+    const std::size_t end =
+        states.back() != 0 ? states.size() : platform::runStart(states, states.size());
+    states = states.first(end);
+    m_freshNeedles.Add(from + first, from + end);
     const NewLoopWriter writer(Fields(), m_page, kind, valueA);
-    platform::forEachRun(states, [&](std::uint8_t state, std::size_t at, std::size_t end) {
-        if (state != 0) {
-            MakeRun(writer, from + at, from + end, state);
+    for (std::size_t at = first; at < end;) {
+        const unsigned making = NeedlesMakingLoops(states, at);
+        if (making == 0) {
+            at += SixteenNeedles;
+            continue;
         }
-    });
+        if ((making & 1U) == 0) {
+            at += static_cast<std::size_t>(std::countr_zero(making));
+            continue;
+        }
+        if ((making & AllEight) == AllEight) {
+            if (const std::size_t runTo = LongRunEnd(states, at); runTo != at) {
+                MakeLongRun(from + at, from + runTo, states[at], kind, valueA);
+                at = runTo;
+                continue;
+            }
+        }
+        SettleRun(from + at, from + at + EightNeedles);
+        if ((making & AllEight) == AllEight) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, states.data() + at, EightNeedles);
+            writer.WriteEight(from + at, eight);
+        } else {
+            for (unsigned some = making & AllEight; some != 0; some &= some - 1) {
+                const std::size_t needle = at + static_cast<std::size_t>(std::countr_zero(some));
+                writer.WriteOne(from + needle, states[needle]);
+            }
+        }
+        at += EightNeedles;
+    }
 }
 
 void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {

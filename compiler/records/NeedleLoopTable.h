@@ -252,10 +252,6 @@ private:
     void MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
                      std::int32_t valueA);
     class NewLoopWriter;
-    // A run of new loops that `writer` writes, as MakeLoops makes it; in
-    // the walk over a row's runs, so that the writer's values stay at hand.
-    [[gnu::always_inline]] inline void MakeRun(const NewLoopWriter& writer, std::size_t from,
-                                               std::size_t to, std::uint8_t state);
     // Where each field of a record is, so that writing the fields, which
     // may alias anything a byte is, does not read them again.
     struct RecordFields {
