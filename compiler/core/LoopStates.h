@@ -28,6 +28,11 @@ inline bool HoldsLoop(const tagNeedleLoopTable& table, std::int32_t needle) {
     return HoldsLoopState(table.State(static_cast<std::size_t>(needle)));
 }
 
+// The codes whose needles a bed's select words take, a bit each.
+constexpr std::uint16_t SelectedCodes(const tagBedSummary& bed) {
+    return static_cast<std::uint16_t>(bed.select1 | bed.select0);
+}
+
 inline const tagBedSummary& Bed(const tagSystemSummary& summary, bool front) {
     return front ? summary.front : summary.back;
 }

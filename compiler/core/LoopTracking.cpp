@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace compile {
 namespace {
@@ -21,6 +22,7 @@ using loops::HoldsLoop;
 using loops::LoopCammed;
 using loops::LoopKnitted;
 using loops::LoopReceived;
+using loops::SelectedCodes;
 
 // A needle code that acts on no loop.
 constexpr std::uint8_t IdleCode = 15;
@@ -53,6 +55,23 @@ std::array<std::uint8_t, 16> RunActionsOf(const std::array<std::uint8_t, 16>& of
 // for none.
 std::uint8_t NewLoopState(std::uint8_t action) {
     return action == KnitAction ? LoopKnitted : action == CamAction ? LoopCammed : std::uint8_t{0};
+}
+
+// The action that every code of `taken` (leaving out 0) takes, or none
+// when they differ.
+std::optional<std::uint8_t> SharedAction(const std::array<std::uint8_t, 16>& actions,
+                                         std::uint16_t taken) {
+    std::optional<std::uint8_t> shared;
+    for (std::size_t code = 1; code < actions.size(); ++code) {
+        if ((taken >> code & 1U) == 0) {
+            continue;
+        }
+        if (shared && *shared != actions[code]) {
+            return std::nullopt;
+        }
+        shared = actions[code];
+    }
+    return shared;
 }
 
 std::array<std::uint8_t, 16> NewLoopStatesOf(const std::array<std::uint8_t, 16>& actions) {
@@ -157,6 +176,7 @@ RowActionTracker::BedTrack RowActionTracker::BedTrackOf(bool front, int system,
         .codes = works ? std::span<const std::uint8_t>(plan).first(
                              std::min<std::size_t>(plan.size(), m_state.m_nWidth))
                        : std::span<const std::uint8_t>(),
+        .taken = SelectedCodes(Bed(summary, front)),
         .codeShift = front ? m_nFrontShift : -m_nBackShift,
         .actions = BedActionsOf(front, summary),
         .own = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles,
@@ -382,9 +402,16 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
                           static_cast<std::size_t>(last - first + 1));
     const auto from = static_cast<std::size_t>(first);
     const std::array<std::uint8_t, 16> actions = RunActionsOf(bed.actions.ofCode);
-    // A row of one code, as plain knitting gives, is one run.
+    // A row of one code, as plain knitting gives, is one run; so is a row
+    // of codes that all take one action with no needle between them
+    // without one, as a jacquard's backing gives.
     if (platform::runEnd(codes, 0) == codes.size()) {
         TrackBedRun(bed, from, from + codes.size(), actions[codes[0] & 0x0F]);
+        return;
+    }
+    if (const std::optional<std::uint8_t> action = SharedAction(actions, bed.taken);
+        action && platform::findByte(codes, 0, 0) == codes.size()) {
+        TrackBedRun(bed, from, from + codes.size(), *action);
         return;
     }
     // Neighbouring runs of codes whose needles take the same action are one

@@ -85,11 +85,13 @@ private:
     };
     static BedActions BedActionsOf(bool front, const tagSystemSummary& summary);
     // One bed of a system as the loop tracker walks it: the codes of its
-    // plan within the width (none when the bed does nothing), whose code for
+    // plan within the width (none when the bed does nothing) and those it
+    // may hold, whose code for
     // a needle stands `codeShift` needles on, the loop tables of both beds,
     // and the system and user row its new loops record.
     struct BedTrack {
         std::span<const std::uint8_t> codes;
+        std::uint16_t taken;  // the codes `codes` may hold, a bit each
         std::int32_t codeShift;
         BedActions actions;
         tagNeedleLoopTable& own;

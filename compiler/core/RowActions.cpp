@@ -20,6 +20,7 @@ namespace {
 using loops::Bed;
 using loops::CodeBit;
 using loops::HoldsLoopState;
+using loops::SelectedCodes;
 
 // What a needle of either bed holds, for the check of loops that stretch
 // too far: a fresh loop over a held one over none.
@@ -212,7 +213,7 @@ std::optional<NeedleSpan> RowActionTracker::UnpackPlan(std::uint16_t line,
 
 std::optional<NeedleSpan> RowActionTracker::UnpackSelectedPlan(
     const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const {
-    const auto taken = static_cast<std::uint16_t>(bed.select1 | bed.select0);
+    const std::uint16_t taken = SelectedCodes(bed);
     if ((taken & ~CodeBit(0)) == 0) {
         plan.assign(m_state.m_nWidth, 0);
         return std::nullopt;
@@ -222,7 +223,7 @@ std::optional<NeedleSpan> RowActionTracker::UnpackSelectedPlan(
 
 bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
     const std::uint8_t code = m_pages.PatCode(bed.patLine, needle);
-    return code != 0 && (CodeBit(code) & (bed.select1 | bed.select0)) != 0;
+    return code != 0 && (CodeBit(code) & SelectedCodes(bed)) != 0;
 }
 
 void RowActionTracker::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,

@@ -111,6 +111,42 @@ TEST_F(RowActions, EachNeedleOfARunTakesItsOwnCodesAction) {
     }
 }
 
+// A bed coded on every needle, as a backing is, in two codes that knit
+// alike and then in a knit and a cam code: one action for the whole bed
+// only where its codes share it.
+TEST_F(RowActions, ABedCodedOnEveryNeedleTakesEachCodesAction) {
+    constexpr std::uint8_t kCam = 3;
+    struct Case {
+        const char* what;
+        std::uint8_t odd;  // the code of the odd needles; the even ones have 1
+        std::uint8_t oddState;
+    };
+    for (const Case& c : {Case{"two knit codes", 2, 1}, Case{"a knit and a cam code", kCam, 4}}) {
+        SCOPED_TRACE(c.what);
+        compiletest::StageParts parts(RowActionsWidth, 4);
+        compile::RowActionTracker tracker{parts.state, parts.pages};
+        std::vector<std::uint8_t> line((RowActionsWidth + 1) / 2, 0);
+        for (std::size_t needle = 0; needle < RowActionsWidth; ++needle) {
+            compile::SetNeedleCode(line, needle, needle % 2 == 0 ? 1 : c.odd);
+        }
+        compile::tagCntDataPage& page = parts.pages.CurPage();
+        page.SetPatLine(1, Back, AppendPatLine(parts.pages.PatLines(), line));
+        page.SetSelectWord(1, Back, 1, 1U << 1 | 1U << 2);
+        page.SetSelectWord(1, Back, 0, 1U << kCam);
+        page.SetActionKind(1, Back, 1);
+        page.SetCamCode(1, Back, 1);
+        page.SetRowNo(1, 4, true);
+        page.SetYarnMask(1, 0b0001);
+        tracker.AssembleRowActions(1);
+
+        const compile::tagNeedleLoopTable& back = parts.pages.BackNeedleTable();
+        for (std::size_t needle = 0; needle < RowActionsWidth; ++needle) {
+            EXPECT_EQ(back.State(needle), needle % 2 == 0 ? 1 : c.oddState) << needle;
+            EXPECT_TRUE(back.IsNewLoop(needle)) << needle;
+        }
+    }
+}
+
 TEST_F(RowActions, ATransferMovesLoopsToTheRackedNeedleOfTheOtherBed) {
     // Loops on every front needle, the edges included, then a transfer of
     // all of them with the beds racked three needles to the right.
