@@ -46,6 +46,14 @@ void MarkHolding(BedLoops front, BedLoops back, std::size_t from, std::size_t to
     }
 }
 
+// Each of needles `from` up to `to` (excluded, above `from`) of the bed
+// holds a fresh loop, which makes each a fresh loop's whatever the other
+// bed holds.
+bool HoldsFreshLoops(BedLoops bed, std::size_t from, std::size_t to) {
+    return bed.fresh[from] != 0 && platform::stepOver({bed.fresh, to}, from) == to &&
+           platform::findByte({bed.states, to}, from, 0) == to;
+}
+
 // From the first to the last needle of `from` up to `to` (excluded) that
 // holds a loop on either bed, counted from `from`.
 std::optional<NeedleSpan> HeldSpan(BedLoops front, BedLoops back, std::size_t from,
@@ -128,7 +136,8 @@ private:
 // Walks needles `from` up to `to` (excluded) of both beds, marking their
 // holdings in `holding` first. Where the states and fresh flags of both beds
 // each hold one value over all of them, as over a plain row, one needle
-// stands for them all.
+// stands for them all; where one bed holds fresh loops over all of them, as
+// a jacquard's backing does, none is marked.
 void WalkHoldings(StretchWalk& walk, BedLoops front, BedLoops back, std::size_t from,
                   std::size_t to, std::uint8_t* holding) {
     if (from >= to) {
@@ -141,6 +150,10 @@ void WalkHoldings(StretchWalk& walk, BedLoops front, BedLoops back, std::size_t 
                             [&](const std::uint8_t* row) {
                                 return platform::stepOver({row, to}, from) == to;
                             });
+    if (!uniform && (HoldsFreshLoops(back, from, to) || HoldsFreshLoops(front, from, to))) {
+        walk.WalkRun(HeldLoop | FreshLoop, to - from);
+        return;
+    }
     MarkHolding(front, back, from, uniform ? from + 1 : to, holding);
     if (uniform) {
         walk.WalkRun(holding[from], to - from);

@@ -228,6 +228,30 @@ TEST(RowActionsOverOptions, AStretchOfHeldLoopsLongerThanTheLimitClearsTheLongSp
     }
 }
 
+// Fresh loops of the back at both ends of the walk, and between them loops
+// that the front held on every needle: those held loops still stretch.
+TEST(RowActionsOverOptions, LoopsHeldOnEveryNeedleOfOneBedStretchBetweenFreshOnes) {
+    constexpr std::uint32_t Last = RowActionsWidth - 1;
+    constexpr std::uint8_t Unselected = 2;
+    // The stretch is the needles between the two fresh loops.
+    for (const auto& [option, mark] : {std::pair{460, 1}, std::pair{459, 0}}) {
+        SCOPED_TRACE(testing::Message() << "option " << option);
+        compiletest::StageParts parts(RowActionsWidth, 4);
+        parts.pattern.machine.inch = 1;
+        parts.pattern.options[compile::OptionKnitWhole] = option;
+        compile::RowActionTracker rowActions{parts.state, parts.pages};
+        parts.Work(1, Front, 0, Last, 1, 0b0001);
+        rowActions.AssembleRowActions(1);
+        parts.Work(2, Back, 0, Last, 1, 0b0010);
+        const std::uint16_t line = parts.pages.CurPage().GetPatLine(2, Back);
+        for (std::size_t needle = 1; needle < Last; ++needle) {
+            compile::SetNeedleCode(parts.pages.PatLines()[line - 1U], needle, Unselected);
+        }
+        rowActions.AssembleRowActions(2);
+        EXPECT_EQ(parts.pages.CurPage().GetSystemAuxF(2), mark);
+    }
+}
+
 TEST_F(EmittedRowActions, OnTheNextPageCarriersTravelBackAndRestWhereTheyStopped) {
     core->Pages().StartNextPage();
     Work(1, Front, 10, 40, 1, 0b0001);
