@@ -409,10 +409,20 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
         TrackBedRun(bed, from, from + codes.size(), actions[codes[0] & 0x0F]);
         return;
     }
-    if (const std::optional<std::uint8_t> action = SharedAction(actions, bed.taken);
-        action && platform::findByte(codes, 0, 0) == codes.size()) {
-        TrackBedRun(bed, from, from + codes.size(), *action);
-        return;
+    // Where the codes all take one action, a needle without a code stands
+    // out alone: with yarn, as a jacquard's colour gives, the needles with
+    // a code make the same loop.
+    if (const std::optional<std::uint8_t> action = SharedAction(actions, bed.taken)) {
+        if (platform::findByte(codes, 0, 0) == codes.size()) {
+            TrackBedRun(bed, from, from + codes.size(), *action);
+            return;
+        }
+        if (bed.actions.withYarn) {
+            if (*action != NoAction) {
+                bed.own.MakeLoopsWhere(from, codes, NewLoopState(*action), bed.system, bed.userRow);
+            }
+            return;
+        }
     }
     // Neighbouring runs of codes whose needles take the same action are one
     // run: a jacquard's backing alternates codes that knit alike.

@@ -36,6 +36,7 @@ void NumberNeedles(std::int32_t* first, std::int32_t* second, std::size_t from, 
 constexpr std::size_t EightNeedles = 8;
 constexpr std::uint64_t EveryByte = 0x0101010101010101;
 constexpr unsigned AllEight = 0xFF;
+constexpr unsigned AllSixteen = 0xFFFF;
 constexpr std::size_t SixteenNeedles = 16;
 // A run this long writes its states and leaves most of its records for
 // later.
@@ -45,31 +46,33 @@ __m128i LoadSixteen(const std::uint8_t* bytes) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-// Bit i: the state of needle `at + i`, of the sixteen from `at`, is not 0;
-// none for needles past the states.
-unsigned NeedlesMakingLoops(std::span<const std::uint8_t> states, std::size_t at) {
+// Bit i: byte `at + i` of `where`, of the sixteen from `at`, is not 0; none
+// for bytes past its end.
+unsigned NeedlesMakingLoops(std::span<const std::uint8_t> where, std::size_t at) {
     std::array<std::uint8_t, SixteenNeedles> rest;
-    const std::uint8_t* sixteen = states.data() + at;
-    if (at + SixteenNeedles > states.size()) {
+    const std::uint8_t* sixteen = where.data() + at;
+    if (at + SixteenNeedles > where.size()) {
         rest.fill(0);
-        std::copy(states.begin() + static_cast<std::ptrdiff_t>(at), states.end(), rest.begin());
+        std::copy(where.begin() + static_cast<std::ptrdiff_t>(at), where.end(), rest.begin());
         sixteen = rest.data();
     }
     const auto empty = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(LoadSixteen(sixteen), _mm_setzero_si128())));
-    return ~empty & 0xFFFFU;
+    return ~empty & AllSixteen;
 }
 
-// Where the run of one state that starts at `at` ends, when it is long;
-// `at` otherwise.
-std::size_t LongRunEnd(std::span<const std::uint8_t> states, std::size_t at) {
-    if (at + LongRun > states.size()) {
+// Where the run of one byte of `where` that starts at `at` ends, when it is
+// long; `at` otherwise.
+std::size_t LongRunEnd(std::span<const std::uint8_t> where, std::size_t at) {
+    if (at + LongRun > where.size()) {
         return at;
     }
-    const __m128i state = _mm_set1_epi8(static_cast<char>(states[at]));
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(LoadSixteen(states.data() + at), state),
-                                       _mm_cmpeq_epi8(LoadSixteen(states.data() + at + 16), state));
-    return _mm_movemask_epi8(same) == 0xFFFF ? platform::runEnd(states, at) : at;
+    const __m128i byte = _mm_set1_epi8(static_cast<char>(where[at]));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(LoadSixteen(where.data() + at), byte),
+                                       _mm_cmpeq_epi8(LoadSixteen(where.data() + at + 16), byte));
+    return static_cast<unsigned>(_mm_movemask_epi8(same)) == AllSixteen
+               ? platform::runEnd(where, at)
+               : at;
 }
 
 }  // namespace
@@ -255,23 +258,25 @@ void tagNeedleLoopTable::MakeLoops(std::size_t from, std::size_t to, std::uint8_
 // make one are written at once, or left for later as a long run where they
 // start one, and those of eight that only some make one by one; none of
 // them costs a walk over its runs.
-void tagNeedleLoopTable::MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> states,
-                                        std::int32_t kind, std::int32_t valueA) {
+template <typename StateOf, typename EightOf>
+void tagNeedleLoopTable::MakeLoopsAt(std::size_t from, std::span<const std::uint8_t> where,
+                                     StateOf stateOf, EightOf eightOf, std::int32_t kind,
+                                     std::int32_t valueA) {
     if (from >= Count()) {
         return;
     }
-    states = states.first(std::min(states.size(), Count() - from));
-    const std::size_t first = states.empty() || states[0] != 0 ? 0 : platform::runEnd(states, 0);
-    if (first == states.size()) {
+    where = where.first(std::min(where.size(), Count() - from));
+    const std::size_t first = where.empty() || where[0] != 0 ? 0 : platform::runEnd(where, 0);
+    if (first == where.size()) {
         return;
     }
     const std::size_t end =
-        states.back() != 0 ? states.size() : platform::runStart(states, states.size());
-    states = states.first(end);
+        where.back() != 0 ? where.size() : platform::runStart(where, where.size());
+    where = where.first(end);
     m_freshNeedles.Add(from + first, from + end);
     const NewLoopWriter writer(Fields(), m_page, kind, valueA);
     for (std::size_t at = first; at < end;) {
-        const unsigned making = NeedlesMakingLoops(states, at);
+        const unsigned making = NeedlesMakingLoops(where, at);
         if (making == 0) {
             at += SixteenNeedles;
             continue;
@@ -280,26 +285,44 @@ void tagNeedleLoopTable::MakeLoopsWhere(std::size_t from, std::span<const std::u
             at += static_cast<std::size_t>(std::countr_zero(making));
             continue;
         }
-        if ((making & AllEight) == AllEight) {
-            if (const std::size_t runTo = LongRunEnd(states, at); runTo != at) {
-                MakeLongRun(from + at, from + runTo, states[at], kind, valueA);
+        if (making == AllSixteen) {
+            if (const std::size_t runTo = LongRunEnd(where, at); runTo != at) {
+                MakeLongRun(from + at, from + runTo, stateOf(at), kind, valueA);
                 at = runTo;
                 continue;
             }
         }
         SettleRun(from + at, from + at + EightNeedles);
         if ((making & AllEight) == AllEight) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, states.data() + at, EightNeedles);
-            writer.WriteEight(from + at, eight);
+            writer.WriteEight(from + at, eightOf(at));
         } else {
             for (unsigned some = making & AllEight; some != 0; some &= some - 1) {
                 const std::size_t needle = at + static_cast<std::size_t>(std::countr_zero(some));
-                writer.WriteOne(from + needle, states[needle]);
+                writer.WriteOne(from + needle, stateOf(needle));
             }
         }
         at += EightNeedles;
     }
+}
+
+void tagNeedleLoopTable::MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> states,
+                                        std::int32_t kind, std::int32_t valueA) {
+    MakeLoopsAt(
+        from, states, [states](std::size_t needle) { return states[needle]; },
+        [states](std::size_t needle) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, states.data() + needle, EightNeedles);
+            return eight;
+        },
+        kind, valueA);
+}
+
+void tagNeedleLoopTable::MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> where,
+                                        std::uint8_t state, std::int32_t kind,
+                                        std::int32_t valueA) {
+    MakeLoopsAt(
+        from, where, [state](std::size_t) { return state; },
+        [state](std::size_t) { return state * EveryByte; }, kind, valueA);
 }
 
 void tagNeedleLoopTable::SetExtra(std::size_t i, std::int32_t value) {

@@ -118,6 +118,10 @@ public:
     // short its runs.
     void MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> states, std::int32_t kind,
                         std::int32_t valueA);
+    // The same with every loop left in `state` (not 0), at each needle whose
+    // byte in `where` is not 0: a row of codes that all make the same loop.
+    void MakeLoopsWhere(std::size_t from, std::span<const std::uint8_t> where, std::uint8_t state,
+                        std::int32_t kind, std::int32_t valueA);
     void SetExtra(std::size_t i, std::int32_t value);
     // One page on: held loops age and lose their kind; marks and extras clear.
     void NextRow();
@@ -252,6 +256,12 @@ private:
     void MakeLongRun(std::size_t from, std::size_t to, std::uint8_t state, std::int32_t kind,
                      std::int32_t valueA);
     class NewLoopWriter;
+    // MakeLoopsWhere with the states of the needles that make loops as
+    // `stateOf(needle)` gives them, and of eight from a needle as
+    // `eightOf(needle)` does, `where` from `from` on.
+    template <typename StateOf, typename EightOf>
+    void MakeLoopsAt(std::size_t from, std::span<const std::uint8_t> where, StateOf stateOf,
+                     EightOf eightOf, std::int32_t kind, std::int32_t valueA);
     // Where each field of a record is, so that writing the fields, which
     // may alias anything a byte is, does not read them again.
     struct RecordFields {

@@ -111,27 +111,34 @@ TEST_F(RowActions, EachNeedleOfARunTakesItsOwnCodesAction) {
     }
 }
 
-// A bed coded on every needle, as a backing is, in two codes that knit
-// alike and then in a knit and a cam code: one action for the whole bed
-// only where its codes share it.
-TEST_F(RowActions, ABedCodedOnEveryNeedleTakesEachCodesAction) {
+// A bed whose needles alternate two codes, as a backing's or a colour's
+// do: two codes that knit alike, a knit and a cam code, and a cam code
+// beside a code not selected. The bed takes one action only where its
+// selected codes share it, and a needle not selected takes none.
+TEST(RowActionsOverCodes, ABedOfTwoCodesTakesEachCodesAction) {
     constexpr std::uint8_t kCam = 3;
+    constexpr std::uint8_t kUnselected = 5;
     struct Case {
         const char* what;
-        std::uint8_t odd;  // the code of the odd needles; the even ones have 1
+        std::uint8_t even;  // the codes of the even and the odd needles
+        std::uint8_t odd;
+        std::uint8_t evenState;  // the states they are left in
         std::uint8_t oddState;
+        std::uint16_t knitCodes = 1U << 1 | 1U << 2;  // selected besides the cam code
     };
-    for (const Case& c : {Case{"two knit codes", 2, 1}, Case{"a knit and a cam code", kCam, 4}}) {
+    for (const Case& c :
+         {Case{"two knit codes", 1, 2, 1, 1}, Case{"a knit and a cam code", 1, kCam, 1, 4},
+          Case{"a cam code and one not selected", kCam, kUnselected, 4, 0, 0}}) {
         SCOPED_TRACE(c.what);
         compiletest::StageParts parts(RowActionsWidth, 4);
         compile::RowActionTracker tracker{parts.state, parts.pages};
         std::vector<std::uint8_t> line((RowActionsWidth + 1) / 2, 0);
         for (std::size_t needle = 0; needle < RowActionsWidth; ++needle) {
-            compile::SetNeedleCode(line, needle, needle % 2 == 0 ? 1 : c.odd);
+            compile::SetNeedleCode(line, needle, needle % 2 == 0 ? c.even : c.odd);
         }
         compile::tagCntDataPage& page = parts.pages.CurPage();
         page.SetPatLine(1, Back, AppendPatLine(parts.pages.PatLines(), line));
-        page.SetSelectWord(1, Back, 1, 1U << 1 | 1U << 2);
+        page.SetSelectWord(1, Back, 1, c.knitCodes);
         page.SetSelectWord(1, Back, 0, 1U << kCam);
         page.SetActionKind(1, Back, 1);
         page.SetCamCode(1, Back, 1);
@@ -141,8 +148,9 @@ TEST_F(RowActions, ABedCodedOnEveryNeedleTakesEachCodesAction) {
 
         const compile::tagNeedleLoopTable& back = parts.pages.BackNeedleTable();
         for (std::size_t needle = 0; needle < RowActionsWidth; ++needle) {
-            EXPECT_EQ(back.State(needle), needle % 2 == 0 ? 1 : c.oddState) << needle;
-            EXPECT_TRUE(back.IsNewLoop(needle)) << needle;
+            const std::uint8_t made = needle % 2 == 0 ? c.evenState : c.oddState;
+            EXPECT_EQ(back.State(needle), made) << needle;
+            EXPECT_EQ(back.IsNewLoop(needle), made != 0) << needle;
         }
     }
 }

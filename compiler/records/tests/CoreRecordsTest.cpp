@@ -300,7 +300,8 @@ TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
     const auto below = [&](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
-    // A row of runs, mostly short, of no loop or of one of two states.
+    // A row of runs, mostly short, of no loop or of one of two states; or
+    // of no loop or of one of two codes that make loops of one state.
     const auto makeRowOfLoops = [&](std::size_t from, std::int32_t kind, std::int32_t valueA) {
         std::vector<std::uint8_t> states;
         while (from + states.size() < Needles) {
@@ -308,10 +309,15 @@ TEST(CoreRecords, NeedleLoopTableRunsAmongOtherWrites) {
             const std::uint8_t state = std::array<std::uint8_t, 3>{0, 1, 4}[below(3)];
             states.insert(states.end(), std::min(length, Needles - from - states.size()), state);
         }
-        byRun.MakeLoopsWhere(from, states, kind, valueA);
+        const std::uint8_t oneState = below(2) == 0 ? 0 : 3;
+        if (oneState == 0) {
+            byRun.MakeLoopsWhere(from, states, kind, valueA);
+        } else {
+            byRun.MakeLoopsWhere(from, states, oneState, kind, valueA);
+        }
         for (std::size_t n = from; n < Needles; ++n) {
             if (states[n - from] != 0) {
-                byNeedle.SetState(n, states[n - from]);
+                byNeedle.SetState(n, oneState == 0 ? states[n - from] : oneState);
                 byNeedle.SetLoop(kind, n, valueA, static_cast<std::int32_t>(n));
             }
         }
