@@ -171,10 +171,9 @@ RowActionTracker::LoopSteps RowActionTracker::LoopStepsOf(int system, const BedS
 RowActionTracker::BedTrack RowActionTracker::BedTrackOf(bool front, int system,
                                                         const tagSystemSummary& summary,
                                                         bool works) const {
-    const std::vector<std::uint8_t>& plan = front ? m_frontPlan : m_backPlan;
+    const std::span<const std::uint8_t> plan = front ? m_frontPlan : m_backPlan;
     return BedTrack{
-        .codes = works ? std::span<const std::uint8_t>(plan).first(
-                             std::min<std::size_t>(plan.size(), m_state.m_nWidth))
+        .codes = works ? plan.first(std::min<std::size_t>(plan.size(), m_state.m_nWidth))
                        : std::span<const std::uint8_t>(),
         .taken = SelectedCodes(Bed(summary, front)),
         .codeShift = front ? m_nFrontShift : -m_nBackShift,

@@ -65,6 +65,22 @@ private:
     // UnpackPlan gives them.
     std::optional<NeedleSpan> UnpackSelectedPlan(const tagBedSummary& bed,
                                                  std::vector<std::uint8_t>& plan) const;
+    // The bytes of PAT line `line` that hold the codes of needles within
+    // the width; none for a line the compile does not hold.
+    std::span<const std::uint8_t> PatLineWithinWidth(std::uint16_t line) const;
+    // A bed's plan as UnpackSelectedPlan gave it, with the line's bytes and
+    // the codes taken that it came from.
+    struct KeptPlan {
+        std::vector<std::uint8_t> line;
+        std::uint16_t taken = 0;
+        std::vector<std::uint8_t> plan;
+        std::optional<NeedleSpan> coded;
+    };
+    // UnpackSelectedPlan into the plan kept for the bed of the system,
+    // which becomes the bed's plan of the page: unpacked again only when
+    // the line's codes or those taken differ from those it came from, as a
+    // pattern's rows that repeat their lines seldom do.
+    std::optional<NeedleSpan> TakeSelectedPlan(int system, bool front, const tagBedSummary& bed);
     // The bed's select words take the code of `needle` on its PAT line.
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);
@@ -163,8 +179,11 @@ private:
     std::uint32_t m_nReferencePage = 0;
     std::int32_t m_nFrontShift = 0;
     std::int32_t m_nBackShift = 0;
-    std::vector<std::uint8_t> m_frontPlan;
-    std::vector<std::uint8_t> m_backPlan;
+    // The plans kept for each bed of each system, front first, and those
+    // of the system being tracked.
+    std::array<std::array<KeptPlan, 2>, CntMaxSystems> m_keptPlans;
+    std::span<const std::uint8_t> m_frontPlan;
+    std::span<const std::uint8_t> m_backPlan;
     // What TrackBedRuns makes of the code of each needle it walks: the
     // action the needle takes, or the state of the loop it makes.
     std::vector<std::uint8_t> m_bedRow;

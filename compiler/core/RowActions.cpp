@@ -202,12 +202,8 @@ std::optional<NeedleSpan> RowActionTracker::UnpackPlan(std::uint16_t line,
     // Only the bytes of the line from the first to the last with a code
     // need unpacking: a line of one intarsia area has codes in a third of
     // the width.
-    const std::span<const std::uint8_t> packed =
-        line == 0 || line > m_pages.m_PatLines.size()
-            ? std::span<const std::uint8_t>()
-            : std::span<const std::uint8_t>(m_pages.m_PatLines[line - 1]);
-    const std::optional<NeedleSpan> pairs =
-        FindColouredSpan(packed.first(std::min(packed.size(), (width + 1) / 2)));
+    const std::span<const std::uint8_t> packed = PatLineWithinWidth(line);
+    const std::optional<NeedleSpan> pairs = FindColouredSpan(packed);
     const std::size_t from = pairs ? 2 * std::size_t{pairs->first} : width;
     const std::size_t to = pairs ? std::min(width, 2 * (std::size_t{pairs->last} + 1)) : width;
     std::fill(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(from), 0);
@@ -222,6 +218,29 @@ std::optional<NeedleSpan> RowActionTracker::UnpackPlan(std::uint16_t line,
         return std::nullopt;
     }
     return coded->MovedBy(static_cast<std::uint32_t>(from));
+}
+
+std::span<const std::uint8_t> RowActionTracker::PatLineWithinWidth(std::uint16_t line) const {
+    if (line == 0 || line > m_pages.m_PatLines.size()) {
+        return {};
+    }
+    const std::span<const std::uint8_t> packed(m_pages.m_PatLines[line - 1]);
+    return packed.first(std::min(packed.size(), (std::size_t{m_state.m_nWidth} + 1) / 2));
+}
+
+std::optional<NeedleSpan> RowActionTracker::TakeSelectedPlan(int system, bool front,
+                                                             const tagBedSummary& bed) {
+    KeptPlan& kept = m_keptPlans[static_cast<std::size_t>(system - 1)][front ? 0 : 1];
+    const std::span<const std::uint8_t> line = PatLineWithinWidth(bed.patLine);
+    const std::uint16_t taken = SelectedCodes(bed);
+    if (kept.plan.size() != m_state.m_nWidth || kept.taken != taken ||
+        !std::ranges::equal(kept.line, line)) {
+        kept.coded = UnpackSelectedPlan(bed, kept.plan);
+        kept.line.assign(line.begin(), line.end());
+        kept.taken = taken;
+    }
+    (front ? m_frontPlan : m_backPlan) = kept.plan;
+    return kept.coded;
 }
 
 std::optional<NeedleSpan> RowActionTracker::UnpackSelectedPlan(
@@ -255,8 +274,8 @@ void RowActionTracker::AssembleRowActions(int system) {
     }
     m_pages.CompleteNeedlePositions();
     const tagSystemSummary summary = m_pages.m_CurPage.GetSystemSummary(system);
-    const BedSpans coded{.front = UnpackSelectedPlan(summary.front, m_frontPlan),
-                         .back = UnpackSelectedPlan(summary.back, m_backPlan)};
+    const BedSpans coded{.front = TakeSelectedPlan(system, true, summary.front),
+                         .back = TakeSelectedPlan(system, false, summary.back)};
     std::int32_t first = std::numeric_limits<std::int32_t>::max();
     std::int32_t last = -1;
     for (const std::optional<NeedleSpan>& bed : {coded.front, coded.back}) {

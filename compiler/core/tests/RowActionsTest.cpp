@@ -64,6 +64,30 @@ TEST_F(RowActions, KnittingWithoutYarnEmptiesTheNeedleAndMarksIt) {
     EXPECT_FALSE(front.IsNewLoop(16)) << "a second system ages the page's loops";
 }
 
+// A system's plan is its page's own: its line with other codes taken, and
+// another line with the same codes taken, each act as they select.
+TEST_F(RowActions, ASystemsNextPlanFollowsItsLineAndCodes) {
+    Work(1, Front, 10, 20, 1, 0b0001);
+    compile::tagCntDataPage& page = pages.CurPage();
+    const std::uint16_t line = page.GetPatLine(1, Front);
+    for (std::size_t needle = 30; needle <= 35; ++needle) {
+        compile::SetNeedleCode(pages.PatLines()[line - 1U], needle, 2);
+    }
+    rowActions.AssembleRowActions(1);
+    page.SetYarnMask(1, 0);
+    page.SetSelectWord(1, Front, 1, 1U << 2);
+    rowActions.AssembleRowActions(1);
+    const compile::tagNeedleLoopTable& front = pages.FrontNeedleTable();
+    EXPECT_EQ(front.GetExtra(32), 1) << "the line's other code";
+    EXPECT_EQ(front.GetExtra(15), 0) << "the line's other code";
+    EXPECT_EQ(page.GetSystemAuxG(1), 31) << "the line's other code";
+
+    page.SetPatLine(1, Front, AddLine(40, 45, 2));
+    rowActions.AssembleRowActions(1);
+    EXPECT_EQ(front.GetExtra(42), 1) << "another line";
+    EXPECT_EQ(front.GetExtra(32), 0) << "another line";
+}
+
 // Runs of codes that knit alike, beside the idle code, a cam code and a
 // code not selected, leave each needle as its code alone does: with yarn a
 // new loop of the code's state, without yarn an empty needle or the loop
