@@ -24,6 +24,9 @@ constexpr std::uint32_t kLastUnmirroredValue = 21;
 
 constexpr std::uint32_t kThreeColourSteps = 3;
 
+// The pattern that backs every candidate needle.
+constexpr std::uint32_t kEveryCandidatePattern = 2;
+
 }  // namespace
 
 bool KnitRowPlanner::IsOption36Active() const {
@@ -63,7 +66,7 @@ void KnitRowPlanner::BuildKnitMode2Plans(std::uint32_t value, const tagColorPass
         };
     };
     switch (pattern) {
-        case 2:
+        case kEveryCandidatePattern:
             PlaceBackingAt(build, build.candidates);
             break;
         case 3:
@@ -127,6 +130,10 @@ void KnitRowPlanner::BuildKnitMode2Plans(std::uint32_t value, const tagColorPass
         default:
             break;
     }
+}
+
+bool KnitRowPlanner::IsStepFreeBacking(std::uint32_t value) {
+    return value % 100 == kEveryCandidatePattern;
 }
 
 void KnitRowPlanner::BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPassStep& step,

@@ -176,22 +176,62 @@ bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const t
                                            std::uint32_t step, std::uint16_t passFlags,
                                            std::span<std::uint8_t> outFrontPlan,
                                            std::span<std::uint8_t> outBackPlan) {
+    return GenerateSystemColorsPass(yarnEntry, row, PlanColorPassRow(row), stepNeedleColors, step,
+                                    passFlags, outFrontPlan, outBackPlan);
+}
+
+tagColorPassRowPlans ColorPasses::PlanColorPassRow(const tagColorPassRow& row) const {
+    tagColorPassRowPlans plans;
+    RunCatchingFaults([&] {
+        const std::size_t needles = m_state.m_nWidth;
+        plans.colours = WorkingColours(row, needles);
+        // The back jacquard builds the row's weave mode 2 alone.
+        if (IsBackJacquardMode(m_planner.WeaveMode2)) {
+            plans.backingValues[m_planner.WeaveMode2] = true;
+        } else {
+            plans.backingValues = BackingValuesOfRow(row, needles);
+        }
+        for (std::size_t value = 0; value < plans.backingValues.size(); ++value) {
+            if (plans.backingValues[value] &&
+                !KnitRowPlanner::IsStepFreeBacking(static_cast<std::uint32_t>(value))) {
+                return;
+            }
+        }
+        plans.sharedBacking = true;
+        plans.frontBacking.assign(m_state.m_nPlanBytes, 0);
+        plans.backBacking.assign(m_state.m_nPlanBytes, 0);
+        const tagColorPassStep anyStep{
+            .row = row, .colours = plans.colours, .stepNeedleColors = {}};
+        BuildBackingStitches(anyStep, plans.backingValues, plans.frontBacking, plans.backBacking);
+    });
+    return plans;
+}
+
+bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const tagColorPassRow& row,
+                                           const tagColorPassRowPlans& rowPlans,
+                                           std::span<const std::uint8_t> stepNeedleColors,
+                                           std::uint32_t step, std::uint16_t passFlags,
+                                           std::span<std::uint8_t> outFrontPlan,
+                                           std::span<std::uint8_t> outBackPlan) {
     const std::size_t steps = row.stepColors.size();
     if (steps < kMinSteps || steps > kMaxColorPassSteps || step >= steps) {
         throw CCompileException(kErrorKnitMode2, {m_state.CurrentUserRow()});
     }
     RunCatchingFaults([&] {
-        std::vector<std::uint8_t> frontPlan(m_state.m_nPlanBytes, 0);
-        std::vector<std::uint8_t> backPlan(m_state.m_nPlanBytes, 0);
-        const std::vector<std::uint8_t> colours = WorkingColours(row, m_state.m_nWidth);
         const tagColorPassStep passStep{
             .row = row,
-            .colours = colours,
+            .colours = rowPlans.colours,
             .stepNeedleColors = stepNeedleColors,
             .step = step,
             .order = row.colorOrder[row.stepColors[step]],
         };
-        BuildBackingStitches(passStep, frontPlan, backPlan);
+        std::vector<std::uint8_t> frontPlan = rowPlans.frontBacking;
+        std::vector<std::uint8_t> backPlan = rowPlans.backBacking;
+        if (!rowPlans.sharedBacking) {
+            frontPlan.assign(m_state.m_nPlanBytes, 0);
+            backPlan.assign(m_state.m_nPlanBytes, 0);
+            BuildBackingStitches(passStep, rowPlans.backingValues, frontPlan, backPlan);
+        }
         PlaceFaceStitches(stepNeedleColors, frontPlan, backPlan);
         if (!m_planner.IsOption36Active()) {
             MarkIntarsiaKnitNeedles(row, backPlan);
@@ -237,27 +277,21 @@ bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const t
     return true;
 }
 
-// Each weave-mode-2 value present in the row is built once; values 21 to
+// Each weave-mode-2 value of the row is built once, in order; values 21 to
 // 100 build nothing.
 void ColorPasses::BuildBackingStitches(const tagColorPassStep& step,
+                                       const std::array<bool, 256>& backingValues,
                                        std::span<std::uint8_t> frontPlan,
                                        std::span<std::uint8_t> backPlan) const {
-    const auto build = [&](std::uint32_t value) {
-        if (m_state.IsOptionSet(OptionJacquardNew)) {
-            m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
-        } else {
-            m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
-        }
-    };
-    if (IsBackJacquardMode(m_planner.WeaveMode2)) {
-        build(m_planner.WeaveMode2);
-        return;
-    }
-    const std::array<bool, 256> present = BackingValuesOfRow(step.row, m_state.m_nWidth);
     for (const std::uint32_t first : {1U, 101U}) {
         for (std::uint32_t value = first; value < first + 20; ++value) {
-            if (present[value]) {
-                build(value);
+            if (!backingValues[value]) {
+                continue;
+            }
+            if (m_state.IsOptionSet(OptionJacquardNew)) {
+                m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
+            } else {
+                m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
             }
         }
     }

@@ -2,8 +2,10 @@
 
 #include "compiler/records/PartBuffers.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace compile {
 
@@ -23,6 +25,20 @@ struct tagColorPassRow {
     std::uint32_t repeatRows = 0;
     std::span<const std::uint8_t> colorOrder;  // order number of each step colour, by colour
     std::span<const std::uint8_t> stepColors;  // the colour of each step, in step order
+};
+
+// What every pass step of such a row starts from, made once for the row.
+struct tagColorPassRowPlans {
+    // The row's pass colours, with 254 at needles that have an intarsia
+    // colour and a weave-mode-2 value but no colour.
+    std::vector<std::uint8_t> colours;
+    // The weave-mode-2 values whose backing the steps build.
+    std::array<bool, 256> backingValues{};
+    // The backing plans every step starts from, when the backing of none of
+    // those values depends on the step; else each step builds its own.
+    bool sharedBacking = false;
+    std::vector<std::uint8_t> frontBacking;
+    std::vector<std::uint8_t> backBacking;
 };
 
 // One pass step of such a row as the backing builders see it.

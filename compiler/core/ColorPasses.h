@@ -153,6 +153,17 @@ public:
                                   std::uint32_t step, std::uint16_t passFlags,
                                   std::span<std::uint8_t> outFrontPlan = {},
                                   std::span<std::uint8_t> outBackPlan = {});
+    // The same for a row whose shared plans `rowPlans` were made by
+    // PlanColorPassRow, so that its steps do not each make them again.
+    bool GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const tagColorPassRow& row,
+                                  const tagColorPassRowPlans& rowPlans,
+                                  std::span<const std::uint8_t> stepNeedleColors,
+                                  std::uint32_t step, std::uint16_t passFlags,
+                                  std::span<std::uint8_t> outFrontPlan = {},
+                                  std::span<std::uint8_t> outBackPlan = {});
+    // What every pass step of `row` starts from. Any fault that is no
+    // compile error becomes 53.
+    tagColorPassRowPlans PlanColorPassRow(const tagColorPassRow& row) const;
     // Merges the plans when every needle's back code may stand beside its
     // front code (knit by knit, tuck by tuck, or one bed alone); false, with
     // `combinedPlan` untouched, otherwise.
@@ -215,7 +226,9 @@ private:
     void CopyYarnTicks(std::span<const tagIntarsiaTick> ticks, int system, std::uint8_t yarn,
                        std::size_t& position);
     // The steps of building one pass step's plans, in order.
-    void BuildBackingStitches(const tagColorPassStep& step, std::span<std::uint8_t> frontPlan,
+    void BuildBackingStitches(const tagColorPassStep& step,
+                              const std::array<bool, 256>& backingValues,
+                              std::span<std::uint8_t> frontPlan,
                               std::span<std::uint8_t> backPlan) const;
     void PlaceFaceStitches(std::span<const std::uint8_t> stepNeedleColors,
                            std::span<std::uint8_t> frontPlan,

@@ -220,6 +220,10 @@ public:
     void BuildKnitMode2Plans(std::uint32_t value, const tagColorPassStep& step,
                              std::span<std::uint8_t> frontPlan,
                              std::span<std::uint8_t> backPlan) const;
+    // The backing of weave-mode-2 value `value` reads the row but nothing of
+    // the step, under either set of patterns: every step of a row gets the
+    // same.
+    static bool IsStepFreeBacking(std::uint32_t value);
     // The same with the newer patterns of values 6 to 12 (option 10).
     void BuildKnitMode2PlansNew(std::uint32_t value, const tagColorPassStep& step,
                                 std::span<std::uint8_t> frontPlan,

@@ -192,6 +192,8 @@ void ColorRows::KnitRowColors(int colours) {
         .stepColors = std::span<const std::uint8_t>(m_RowColors.colours).first(m_RowColors.count),
     };
 
+    // Made at the first colour pass, for all of them.
+    std::optional<tagColorPassRowPlans> rowPlans;
     int separators = 0;
     const int extra = separatorMode != 0 ? 1 : 0;
     for (int pass = 0; pass < colours + separators + extra; ++pass) {
@@ -218,7 +220,10 @@ void ColorRows::KnitRowColors(int colours) {
         TakeStepNeedles(intarsia,
                         std::span<const std::uint8_t>(m_planner.m_pPassColors).first(needles),
                         colour, stepNeedles);
-        m_colorPasses.GenerateSystemColorsPass(entry, row, stepNeedles, step, flags);
+        if (!rowPlans) {
+            rowPlans = m_colorPasses.PlanColorPassRow(row);
+        }
+        m_colorPasses.GenerateSystemColorsPass(entry, row, *rowPlans, stepNeedles, step, flags);
     }
     if (m_planner.WeaveMode2 == kTieInMode && platform::anyNonZero(tieInMarks)) {
         m_stitches.GenerateStitchPass(m_stitches.m_pPassColorsIn, tieInMarks, nullptr, nullptr, 0,
