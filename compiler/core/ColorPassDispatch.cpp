@@ -100,18 +100,6 @@ std::array<bool, 256> BackingValuesOfRow(const tagColorPassRow& row, std::size_t
     return present;
 }
 
-// Whether the codes of a byte of the front plan and of the back plan may
-// not share one line: a needle that acts on both beds other than knit by
-// knit or tuck by tuck. Bitwise, so that a loop over bytes vectorises.
-constexpr std::uint8_t PairClashes(std::uint8_t front, std::uint8_t back) {
-    const auto clashes = [](std::uint8_t f, std::uint8_t b) {
-        return AllIf(f != 0) & AllIf(b != 0) & (AllIf(f != 1) | AllIf(b != 2)) &
-               (AllIf(f != 4) | AllIf(b != 5));
-    };
-    return static_cast<std::uint8_t>(clashes(PairCode(front, 0), PairCode(back, 0)) |
-                                     clashes(PairCode(front, 1), PairCode(back, 1)));
-}
-
 // What a colour of a step places on each bed.
 struct FaceStitch {
     std::uint8_t front = 0;
@@ -581,46 +569,6 @@ void ColorPasses::MarkEdgeNeedles(const tagColorPassStep& step, std::span<std::u
             SetIfFree(backPlan, needle, kJacquardKnitMark);
         }
     }
-}
-
-bool ColorPasses::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
-                                  std::span<const std::uint8_t> backPlan,
-                                  std::span<std::uint8_t> combinedPlan) const {
-    // Two needles a byte; the odd half of the last byte of an odd width is
-    // no needle of the pass. The bytes of whole pairs on both plans are
-    // taken in plain loops, the rest masked.
-    const std::size_t needles = m_state.m_nWidth;
-    const std::size_t pairs = (needles + 1) / 2;
-    const std::size_t whole = std::min({needles / 2, frontPlan.size(), backPlan.size()});
-    const auto maskedPair = [needles](std::span<const std::uint8_t> plan, std::size_t pair) {
-        const std::uint8_t mask = 2 * pair + 1 < needles ? 0xFF : 0xF0;
-        return static_cast<std::uint8_t>(GetNeedlePair(plan, pair) & mask);
-    };
-    const std::uint8_t* const front = frontPlan.data();
-    const std::uint8_t* const back = backPlan.data();
-    std::uint8_t clash = 0;
-    for (std::size_t pair = 0; pair < whole; ++pair) {
-        clash |= PairClashes(front[pair], back[pair]);
-    }
-    for (std::size_t pair = whole; pair < pairs; ++pair) {
-        clash |= PairClashes(maskedPair(frontPlan, pair), maskedPair(backPlan, pair));
-    }
-    if (clash != 0) {
-        return false;
-    }
-    std::fill(combinedPlan.begin(), combinedPlan.end(), std::uint8_t{0});
-    // Codes that fit sum to at most 15 in each half: no half carries into
-    // the other.
-    const std::size_t summed = std::min(whole, combinedPlan.size());
-    std::uint8_t* const combined = combinedPlan.data();
-    for (std::size_t pair = 0; pair < summed; ++pair) {
-        combined[pair] = static_cast<std::uint8_t>(front[pair] + back[pair]);
-    }
-    for (std::size_t pair = summed; pair < std::min(pairs, combinedPlan.size()); ++pair) {
-        combined[pair] =
-            static_cast<std::uint8_t>(maskedPair(frontPlan, pair) + maskedPair(backPlan, pair));
-    }
-    return true;
 }
 
 }  // namespace compile

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -218,6 +219,49 @@ TEST(ColorPassDispatch, BedPlansMergeWhereBothBedsMayShareALine) {
     std::vector<std::uint8_t> combined(odd.core->State().m_nPlanBytes, 0xEE);
     ASSERT_TRUE(odd.core->Coloring().CombineBedPlans(front, back, combined));
     EXPECT_EQ(combined, (std::vector<std::uint8_t>{0x30, 0x00}));
+}
+
+// Thirty-six needles: the bytes of the first thirty-two are tested sixteen
+// at a time, the last two one by one; a needle acts on both beds in either
+// half of a byte, among the first thirty-two needles and past them.
+TEST(ColorPassDispatch, BedPlansOfAWideRowMergeWhereBothBedsMayShareALine) {
+    const struct {
+        std::size_t needle;
+        char front;
+        char back;
+        char combined;  // 0: the plans stay apart
+    } cases[] = {
+        {0, '1', '2', '3'}, {7, '4', '5', '9'}, {12, '6', '.', '6'}, {33, '.', '7', '7'},
+        {2, '1', '5', 0},   {13, '4', '2', 0},  {31, '6', '7', 0},   {30, '1', '1', 0},
+        {34, '1', '5', 0},  {35, '2', '1', 0},
+    };
+    constexpr std::size_t Needles = 36;
+    for (const auto& c : cases) {
+        JacquardRow row(Needles, 0);
+        std::string front(Needles, '.');
+        std::string back(Needles, '.');
+        front[c.needle] = c.front;
+        back[c.needle] = c.back;
+        // Knit by knit at every third needle keeps the merge test busy.
+        for (std::size_t needle = 0; needle < Needles; needle += 3) {
+            if (needle != c.needle) {
+                front[needle] = '1';
+                back[needle] = '2';
+            }
+        }
+        std::vector<std::uint8_t> combined(row.core->State().m_nPlanBytes, 0xEE);
+        const bool merged =
+            row.core->Coloring().CombineBedPlans(row.Plan(front), row.Plan(back), combined);
+        EXPECT_EQ(merged, c.combined != 0) << c.needle;
+        if (merged) {
+            std::string expected = front;
+            for (std::size_t needle = 0; needle < Needles; needle += 3) {
+                expected[needle] = '3';
+            }
+            expected[c.needle] = c.combined;
+            EXPECT_EQ(row.Text(combined), expected) << c.needle;
+        }
+    }
 }
 
 TEST(ColorPassDispatch, PlansGoToThePatLinesAndThePage) {
