@@ -4,6 +4,7 @@
 
 #include "compiler/rows/ColorRows.h"
 #include "compiler/core/CompileCore.h"
+#include "compiler/core/PackedPlan.h"
 #include "compiler/core/RowKinds.h"
 #include "compiler/errors/CompileErrors.h"
 #include "compiler/errors/CompileException.h"
@@ -76,10 +77,14 @@ void GiveMissingMode2(std::span<const std::uint8_t> intarsia, std::uint8_t value
 void TakeStepNeedles(std::span<const std::uint8_t> intarsia,
                      std::span<const std::uint8_t> passColours, std::uint8_t colour,
                      std::span<std::uint8_t> stepNeedles) {
+    // Bitwise selects, which the compiler takes sixteen bytes at a time.
+    const std::uint8_t* const intarsiaColours = intarsia.data();
+    const std::uint8_t* const pass = passColours.data();
+    std::uint8_t* const out = stepNeedles.data();
     for (std::size_t needle = 0; needle < stepNeedles.size(); ++needle) {
-        const std::uint8_t passColour = passColours[needle];
-        stepNeedles[needle] =
-            intarsia[needle] == colour ? (passColour != 0 ? passColour : kNoColour) : 0;
+        const std::uint8_t passColour = pass[needle];
+        out[needle] = AllIf(intarsiaColours[needle] == colour) &
+                      (passColour | (AllIf(passColour == 0) & kNoColour));
     }
 }
 
