@@ -27,7 +27,29 @@ constexpr std::uint32_t kThreeColourSteps = 3;
 // The pattern that backs every candidate needle.
 constexpr std::uint32_t kEveryCandidatePattern = 2;
 
+// The backing of a needle whose colour acts as `action`: whether it goes
+// on the front plan, and its code there: the back-bed code of the colour's
+// front stitch, else of its back stitch (front-bed under the mirror), else
+// 0.
+bool IsFrontBackingOf(const tagColorAction& action, bool mirror) {
+    return mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode);
+}
+std::uint8_t BackingStitchCodeOf(const tagColorAction& action, bool mirror) {
+    if (IsFaceStitch(action.frontCode)) {
+        return JacquardPlanCode(action.frontCode, false);
+    }
+    return JacquardPlanCode(action.backCode, mirror);
+}
+
 }  // namespace
+
+std::uint8_t KnitRowPlanner::BackingBuild::CodeOf(std::uint8_t colour) const {
+    return BackingStitchCodeOf(actions[colour], mirror);
+}
+
+bool KnitRowPlanner::BackingBuild::OnFront(std::uint8_t colour) const {
+    return IsFrontBackingOf(actions[colour], mirror);
+}
 
 bool KnitRowPlanner::IsOption36Active() const {
     return m_state.IsOptionSet(OptionCompileFinal);
@@ -41,16 +63,7 @@ std::span<std::uint8_t> KnitRowPlanner::ChooseBackingPlan(bool mirror, std::size
 }
 
 bool KnitRowPlanner::IsFrontBacking(bool mirror, std::uint8_t colour) const {
-    const tagColorAction& action = m_state.m_ColorActions[colour];
-    return mirror && !IsFaceStitch(action.frontCode) && IsFaceStitch(action.backCode);
-}
-
-std::uint8_t KnitRowPlanner::BackingStitchCode(bool mirror, std::uint8_t colour) const {
-    const tagColorAction& action = m_state.m_ColorActions[colour];
-    if (IsFaceStitch(action.frontCode)) {
-        return JacquardPlanCode(action.frontCode, false);
-    }
-    return JacquardPlanCode(action.backCode, mirror);
+    return IsFrontBackingOf(m_state.m_ColorActions[colour], mirror);
 }
 
 void KnitRowPlanner::BuildKnitMode2Plans(std::uint32_t value, const tagColorPassStep& step,
@@ -176,14 +189,10 @@ KnitRowPlanner::BackingBuild KnitRowPlanner::StartBackingBuild(
         .step = step,
         .frontPlan = frontPlan,
         .backPlan = backPlan,
+        .actions = m_state.m_ColorActions,
         .knitMarks = !IsOption36Active(),
         .candidates = std::vector<std::uint8_t>(m_state.m_nWidth, 0),
     };
-    for (std::size_t colour = 0; colour < build.codeOfColour.size(); ++colour) {
-        const auto known = static_cast<std::uint8_t>(colour);
-        build.onFrontOfColour[colour] = IsFrontBacking(build.mirror, known);
-        build.codeOfColour[colour] = BackingStitchCode(build.mirror, known);
-    }
     // No weave-mode-2 byte holds a value past a byte's.
     if (value <= 0xFF) {
         const auto mode2 = static_cast<std::uint8_t>(value);
@@ -217,13 +226,12 @@ bool KnitRowPlanner::IsOtherColourBacking(const BackingBuild& build, std::size_t
 std::uint8_t KnitRowPlanner::BackingCode(const BackingBuild& build, std::uint8_t colour,
                                          std::uint8_t intarsiaColour) {
     return build.knitMarks && intarsiaColour == kIntarsiaKnitColour ? kJacquardKnitMark
-                                                                    : build.codeOfColour[colour];
+                                                                    : build.CodeOf(colour);
 }
 
 std::uint8_t KnitRowPlanner::PlaceBacking(const BackingBuild& build, std::size_t needle) const {
     const std::uint8_t colour = build.step.colours[needle];
-    const std::span<std::uint8_t> plan =
-        build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan;
+    const std::span<std::uint8_t> plan = build.OnFront(colour) ? build.frontPlan : build.backPlan;
     const std::uint8_t code = BackingCode(build, colour, build.step.row.intarsiaColors[needle]);
     SetNeedleCode(plan, needle, code);
     return code;
@@ -271,11 +279,10 @@ void KnitRowPlanner::PlaceBackingAt(const BackingBuild& build,
 // Two needles a byte, in a loop that vectorises; an odd last needle alone.
 void KnitRowPlanner::PlaceColourBacking(const BackingBuild& build, std::span<std::uint8_t> left,
                                         std::size_t from, std::uint8_t colour) {
-    const std::uint8_t codes = BothNeedles(build.codeOfColour[colour]);
+    const std::uint8_t codes = BothNeedles(build.CodeOf(colour));
     const std::uint8_t marks = BothNeedles(kJacquardKnitMark);
     const std::uint8_t marksTaken = AllIf(build.knitMarks);
-    const std::span<std::uint8_t> plan =
-        build.onFrontOfColour[colour] ? build.frontPlan : build.backPlan;
+    const std::span<std::uint8_t> plan = build.OnFront(colour) ? build.frontPlan : build.backPlan;
     const std::span<const std::uint8_t> intarsia = build.step.row.intarsiaColors;
     const std::size_t pairs = std::min(left.size() / 2, plan.size());
     std::uint8_t* const colours = left.data();

@@ -67,11 +67,12 @@ public:
         const tagColorPassStep& step;
         std::span<std::uint8_t> frontPlan;
         std::span<std::uint8_t> backPlan;
-        // The backing stitch of a needle of each colour, and whether it goes
-        // on the front plan; where the intarsia knit colour takes the knit
-        // mark instead.
-        std::array<std::uint8_t, 256> codeOfColour{};
-        std::array<bool, 256> onFrontOfColour{};
+        // The backing stitch of a needle of `colour`, and whether it goes on
+        // the front plan; where the intarsia knit colour takes the knit mark
+        // instead. A step holds few colours: they are looked up as placed.
+        std::uint8_t CodeOf(std::uint8_t colour) const;
+        bool OnFront(std::uint8_t colour) const;
+        const ColorActionTable& actions;
         bool knitMarks = false;
         // 1 at the needles that may take a backing stitch: a colour, an
         // intarsia colour and the build's weave-mode-2 value.
@@ -235,11 +236,6 @@ public:
                                               std::span<std::uint8_t> frontPlan,
                                               std::span<std::uint8_t> backPlan) const;
     bool IsFrontBacking(bool mirror, std::uint8_t colour) const;
-    // The code of that stitch for a needle of `colour`: the back-bed code of
-    // the colour's front stitch, else of its back stitch (front-bed under
-    // the mirror), else 0. Intarsia colour 16 takes 15 instead unless
-    // option 36 is active.
-    std::uint8_t BackingStitchCode(bool mirror, std::uint8_t colour) const;
     bool IsOption36Active() const;
     // Places a plan whose neighbouring needles both carry codes in two
     // halves with the plan generator, the second on the system after the one
