@@ -11,6 +11,7 @@
 #include "platform/support/ByteRuns.h"
 #include "utility/bytes/ByteArrays.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -276,7 +277,8 @@ void KnitRowPlanner::PlaceBackingAt(const BackingBuild& build,
     });
 }
 
-// Two needles a byte, in a loop that vectorises; an odd last needle alone.
+// Two needles a byte, sixteen bytes at a time and then one by one; an odd
+// last needle alone.
 void KnitRowPlanner::PlaceColourBacking(const BackingBuild& build, std::span<std::uint8_t> left,
                                         std::size_t from, std::uint8_t colour) {
     const std::uint8_t codes = BothNeedles(build.CodeOf(colour));
@@ -288,7 +290,17 @@ void KnitRowPlanner::PlaceColourBacking(const BackingBuild& build, std::span<std
     std::uint8_t* const colours = left.data();
     const std::uint8_t* const knitColours = intarsia.data();
     std::uint8_t* const bytes = plan.data();
-    for (std::size_t pair = from / 2; pair < pairs; ++pair) {
+    const auto all = [](std::uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
+    std::size_t pair = from / 2;
+    for (; pair + 16 <= pairs; pair += 16) {
+        const __m128i at = TakeColourPairs(colours, pair, colour);
+        const __m128i marked =
+            _mm_and_si128(PairsWhere(knitColours, pair, kIntarsiaKnitColour), all(marksTaken));
+        auto* const placedAt = reinterpret_cast<__m128i*>(bytes + pair);
+        _mm_storeu_si128(placedAt, SelectBits(at, SelectBits(marked, all(marks), all(codes)),
+                                              _mm_loadu_si128(placedAt)));
+    }
+    for (; pair < pairs; ++pair) {
         const std::uint8_t at = TakeColourPair(colours, pair, colour);
         const auto marked = static_cast<std::uint8_t>(
             PairMask(AllIf(knitColours[2 * pair] == kIntarsiaKnitColour),

@@ -124,28 +124,56 @@ void PlaceFaceStitchAt(const FaceStitch& stitch, std::size_t needle,
 
 // `stitch` at the needles from `from` on whose colour in `colours` is
 // `colour`, which become 0 there: two needles a byte, as PlaceFaceStitchAt
-// would place them, in a loop that vectorises.
+// would place them, sixteen bytes at a time and then one by one.
 void PlaceFaceStitch(std::span<std::uint8_t> colours, std::size_t from, std::uint8_t colour,
                      const FaceStitch& stitch, std::span<std::uint8_t> frontPlan,
                      std::span<std::uint8_t> backPlan) {
     const std::uint8_t frontCodes = BothNeedles(stitch.front);
     const std::uint8_t backCodes = BothNeedles(stitch.back);
-    const std::uint8_t frontTaken = stitch.front != 0 ? 0xFF : 0;
-    const std::uint8_t backTaken = stitch.back != 0 ? 0xFF : 0;
+    const std::uint8_t frontTaken = AllIf(stitch.front != 0);
+    const std::uint8_t backTaken = AllIf(stitch.back != 0);
     const std::uint8_t marks = stitch.backMark ? BothNeedles(kJacquardKnitMark) : 0;
     const std::size_t pairs = std::min({colours.size() / 2, frontPlan.size(), backPlan.size()});
     std::uint8_t* const left = colours.data();
     std::uint8_t* const front = frontPlan.data();
     std::uint8_t* const back = backPlan.data();
-    for (std::size_t pair = from / 2; pair < pairs; ++pair) {
+    // The free halves of bytes of the back plan.
+    const auto freeHalves = [](std::uint8_t pair) {
+        return PairMask(AllIf((pair & 0xF0) == 0), AllIf((pair & 0x0F) == 0));
+    };
+    const auto freeHalvesOf = [](__m128i backBytes) {
+        const auto none = [&](std::uint8_t half) {
+            const __m128i halves = _mm_set1_epi8(static_cast<char>(half));
+            return _mm_and_si128(
+                _mm_cmpeq_epi8(_mm_and_si128(backBytes, halves), _mm_setzero_si128()), halves);
+        };
+        return _mm_or_si128(none(0xF0), none(0x0F));
+    };
+    const auto bytes = [](std::uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
+    std::size_t pair = from / 2;
+    for (; pair + 16 <= pairs; pair += 16) {
+        const __m128i at = TakeColourPairs(left, pair, colour);
+        auto* const frontAt = reinterpret_cast<__m128i*>(front + pair);
+        auto* const backAt = reinterpret_cast<__m128i*>(back + pair);
+        const __m128i frontPairs = _mm_loadu_si128(frontAt);
+        __m128i backPairs = _mm_loadu_si128(backAt);
+        _mm_storeu_si128(frontAt, SelectBits(_mm_and_si128(at, bytes(frontTaken)),
+                                             bytes(frontCodes), frontPairs));
+        if (marks != 0) {
+            backPairs = _mm_or_si128(
+                backPairs, _mm_and_si128(_mm_and_si128(bytes(marks), at), freeHalvesOf(backPairs)));
+        }
+        _mm_storeu_si128(
+            backAt, SelectBits(_mm_and_si128(at, bytes(backTaken)), bytes(backCodes), backPairs));
+    }
+    for (; pair < pairs; ++pair) {
         const std::uint8_t frontPair = front[pair];
         const std::uint8_t backPair = back[pair];
         const std::uint8_t at = TakeColourPair(left, pair, colour);
         const std::uint8_t frontAt = at & frontTaken;
         front[pair] = static_cast<std::uint8_t>((frontPair & ~frontAt) | (frontCodes & frontAt));
-        const std::uint8_t free =
-            PairMask(AllIf((backPair & 0xF0) == 0), AllIf((backPair & 0x0F) == 0));
-        const auto marked = static_cast<std::uint8_t>(backPair | (marks & at & free));
+        const auto marked =
+            static_cast<std::uint8_t>(backPair | (marks & at & freeHalves(backPair)));
         const std::uint8_t backAt = at & backTaken;
         back[pair] = static_cast<std::uint8_t>((marked & ~backAt) | (backCodes & backAt));
     }

@@ -59,6 +59,45 @@ inline __m128i OddCodes(__m128i pairs) {
     return _mm_and_si128(pairs, _mm_set1_epi8(0x0F));
 }
 
+// The bits of `chosen` where `where` has them, of `elsewhere` elsewhere.
+inline __m128i SelectBits(__m128i where, __m128i chosen, __m128i elsewhere) {
+    return _mm_or_si128(_mm_and_si128(where, chosen), _mm_andnot_si128(where, elsewhere));
+}
+
+// The masks of sixteen bytes of a line from the truths of their 32 needles,
+// a needle a byte (all bits or none): the first sixteen needles in `first`,
+// the rest in `second`. A 16-bit lane holds a byte's two needles, the even
+// one low.
+inline __m128i PairMasks(__m128i first, __m128i second) {
+    const auto pack = [](__m128i needles) {
+        return _mm_or_si128(_mm_and_si128(needles, _mm_set1_epi16(0x00F0)),
+                            _mm_and_si128(_mm_srli_epi16(needles, 8), _mm_set1_epi16(0x000F)));
+    };
+    return _mm_packus_epi16(pack(first), pack(second));
+}
+
+// The masks of the sixteen bytes from byte `pair` on whose needles' bytes
+// in `needles` (a needle a byte, 32 of them there) are `value`.
+inline __m128i PairsWhere(const std::uint8_t* needles, std::size_t pair, std::uint8_t value) {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const auto* at = reinterpret_cast<const __m128i*>(needles + 2 * pair);
+    return PairMasks(_mm_cmpeq_epi8(_mm_loadu_si128(at), wanted),
+                     _mm_cmpeq_epi8(_mm_loadu_si128(at + 1), wanted));
+}
+
+// TakeColourPair for the sixteen bytes from byte `pair` on.
+inline __m128i TakeColourPairs(std::uint8_t* colours, std::size_t pair, std::uint8_t colour) {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(colour));
+    auto* const at = reinterpret_cast<__m128i*>(colours + 2 * pair);
+    const __m128i first = _mm_loadu_si128(at);
+    const __m128i second = _mm_loadu_si128(at + 1);
+    const __m128i firstAt = _mm_cmpeq_epi8(first, wanted);
+    const __m128i secondAt = _mm_cmpeq_epi8(second, wanted);
+    _mm_storeu_si128(at, _mm_andnot_si128(firstAt, first));
+    _mm_storeu_si128(at + 1, _mm_andnot_si128(secondAt, second));
+    return PairMasks(firstAt, secondAt);
+}
+
 // The code of `needle`; 0 for a needle past the line.
 inline std::uint8_t GetNeedleCode(std::span<const std::uint8_t> line, std::size_t needle) {
     if (needle / 2 >= line.size()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,27 @@ TEST(ColorPassDispatch, FaceStitchesReplaceTheBacking) {
     odd.mode2Colors[4] = 0;
     odd.mode2Colors[8] = 0;
     EXPECT_EQ(Dispatch(odd), (ColorPassDispatchPlans{"1...4....", "22f2.f22f"}));
+
+    // Five times as wide: the bytes of the first 32 needles are placed
+    // sixteen at a time, the rest one by one.
+    constexpr std::size_t Repeats = 5;
+    JacquardRow wide(8 * Repeats, 2);
+    std::string own;
+    ColorPassDispatchPlans expected;
+    for (std::size_t repeat = 0; repeat < Repeats; ++repeat) {
+        own += "xxx.x...";
+        expected.front += "1...4...";
+        expected.back += "22f2.f22";
+    }
+    ColorPassDispatchIntarsia(wide, own);
+    for (std::size_t first = 0; first < wide.passColors.size(); first += 8) {
+        std::copy(row.passColors.begin(), row.passColors.end(),
+                  wide.passColors.begin() + static_cast<std::ptrdiff_t>(first));
+        wide.intarsiaColors[first + 5] = 16;
+        wide.mode2Colors[first + 2] = 0;
+        wide.mode2Colors[first + 4] = 0;
+    }
+    EXPECT_EQ(Dispatch(wide), expected);
 }
 
 TEST(ColorPassDispatch, EarlierFallTieInsGiveWayToStitches) {
