@@ -77,6 +77,16 @@ constexpr bool BuildsBacking(std::uint8_t value) {
             AllIf(static_cast<std::uint8_t>(value - 101) < 20)) != 0;
 }
 
+// Those values in the order their backings are built.
+constexpr std::array<std::uint8_t, 40> kBackingValues = [] {
+    std::array<std::uint8_t, 40> values{};
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        values[index] = static_cast<std::uint8_t>(index < 20 ? 1 + index : 81 + index);
+    }
+    return values;
+}();
+static_assert(std::ranges::all_of(kBackingValues, BuildsBacking));
+
 // The weave-mode-2 values that build a backing at needles with an intarsia
 // colour. Rows hold few of them, so each is found once and then cleared
 // from the rest of the row in one pass.
@@ -207,13 +217,12 @@ tagColorPassRowPlans ColorPasses::PlanColorPassRow(const tagColorPassRow& row) c
         } else {
             plans.backingValues = BackingValuesOfRow(row, needles);
         }
-        for (std::size_t value = 0; value < plans.backingValues.size(); ++value) {
-            if (plans.backingValues[value] &&
-                !KnitRowPlanner::IsStepFreeBacking(static_cast<std::uint32_t>(value))) {
-                return;
-            }
+        plans.sharedBacking = std::ranges::all_of(kBackingValues, [&](std::uint8_t value) {
+            return !plans.backingValues[value] || KnitRowPlanner::IsStepFreeBacking(value);
+        });
+        if (!plans.sharedBacking) {
+            return;
         }
-        plans.sharedBacking = true;
         plans.frontBacking.assign(m_state.m_nPlanBytes, 0);
         plans.backBacking.assign(m_state.m_nPlanBytes, 0);
         const tagColorPassStep anyStep{
@@ -299,16 +308,14 @@ void ColorPasses::BuildBackingStitches(const tagColorPassStep& step,
                                        const std::array<bool, 256>& backingValues,
                                        std::span<std::uint8_t> frontPlan,
                                        std::span<std::uint8_t> backPlan) const {
-    for (const std::uint32_t first : {1U, 101U}) {
-        for (std::uint32_t value = first; value < first + 20; ++value) {
-            if (!backingValues[value]) {
-                continue;
-            }
-            if (m_state.IsOptionSet(OptionJacquardNew)) {
-                m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
-            } else {
-                m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
-            }
+    for (const std::uint8_t value : kBackingValues) {
+        if (!backingValues[value]) {
+            continue;
+        }
+        if (m_state.IsOptionSet(OptionJacquardNew)) {
+            m_planner.BuildKnitMode2PlansNew(value, step, frontPlan, backPlan);
+        } else {
+            m_planner.BuildKnitMode2Plans(value, step, frontPlan, backPlan);
         }
     }
 }

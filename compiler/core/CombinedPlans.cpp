@@ -78,10 +78,15 @@ bool ColorPasses::CombineBedPlans(std::span<const std::uint8_t> frontPlan,
     const std::size_t summed = std::min(whole, combinedPlan.size());
     const std::size_t ends = std::min(pairs, combinedPlan.size());
     std::uint8_t* const combined = combinedPlan.data();
-    for (std::size_t pair = 0; pair < summed; ++pair) {
+    std::size_t pair = 0;
+    for (; pair + 16 <= summed; pair += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(combined + pair),
+                         _mm_add_epi8(LoadPairs(frontPlan, pair), LoadPairs(backPlan, pair)));
+    }
+    for (; pair < summed; ++pair) {
         combined[pair] = static_cast<std::uint8_t>(front[pair] + back[pair]);
     }
-    for (std::size_t pair = summed; pair < ends; ++pair) {
+    for (; pair < ends; ++pair) {
         combined[pair] =
             static_cast<std::uint8_t>(maskedPair(frontPlan, pair) + maskedPair(backPlan, pair));
     }
