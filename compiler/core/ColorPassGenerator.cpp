@@ -37,8 +37,9 @@ struct PassSurvey {
     bool doubleBed = false;
 };
 
-// The bytes both plans hold, sixteen at a time; the needles past either
-// plan, and the even needle of an odd width, one at a time.
+// The bytes both plans hold, sixteen at a time up to the first needle that
+// knits on both beds; the needles past either plan, and the even needle of
+// an odd width, one at a time.
 PassSurvey SurveyPass(std::span<const std::uint8_t> frontPlan,
                       std::span<const std::uint8_t> backPlan, std::size_t needles) {
     const std::size_t wholePairs = std::min({frontPlan.size(), backPlan.size(), needles / 2});
@@ -59,6 +60,10 @@ PassSurvey SurveyPass(std::span<const std::uint8_t> frontPlan,
         codes = _mm_or_si128(codes, _mm_or_si128(front, back));
         doubleBed = _mm_or_si128(doubleBed, knitsBoth(EvenCodes(front), EvenCodes(back)));
         doubleBed = _mm_or_si128(doubleBed, knitsBoth(OddCodes(front), OddCodes(back)));
+        // A needle that knits on both beds holds codes: the rest tells nothing.
+        if (_mm_movemask_epi8(doubleBed) != 0) {
+            return {.anyCode = true, .doubleBed = true};
+        }
     }
     const __m128i zero = _mm_setzero_si128();
     PassSurvey survey{.anyCode = _mm_movemask_epi8(_mm_cmpeq_epi8(codes, zero)) != 0xFFFF,
