@@ -232,6 +232,41 @@ tagColorPassRowPlans ColorPasses::PlanColorPassRow(const tagColorPassRow& row) c
     return plans;
 }
 
+std::uint32_t ColorPasses::BackingOptions() const {
+    std::uint32_t options = 0;
+    for (const CompileOption option : {OptionJacquardNew, OptionField19, OptionCompileFinal}) {
+        options = options << 1U | (m_state.IsOptionSet(option) ? 1U : 0U);
+    }
+    return options;
+}
+
+const tagColorPassRowPlans& ColorPasses::PlanRepeatedColorPassRow(const tagColorPassRow& row) {
+    const std::size_t needles = m_state.m_nWidth;
+    const std::uint32_t options = BackingOptions();
+    LastRowPlans& last = m_lastRowPlans;
+    const auto same = [needles](std::span<const std::uint8_t> now,
+                                const std::vector<std::uint8_t>& before) {
+        return std::ranges::equal(now.first(needles), before);
+    };
+    if (last.plans && last.weaveMode2 == m_planner.WeaveMode2 && last.options == options &&
+        same(row.passColors, last.passColours) && same(row.intarsiaColors, last.intarsiaColours) &&
+        same(row.mode2Colors, last.mode2Colours)) {
+        return *last.plans;
+    }
+    last.plans.reset();
+    last.plans = PlanColorPassRow(row);
+    const auto keep = [needles](std::span<const std::uint8_t> now,
+                                std::vector<std::uint8_t>& kept) {
+        kept.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(needles));
+    };
+    keep(row.passColors, last.passColours);
+    keep(row.intarsiaColors, last.intarsiaColours);
+    keep(row.mode2Colors, last.mode2Colours);
+    last.weaveMode2 = m_planner.WeaveMode2;
+    last.options = options;
+    return *last.plans;
+}
+
 bool ColorPasses::GenerateSystemColorsPass(tagYarnArrayEntry& yarnEntry, const tagColorPassRow& row,
                                            const tagColorPassRowPlans& rowPlans,
                                            std::span<const std::uint8_t> stepNeedleColors,

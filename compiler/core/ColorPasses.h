@@ -164,6 +164,11 @@ public:
     // What every pass step of `row` starts from. Any fault that is no
     // compile error becomes 53.
     tagColorPassRowPlans PlanColorPassRow(const tagColorPassRow& row) const;
+    // The same, kept until the next call: the rows of a jacquard often
+    // repeat, and a row whose pass colours, intarsia and weave-mode-2 bytes,
+    // weave mode 2 and backing options are those of the row before gets its
+    // plans again. The colour actions stay as they are through a compile.
+    const tagColorPassRowPlans& PlanRepeatedColorPassRow(const tagColorPassRow& row);
     // Merges the plans when every needle's back code may stand beside its
     // front code (knit by knit, tuck by tuck, or one bed alone); false, with
     // `combinedPlan` untouched, otherwise.
@@ -256,6 +261,19 @@ private:
     void PlaceColorCode(int system, const ColorPassCode& code, const ColorPassPlacement& placement,
                         bool start);
 
+    // The options that the backing builds read, a bit each.
+    std::uint32_t BackingOptions() const;
+
+    // The last row's plans and what they were made from.
+    struct LastRowPlans {
+        std::vector<std::uint8_t> passColours;
+        std::vector<std::uint8_t> intarsiaColours;
+        std::vector<std::uint8_t> mode2Colours;
+        std::uint8_t weaveMode2 = 0;
+        std::uint32_t options = 0;
+        std::optional<tagColorPassRowPlans> plans;
+    };
+
     CoreState& m_state;
     PageList& m_pages;
     YarnTables& m_yarns;
@@ -263,6 +281,7 @@ private:
     RowActionTracker& m_rowActions;
     KnitRowPlanner& m_planner;
     StitchPasses& m_stitches;
+    LastRowPlans m_lastRowPlans;
 };
 
 }  // namespace compile

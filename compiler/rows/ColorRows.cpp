@@ -198,7 +198,7 @@ void ColorRows::KnitRowColors(int colours) {
     };
 
     // Made at the first colour pass, for all of them.
-    std::optional<tagColorPassRowPlans> rowPlans;
+    const tagColorPassRowPlans* rowPlans = nullptr;
     int separators = 0;
     const int extra = separatorMode != 0 ? 1 : 0;
     for (int pass = 0; pass < colours + separators + extra; ++pass) {
@@ -226,7 +226,7 @@ void ColorRows::KnitRowColors(int colours) {
                         std::span<const std::uint8_t>(m_planner.m_pPassColors).first(needles),
                         colour, stepNeedles);
         if (!rowPlans) {
-            rowPlans = m_colorPasses.PlanColorPassRow(row);
+            rowPlans = &m_colorPasses.PlanRepeatedColorPassRow(row);
         }
         m_colorPasses.GenerateSystemColorsPass(entry, row, *rowPlans, stepNeedles, step, flags);
     }

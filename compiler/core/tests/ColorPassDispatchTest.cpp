@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -283,6 +284,44 @@ TEST(ColorPassDispatch, BedPlansOfAWideRowMergeWhereBothBedsMayShareALine) {
             expected[c.needle] = c.combined;
             EXPECT_EQ(row.Text(combined), expected) << c.needle;
         }
+    }
+}
+
+auto RowPlanFields(const compile::tagColorPassRowPlans& plans) {
+    return std::tie(plans.colours, plans.backingValues, plans.sharedBacking, plans.frontBacking,
+                    plans.backBacking);
+}
+
+// A row like the one before gets that row's plans again; a change to any
+// of the bytes, values and options they come from makes them anew.
+TEST(ColorPassDispatch, ARepeatedRowGetsThePlansOfTheRowBefore) {
+    const struct {
+        const char* name;
+        void (*change)(JacquardRow&);
+    } cases[] = {
+        {"nothing", [](JacquardRow&) {}},
+        {"a pass colour", [](JacquardRow& row) { row.passColors[1] = BackKnit; }},
+        {"an intarsia colour", [](JacquardRow& row) { row.intarsiaColors[2] = 0; }},
+        {"a weave-mode-2 byte", [](JacquardRow& row) { row.mode2Colors[3] = 0; }},
+        {"the weave mode 2",
+         [](JacquardRow& row) {
+             row.Func(JacquardRow::Row, 14, 2, 19);
+             row.core->Planner().SetRowWeaveMode();
+         }},
+        {"the knit marks", [](JacquardRow& row) { row.Option(compile::OptionCompileFinal, 1); }},
+    };
+    for (const auto& c : cases) {
+        JacquardRow row(8, 2);
+        ColorPassDispatchIntarsia(row, "xx..xx..");
+        row.intarsiaColors[6] = 16;
+        compile::ColorPasses& passes = row.core->Coloring();
+        const compile::tagColorPassRowPlans before = passes.PlanRepeatedColorPassRow(row.PassRow());
+        c.change(row);
+        const compile::tagColorPassRowPlans& again = passes.PlanRepeatedColorPassRow(row.PassRow());
+        EXPECT_EQ(RowPlanFields(again), RowPlanFields(passes.PlanColorPassRow(row.PassRow())))
+            << c.name;
+        EXPECT_EQ(RowPlanFields(again) == RowPlanFields(before), c.name == std::string("nothing"))
+            << c.name;
     }
 }
 
