@@ -234,7 +234,8 @@ tagColorPassRowPlans ColorPasses::PlanColorPassRow(const tagColorPassRow& row) c
 
 std::uint32_t ColorPasses::BackingOptions() const {
     std::uint32_t options = 0;
-    for (const CompileOption option : {OptionJacquardNew, OptionField19, OptionCompileFinal}) {
+    for (const CompileOption option :
+         {OptionJacquardNew, OptionField19, OptionCompileFinal, OptionTuckAutoConnection}) {
         options = options << 1U | (m_state.IsOptionSet(option) ? 1U : 0U);
     }
     return options;

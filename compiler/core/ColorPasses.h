@@ -167,7 +167,8 @@ public:
     // The same, kept until the next call: the rows of a jacquard often
     // repeat, and a row whose pass colours, intarsia and weave-mode-2 bytes,
     // weave mode 2 and backing options are those of the row before gets its
-    // plans again. The colour actions stay as they are through a compile.
+    // plans again. The colour actions come from one of those options, so a
+    // core that compiles again with other actions builds the plans anew.
     const tagColorPassRowPlans& PlanRepeatedColorPassRow(const tagColorPassRow& row);
     // Merges the plans when every needle's back code may stand beside its
     // front code (knit by knit, tuck by tuck, or one bed alone); false, with
@@ -261,7 +262,8 @@ private:
     void PlaceColorCode(int system, const ColorPassCode& code, const ColorPassPlacement& placement,
                         bool start);
 
-    // The options that the backing builds read, a bit each.
+    // The options that the backing builds and the colour actions read, a
+    // bit each.
     std::uint32_t BackingOptions() const;
 
     // The last row's plans and what they were made from.
