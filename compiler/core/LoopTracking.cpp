@@ -401,16 +401,15 @@ void RowActionTracker::TrackBedRuns(const BedTrack& bed, std::int64_t low, std::
                           static_cast<std::size_t>(last - first + 1));
     const auto from = static_cast<std::size_t>(first);
     const std::array<std::uint8_t, 16> actions = RunActionsOf(bed.actions.ofCode);
-    // A row of one code, as plain knitting gives, is one run; so is a row
-    // of codes that all take one action with no needle between them
-    // without one, as a jacquard's backing gives.
+    // A row of one code, as plain knitting gives, is one run.
     if (platform::runEnd(codes, 0) == codes.size()) {
         TrackBedRun(bed, from, from + codes.size(), actions[codes[0] & 0x0F]);
         return;
     }
-    // Where the codes all take one action, a needle without a code stands
-    // out alone: with yarn, as a jacquard's colour gives, the needles with
-    // a code make the same loop.
+    // So is a row of codes that all take one action with a code at every
+    // needle, as a jacquard's backing gives. With needles without a code
+    // between them, as a jacquard's colour gives, the needles with a code
+    // make the same loop when there is yarn.
     if (const std::optional<std::uint8_t> action = SharedAction(actions, bed.taken)) {
         if (platform::findByte(codes, 0, 0) == codes.size()) {
             TrackBedRun(bed, from, from + codes.size(), *action);
