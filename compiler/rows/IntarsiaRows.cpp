@@ -53,7 +53,7 @@ void IntarsiaRows::CompileRowIntarsia() {
         pass.fromLeft = pass.firstYarnSide == 1;
         for (std::size_t k = 0; k < m_nIntarsiaYarnCount; ++k) {
             if (k != 0) {
-                TakeYarnArea(k, pass.area);
+                TakeYarnArea(k, pass);
             }
             KnitIntarsiaArea(k, pass, coloursSaved);
         }
@@ -165,17 +165,17 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
     // The needles past the held cells read 0 and name no yarn.
     const std::span<const std::uint8_t> held =
         m_state.Slot(IntarsiaImageSlot).CellsOfRow(m_state.m_nRow).Held();
-    const std::span<const std::uint8_t> row =
-        held.first(std::min<std::size_t>(held.size(), m_state.m_nWidth));
-    // A colour met again straight after itself names a yarn already dealt
-    // with, so a long run of one colour is passed at once.
+    CollectColourRuns(held.first(std::min<std::size_t>(held.size(), m_state.m_nWidth)),
+                      m_intarsiaRuns);
+    // A colour met again straight after itself, past needles without one,
+    // names a yarn already dealt with.
     std::uint8_t previous = 0;
-    const auto meet = [&](std::uint8_t colour) {
-        if (colour == 0 || colour == previous) {
+    const auto meet = [&](const ColourRun& run) {
+        if (run.colour == previous) {
             return;
         }
-        previous = colour;
-        const std::uint8_t yarn = m_yarns.GetColorYarnNo(colour);
+        previous = run.colour;
+        const std::uint8_t yarn = m_yarns.GetColorYarnNo(run.colour);
         const auto listed = IntarsiaYarnList();
         if (std::find(listed.begin(), listed.end(), yarn) == listed.end() &&
             m_nIntarsiaYarnCount < IntarsiaYarnCapacity) {
@@ -183,14 +183,9 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
         }
     };
     if (fromLeft) {
-        for (std::size_t needle = 0; needle < row.size();
-             needle = platform::stepOver(row, needle)) {
-            meet(row[needle]);
-        }
+        std::for_each(m_intarsiaRuns.begin(), m_intarsiaRuns.end(), meet);
     } else {
-        for (std::size_t end = row.size(); end > 0; end = platform::stepBack(row, end)) {
-            meet(row[end - 1]);
-        }
+        std::for_each(m_intarsiaRuns.rbegin(), m_intarsiaRuns.rend(), meet);
     }
 }
 
@@ -237,18 +232,22 @@ std::uint8_t IntarsiaRows::IntarsiaPartner(std::uint8_t yarn) const {
     return yarn == 0 ? std::uint8_t{0} : m_yarns.YarnSwapTable[yarn - 1U];
 }
 
-void IntarsiaRows::TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area) {
+void IntarsiaRows::TakeYarnArea(std::size_t k, IntarsiaPass& pass) {
     const std::uint8_t yarnColour = CCompileAssist::Yarn2ColorNo(m_IntarsiaYarns[k]);
-    // The canvas row itself where it spans the pattern; for a canvas
-    // narrower than the pattern, a copy made up with 0.
-    std::span<const std::uint8_t> row = m_state.Slot(IntarsiaImageSlot).GetRowPtr(m_state.m_nRow);
-    if (row.size() < m_state.m_nWidth) {
-        CopyCanvasRow(IntarsiaImageSlot, m_state.m_nRow, m_intarsiaRow);
-        row = m_intarsiaRow;
+    pass.area.assign(m_planner.m_pPassColors.size(), 0);
+    pass.areaSpan.reset();
+    // A row the canvas does not hold whole reads as no colour.
+    if (!m_state.Slot(IntarsiaImageSlot).GetRowPtr(m_state.m_nRow).empty()) {
+        for (const ColourRun& run : m_intarsiaRuns) {
+            if (run.colour != yarnColour) {
+                continue;
+            }
+            CopyAreaColours(m_planner.m_pPassColors.data() + run.from, pass.area.data() + run.from,
+                            run.to - run.from);
+            pass.areaSpan = NeedleSpan{pass.areaSpan ? pass.areaSpan->first : run.from, run.to - 1};
+        }
     }
-    FillYarnArea(
-        row, [yarnColour](std::uint8_t colour) { return colour == yarnColour; }, area);
-    m_pWorkColors = area;
+    m_pWorkColors = pass.area;
 }
 
 void IntarsiaRows::ReverseIntarsiaYarns() {
@@ -258,7 +257,7 @@ void IntarsiaRows::ReverseIntarsiaYarns() {
 // An area that knits both beds waits for the page that holds the transfers
 // before it; and the first yarn must stand where the carriage starts.
 void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
-    TakeYarnArea(0, pass.area);
+    TakeYarnArea(0, pass);
     const bool knitsBothBeds = platform::entriesOr(pass.area, m_state.m_BothBedColours) != 0;
     // The area is taken again when the first yarn or the pass may have
     // changed: the rows emitted for both beds, or the yarns turned round.
@@ -274,7 +273,7 @@ void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
         changed = true;
     }
     if (changed) {
-        TakeYarnArea(0, pass.area);
+        TakeYarnArea(0, pass);
     }
 }
 
@@ -292,8 +291,8 @@ void IntarsiaRows::KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
     GenerateExtraColorsPass();
     // The last yarn's area always waits for the common passes.
     if (k + 1 < m_nIntarsiaYarnCount &&
-        !IsIntarsiaSafe(pass.area, m_stitches.m_pNextColors, m_stitches.m_pConnectFlags,
-                        pass.firstYarnSide)) {
+        !IsIntarsiaSafe(pass.area, pass.areaSpan, m_stitches.m_pNextColors,
+                        m_stitches.m_pConnectFlags, pass.firstYarnSide)) {
         FinishAreaEarly(pass, coloursSaved);
     }
 }

@@ -13,6 +13,7 @@
 #include "compiler/core/PassFrames.h"
 #include "compiler/core/StitchPasses.h"
 #include "compiler/core/YarnTables.h"
+#include "compiler/rows/IntarsiaRuns.h"
 #include "compiler/rows/TuckColors.h"
 #include "platform/support/Export.h"
 
@@ -25,9 +26,6 @@
 #include <vector>
 
 namespace compile {
-
-struct RunBatch;
-struct YarnRun;
 
 // An intarsia row knits at most this many yarns.
 inline constexpr std::size_t IntarsiaYarnCapacity = 38;
@@ -123,6 +121,11 @@ public:
     // Throws 3 for a carrier without a side and 38 for a loop moved off
     // the bed.
     bool IsIntarsiaSafe(std::span<const std::uint8_t> area, std::span<const std::uint8_t> next,
+                        std::span<const std::uint8_t> connectFlags, std::uint8_t side) const;
+    // The same for an area whose colours, within the pattern width, run from
+    // the first to the last needle of `areaColours` (none for no colour).
+    bool IsIntarsiaSafe(std::span<const std::uint8_t> area, std::optional<NeedleSpan> areaColours,
+                        std::span<const std::uint8_t> next,
                         std::span<const std::uint8_t> connectFlags, std::uint8_t side) const;
     std::vector<std::uint8_t>& ExtraColors() { return m_pExtraColors; }
     std::vector<std::uint8_t>& WorkColors() { return m_pWorkColors; }
@@ -245,17 +248,20 @@ private:
         NeedleSpan needles{};
         bool fromLeft = true;
         std::uint8_t firstYarnSide = 0;
-        // The current yarn's area without its tucks.
+        // The current yarn's area without its tucks, and from its first
+        // needle to its last.
         std::vector<std::uint8_t> area;
+        std::optional<NeedleSpan> areaSpan;
     };
     void ListIntarsiaYarns();
     // Throws 26 for a listed yarn or its partner out of work (naming its
     // carrier column) and 62 for a partner on the other side, or with
     // `oneSide` a yarn on another side than the first.
     void CheckIntarsiaYarns(bool oneSide) const;
-    // Yarn `k`'s needles of the pass into the work colours and `area`: its
-    // pass colour, 254 where that is 0; 0 off the area.
-    void TakeYarnArea(std::size_t k, std::vector<std::uint8_t>& area);
+    // Yarn `k`'s needles of the pass into the work colours and the pass's
+    // area, from the runs the yarn list was collected from: its pass colour,
+    // 254 where that is 0; 0 off the area.
+    void TakeYarnArea(std::size_t k, IntarsiaPass& pass);
     // Puts the yarn that must knit first at the head of the list.
     void OrderIntarsiaYarns(IntarsiaPass& pass);
     void KnitIntarsiaArea(std::size_t k, IntarsiaPass& pass,
@@ -305,8 +311,8 @@ private:
     std::uint8_t m_nIntarsiaStage = 0;
     std::vector<std::uint8_t> m_pWorkColors;
     std::vector<std::uint8_t> m_pExtraColors;
-    // The current row of the intarsia canvas while its yarn areas are taken.
-    std::vector<std::uint8_t> m_intarsiaRow;
+    // The runs of the intarsia row the yarn list was last collected from.
+    std::vector<ColourRun> m_intarsiaRuns;
 };
 
 }  // namespace compile

@@ -41,6 +41,16 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
                                   std::span<const std::uint8_t> next,
                                   std::span<const std::uint8_t> connectFlags,
                                   std::uint8_t side) const {
+    return IsIntarsiaSafe(
+        area, FindColouredSpan(area.first(std::min<std::size_t>(m_state.m_nWidth, area.size()))),
+        next, connectFlags, side);
+}
+
+bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
+                                  std::optional<NeedleSpan> areaColours,
+                                  std::span<const std::uint8_t> next,
+                                  std::span<const std::uint8_t> connectFlags,
+                                  std::uint8_t side) const {
     const std::int32_t safeNeedles = (*m_state.m_pParameter)[OptionIntarsiaSafeNeedle];
     if (safeNeedles == 0) {
         return true;
@@ -70,7 +80,6 @@ bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
         return row.first(std::min(width, row.size()));
     };
     const std::span<const std::uint8_t> areaRow = within(area);
-    const std::optional<NeedleSpan> areaColours = FindColouredSpan(areaRow);
     if (EntriesOrAround(areaRow, areaColours, moves) != 0 ||
         EntriesOrAround(within(connectFlags), FindColouredSpan(within(connectFlags)), moves) != 0) {
         for (std::size_t needle = 0; needle < width && !anyMoves; ++needle) {

@@ -160,4 +160,31 @@ TEST(IntarsiaRows, YarnsThatCannotKnitStopTheCompile) {
     }
 }
 
+TEST(IntarsiaRows, AnAreaOfTwoRunsIsCheckedFromItsOuterNeedle) {
+    // Yarn A knits needles 0 to 1 and 6 to 11, yarn B 2 to 5; the next row
+    // knits needles 9 to 11 on the back. From the left the carriage meets
+    // yarn A first, whose safe needles run inwards from its last needle, in
+    // its run on the right: its loops there move before yarn B knits.
+    DriverPattern pattern(IntarsiaRowsWidth, 2);
+    compile::tagDataBufferInfo& intarsia = pattern.pattern.set.parts[compile::IntarsiaImageSlot];
+    intarsia.Create(IntarsiaRowsWidth, 2, 0);
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        for (std::uint32_t needle = 0; needle < IntarsiaRowsWidth; ++needle) {
+            intarsia.SetAt(row, needle,
+                           needle >= 2 && needle < 6 ? IntarsiaRowsYarnB : IntarsiaRowsYarnA);
+        }
+        pattern.Func(row, 14, 1, 81);
+        pattern.Func(row, 14, 2, 1);
+    }
+    std::vector<std::uint8_t> next(IntarsiaRowsWidth, 1);
+    std::fill_n(next.end() - 3, 3, BackKnit);
+    pattern.pattern.Knit(1, next);
+    pattern.Park(IntarsiaRowsYarnA, 1);
+    pattern.Park(IntarsiaRowsYarnB, 1);
+    pattern.pattern.options[compile::OptionIntarsiaSafeNeedle] = 3;
+    ASSERT_TRUE(pattern.Compile()) << vektest::boxTexts().back().toStdString();
+    EXPECT_EQ(FirstLines(pattern, 3),
+              (std::vector<std::string>{"11....111111", ".........444", "..1111......"}));
+}
+
 }  // namespace
