@@ -221,22 +221,19 @@ inline void repeatForward(std::span<std::uint8_t> bytes, std::size_t from, std::
 
 // The entries of `table` for all of `bytes`, ORed. A byte like the one eight
 // before it adds nothing, so runs and repeats of up to eight bytes are
-// compared 32 bytes at a time.
+// compared 32 bytes at a time; the run of one value the bytes start with,
+// all of them in a row of plain knitting, 64 at a time.
 inline std::uint8_t entriesOr(std::span<const std::uint8_t> bytes,
                               const std::array<std::uint8_t, 256>& table) {
+    if (bytes.empty()) {
+        return 0;
+    }
     constexpr std::size_t kPeriod = 8;
-    std::uint8_t entries = 0;
-    const auto add = [&](std::size_t from) {
-        for (const std::uint8_t byte :
-             bytes.subspan(from, std::min(kPeriod, bytes.size() - from))) {
+    std::uint8_t entries = table[bytes.front()];
+    for (std::size_t at = runEnd(bytes, 0); at < bytes.size();
+         at = repeatEnd(bytes, at + kPeriod, kPeriod)) {
+        for (const std::uint8_t byte : bytes.subspan(at, std::min(kPeriod, bytes.size() - at))) {
             entries |= table[byte];
-        }
-    };
-    add(0);
-    for (std::size_t at = kPeriod; at < bytes.size(); at += kPeriod) {
-        at = repeatEnd(bytes, at, kPeriod);
-        if (at < bytes.size()) {
-            add(at);
         }
     }
     return entries;
