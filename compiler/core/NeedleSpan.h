@@ -2,6 +2,7 @@
 
 #include "platform/support/ByteRuns.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -49,6 +50,19 @@ std::optional<NeedleSpan> FindNeedleSpan(std::span<const std::uint8_t> colours, 
 // when no needle has one.
 inline std::optional<NeedleSpan> FindColouredSpan(std::span<const std::uint8_t> colours) {
     return FindNeedleSpan(colours, [](std::uint8_t colour) { return colour != 0; });
+}
+
+// The OR of the entries of `table` for every needle of `row`, whose colours
+// (not 0) run from the first to the last needle of `coloured`: the needles
+// either side are passed at once.
+inline std::uint8_t EntriesOrAround(std::span<const std::uint8_t> row,
+                                    std::optional<NeedleSpan> coloured,
+                                    const std::array<std::uint8_t, 256>& table) {
+    if (!coloured) {
+        return row.empty() ? 0 : table[0];
+    }
+    const std::uint8_t ofNoColour = coloured->Width() < row.size() ? table[0] : 0;
+    return ofNoColour | platform::entriesOr(coloured->Of(row), table);
 }
 
 // Whether any needle of `colours` has a colour.

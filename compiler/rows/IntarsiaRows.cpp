@@ -258,7 +258,8 @@ void IntarsiaRows::ReverseIntarsiaYarns() {
 // before it; and the first yarn must stand where the carriage starts.
 void IntarsiaRows::OrderIntarsiaYarns(IntarsiaPass& pass) {
     TakeYarnArea(0, pass);
-    const bool knitsBothBeds = platform::entriesOr(pass.area, m_state.m_BothBedColours) != 0;
+    const bool knitsBothBeds =
+        EntriesOrAround(pass.area, pass.areaSpan, m_state.m_BothBedColours) != 0;
     // The area is taken again when the first yarn or the pass may have
     // changed: the rows emitted for both beds, or the yarns turned round.
     bool changed = knitsBothBeds;

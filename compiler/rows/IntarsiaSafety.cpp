@@ -24,17 +24,6 @@ constexpr std::uint8_t kFront = 1;
 constexpr std::uint8_t kBack = 2;
 constexpr std::uint8_t kLeftToRight = 2;
 
-// The OR of the entries of `table` for every needle of `row`, a row that is
-// mostly 0 either side of its colours: those runs are passed at once.
-std::uint8_t EntriesOrAround(std::span<const std::uint8_t> row, std::optional<NeedleSpan> coloured,
-                             const std::array<std::uint8_t, 256>& table) {
-    if (!coloured) {
-        return row.empty() ? 0 : table[0];
-    }
-    const std::uint8_t ofNoColour = coloured->Width() < row.size() ? table[0] : 0;
-    return ofNoColour | platform::entriesOr(coloured->Of(row), table);
-}
-
 }  // namespace
 
 bool IntarsiaRows::IsIntarsiaSafe(std::span<const std::uint8_t> area,
