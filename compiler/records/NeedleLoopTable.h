@@ -146,14 +146,22 @@ private:
             to = std::max(to, end);
         }
         // Calls `write(first, end)` for the part of the needles `first` up
-        // to `end` within the range, which they then leave.
+        // to `end` within the range, which they then leave. A part at
+        // either end of the range leaves it shorter, so that runs side by
+        // side, as the areas of an intarsia row are, each clear their own
+        // part once.
         template <typename Write>
         void WriteWithin(std::size_t first, std::size_t end, Write write) {
-            if (std::max(first, from) < std::min(end, to)) {
-                write(std::max(first, from), std::min(end, to));
+            const std::size_t low = std::max(first, from);
+            const std::size_t high = std::min(end, to);
+            if (low >= high) {
+                return;
             }
-            if (first <= from && to <= end) {
-                *this = {};
+            write(low, high);
+            if (low == from) {
+                from = high;
+            } else if (high == to) {
+                to = low;
             }
         }
     };
