@@ -5,6 +5,7 @@
 
 #include "compiler/cnt/CntDataPage.h"
 #include "compiler/core/CoreState.h"
+#include "compiler/core/KeptPlan.h"
 #include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageList.h"
 #include "compiler/records/NeedleLoopTable.h"
@@ -56,30 +57,12 @@ private:
         bool baseToLeft = false;
     };
     PageRacking RackingOfPage(const tagCntDataPage& page, std::uint32_t row) const;
-    // The codes of PAT line `line` a needle; of them only those whose bit
-    // `taken` holds. Gives the needles from the first to the last with a
-    // code; none when no needle has one.
-    std::optional<NeedleSpan> UnpackPlan(std::uint16_t line, std::vector<std::uint8_t>& plan,
-                                         std::uint16_t taken) const;
-    // The codes the bed's select words take, and their needles as
-    // UnpackPlan gives them.
-    std::optional<NeedleSpan> UnpackSelectedPlan(const tagBedSummary& bed,
-                                                 std::vector<std::uint8_t>& plan) const;
     // The bytes of PAT line `line` that hold the codes of needles within
     // the width; none for a line the compile does not hold.
     std::span<const std::uint8_t> PatLineWithinWidth(std::uint16_t line) const;
-    // A bed's plan as UnpackSelectedPlan gave it, with the line's bytes and
-    // the codes taken that it came from.
-    struct KeptPlan {
-        std::vector<std::uint8_t> line;
-        std::uint16_t taken = 0;
-        std::vector<std::uint8_t> plan;
-        std::optional<NeedleSpan> coded;
-    };
-    // UnpackSelectedPlan into the plan kept for the bed of the system,
-    // which becomes the bed's plan of the page: unpacked again only when
-    // the line's codes or those taken differ from those it came from, as a
-    // pattern's rows that repeat their lines seldom do.
+    // The plan kept for the bed of the system takes the codes of the bed's
+    // line that its select words take, and becomes the bed's plan of the
+    // page; the needles from the first to the last with a code, if any.
     std::optional<NeedleSpan> TakeSelectedPlan(int system, bool front, const tagBedSummary& bed);
     // The bed's select words take the code of `needle` on its PAT line.
     bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;

@@ -4,7 +4,6 @@
 #include "compiler/assist/CompileAssist.h"
 #include "compiler/core/LoopStates.h"
 #include "compiler/core/NeedleSpan.h"
-#include "compiler/core/PackedPlan.h"
 #include "compiler/core/RowActionTracker.h"
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
@@ -194,32 +193,6 @@ std::int32_t RowActionTracker::RackingBaseOffset(const tagCntDataPage& page) {
 }
 
 // A line the page names but the compile does not hold selects nothing.
-std::optional<NeedleSpan> RowActionTracker::UnpackPlan(std::uint16_t line,
-                                                       std::vector<std::uint8_t>& plan,
-                                                       std::uint16_t taken) const {
-    const std::size_t width = m_state.m_nWidth;
-    plan.resize(width);
-    // Only the bytes of the line from the first to the last with a code
-    // need unpacking: a line of one intarsia area has codes in a third of
-    // the width.
-    const std::span<const std::uint8_t> packed = PatLineWithinWidth(line);
-    const std::optional<NeedleSpan> pairs = FindColouredSpan(packed);
-    const std::size_t from = pairs ? 2 * std::size_t{pairs->first} : width;
-    const std::size_t to = pairs ? std::min(width, 2 * (std::size_t{pairs->last} + 1)) : width;
-    std::fill(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(from), 0);
-    std::fill(plan.begin() + static_cast<std::ptrdiff_t>(to), plan.end(), 0);
-    if (from == to) {
-        return std::nullopt;
-    }
-    const std::span<std::uint8_t> unpacked = std::span(plan).subspan(from, to - from);
-    UnpackNeedleCodes(packed.subspan(from / 2, pairs->Width()), taken, unpacked);
-    const std::optional<NeedleSpan> coded = FindColouredSpan(unpacked);
-    if (!coded) {
-        return std::nullopt;
-    }
-    return coded->MovedBy(static_cast<std::uint32_t>(from));
-}
-
 std::span<const std::uint8_t> RowActionTracker::PatLineWithinWidth(std::uint16_t line) const {
     if (line == 0 || line > m_pages.m_PatLines.size()) {
         return {};
@@ -231,26 +204,10 @@ std::span<const std::uint8_t> RowActionTracker::PatLineWithinWidth(std::uint16_t
 std::optional<NeedleSpan> RowActionTracker::TakeSelectedPlan(int system, bool front,
                                                              const tagBedSummary& bed) {
     KeptPlan& kept = m_keptPlans[static_cast<std::size_t>(system - 1)][front ? 0 : 1];
-    const std::span<const std::uint8_t> line = PatLineWithinWidth(bed.patLine);
-    const std::uint16_t taken = SelectedCodes(bed);
-    if (kept.plan.size() != m_state.m_nWidth || kept.taken != taken ||
-        !std::ranges::equal(kept.line, line)) {
-        kept.coded = UnpackSelectedPlan(bed, kept.plan);
-        kept.line.assign(line.begin(), line.end());
-        kept.taken = taken;
-    }
-    (front ? m_frontPlan : m_backPlan) = kept.plan;
-    return kept.coded;
-}
-
-std::optional<NeedleSpan> RowActionTracker::UnpackSelectedPlan(
-    const tagBedSummary& bed, std::vector<std::uint8_t>& plan) const {
-    const std::uint16_t taken = SelectedCodes(bed);
-    if ((taken & ~CodeBit(0)) == 0) {
-        plan.assign(m_state.m_nWidth, 0);
-        return std::nullopt;
-    }
-    return UnpackPlan(bed.patLine, plan, taken);
+    const std::optional<NeedleSpan> coded =
+        kept.Take(PatLineWithinWidth(bed.patLine), SelectedCodes(bed), m_state.m_nWidth);
+    (front ? m_frontPlan : m_backPlan) = kept.Codes();
+    return coded;
 }
 
 bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
@@ -260,9 +217,10 @@ bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t ne
 
 void RowActionTracker::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
                                             std::int32_t& first, std::int32_t& last) const {
-    std::vector<std::uint8_t> plan;
+    const tagBedSummary bed = Bed(page.GetSystemSummary(system), front);
+    KeptPlan plan;
     if (const std::optional<NeedleSpan> span =
-            UnpackSelectedPlan(Bed(page.GetSystemSummary(system), front), plan)) {
+            plan.Take(PatLineWithinWidth(bed.patLine), SelectedCodes(bed), m_state.m_nWidth)) {
         first = std::min(first, static_cast<std::int32_t>(span->first));
         last = std::max(last, static_cast<std::int32_t>(span->last));
     }
