@@ -166,8 +166,9 @@ RowActionTracker::LoopSteps RowActionTracker::LoopStepsOf(int system, const BedS
     return steps;
 }
 
-// A bed that does nothing holds no codes; a code index below 0 wraps past
-// the codes.
+// A bed that does nothing holds no codes and takes no action, so that it
+// leaves the other bed to be walked by runs; a code index below 0 wraps
+// past the codes.
 RowActionTracker::BedTrack RowActionTracker::BedTrackOf(bool front, int system,
                                                         const tagSystemSummary& summary,
                                                         bool works) const {
@@ -177,7 +178,7 @@ RowActionTracker::BedTrack RowActionTracker::BedTrackOf(bool front, int system,
                        : std::span<const std::uint8_t>(),
         .taken = SelectedCodes(Bed(summary, front)),
         .codeShift = front ? m_nFrontShift : -m_nBackShift,
-        .actions = BedActionsOf(front, summary),
+        .actions = works ? BedActionsOf(front, summary) : BedActions{},
         .own = front ? m_pages.m_FrontNeedles : m_pages.m_BackNeedles,
         .facing = front ? m_pages.m_BackNeedles : m_pages.m_FrontNeedles,
         .system = system,
@@ -295,29 +296,28 @@ int RowActionTracker::ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam
     }
 }
 
-int RowActionTracker::GetNeedleAction(bool front, std::uint8_t code,
-                                      const tagSystemSummary& summary) {
-    const tagBedSummary& own = Bed(summary, front);
-    const tagBedSummary& other = Bed(summary, !front);
-    const std::uint16_t bit = CodeBit(code);
-    const bool otherSelect0 = (other.select0 & bit) != 0;
-    if ((own.select1 & bit) != 0) {
-        return ClassifyNeedleAction(false, own.actionKind, otherSelect0, other.camCode,
-                                    summary.yarnMask);
-    }
-    if ((own.select0 & bit) != 0) {
-        return ClassifyNeedleAction(true, own.camCode, otherSelect0, other.camCode,
-                                    summary.yarnMask);
-    }
-    return NoAction;
-}
-
+// A code's action follows from which of the select words hold its bit, so
+// each of the few actions is classified once for all the codes.
 RowActionTracker::BedActions RowActionTracker::BedActionsOf(bool front,
                                                             const tagSystemSummary& summary) {
+    const tagBedSummary& own = Bed(summary, front);
+    const tagBedSummary& other = Bed(summary, !front);
+    const auto selected = [&](bool otherSelect0) {
+        return static_cast<std::uint8_t>(ClassifyNeedleAction(false, own.actionKind, otherSelect0,
+                                                              other.camCode, summary.yarnMask));
+    };
+    const std::uint8_t bySelect1 = selected(false);
+    const std::uint8_t bySelect1FacingSelect0 = selected(true);
+    const auto bySelect0 = static_cast<std::uint8_t>(
+        ClassifyNeedleAction(true, own.camCode, false, other.camCode, summary.yarnMask));
     BedActions actions{.withYarn = summary.yarnMask != 0};
     for (std::size_t code = 0; code < actions.ofCode.size(); ++code) {
-        actions.ofCode[code] = static_cast<std::uint8_t>(
-            GetNeedleAction(front, static_cast<std::uint8_t>(code), summary));
+        const std::uint16_t bit = CodeBit(static_cast<std::uint8_t>(code));
+        if ((own.select1 & bit) != 0) {
+            actions.ofCode[code] = (other.select0 & bit) != 0 ? bySelect1FacingSelect0 : bySelect1;
+        } else if ((own.select0 & bit) != 0) {
+            actions.ofCode[code] = bySelect0;
+        }
     }
     return actions;
 }

@@ -44,7 +44,6 @@ public:
 private:
     // The action of a needle code on a bed: 0 none, 1 knit, 2 transfer,
     // 3 knit and hand a loop over, 4 cam action.
-    static int GetNeedleAction(bool front, std::uint8_t code, const tagSystemSummary& summary);
     static int ClassifyNeedleAction(bool camPath, std::uint16_t kindOrCam, bool otherSelect0,
                                     std::uint16_t otherCam, std::uint32_t yarnMask);
     // Carriers a and b keep the safety distance where both travel.
