@@ -47,9 +47,9 @@ void MarkHolding(BedLoops front, BedLoops back, std::size_t from, std::size_t to
 
 // Each of needles `from` up to `to` (excluded, above `from`) of the bed
 // holds a fresh loop, which makes each a fresh loop's whatever the other
-// bed holds.
+// bed holds: neither its fresh flags (0 or 1) nor its states hold a 0.
 bool HoldsFreshLoops(BedLoops bed, std::size_t from, std::size_t to) {
-    return bed.fresh[from] != 0 && platform::stepOver({bed.fresh, to}, from) == to &&
+    return platform::findByte({bed.fresh, to}, from, 0) == to &&
            platform::findByte({bed.states, to}, from, 0) == to;
 }
 
@@ -133,13 +133,17 @@ private:
 };
 
 // Walks needles `from` up to `to` (excluded) of both beds, marking their
-// holdings in `holding` first. Where the states and fresh flags of both beds
-// each hold one value over all of them, as over a plain row, one needle
-// stands for them all; where one bed holds fresh loops over all of them, as
-// a jacquard's backing does, none is marked.
+// holdings in `holding` first. Where one bed holds fresh loops over all of
+// them, as a plain row's knitting or a jacquard's backing leaves them, none
+// is marked; where the states and fresh flags of both beds each hold one
+// value over all of them, one needle stands for them all.
 void WalkHoldings(StretchWalk& walk, BedLoops front, BedLoops back, std::size_t from,
                   std::size_t to, std::uint8_t* holding) {
     if (from >= to) {
+        return;
+    }
+    if (HoldsFreshLoops(back, from, to) || HoldsFreshLoops(front, from, to)) {
+        walk.WalkRun(HeldLoop | FreshLoop, to - from);
         return;
     }
     // The rows that vary most often first: a colour pattern knits its
@@ -149,10 +153,6 @@ void WalkHoldings(StretchWalk& walk, BedLoops front, BedLoops back, std::size_t 
                             [&](const std::uint8_t* row) {
                                 return platform::stepOver({row, to}, from) == to;
                             });
-    if (!uniform && (HoldsFreshLoops(back, from, to) || HoldsFreshLoops(front, from, to))) {
-        walk.WalkRun(HeldLoop | FreshLoop, to - from);
-        return;
-    }
     MarkHolding(front, back, from, uniform ? from + 1 : to, holding);
     if (uniform) {
         walk.WalkRun(holding[from], to - from);
