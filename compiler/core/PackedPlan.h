@@ -181,14 +181,23 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
         return needles;
     };
     const std::size_t pairs = std::min(line.size(), codes.size() / 2);
-    std::size_t pair = 0;
-    for (; pair + 16 <= pairs; pair += 16) {
+    const auto unpackSixteen = [&](std::size_t pair) {
         const __m128i both = LoadPairs(line, pair);
         const __m128i even = onlyTaken(EvenCodes(both));
         const __m128i odd = onlyTaken(OddCodes(both));
         std::uint8_t* const out = codes.data() + 2 * pair;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(even, odd));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(even, odd));
+    };
+    std::size_t pair = 0;
+    for (; pair + 16 <= pairs; pair += 16) {
+        unpackSixteen(pair);
+    }
+    // The last bytes as the sixteen that end them, over some unpacked
+    // already, where there are sixteen.
+    if (pair < pairs && pairs >= 16) {
+        unpackSixteen(pairs - 16);
+        pair = pairs;
     }
     const auto keptCode = [taken](std::uint8_t code) {
         return (taken >> code & 1U) != 0 ? code : std::uint8_t{0};

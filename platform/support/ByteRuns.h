@@ -160,15 +160,27 @@ inline std::size_t stepOver(std::span<const std::uint8_t> bytes, std::size_t fro
 }
 
 // Where the run of one value that ends just before `to` (above 0) starts:
-// runEnd from the other end, 16 bytes at a time.
+// runEnd from the other end, 64 bytes at a time while the run goes on, then
+// 16 at a time to find where it starts.
 inline std::size_t runStart(std::span<const std::uint8_t> bytes, std::size_t to) {
     const std::uint8_t value = bytes[to - 1];
     const __m128i values = _mm_set1_epi8(static_cast<char>(value));
+    // The 16 bytes before `at`, compared with the run's value.
+    const auto sameBefore = [&](std::size_t at) {
+        return _mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at - 16)), values);
+    };
     constexpr int AllSame = 0xFFFF;
     std::size_t at = to - 1;
+    for (; at >= 64; at -= 64) {
+        const __m128i same = _mm_and_si128(_mm_and_si128(sameBefore(at), sameBefore(at - 16)),
+                                           _mm_and_si128(sameBefore(at - 32), sameBefore(at - 48)));
+        if (_mm_movemask_epi8(same) != AllSame) {
+            break;
+        }
+    }
     for (; at >= 16; at -= 16) {
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at - 16)), values));
+        const int same = _mm_movemask_epi8(sameBefore(at));
         if (same != AllSame) {
             return at - static_cast<std::size_t>(std::countl_one(static_cast<std::uint16_t>(same)));
         }

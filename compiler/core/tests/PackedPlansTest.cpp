@@ -38,7 +38,9 @@ TEST(PackedPlan, EachNeedleKeepsTheOtherNeedleOfItsByte) {
 }
 
 // Unpacking reads each needle as GetNeedleCode does, whatever the runs of
-// the line, with the codes not taken as 0, and zeroes the needles past it.
+// the line, with the codes not taken as 0, and zeroes the needles past it;
+// for lines of whole sixteen-byte steps, of steps and some bytes after
+// them, and of fewer bytes than a step.
 TEST(PackedPlan, CodesUnpackANeedleAByte) {
     std::vector<std::uint8_t> line(40, 0x33);
     for (std::size_t pair = 8; pair < 24; ++pair) {
@@ -48,7 +50,8 @@ TEST(PackedPlan, CodesUnpackANeedleAByte) {
     const std::uint16_t allBut1And5 = 0xFFFF & ~(1U << 5) & ~(1U << 1);
     for (const std::uint16_t taken :
          {allBut1And5, std::uint16_t{1U << 3}, std::uint16_t{0xFFFF}, std::uint16_t{0x0001}}) {
-        for (const std::size_t needles : {std::size_t{80}, std::size_t{67}, std::size_t{90}}) {
+        for (const std::size_t needles :
+             {std::size_t{80}, std::size_t{67}, std::size_t{90}, std::size_t{21}}) {
             std::vector<std::uint8_t> codes(needles, 0xEE);
             compile::UnpackNeedleCodes(line, taken, codes);
             for (std::size_t needle = 0; needle < needles; ++needle) {
