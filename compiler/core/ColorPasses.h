@@ -74,6 +74,14 @@ public:
         std::uint32_t carriers = 0;
         int systems = 0;
     };
+    // The PAT line of a yarn pass and the needles from `from` up to `to`
+    // (excluded) outside which it holds no code: the walks over the pass
+    // look there only, as an intarsia pass colours its yarn's area alone.
+    struct YarnPassPlan {
+        std::span<const std::uint8_t> line;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
 
     // Number the colours of a pass that stitch into the needle codes of one
     // PAT line (colours 1 to 3 their own, 16, 242 and 255 code 15, the
@@ -104,9 +112,8 @@ public:
     // when the yarns stand wrong on two new pages, 17 for a yarn above 32,
     // 20 for a cam conflict; any other fault becomes 53.
     bool GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partner,
-                                 std::span<const std::uint8_t> colours,
-                                 std::span<const std::uint8_t> plan, std::uint16_t patLine,
-                                 std::uint16_t sideMark);
+                                 std::span<const std::uint8_t> colours, const YarnPassPlan& plan,
+                                 std::uint16_t patLine, std::uint16_t sideMark);
     // Places the needle codes of a pass knitted by the yarns of `yarns`
     // (entries 0 passed over) and, with a `partners` table, their partners,
     // on one system of the current page: tried as for an intarsia pass, or
@@ -117,8 +124,7 @@ public:
     // for a yarn that stands on neither side, 17 for one above 32, 20 for a
     // cam conflict, 45 for a 33rd tick record on the page; any other fault
     // becomes 53.
-    bool GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
-                                 std::span<const std::uint8_t> plan,
+    bool GenerateYarnPlanActions(std::span<const std::uint8_t> colours, const YarnPassPlan& plan,
                                  std::span<const tagIntarsiaTick> ticks,
                                  std::span<const std::uint8_t> yarns, std::uint16_t patLine,
                                  std::span<const std::uint8_t> partners = {});
@@ -126,8 +132,7 @@ public:
     // none): the pair must stand on the side the page starts from to open a
     // system and crosses then, else the pass goes to system 1 of the next
     // page, or of the page after it, and fails with 5.
-    bool GenerateVNeckActions(std::span<const std::uint8_t> colours,
-                              std::span<const std::uint8_t> plan,
+    bool GenerateVNeckActions(std::span<const std::uint8_t> colours, const YarnPassPlan& plan,
                               std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
                               std::uint8_t yarnB, std::uint16_t patLine);
     // Copies the tick records of the yarns of `yarns` (and partners) that
@@ -216,13 +221,19 @@ private:
     // What a plan code does on its bed; a code outside the bed's table
     // does nothing.
     static ColorBedAction ColorBedActionOf(std::uint8_t code, bool front);
-    std::vector<std::uint8_t> NumberYarnPassColors(std::span<const std::uint8_t> colours);
+    // The plan is the PAT line appended, which the list keeps.
+    YarnPassPlan NumberYarnPassColors(std::span<const std::uint8_t> colours);
+    // A run of one colour that stitches, needles `from` up to `to`.
+    struct StitchingRun {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::uint8_t colour = 0;
+    };
     YarnPassPlacement SurveyYarnPass(std::span<const std::uint8_t> colours,
-                                     std::span<const std::uint8_t> plan,
-                                     std::uint16_t patLine) const;
+                                     const YarnPassPlan& plan, std::uint16_t patLine) const;
     // Gives the system that took the codes.
-    int PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
-                           std::span<const std::uint8_t> plan, YarnPassPlacement& placement);
+    int PlaceYarnPassCodes(std::span<const std::uint8_t> colours, const YarnPassPlan& plan,
+                           YarnPassPlacement& placement);
     int PlaceYarnPassCodeOnPage(const StitchPasses::StitchCode& code,
                                 const YarnPassPlacement& placement);
     int StartYarnPassOnNextPage(const YarnPassPlacement& placement);
@@ -283,6 +294,9 @@ private:
     RowActionTracker& m_rowActions;
     KnitRowPlanner& m_planner;
     StitchPasses& m_stitches;
+    // The runs NumberYarnPassColors finds, kept from pass to pass so that
+    // their room is taken once.
+    std::vector<StitchingRun> m_stitchingRuns;
     LastRowPlans m_lastRowPlans;
 };
 

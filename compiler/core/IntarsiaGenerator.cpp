@@ -12,6 +12,7 @@
 #include "compiler/errors/CompileException.h"
 #include "platform/support/ByteRuns.h"
 
+#include <algorithm>
 #include <array>
 
 namespace compile {
@@ -32,7 +33,7 @@ bool KnitsPlain(std::uint32_t stitch) {
 
 bool ColorPasses::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partner,
                                           std::span<const std::uint8_t> colours,
-                                          std::span<const std::uint8_t> plan, std::uint16_t patLine,
+                                          const YarnPassPlan& plan, std::uint16_t patLine,
                                           std::uint16_t sideMark) {
     RunCatchingFaults([&] {
         YarnPassPlacement placement = SurveyYarnPass(colours, plan, patLine);
@@ -53,7 +54,7 @@ bool ColorPasses::GenerateIntarsiaActions(std::uint8_t yarn, std::uint8_t partne
 }
 
 ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::uint8_t> colours,
-                                                           std::span<const std::uint8_t> plan,
+                                                           const YarnPassPlan& plan,
                                                            std::uint16_t patLine) const {
     YarnPassPlacement placement;
     placement.patLine = patLine;
@@ -76,15 +77,15 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
     // The needles with a code until both traits are found; a long run of a
     // colour that adds no trait is passed at once.
     const std::span<const std::uint8_t> row =
-        colours.first(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
+        colours.first(std::min({std::size_t{m_state.m_nWidth}, colours.size(), plan.to}));
     std::uint8_t traits = 0;
-    for (std::size_t needle = 0; needle < row.size() && traits != (kActs | kKnitsPlain);) {
+    for (std::size_t needle = plan.from; needle < row.size() && traits != (kActs | kKnitsPlain);) {
         const auto adds = static_cast<std::uint8_t>(traitsOfColour(row[needle]) & ~traits);
         if (adds == 0) {
             needle = platform::stepOver(row, needle);
             continue;
         }
-        if (GetNeedleCode(plan, needle) != 0) {
+        if (GetNeedleCode(plan.line, needle) != 0) {
             traits |= adds;
         }
         ++needle;
@@ -98,12 +99,12 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
 // Each code once, at its leftmost needle, with the stitches of that
 // needle's colour. The tests of a system do not depend on the code, so the
 // system the first code finds takes every code.
-int ColorPasses::PlaceYarnPassCodes(std::span<const std::uint8_t> colours,
-                                    std::span<const std::uint8_t> plan,
+int ColorPasses::PlaceYarnPassCodes(std::span<const std::uint8_t> colours, const YarnPassPlan& plan,
                                     YarnPassPlacement& placement) {
     placement.systems = m_state.KnitSystemCount();
     int system = 0;
-    for (const PlanCode& entry : PlanCodes(plan, m_state.m_nWidth, colours)) {
+    for (const PlanCode& entry : PlanCodes(
+             plan.line, plan.from, std::min<std::size_t>(plan.to, m_state.m_nWidth), colours)) {
         const tagColorAction& action = m_state.m_ColorActions[entry.colour];
         if (!Stitches(action.frontCode) && !Stitches(action.backCode)) {
             continue;

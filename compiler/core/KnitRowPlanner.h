@@ -147,6 +147,9 @@ public:
     // line, numbered by the list's new count; a null plan appends none.
     // Throws the limit when the pages could not number one more line.
     void EmitPlanCopy(const std::uint8_t* plan);
+    // The same for a line of no codes, given to be filled in place; it
+    // stays where it is while the list keeps it.
+    std::span<std::uint8_t> EmitPlanLine();
     // Colour-action tests over palette colours; a pass of needle colours is
     // read over its first PatternWidth() needles.
     // Two neighbouring needles both carry a colour with column 4 (or 3) set.

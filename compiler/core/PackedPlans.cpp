@@ -29,11 +29,15 @@ void KnitRowPlanner::EmitPlanCopy(const std::uint8_t* plan) {
     if (plan == nullptr) {
         return;
     }
-    m_pages.CheckRoomForPatLines(1);
     // Filled, then copied over whole: a line built from the range is
     // copied a byte at a time, as for any allocator but the standard one.
-    PatLine& line = m_pages.m_PatLines.emplace_back(m_state.m_nPlanBytes, std::uint8_t{0});
+    const std::span<std::uint8_t> line = EmitPlanLine();
     std::copy_n(plan, line.size(), line.begin());
+}
+
+std::span<std::uint8_t> KnitRowPlanner::EmitPlanLine() {
+    m_pages.CheckRoomForPatLines(1);
+    return m_pages.m_PatLines.emplace_back(m_state.m_nPlanBytes, std::uint8_t{0});
 }
 
 bool KnitRowPlanner::HasAdjacentPair(std::span<const std::uint8_t> colours,

@@ -23,8 +23,13 @@ struct PlanCode {
 // first `width` needles.
 class PlanCodes {
 public:
-    PlanCodes(std::span<const std::uint8_t> plan, std::uint32_t width) {
-        const std::size_t needles = std::min<std::size_t>(width, 2 * plan.size());
+    PlanCodes(std::span<const std::uint8_t> plan, std::uint32_t width)
+        : PlanCodes(plan, 0, width) {}
+
+    // Over the needles from `from` up to `to` (excluded) only: a plan known
+    // to hold no code outside them is read no further.
+    PlanCodes(std::span<const std::uint8_t> plan, std::size_t from, std::size_t to) {
+        const std::size_t needles = std::min(to, 2 * plan.size());
         std::array<bool, 16> seen{};
         const auto see = [&](std::size_t needle, std::uint8_t code) {
             if (code != 0 && !seen[code]) {
@@ -32,10 +37,15 @@ public:
                 m_codes[m_count++] = {static_cast<std::uint32_t>(needle), code};
             }
         };
+        std::size_t needle = from;
+        if (needle % 2 != 0 && needle < needles) {
+            see(needle, GetNeedleCode(plan, needle));
+            ++needle;
+        }
         // A byte like the one before it holds no code not met already, and
         // plans are long runs of one byte.
         const std::span<const std::uint8_t> pairs = plan.first(needles / 2);
-        for (std::size_t pair = 0; pair < pairs.size() && m_count < m_codes.size();
+        for (std::size_t pair = needle / 2; pair < pairs.size() && m_count < m_codes.size();
              pair = platform::stepOver(pairs, pair)) {
             const std::uint8_t codes = pairs[pair];
             see(2 * pair, static_cast<std::uint8_t>(codes >> 4));
@@ -43,7 +53,7 @@ public:
                 see(2 * pair + 1, static_cast<std::uint8_t>(codes & 0x0F));
             }
         }
-        if (needles % 2 != 0 && m_count < m_codes.size()) {
+        if (needles % 2 != 0 && needles > needle && m_count < m_codes.size()) {
             see(needles - 1, GetNeedleCode(plan, needles - 1));
         }
     }
@@ -52,7 +62,10 @@ public:
     // needle; 0 past them).
     PlanCodes(std::span<const std::uint8_t> plan, std::uint32_t width,
               std::span<const std::uint8_t> colours)
-        : PlanCodes(plan, width) {
+        : PlanCodes(plan, 0, width, colours) {}
+    PlanCodes(std::span<const std::uint8_t> plan, std::size_t from, std::size_t to,
+              std::span<const std::uint8_t> colours)
+        : PlanCodes(plan, from, to) {
         for (PlanCode& entry : std::span(m_codes).first(m_count)) {
             entry.colour = entry.needle < colours.size() ? colours[entry.needle] : 0;
         }

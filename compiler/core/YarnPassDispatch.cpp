@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace compile {
 
@@ -19,7 +18,7 @@ bool ColorPasses::GenerateIntarsiaPass(std::uint8_t yarn, std::uint8_t partner,
                                        std::span<const std::uint8_t> colours,
                                        std::uint16_t sideMark) {
     RunCatchingFaults([&] {
-        const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
+        const YarnPassPlan plan = NumberYarnPassColors(colours);
         GenerateIntarsiaActions(yarn, partner == yarn ? std::uint8_t{0} : partner, colours, plan,
                                 static_cast<std::uint16_t>(m_pages.m_PatLines.size()), sideMark);
     });
@@ -30,7 +29,7 @@ bool ColorPasses::GenerateVNeckPass(std::span<const std::uint8_t> colours,
                                     std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
                                     std::uint8_t yarnB) {
     RunCatchingFaults([&] {
-        const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
+        const YarnPassPlan plan = NumberYarnPassColors(colours);
         GenerateVNeckActions(colours, plan, ticks, yarnA, yarnB,
                              static_cast<std::uint16_t>(m_pages.m_PatLines.size()));
     });
@@ -42,7 +41,7 @@ bool ColorPasses::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
                                        std::span<const std::uint8_t> yarns,
                                        std::span<const std::uint8_t> partners) {
     RunCatchingFaults([&] {
-        const std::vector<std::uint8_t> plan = NumberYarnPassColors(colours);
+        const YarnPassPlan plan = NumberYarnPassColors(colours);
         GenerateYarnPlanActions(colours, plan, ticks, yarns,
                                 static_cast<std::uint16_t>(m_pages.m_PatLines.size()), partners);
     });
@@ -50,11 +49,9 @@ bool ColorPasses::GenerateYarnPlanPass(std::span<const std::uint8_t> colours,
 }
 
 // The colours that stitch, the primary ones first, each group in the order
-// of its first needle; the plan is appended to the PAT lines.
-std::vector<std::uint8_t> ColorPasses::NumberYarnPassColors(std::span<const std::uint8_t> colours) {
-    std::vector<std::uint8_t> plan(m_state.m_nPlanBytes, 0);
-    std::array<std::uint8_t, 256> codes = FixedStitchCodes();
-    StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
+// of its first needle; the plan is appended to the PAT lines once they are
+// numbered, and filled there.
+ColorPasses::YarnPassPlan ColorPasses::NumberYarnPassColors(std::span<const std::uint8_t> colours) {
     const std::span<const std::uint8_t> row =
         colours.first(std::min<std::size_t>(m_state.m_nWidth, colours.size()));
     // Each colour stitches as a primary colour, as another or not at all;
@@ -71,36 +68,36 @@ std::vector<std::uint8_t> ColorPasses::NumberYarnPassColors(std::span<const std:
         }
         return stitches;
     };
-    // The primary colours are numbered as they come, the others after them
-    // in the order they came. Only the needles from the first to the last
-    // that stitch can take a code, and a run of one colour takes one.
-    const std::optional<NeedleSpan> stitching = FindNeedleSpan(
-        row, [&](std::uint8_t colour) { return stitchesOf(colour) != Stitches::No; });
-    if (stitching) {
-        const std::span<const std::uint8_t> stitched = row.first(stitching->last + 1);
-        const auto eachRun = [&](const auto& take) {
-            for (std::size_t needle = stitching->first; needle < stitched.size();) {
-                const std::size_t end = platform::runEnd(stitched, needle);
-                take(needle, end, stitched[needle]);
-                needle = end;
-            }
-        };
-        for (const Stitches kind : {Stitches::Primary, Stitches::Other}) {
-            eachRun([&](std::size_t, std::size_t, std::uint8_t colour) {
-                if (stitchesOf(colour) == kind && codes[colour] == Unnumbered) {
-                    codes[colour] =
-                        counter.Next(colour, SharedCode(m_state.m_ColorActions[colour], false));
-                }
-            });
+    // Only the needles of the colours that stitch can take a code, and a
+    // run of one colour takes one.
+    m_stitchingRuns.clear();
+    for (std::size_t needle = 0; needle < row.size();) {
+        const std::size_t end = platform::runEnd(row, needle);
+        if (stitchesOf(row[needle]) != Stitches::No) {
+            m_stitchingRuns.push_back({needle, end, row[needle]});
         }
-        eachRun([&](std::size_t from, std::size_t to, std::uint8_t colour) {
-            if (stitchesOf(colour) != Stitches::No) {
-                FillNeedleCodes(plan, from, to, codes[colour]);
-            }
-        });
+        needle = end;
     }
-    m_planner.EmitPlanCopy(plan.data());
-    return plan;
+    // The primary colours are numbered as they come, the others after them
+    // in the order they came.
+    std::array<std::uint8_t, 256> codes = FixedStitchCodes();
+    StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
+    for (const Stitches kind : {Stitches::Primary, Stitches::Other}) {
+        for (const StitchingRun& run : m_stitchingRuns) {
+            if (stitchesOf(run.colour) == kind && codes[run.colour] == Unnumbered) {
+                codes[run.colour] =
+                    counter.Next(run.colour, SharedCode(m_state.m_ColorActions[run.colour], false));
+            }
+        }
+    }
+    const std::span<std::uint8_t> plan = m_planner.EmitPlanLine();
+    for (const StitchingRun& run : m_stitchingRuns) {
+        FillNeedleCodes(plan, run.from, run.to, codes[run.colour]);
+    }
+    if (m_stitchingRuns.empty()) {
+        return {plan};
+    }
+    return {plan, m_stitchingRuns.front().from, m_stitchingRuns.back().to};
 }
 
 }  // namespace compile

@@ -58,7 +58,7 @@ std::pair<TickTable, std::size_t> TickSlot(std::size_t position) {
 }  // namespace
 
 bool ColorPasses::GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
-                                          std::span<const std::uint8_t> plan,
+                                          const YarnPassPlan& plan,
                                           std::span<const tagIntarsiaTick> ticks,
                                           std::span<const std::uint8_t> yarns,
                                           std::uint16_t patLine,
@@ -93,7 +93,7 @@ bool ColorPasses::GenerateYarnPlanActions(std::span<const std::uint8_t> colours,
 }
 
 bool ColorPasses::GenerateVNeckActions(std::span<const std::uint8_t> colours,
-                                       std::span<const std::uint8_t> plan,
+                                       const YarnPassPlan& plan,
                                        std::span<const tagIntarsiaTick> ticks, std::uint8_t yarnA,
                                        std::uint8_t yarnB, std::uint16_t patLine) {
     RunCatchingFaults([&] {

@@ -43,8 +43,8 @@ public:
                   std::uint8_t yarn = 3, std::uint8_t partner = 5) {
         const std::vector<std::uint8_t> plan = Plan(codes);
         line = Emit(plan);
-        return core->Coloring().GenerateIntarsiaActions(yarn, partner, colours, plan, line,
-                                                        SideMark);
+        return core->Coloring().GenerateIntarsiaActions(yarn, partner, colours,
+                                                        {plan, 0, KnitWidth}, line, SideMark);
     }
 
     std::size_t Pages() const { return core->Pages().Emitted().size(); }

@@ -109,6 +109,30 @@ TEST(PackedPlan, EachCodeOnceAtItsLeftmostNeedle) {
     }
 }
 
+TEST(PackedPlan, CodesOverARangeOfNeedlesAreReadThereOnly) {
+    struct Case {
+        std::vector<std::uint8_t> plan;
+        std::size_t from;
+        std::size_t to;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> codes;
+    };
+    const Case cases[] = {
+        // Odd ends: the first needle is the second of its byte, the last the
+        // first of its byte.
+        {{0x12, 0x34, 0x56}, 1, 5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}},
+        {{0x11, 0x12}, 2, 4, {{2, 1}, {3, 2}}},
+        {{0x12, 0x34}, 3, 3, {}},
+        {{0x12}, 1, 9, {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> codes;
+        for (const compile::PlanCode& entry : compile::PlanCodes(c.plan, c.from, c.to)) {
+            codes.emplace_back(entry.needle, entry.code);
+        }
+        EXPECT_EQ(codes, c.codes) << c.from << " to " << c.to;
+    }
+}
+
 TEST(PackedPlan, EachCodeCarriesTheColourOfItsLeftmostNeedle) {
     const std::vector<std::uint8_t> plan{0x11, 0x12, 0x30};
     const std::vector<std::uint8_t> colours{7, 8, 9, 10};

@@ -7,8 +7,11 @@
 namespace {
 
 using compiletest::Back;
+using compiletest::Bit;
 using compiletest::CompileFailure;
 using compiletest::Failed;
+using compiletest::Front;
+using compiletest::FrontKnit;
 
 using compiletest::KnitRow;
 using compiletest::KnitUserRow;
@@ -51,6 +54,27 @@ TEST(YarnPassDispatch, ColoursAreNumberedPrimaryFirst) {
         pass.resize(KnitWidth, 0);
         ASSERT_TRUE(engine.core->Coloring().GenerateIntarsiaPass(3, 0, pass, 0)) << c.name;
         EXPECT_EQ(engine.LastLine(), c.line) << c.name;
+    }
+}
+
+// An area away from the edges: the codes up to its last needle are placed.
+TEST(YarnPassDispatch, EveryCodeOfAnAreaIsPlaced) {
+    const struct {
+        std::vector<std::uint8_t> colours;
+        const char* line;
+        std::uint16_t select;
+    } cases[] = {
+        {{0, 0, FrontKnit, NoStitch, PlainMove}, "..1.4.......", Bit(1) | Bit(4)},
+        {{0, 0, 0, 0, PlainMove}, "....4.......", Bit(4)},
+    };
+    for (const auto& c : cases) {
+        YarnPassEngine engine;
+        std::vector<std::uint8_t> pass = c.colours;
+        pass.resize(KnitWidth, 0);
+        ASSERT_TRUE(engine.core->Coloring().GenerateIntarsiaPass(3, 0, pass, 0)) << c.line;
+        EXPECT_EQ(engine.LastLine(), c.line);
+        EXPECT_EQ(engine.Page().GetSelectWord(1, Front, 1), c.select) << c.line;
+        EXPECT_EQ(engine.Page().GetYarnMask(1), 0x4u) << c.line;
     }
 }
 

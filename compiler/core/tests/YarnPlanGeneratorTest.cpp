@@ -60,7 +60,7 @@ public:
         const std::vector<std::uint8_t> plan = Plan(codes);
         line = Emit(plan);
         return core->Coloring().GenerateYarnPlanActions(
-            colours, plan, ticks, yarns, line,
+            colours, {plan, 0, KnitWidth}, ticks, yarns, line,
             withPartners ? std::span<const std::uint8_t>(partners)
                          : std::span<const std::uint8_t>());
     }
@@ -202,8 +202,9 @@ struct VNeckCase {
         ticks.insert(ticks.end(), second.begin(), second.end());
         const std::vector<std::uint8_t> plan = engine.Plan("1");
         engine.line = engine.Emit(plan);
-        return engine.core->Coloring().GenerateVNeckActions(
-            engine.Pass({FrontKnit}), plan, Ended(ticks), yarnA, yarnB, engine.line);
+        return engine.core->Coloring().GenerateVNeckActions(engine.Pass({FrontKnit}),
+                                                            {plan, 0, KnitWidth}, Ended(ticks),
+                                                            yarnA, yarnB, engine.line);
     }
 };
 
