@@ -64,7 +64,7 @@ public:
         std::uint16_t patLine = 0;
         bool acts = false;       // a coded needle stitches
         bool plainKnit = false;  // a coded needle knits or tucks on both beds
-        bool line21 = false;
+        bool line21 = false;     // asked for a plain-knit pass only, which reads it
         // The pass's yarn and partner (intarsia), or its first yarn.
         std::uint8_t yarn = 0;
         std::uint8_t partner = 0;

@@ -92,7 +92,7 @@ ColorPasses::YarnPassPlacement ColorPasses::SurveyYarnPass(std::span<const std::
     }
     placement.acts = (traits & kActs) != 0;
     placement.plainKnit = (traits & kKnitsPlain) != 0;
-    placement.line21 = m_planner.IsLine21SetInSystems();
+    placement.line21 = placement.plainKnit && m_planner.IsLine21SetInSystems();
     return placement;
 }
 
@@ -136,10 +136,12 @@ int ColorPasses::PlaceYarnPassCodeOnPage(const StitchPasses::StitchCode& code,
         if (system >= 2 && m_planner.IsSystemInRange()) {
             return 0;
         }
-        if (!MayTakeYarnPass(system, placement)) {
+        // A system that holds another line takes nothing, whatever its
+        // tests would say: they are not asked.
+        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, false);
+        if ((line != placement.patLine && line != 0) || !MayTakeYarnPass(system, placement)) {
             continue;
         }
-        const std::uint16_t line = m_pages.m_CurPage.GetPatLine(system, false);
         if (line == placement.patLine) {
             PlaceYarnPassCode(system, code, placement, false);
             return system;
