@@ -87,11 +87,18 @@ bool PatternChecks::CheckCamConflicts() const {
     }
     const std::size_t width = m_lookups.State().usedWidth;
     RowNumbers numbers(m_lookups);
+    std::span<const std::uint8_t> before;  // the row before, which passed
     for (int row = 0; row < RowCount(); ++row) {
         const int shownRow = numbers.Shown(row);
         const auto pixels = knit->Row(static_cast<std::uint32_t>(row));
-        CamUse use;
         const auto used = pixels.first(std::min(width, pixels.size()));
+        // Rows of plain knitting repeat the row before: comparing them costs
+        // less than walking the row's runs again.
+        if (std::ranges::equal(used, before)) {
+            continue;
+        }
+        before = used;
+        CamUse use;
         // Only a cam group new to the row can make a conflict, and the
         // needles of a run after its first bring none.
         for (std::size_t needle = 0; needle < used.size();
