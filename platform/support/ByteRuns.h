@@ -47,8 +47,9 @@ inline std::size_t repeatEnd(std::span<const std::uint8_t> bytes, std::size_t fr
 }
 
 // One past the last byte of the run of one value that starts at `from`
-// (below the size of `bytes`). Compared with the run's value 64 bytes at a
-// time while the run goes on, then 16 at a time to find where it stops.
+// (below the size of `bytes`). Compared with the run's value 128 bytes at a
+// time while the run goes on, so that a run across a row of plain knitting
+// costs few steps, then 64 and 16 at a time to find where it stops.
 inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
     const std::uint8_t value = bytes[from];
     const __m128i values = _mm_set1_epi8(static_cast<char>(value));
@@ -56,12 +57,20 @@ inline std::size_t runEnd(std::span<const std::uint8_t> bytes, std::size_t from)
         return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at)),
                               values);
     };
+    // Lanes of the 64 bytes from `at` that all hold the value.
+    const auto same64At = [&](std::size_t at) {
+        return _mm_and_si128(_mm_and_si128(sameAt(at), sameAt(at + 16)),
+                             _mm_and_si128(sameAt(at + 32), sameAt(at + 48)));
+    };
     constexpr int AllSame = 0xFFFF;
     std::size_t at = from + 1;
+    for (; at + 128 <= bytes.size(); at += 128) {
+        if (_mm_movemask_epi8(_mm_and_si128(same64At(at), same64At(at + 64))) != AllSame) {
+            break;
+        }
+    }
     for (; at + 64 <= bytes.size(); at += 64) {
-        const __m128i same = _mm_and_si128(_mm_and_si128(sameAt(at), sameAt(at + 16)),
-                                           _mm_and_si128(sameAt(at + 32), sameAt(at + 48)));
-        if (_mm_movemask_epi8(same) != AllSame) {
+        if (_mm_movemask_epi8(same64At(at)) != AllSame) {
             break;
         }
     }
