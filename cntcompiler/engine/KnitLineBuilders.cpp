@@ -60,6 +60,13 @@ std::uint8_t BedStateAfter(std::uint8_t colour, std::uint8_t bedState) {
     }
 }
 
+// Whether a coded-bed line whose next new code is `next` holds no code: a
+// line without one goes nowhere. Each colour takes a new code at its first
+// needle.
+bool CodedNone(int next) {
+    return next == FirstNewCode;
+}
+
 // Codes 11 to 14 are given only when the new codes have run out.
 bool IsOverflowCode(std::uint8_t code) {
     return code >= 11 && code <= 14;
@@ -350,7 +357,7 @@ bool KnitLineBuilders::BuildCodedBedLine(std::span<const std::uint8_t> rowColour
     line.assign(LineAssignment::PackedBytes(width), 0);
     int next = FirstNewCode;
     CodeBedNeedles(colours, 0, 1, false, next, line);
-    return m_assignment.EmitLine(linekind::CodedBed, colours, width, line, 0);
+    return CodedNone(next) || m_assignment.EmitLine(linekind::CodedBed, colours, width, line, 0);
 }
 
 // Even needles first, then odd ones with a map of their own; the codes run on
@@ -364,7 +371,8 @@ bool KnitLineBuilders::BuildCodedBedLine1x1(std::span<const std::uint8_t> rowCol
     int next = FirstNewCode;
     CodeBedNeedles(colours, 0, 2, false, next, line);
     CodeBedNeedles(colours, 1, 2, true, next, line);
-    return m_assignment.EmitLine(linekind::CodedBed, colours, width, line, oneByOne);
+    return CodedNone(next) ||
+           m_assignment.EmitLine(linekind::CodedBed, colours, width, line, oneByOne);
 }
 
 void KnitLineBuilders::CodeBedNeedles(std::span<const std::uint8_t> colours, std::size_t first,
