@@ -181,6 +181,13 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
         return needles;
     };
     const std::size_t pairs = std::min(line.size(), codes.size() / 2);
+    const auto keptCode = [taken](std::uint8_t code) {
+        return (taken >> code & 1U) != 0 ? code : std::uint8_t{0};
+    };
+    const auto unpackOne = [&](std::size_t pair) {
+        codes[2 * pair] = keptCode(PairCode(line[pair], 0));
+        codes[2 * pair + 1] = keptCode(PairCode(line[pair], 1));
+    };
     const auto unpackSixteen = [&](std::size_t pair) {
         const __m128i both = LoadPairs(line, pair);
         const __m128i even = onlyTaken(EvenCodes(both));
@@ -190,6 +197,28 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(even, odd));
     };
     std::size_t pair = 0;
+    // Bytes between the first and the last all of one value, as an area of
+    // plain knitting gives, are unpacked once: their needles repeat every
+    // two, a fill where both needles keep one code, and otherwise a store
+    // for each sixteen, the last store over some given already.
+    if (pairs >= 10 && platform::runEnd(line.first(pairs - 1), 1) == pairs - 1) {
+        const std::uint8_t even = keptCode(PairCode(line[1], 0));
+        const std::uint8_t odd = keptCode(PairCode(line[1], 1));
+        const std::size_t end = 2 * (pairs - 1);
+        if (even == odd) {
+            std::fill(codes.begin() + 2, codes.begin() + static_cast<std::ptrdiff_t>(end), even);
+        } else {
+            const __m128i needles = _mm_unpacklo_epi8(_mm_set1_epi8(static_cast<char>(even)),
+                                                      _mm_set1_epi8(static_cast<char>(odd)));
+            for (std::size_t at = 2; at + 16 < end; at += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(codes.data() + at), needles);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(codes.data() + end - 16), needles);
+        }
+        unpackOne(0);
+        unpackOne(pairs - 1);
+        pair = pairs;
+    }
     for (; pair + 16 <= pairs; pair += 16) {
         unpackSixteen(pair);
     }
@@ -199,12 +228,8 @@ inline void UnpackNeedleCodes(std::span<const std::uint8_t> line, std::uint16_t 
         unpackSixteen(pairs - 16);
         pair = pairs;
     }
-    const auto keptCode = [taken](std::uint8_t code) {
-        return (taken >> code & 1U) != 0 ? code : std::uint8_t{0};
-    };
     for (; pair < pairs; ++pair) {
-        codes[2 * pair] = keptCode(PairCode(line[pair], 0));
-        codes[2 * pair + 1] = keptCode(PairCode(line[pair], 1));
+        unpackOne(pair);
     }
     std::size_t unpacked = 2 * pairs;
     if (unpacked < codes.size() && pairs < line.size()) {

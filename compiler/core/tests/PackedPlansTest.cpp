@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -40,24 +41,36 @@ TEST(PackedPlan, EachNeedleKeepsTheOtherNeedleOfItsByte) {
 // Unpacking reads each needle as GetNeedleCode does, whatever the runs of
 // the line, with the codes not taken as 0, and zeroes the needles past it;
 // for lines of whole sixteen-byte steps, of steps and some bytes after
-// them, and of fewer bytes than a step.
+// them, and of fewer bytes than a step; and for a line of one byte between
+// its first and its last, as an area's is, of two codes or of one, and
+// one whose one byte stops a byte before its last.
 TEST(PackedPlan, CodesUnpackANeedleAByte) {
-    std::vector<std::uint8_t> line(40, 0x33);
+    std::vector<std::uint8_t> mixed(40, 0x33);
     for (std::size_t pair = 8; pair < 24; ++pair) {
-        line[pair] = static_cast<std::uint8_t>(pair * 7);
+        mixed[pair] = static_cast<std::uint8_t>(pair * 7);
     }
-    line[30] = 0x13;
+    mixed[30] = 0x13;
+    std::vector<std::uint8_t> area(40, 0x32);
+    area.front() = 0x03;
+    area.back() = 0x20;
+    std::vector<std::uint8_t> areaOfOneCode = area;
+    std::fill(areaOfOneCode.begin() + 1, areaOfOneCode.end() - 1, 0x33);
+    std::vector<std::uint8_t> areaStoppingEarly = area;
+    areaStoppingEarly[38] = 0x33;
     const std::uint16_t allBut1And5 = 0xFFFF & ~(1U << 5) & ~(1U << 1);
-    for (const std::uint16_t taken :
-         {allBut1And5, std::uint16_t{1U << 3}, std::uint16_t{0xFFFF}, std::uint16_t{0x0001}}) {
-        for (const std::size_t needles :
-             {std::size_t{80}, std::size_t{67}, std::size_t{90}, std::size_t{21}}) {
-            std::vector<std::uint8_t> codes(needles, 0xEE);
-            compile::UnpackNeedleCodes(line, taken, codes);
-            for (std::size_t needle = 0; needle < needles; ++needle) {
-                const std::uint8_t code = GetNeedleCode(line, needle);
-                EXPECT_EQ(codes[needle], (taken >> code & 1U) != 0 ? code : 0)
-                    << "taken " << taken << ", " << needles << " needles, needle " << needle;
+    for (const std::vector<std::uint8_t>& line : {mixed, area, areaOfOneCode, areaStoppingEarly}) {
+        for (const std::uint16_t taken :
+             {allBut1And5, std::uint16_t{1U << 3}, std::uint16_t{0xFFFF}, std::uint16_t{0x0001}}) {
+            for (const std::size_t needles : {std::size_t{80}, std::size_t{67}, std::size_t{90},
+                                              std::size_t{21}, std::size_t{19}}) {
+                std::vector<std::uint8_t> codes(needles, 0xEE);
+                compile::UnpackNeedleCodes(line, taken, codes);
+                for (std::size_t needle = 0; needle < needles; ++needle) {
+                    const std::uint8_t code = GetNeedleCode(line, needle);
+                    EXPECT_EQ(codes[needle], (taken >> code & 1U) != 0 ? code : 0)
+                        << "line of " << int{line[1]} << ", taken " << taken << ", " << needles
+                        << " needles, needle " << needle;
+                }
             }
         }
     }
