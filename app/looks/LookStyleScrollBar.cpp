@@ -1,6 +1,8 @@
 // The looks' scroll bars: Fusion's pixels, copied from pixmaps drawn once.
 #include "app/looks/LookStyle.h"
 
+#include "drawing/zoom/SliderBar.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -99,6 +101,17 @@ void LookStyle::drawScrollBar(const QStyleOptionComplex& option, QPainter& paint
         }
     }
     // Fusion draws nothing else of a scroll bar: its page parts are groove.
+}
+
+// The groove and the arrows come from pixmaps that do not depend on the
+// value, and the slider's pixmap covers its outline: a new value changes the
+// pixels of the old and the new outline alone.
+int LookStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* returnData) const {
+    if (hint == sketchkit::SliderBar::kSliderMovesAlone) {
+        return 1;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 // Fusion's outline reaches a pixel beyond the slider.

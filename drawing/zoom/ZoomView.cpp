@@ -1,5 +1,6 @@
 #include "drawing/zoom/ZoomView.h"
 
+#include "drawing/zoom/SliderBar.h"
 #include "settings/groups/MainSettings.h"
 
 #include <QPaintEvent>
@@ -29,6 +30,8 @@ int clampedToInt(std::int64_t value) {
 
 CZoomView::CZoomView(QWidget* parent)
     : QAbstractScrollArea(parent), m_zoom(GetMainIconSize(GetMainParameters(MainIconMode), true)) {
+    setHorizontalScrollBar(new SliderBar(Qt::Horizontal));
+    setVerticalScrollBar(new SliderBar(Qt::Vertical));
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { stepPage(*bar, action); });

@@ -12,6 +12,7 @@
 #include "app/looks/LookTable.h"
 #include "app/looks/MacStyle.h"
 #include "app/tests/EditorWindowTest.h"
+#include "drawing/zoom/SliderBar.h"
 #include "language/LanguageHelper.h"
 #include "platform/support/ChineseFonts.h"
 #include "settings/groups/MainSettings.h"
@@ -21,9 +22,11 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -326,6 +329,54 @@ TEST(LookScrollBars, KeepFusionsPixelsOverTheWholeBar) {
     QScrollBar bar;
     bar.setStyle(look.get());
     EXPECT_TRUE(bar.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// A view's bar whose value changes repaints where its slider was and where it
+// is, in the looks, and shows what a repaint of the whole bar shows: to the
+// next step, by a page, onto an arrow at either end. In a style that does not
+// promise this, the whole bar repaints.
+TEST(LookScrollBars, AMovedSliderRepaintsWhereItWasAndIsAlone) {
+    const std::unique_ptr<QStyle> look = MakeLookStyle(kDefaultLook);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_qs));
+    for (QStyle* style : {look.get(), fusion.get()}) {
+        const bool narrows = style == look.get();
+        sketchkit::SliderBar bar(Qt::Vertical);
+        bar.setStyle(style);
+        bar.setRange(0, 1000);
+        bar.setPageStep(120);
+        bar.resize(14, 600);
+        bar.show();
+        QCoreApplication::processEvents();
+        bar.repaint();
+        struct PaintedRegion : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    region += static_cast<QPaintEvent*>(event)->region();
+                }
+                return false;
+            }
+        } painted;
+        bar.installEventFilter(&painted);
+        const auto shown = [&bar] {
+            return bar.screen()
+                ->grabWindow(bar.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        // Where the groove shows between the slider before and after.
+        for (const auto& [value, between] :
+             {std::pair{10, 300}, {130, 300}, {1000, 300}, {400, 450}, {0, 450}}) {
+            painted.region = QRegion();
+            bar.setValue(value);
+            QCoreApplication::processEvents();
+            const QImage moved = shown();
+            EXPECT_EQ(painted.region.contains({7, between}), !narrows) << value;
+            bar.repaint();
+            EXPECT_EQ(moved, shown()) << value;
+        }
+        bar.removeEventFilter(&painted);
+    }
 }
 
 TEST(MacLook, AHorizontalGripperIsSixLinesDarkAndLightFromTheLeft) {
