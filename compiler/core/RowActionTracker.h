@@ -63,8 +63,6 @@ private:
     // line that its select words take, and becomes the bed's plan of the
     // page; the needles from the first to the last with a code, if any.
     std::optional<NeedleSpan> TakeSelectedPlan(int system, bool front, const tagBedSummary& bed);
-    // The bed's select words take the code of `needle` on its PAT line.
-    bool IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const;
     void UpdateReferencePage(int system);
     // The needles of each bed of a system from the first to the last that
     // its plan gives a code; none for a bed it gives none.

@@ -210,11 +210,6 @@ std::optional<NeedleSpan> RowActionTracker::TakeSelectedPlan(int system, bool fr
     return coded;
 }
 
-bool RowActionTracker::IsNeedleSelected(const tagBedSummary& bed, std::size_t needle) const {
-    const std::uint8_t code = m_pages.PatCode(bed.patLine, needle);
-    return code != 0 && (CodeBit(code) & SelectedCodes(bed)) != 0;
-}
-
 void RowActionTracker::GetPlanRangeOfSystem(const tagCntDataPage& page, int system, bool front,
                                             std::int32_t& first, std::int32_t& last) const {
     const tagBedSummary bed = Bed(page.GetSystemSummary(system), front);
