@@ -6,6 +6,7 @@
 #include "compiler/core/ColorPassRow.h"
 #include "compiler/core/CoreState.h"
 #include "compiler/core/KnitRowPlanner.h"
+#include "compiler/core/NeedleSpan.h"
 #include "compiler/core/PageEmitter.h"
 #include "compiler/core/PageList.h"
 #include "compiler/core/RowActionTracker.h"
@@ -223,12 +224,6 @@ private:
     static ColorBedAction ColorBedActionOf(std::uint8_t code, bool front);
     // The plan is the PAT line appended, which the list keeps.
     YarnPassPlan NumberYarnPassColors(std::span<const std::uint8_t> colours);
-    // A run of one colour that stitches, needles `from` up to `to`.
-    struct StitchingRun {
-        std::size_t from = 0;
-        std::size_t to = 0;
-        std::uint8_t colour = 0;
-    };
     YarnPassPlacement SurveyYarnPass(std::span<const std::uint8_t> colours,
                                      const YarnPassPlan& plan, std::uint16_t patLine) const;
     // Gives the system that took the codes.
@@ -296,7 +291,7 @@ private:
     StitchPasses& m_stitches;
     // The runs NumberYarnPassColors finds, kept from pass to pass so that
     // their room is taken once.
-    std::vector<StitchingRun> m_stitchingRuns;
+    std::vector<ColourRun> m_stitchingRuns;
     LastRowPlans m_lastRowPlans;
 };
 

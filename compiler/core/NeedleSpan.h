@@ -3,9 +3,11 @@
 #include "platform/support/ByteRuns.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace compile {
 
@@ -63,6 +65,33 @@ inline std::uint8_t EntriesOrAround(std::span<const std::uint8_t> row,
     }
     const std::uint8_t ofNoColour = coloured->Width() < row.size() ? table[0] : 0;
     return ofNoColour | platform::entriesOr(coloured->Of(row), table);
+}
+
+// A run of one colour along a row: needles `from` up to `to` (excluded).
+struct ColourRun {
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    std::uint8_t colour = 0;
+
+    friend bool operator==(const ColourRun&, const ColourRun&) = default;
+};
+
+// The runs of `row` whose colour `keeps`, from the left, into `runs`, which
+// keeps its room from row to row. A row of a few long runs, as an intarsia
+// row or a yarn's area is, costs a compare per 64 needles.
+template <typename Keeps>
+void CollectColourRuns(std::span<const std::uint8_t> row, std::vector<ColourRun>& runs,
+                       Keeps keeps) {
+    runs.clear();
+    for (std::size_t needle = 0; needle < row.size();) {
+        const std::size_t end = platform::runEnd(row, needle);
+        if (keeps(row[needle])) {
+            runs.push_back({.from = static_cast<std::uint32_t>(needle),
+                            .to = static_cast<std::uint32_t>(end),
+                            .colour = row[needle]});
+        }
+        needle = end;
+    }
 }
 
 // Whether any needle of `colours` has a colour.

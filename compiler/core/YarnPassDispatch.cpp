@@ -7,7 +7,6 @@
 #include "compiler/core/PackedPlan.h"
 #include "compiler/core/RuntimeFaults.h"
 #include "compiler/core/StitchCodes.h"
-#include "platform/support/ByteRuns.h"
 
 #include <algorithm>
 #include <array>
@@ -70,20 +69,14 @@ ColorPasses::YarnPassPlan ColorPasses::NumberYarnPassColors(std::span<const std:
     };
     // Only the needles of the colours that stitch can take a code, and a
     // run of one colour takes one.
-    m_stitchingRuns.clear();
-    for (std::size_t needle = 0; needle < row.size();) {
-        const std::size_t end = platform::runEnd(row, needle);
-        if (stitchesOf(row[needle]) != Stitches::No) {
-            m_stitchingRuns.push_back({needle, end, row[needle]});
-        }
-        needle = end;
-    }
+    CollectColourRuns(row, m_stitchingRuns,
+                      [&](std::uint8_t colour) { return stitchesOf(colour) != Stitches::No; });
     // The primary colours are numbered as they come, the others after them
     // in the order they came.
     std::array<std::uint8_t, 256> codes = FixedStitchCodes();
     StitchCodeCounter counter(m_state.m_ColorActions, m_state.CurrentUserRow());
     for (const Stitches kind : {Stitches::Primary, Stitches::Other}) {
-        for (const StitchingRun& run : m_stitchingRuns) {
+        for (const ColourRun& run : m_stitchingRuns) {
             if (stitchesOf(run.colour) == kind && codes[run.colour] == Unnumbered) {
                 codes[run.colour] =
                     counter.Next(run.colour, SharedCode(m_state.m_ColorActions[run.colour], false));
@@ -91,7 +84,7 @@ ColorPasses::YarnPassPlan ColorPasses::NumberYarnPassColors(std::span<const std:
         }
     }
     const std::span<std::uint8_t> plan = m_planner.EmitPlanLine();
-    for (const StitchingRun& run : m_stitchingRuns) {
+    for (const ColourRun& run : m_stitchingRuns) {
         FillNeedleCodes(plan, run.from, run.to, codes[run.colour]);
     }
     if (m_stitchingRuns.empty()) {

@@ -166,7 +166,7 @@ void IntarsiaRows::CollectIntarsiaYarns(bool fromLeft) {
     const std::span<const std::uint8_t> held =
         m_state.Slot(IntarsiaImageSlot).CellsOfRow(m_state.m_nRow).Held();
     CollectColourRuns(held.first(std::min<std::size_t>(held.size(), m_state.m_nWidth)),
-                      m_intarsiaRuns);
+                      m_intarsiaRuns, [](std::uint8_t colour) { return colour != 0; });
     // A colour met again straight after itself, past needles without one,
     // names a yarn already dealt with.
     std::uint8_t previous = 0;

@@ -1,28 +1,8 @@
 #include "compiler/rows/IntarsiaRuns.h"
-#include "platform/support/ByteRuns.h"
 
 #include <utility>
 
 namespace compile {
-
-void CollectColourRuns(std::span<const std::uint8_t> row, std::vector<ColourRun>& runs) {
-    runs.clear();
-    // An intarsia row is a few long runs: each is passed at once, and a
-    // short one a needle at a time.
-    for (std::size_t needle = 0; needle < row.size();) {
-        const std::size_t end = platform::stepOver(row, needle);
-        const std::uint8_t colour = row[needle];
-        if (colour != 0 && !runs.empty() && runs.back().colour == colour &&
-            runs.back().to == needle) {
-            runs.back().to = static_cast<std::uint32_t>(end);
-        } else if (colour != 0) {
-            runs.push_back({.from = static_cast<std::uint32_t>(needle),
-                            .to = static_cast<std::uint32_t>(end),
-                            .colour = colour});
-        }
-        needle = end;
-    }
-}
 
 std::vector<YarnRun> CollectYarnRuns(std::span<const std::uint8_t> yarnOfNeedle, NeedleSpan span,
                                      std::uint32_t step, bool upwards) {

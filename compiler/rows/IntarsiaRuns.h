@@ -32,19 +32,6 @@ struct YarnRun {
 VEK_EXPORT std::vector<YarnRun> CollectYarnRuns(std::span<const std::uint8_t> yarnOfNeedle,
                                                 NeedleSpan span, std::uint32_t step, bool upwards);
 
-// A run of one colour along a canvas row: needles `from` up to `to`
-// (excluded).
-struct ColourRun {
-    std::uint32_t from = 0;
-    std::uint32_t to = 0;
-    std::uint8_t colour = 0;
-
-    friend bool operator==(const ColourRun&, const ColourRun&) = default;
-};
-
-// The runs of `row` of colours other than 0, from the left, into `runs`.
-VEK_EXPORT void CollectColourRuns(std::span<const std::uint8_t> row, std::vector<ColourRun>& runs);
-
 // The runs of one batch, bit i for run i.
 struct RunBatch {
     std::uint32_t firstGroup = 0;

@@ -92,4 +92,21 @@ TEST(NeedleSpan, SpansAreTheWalkedOnes) {
     }
 }
 
+TEST(ColourRuns, AreWholeRunsOfTheColoursKept) {
+    const auto kAnyColour = [](std::uint8_t colour) { return colour != 0; };
+    // Each run of a colour kept is one, long or short, and a run of 0
+    // between two of one colour keeps them apart.
+    std::vector<std::uint8_t> row(40, 0);
+    std::fill(row.begin() + 2, row.begin() + 7, 5);
+    std::fill(row.begin() + 7, row.begin() + 30, 6);
+    row[31] = 6;
+    std::fill(row.begin() + 35, row.end(), 5);
+    std::vector<compile::ColourRun> runs{{0, 1, 9}};
+    compile::CollectColourRuns(row, runs, kAnyColour);
+    EXPECT_EQ(runs,
+              (std::vector<compile::ColourRun>{{2, 7, 5}, {7, 30, 6}, {31, 32, 6}, {35, 40, 5}}));
+    compile::CollectColourRuns(std::vector<std::uint8_t>(20, 0), runs, kAnyColour);
+    EXPECT_TRUE(runs.empty());
+}
+
 }  // namespace

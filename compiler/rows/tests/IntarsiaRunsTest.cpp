@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-using compile::CollectColourRuns;
 using compile::CollectYarnRuns;
-using compile::ColourRun;
 using compile::NeedleSpan;
 using compile::PlanRunBatches;
 using compile::RunBatch;
@@ -28,21 +25,6 @@ TEST(IntarsiaRuns, RunsAreCollectedInTheWalksDirection) {
     EXPECT_EQ(CollectYarnRuns(kYarns, NeedleSpan{0, 9}, 2, true),
               (std::vector<YarnRun>{{0, 2, 3}, {4, 4, 0}, {6, 9, 4}}));
     EXPECT_TRUE(CollectYarnRuns(kYarns, NeedleSpan{4, 5}, 1, true).front().yarn == 0);
-}
-
-TEST(IntarsiaRuns, ColourRunsAreWholeRunsOfColour) {
-    // A long run is passed at once and a short one a needle at a time:
-    // either way each run of a colour is one.
-    std::vector<std::uint8_t> row(40, 0);
-    std::fill(row.begin() + 2, row.begin() + 7, 5);
-    std::fill(row.begin() + 7, row.begin() + 30, 6);
-    row[31] = 6;
-    std::fill(row.begin() + 35, row.end(), 5);
-    std::vector<ColourRun> runs{{0, 1, 9}};
-    CollectColourRuns(row, runs);
-    EXPECT_EQ(runs, (std::vector<ColourRun>{{2, 7, 5}, {7, 30, 6}, {31, 32, 6}, {35, 40, 5}}));
-    CollectColourRuns(std::vector<std::uint8_t>(20, 0), runs);
-    EXPECT_TRUE(runs.empty());
 }
 
 // Three runs A, B, C from the left, B of `middle` needles.
